@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+namespace core {
+
+// Trims blanks (spaces) at both ends; tabs and line breaks stay.
+QString trimBlanks(const QString& text);
+
+} // namespace core

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+// One setting the program reads: its section, its one spelling and its default.
+struct Setting
+{
+    QString section;
+    QString key;
+    std::function<QString()> defaultValue;
+};
+
+// Every key the program reads, in one place.
+namespace settings {
+// Section "Database"
+const Setting& jenisDatabase();
+const Setting& passwordDatabaseMdb();
+const Setting& passwordDatabaseLain();
+const Setting& passwordDatabaseCadangan();
+// Section "Programs": the calculator started from the ribbon.
+const Setting& calculator();
+// Section "ControlPanel": the command standing in for control-panel applet n (0 to 20).
+const Setting& controlPanelApplet(int number);
+
+const std::vector<const Setting*>& all();
+} // namespace settings
+
+// The per-user settings store. Organisation is the product code, application
+// the name the program passes (usually the product code too).
+class SettingsStore
+{
+public:
+    static QString value(const Setting& setting);
+    static void setValue(const Setting& setting, const QString& value);
+
+    // Free-form access for records kept under their own sections (the regional values).
+    static QString value(const QString& section, const QString& key, const QString& defaultValue = QString());
+    static bool contains(const QString& section, const QString& key);
+    static void setValue(const QString& section, const QString& key, const QString& value);
+
+    static void setApplicationName(const QString& name);
+    static QString applicationName();
+    static QString organisationName();
+    static void sync();
+};
+
+} // namespace platform

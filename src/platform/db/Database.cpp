@@ -1,0 +1,83 @@
+#include "platform/db/Database.h"
+
+namespace db {
+
+int Result::columnIndex(const QString& name) const
+{
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+Value Result::value(std::size_t row, const QString& column) const
+{
+    const int c = columnIndex(column);
+    if (c < 0 || row >= rows.size() || std::size_t(c) >= rows[row].size())
+        return Value();
+    return rows[row][std::size_t(c)];
+}
+
+namespace {
+
+class NotOpenConnection : public Connection
+{
+public:
+    Engine engine() const override { return Engine::None; }
+    bool isOpen() const override { return false; }
+    Result query(const QString&, const Params&) override
+    {
+        Result r;
+        r.error = notOpen();
+        return r;
+    }
+    Error forEach(const QString&, const Params&, const std::function<bool(const RowCursor&)>&) override
+    {
+        return notOpen();
+    }
+    Error begin() override { return notOpen(); }
+    Error commit() override { return notOpen(); }
+    Error rollback() override { return notOpen(); }
+    QStringList tableColumns(const QString&, Error* error) override
+    {
+        if (error)
+            *error = notOpen();
+        return {};
+    }
+
+private:
+    static Error notOpen() { return Error{ErrorKind::NotOpen, QStringLiteral("The connection is not open")}; }
+};
+
+} // namespace
+
+ConnectionPtr notOpenConnection()
+{
+    return std::make_shared<NotOpenConnection>();
+}
+
+Transaction::Transaction(Connection& connection) : m_connection(connection)
+{
+    m_beginError = m_connection.begin();
+    m_active = m_beginError.ok();
+}
+
+Transaction::~Transaction()
+{
+    if (m_active)
+        m_connection.rollback();
+}
+
+Error Transaction::commit()
+{
+    if (!m_active)
+        return m_beginError.ok() ? Error{ErrorKind::Other, QStringLiteral("No transaction")} : m_beginError;
+    m_active = false;
+    Error e = m_connection.commit();
+    if (!e.ok())
+        m_connection.rollback();
+    return e;
+}
+
+} // namespace db

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+// What went wrong, in the kinds callers react to.
+enum class ErrorKind { None, NotOpen, TableMissing, DuplicateKey, ValueTooLong, Other };
+
+struct Error
+{
+    ErrorKind kind = ErrorKind::None;
+    QString message;
+
+    bool ok() const { return kind == ErrorKind::None; }
+    bool is(ErrorKind k) const { return kind == k; }
+};
+
+// A stored value: text or NULL. The empty text is a value, not NULL.
+class Value
+{
+public:
+    Value() = default; // NULL
+    Value(const QString& text) : m_text(text), m_null(false) {}
+    Value(const char* utf8) : m_text(QString::fromUtf8(utf8)), m_null(false) {}
+
+    bool isNull() const { return m_null; }
+    const QString& text() const { return m_text; } // empty for NULL
+
+    bool operator==(const Value& other) const = default;
+
+private:
+    QString m_text;
+    bool m_null = true;
+};
+
+using Params = std::vector<Value>;
+using Row = std::vector<Value>;
+
+struct Result
+{
+    Error error;
+    QStringList columns;
+    std::vector<Row> rows;
+    qint64 affected = 0;
+
+    bool ok() const { return error.ok(); }
+    int columnIndex(const QString& name) const; // matched without regard to case, -1 when absent
+    // Value of a named column in a row; NULL when the row or column is absent.
+    Value value(std::size_t row, const QString& column) const;
+};
+
+// Read access to the current row while a result is being streamed.
+class RowCursor
+{
+public:
+    virtual ~RowCursor() = default;
+    virtual int columnCount() const = 0;
+    virtual bool isNull(int column) const = 0;
+    virtual QString text(int column) const = 0; // empty for NULL
+    Value value(int column) const { return isNull(column) ? Value() : Value(text(column)); }
+};
+
+enum class Engine { None, Embedded, Server };
+
+// One connection to the register database. Statements take their values only
+// as parameters (placeholders "?"); names in the statement text come from the
+// program's own constants.
+class Connection
+{
+public:
+    virtual ~Connection() = default;
+
+    virtual Engine engine() const = 0;
+    virtual bool isOpen() const = 0;
+
+    // Runs one statement and collects its rows.
+    virtual Result query(const QString& sql, const Params& params = {}) = 0;
+    // Runs one statement and hands each row to the callback, which returns
+    // false to stop early. For large reads: no row is kept.
+    virtual Error forEach(const QString& sql, const Params& params, const std::function<bool(const RowCursor&)>& fn) = 0;
+
+    Error execute(const QString& sql, const Params& params = {}) { return query(sql, params).error; }
+
+    virtual Error begin() = 0;
+    virtual Error commit() = 0;
+    virtual Error rollback() = 0;
+
+    // The columns of a table in their order; an empty list and TableMissing when it does not exist.
+    virtual QStringList tableColumns(const QString& table, Error* error = nullptr) = 0;
+};
+
+using ConnectionPtr = std::shared_ptr<Connection>;
+
+// A connection that is not open: every statement fails with NotOpen.
+ConnectionPtr notOpenConnection();
+
+// Everything written inside it is kept only when commit() succeeds; otherwise
+// the destructor rolls it back.
+class Transaction
+{
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    const Error& beginError() const { return m_beginError; }
+    Error commit();
+
+private:
+    Connection& m_connection;
+    Error m_beginError;
+    bool m_active = false;
+};
+
+} // namespace db

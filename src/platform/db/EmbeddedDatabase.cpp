@@ -1,0 +1,247 @@
+#include "platform/db/EmbeddedDatabase.h"
+
+#include <QFileInfo>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+constexpr int kCachedStatements = 64;
+
+Error errorFrom(sqlite3* handle, int rc)
+{
+    const QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
+    ErrorKind kind = ErrorKind::Other;
+    switch (rc) {
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_UNIQUE:
+        kind = ErrorKind::DuplicateKey;
+        break;
+    case SQLITE_CONSTRAINT_CHECK: // the only checks of the schema are the length limits
+        kind = ErrorKind::ValueTooLong;
+        break;
+    default:
+        if (message.startsWith(QLatin1String("no such table")))
+            kind = ErrorKind::TableMissing;
+        break;
+    }
+    return Error{kind, message};
+}
+
+class StatementCursor : public RowCursor
+{
+public:
+    explicit StatementCursor(sqlite3_stmt* stmt) : m_stmt(stmt) {}
+    int columnCount() const override { return sqlite3_column_count(m_stmt); }
+    bool isNull(int column) const override { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+    QString text(int column) const override
+    {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+        if (!p)
+            return QString();
+        return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, column));
+    }
+
+private:
+    sqlite3_stmt* m_stmt;
+};
+
+class EmbeddedConnection : public Connection
+{
+public:
+    explicit EmbeddedConnection(sqlite3* handle) : m_db(handle) {}
+    ~EmbeddedConnection() override
+    {
+        for (auto* s : std::as_const(m_cache))
+            sqlite3_finalize(s);
+        sqlite3_close_v2(m_db);
+    }
+
+    Engine engine() const override { return Engine::Embedded; }
+    bool isOpen() const override { return true; }
+
+    Result query(const QString& sql, const Params& params) override
+    {
+        Result result;
+        bool first = true;
+        result.error = run(sql, params, [&](const RowCursor& row) {
+            if (first) {
+                first = false;
+                result.columns = m_lastColumns;
+            }
+            Row r;
+            r.reserve(std::size_t(row.columnCount()));
+            for (int i = 0; i < row.columnCount(); ++i)
+                r.push_back(row.value(i));
+            result.rows.push_back(std::move(r));
+            return true;
+        });
+        if (first)
+            result.columns = m_lastColumns;
+        result.affected = sqlite3_changes(m_db);
+        return result;
+    }
+
+    Error forEach(const QString& sql, const Params& params, const std::function<bool(const RowCursor&)>& fn) override
+    {
+        return run(sql, params, fn);
+    }
+
+    Error begin() override { return query(QStringLiteral("BEGIN IMMEDIATE"), {}).error; }
+    Error commit() override { return query(QStringLiteral("COMMIT"), {}).error; }
+    Error rollback() override { return query(QStringLiteral("ROLLBACK"), {}).error; }
+
+    QStringList tableColumns(const QString& table, Error* error) override
+    {
+        // The table name is one of the program's own constants; quote it anyway.
+        QString quoted = table;
+        quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        Result r = query(QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted), {});
+        QStringList names;
+        for (const auto& row : r.rows)
+            names << row.at(1).text();
+        Error e = r.error;
+        if (e.ok() && names.isEmpty())
+            e = Error{ErrorKind::TableMissing, QStringLiteral("no such table: %1").arg(table)};
+        if (error)
+            *error = e;
+        return names;
+    }
+
+private:
+    Error run(const QString& sql, const Params& params, const std::function<bool(const RowCursor&)>& fn)
+    {
+        sqlite3_stmt* stmt = nullptr;
+        bool cached = false;
+        if (auto it = m_cache.find(sql); it != m_cache.end() && !m_busy.contains(it.value())) {
+            stmt = it.value();
+            cached = true;
+        } else {
+            const QByteArray text = sql.toUtf8();
+            const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr);
+            if (rc != SQLITE_OK) {
+                sqlite3_finalize(stmt);
+                return errorFrom(m_db, rc);
+            }
+            if (stmt && !m_cache.contains(sql) && m_cache.size() < kCachedStatements) {
+                m_cache.insert(sql, stmt);
+                cached = true;
+            }
+        }
+        if (!stmt) // an empty statement
+            return Error{};
+
+        m_busy.insert(stmt);
+        Error error = step(stmt, params, fn);
+        m_busy.remove(stmt);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (!cached)
+            sqlite3_finalize(stmt);
+        return error;
+    }
+
+    Error step(sqlite3_stmt* stmt, const Params& params, const std::function<bool(const RowCursor&)>& fn)
+    {
+        if (int(params.size()) != sqlite3_bind_parameter_count(stmt))
+            return Error{ErrorKind::Other, QStringLiteral("Wrong number of parameters")};
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            const int index = int(i) + 1;
+            int rc;
+            if (params[i].isNull()) {
+                rc = sqlite3_bind_null(stmt, index);
+            } else {
+                const QByteArray utf8 = params[i].text().toUtf8();
+                rc = sqlite3_bind_text64(stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
+                                         SQLITE_UTF8);
+            }
+            if (rc != SQLITE_OK)
+                return errorFrom(m_db, rc);
+        }
+        m_lastColumns.clear();
+        const int count = sqlite3_column_count(stmt);
+        for (int i = 0; i < count; ++i)
+            m_lastColumns << QString::fromUtf8(sqlite3_column_name(stmt, i));
+
+        StatementCursor cursor(stmt);
+        for (;;) {
+            const int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_DONE)
+                return Error{};
+            if (rc != SQLITE_ROW)
+                return errorFrom(m_db, sqlite3_extended_errcode(m_db));
+            if (fn && !fn(cursor))
+                return Error{};
+        }
+    }
+
+    sqlite3* m_db;
+    QHash<QString, sqlite3_stmt*> m_cache;
+    QSet<sqlite3_stmt*> m_busy;
+    QStringList m_lastColumns;
+};
+
+ConnectionPtr openHandle(const QString& path, const QString& key, int flags, Error* error)
+{
+    auto fail = [&](sqlite3* handle, int rc) -> ConnectionPtr {
+        if (error)
+            *error = errorFrom(handle, rc);
+        if (handle)
+            sqlite3_close_v2(handle);
+        return nullptr;
+    };
+
+    sqlite3* handle = nullptr;
+    const QByteArray file = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(file.constData(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK)
+        return fail(handle, rc);
+    sqlite3_extended_result_codes(handle, 1);
+
+    const QByteArray keyBytes = key.toUtf8();
+    rc = sqlite3_key(handle, keyBytes.constData(), int(keyBytes.size()));
+    if (rc != SQLITE_OK)
+        return fail(handle, rc);
+    rc = sqlite3_exec(handle, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return fail(handle, rc);
+    // One read proves the key: a wrong one fails here with "file is encrypted or is not a database".
+    rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return fail(handle, sqlite3_extended_errcode(handle));
+    sqlite3_busy_timeout(handle, 5000);
+    if (error)
+        *error = Error{};
+    return std::make_shared<EmbeddedConnection>(handle);
+}
+
+} // namespace
+
+ConnectionPtr openEmbedded(const QString& path, const QString& key, Error* error)
+{
+    // Opening never creates: an empty or missing path fails before the engine sees it.
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile()) {
+        if (error)
+            *error = Error{ErrorKind::Other, QStringLiteral("The database file does not exist")};
+        return nullptr;
+    }
+    return openHandle(path, key, SQLITE_OPEN_READWRITE, error);
+}
+
+ConnectionPtr createEmbedded(const QString& path, const QString& key, Error* error)
+{
+    if (path.isEmpty() || QFileInfo::exists(path)) {
+        if (error)
+            *error = Error{ErrorKind::Other, QStringLiteral("The file exists already")};
+        return nullptr;
+    }
+    return openHandle(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+}
+
+} // namespace db

@@ -1,0 +1,51 @@
+#include "support/Doubles.h"
+
+#include "platform/LocaleInfo.h"
+#include "platform/ProgramFolder.h"
+
+#include <QDir>
+
+namespace testing {
+
+platform::MessageBox::Button RecordingMessageBox::show(const platform::MessageBox::Request& request)
+{
+    shown.append(request);
+    if (!m_answers.empty()) {
+        const auto answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    }
+    return request.defaultButton != platform::MessageBox::NoButton ? request.defaultButton
+                                                                   : platform::MessageBox::Ok;
+}
+
+SandboxEnvironment::SandboxEnvironment()
+    : m_oldConfigHome(qgetenv("XDG_CONFIG_HOME")), m_hadConfigHome(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+{
+    QDir(m_dir.path()).mkpath(QStringLiteral("config"));
+    QDir(m_dir.path()).mkpath(QStringLiteral("program"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(path(QStringLiteral("config"))));
+    platform::ProgramFolder::setOverride(programFolder());
+}
+
+SandboxEnvironment::~SandboxEnvironment()
+{
+    platform::ProgramFolder::setOverride(QString());
+    platform::LocaleInfo::setCountryOverride(QString());
+    if (m_hadConfigHome)
+        qputenv("XDG_CONFIG_HOME", m_oldConfigHome);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+}
+
+QString SandboxEnvironment::programFolder() const
+{
+    return path(QStringLiteral("program"));
+}
+
+QString SandboxEnvironment::path(const QString& name) const
+{
+    return QDir(m_dir.path()).filePath(name);
+}
+
+} // namespace testing

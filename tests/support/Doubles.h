@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/AppControl.h"
+#include "platform/Launcher.h"
+#include "platform/MessageBox.h"
+
+#include <QList>
+#include <QTemporaryDir>
+
+#include <deque>
+
+namespace testing {
+
+// Records every box shown and answers from a queue (the default button when the queue is empty).
+class RecordingMessageBox : public platform::MessageBox::Service
+{
+public:
+    RecordingMessageBox() { platform::MessageBox::setService(this); }
+    ~RecordingMessageBox() override { platform::MessageBox::setService(nullptr); }
+
+    void queueAnswer(platform::MessageBox::Button answer) { m_answers.push_back(answer); }
+    platform::MessageBox::Button show(const platform::MessageBox::Request& request) override;
+
+    QList<platform::MessageBox::Request> shown;
+
+private:
+    std::deque<platform::MessageBox::Button> m_answers;
+};
+
+struct StartedProgram
+{
+    QString program;
+    QStringList arguments;
+    platform::Launcher::Show show;
+};
+
+// Records what would start; starts nothing.
+class RecordingLauncher : public platform::Launcher::Service
+{
+public:
+    RecordingLauncher() { platform::Launcher::setService(this); }
+    ~RecordingLauncher() override { platform::Launcher::setService(nullptr); }
+    bool startDetached(const QString& program, const QStringList& arguments, platform::Launcher::Show show) override
+    {
+        started.append(StartedProgram{program, arguments, show});
+        return true;
+    }
+    QList<StartedProgram> started;
+};
+
+// Records the requests to end or restart the program; the test process goes on.
+class RecordingAppControl : public platform::AppControl::Service
+{
+public:
+    RecordingAppControl() { platform::AppControl::setService(this); }
+    ~RecordingAppControl() override { platform::AppControl::setService(nullptr); }
+    void exitNow(int code) override { exits.append(code); }
+    bool startNewInstance() override
+    {
+        ++newInstances;
+        return true;
+    }
+    QList<int> exits;
+    int newInstances = 0;
+};
+
+// A private settings store and program folder for one test: XDG_CONFIG_HOME and
+// the program folder point into a temporary folder for as long as it lives.
+class SandboxEnvironment
+{
+public:
+    SandboxEnvironment();
+    ~SandboxEnvironment();
+    QString programFolder() const;
+    QString path(const QString& name) const; // inside the temporary folder
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldConfigHome;
+    bool m_hadConfigHome;
+};
+
+} // namespace testing
