@@ -4,6 +4,7 @@
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
+#include <QSettings>
 
 namespace testing {
 
@@ -25,6 +26,8 @@ SandboxEnvironment::SandboxEnvironment()
     QDir(m_dir.path()).mkpath(QStringLiteral("config"));
     QDir(m_dir.path()).mkpath(QStringLiteral("program"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(path(QStringLiteral("config"))));
+    // QSettings reads the folder once per process: point it at this sandbox explicitly.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path(QStringLiteral("config")));
     platform::ProgramFolder::setOverride(programFolder());
 }
 

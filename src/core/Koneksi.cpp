@@ -1,0 +1,135 @@
+#include "core/Koneksi.h"
+
+#include "core/Konstanta.h"
+#include "core/Teks.h"
+#include "platform/AtomicFile.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SettingsStore.h"
+#include "platform/db/EmbeddedDatabase.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace core {
+
+namespace {
+
+const QString kIniName = QStringLiteral("database.ini");
+const QString kDriverBaru = QStringLiteral("Microsoft Access Driver (*.mdb, *.accdb)");
+const QString kDriverLama = QStringLiteral("Microsoft Access Driver (*.mdb)");
+
+ServerOpener g_serverOpener = nullptr;
+QList<PercobaanKoneksi> g_percobaan;
+
+QString stringKoneksi(const QString& driver)
+{
+    return QStringLiteral("Provider=MSDASQL.1;Persist Security Info=False;Extended Properties=") +
+           QStringLiteral("DBQ=") + LokasiDatabase() + QStringLiteral(";Driver={") + driver +
+           QStringLiteral("};DriverId=25;FIL=MS Access;FILEDSN=;MaxBufferSize=2048;MaxScanRows=8;PageTimeout=5;"
+                          "SafeTransactions=0;Threads=3;UID=admin;UserCommitSync=Yes;\"");
+}
+
+// One attempt on the connection object just made: both drivers reach the embedded engine.
+bool coba(const QString& driver, const platform::Setting& password)
+{
+    StringKoneksi() = stringKoneksi(driver);
+    UserDatabase() = QStringLiteral("admin");
+    db::ConnectionPtr opened = db::openEmbedded(LokasiDatabase(), platform::SettingsStore::value(password));
+    g_percobaan.append(PercobaanKoneksi{driver, password.key, opened != nullptr});
+    if (!opened)
+        return false;
+    KoneksiDatabase() = opened;
+    return true;
+}
+
+} // namespace
+
+db::ConnectionPtr& KoneksiDatabase()
+{
+    static db::ConnectionPtr connection = db::notOpenConnection();
+    return connection;
+}
+
+QString& LokasiDatabase()
+{
+    static QString value;
+    return value;
+}
+
+QString& StringKoneksi()
+{
+    static QString value;
+    return value;
+}
+
+QString& UserDatabase()
+{
+    static QString value;
+    return value;
+}
+
+void setServerOpener(ServerOpener opener)
+{
+    g_serverOpener = opener;
+}
+
+bool BukaKoneksi()
+{
+    if (pakaiServer()) {
+        if (g_serverOpener)
+            return g_serverOpener();
+        KoneksiDatabase() = db::notOpenConnection();
+        return false;
+    }
+    return BukaKoneksiAccess();
+}
+
+bool BukaKoneksiAccess()
+{
+    // A new connection object every time: a failed call leaves one that is not open.
+    KoneksiDatabase() = db::notOpenConnection();
+    g_percobaan.clear();
+
+    const QString akhir = trimBlanks(LokasiDatabase()).right(3).toLower();
+    const platform::Setting& pertama = akhir == QLatin1String("mdb") ? platform::settings::passwordDatabaseMdb()
+                                                                       : platform::settings::passwordDatabaseLain();
+    if (coba(kDriverBaru, pertama))
+        return true;
+    if (coba(kDriverLama, platform::settings::passwordDatabaseMdb()))
+        return true;
+    return coba(kDriverLama, platform::settings::passwordDatabaseCadangan());
+}
+
+void BacaLokasiDatabase()
+{
+    QFile file(platform::ProgramFolder::filePath(kIniName));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QString text = QString::fromUtf8(file.readAll());
+    file.close();
+
+    // Each line replaces the value taken so far; a line break at the very end starts no new line.
+    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    QString value;
+    for (const QString& line : std::as_const(lines)) {
+        value = trimBlanks(line);
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+            value = value.mid(1, value.size() - 2);
+    }
+    LokasiDatabase() = value;
+}
+
+bool SimpanLokasiDatabase()
+{
+    return platform::writeFileAtomically(platform::ProgramFolder::filePath(kIniName),
+                                         LokasiDatabase().toUtf8() + QByteArrayLiteral("\r\n"));
+}
+
+const QList<PercobaanKoneksi>& percobaanTerakhir()
+{
+    return g_percobaan;
+}
+
+} // namespace core

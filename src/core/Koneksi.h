@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <QList>
+#include <QString>
+
+// The one shared database connection and the location of the database file.
+namespace core {
+
+// Replaced by every call of BukaKoneksi; not open before the first call and
+// after a call whose attempts all failed.
+db::ConnectionPtr& KoneksiDatabase();
+QString& LokasiDatabase();
+QString& StringKoneksi();
+QString& UserDatabase();
+
+// Opens a fresh shared connection for the configured kind of database.
+// False when no attempt succeeded.
+bool BukaKoneksi();
+// The embedded file at LokasiDatabase, in up to three attempts.
+bool BukaKoneksiAccess();
+// The server back end; set by the server module.
+using ServerOpener = bool (*)();
+void setServerOpener(ServerOpener opener);
+
+// Reads LokasiDatabase from database.ini in the program's folder; never fails.
+void BacaLokasiDatabase();
+// Writes LokasiDatabase to database.ini, replacing the file whole; false when it could not.
+bool SimpanLokasiDatabase();
+
+// What the attempts of the latest BukaKoneksiAccess did (never the key itself).
+struct PercobaanKoneksi
+{
+    QString driver;
+    QString passwordSetting; // the key of the setting whose value was used
+    bool berhasil = false;
+};
+const QList<PercobaanKoneksi>& percobaanTerakhir();
+
+} // namespace core

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The register's schema: four tables, their columns in creation order, and the
+// routines that bring a database to it. The schema only grows.
+namespace core {
+
+enum class JenisKolom { Teks250, DateTime, Memo };
+
+struct Kolom
+{
+    QString nama;
+    JenisKolom jenis = JenisKolom::Teks250;
+    bool kunci = false;
+};
+
+struct TabelSkema
+{
+    QString nama;
+    std::vector<Kolom> kolom;
+    QStringList namaKolom() const;
+};
+
+const TabelSkema& tabelMasterUser();
+const TabelSkema& tabelMasterSiswa();
+const TabelSkema& tabelMasterCatatan();
+const TabelSkema& tabelPengaturan();
+const std::vector<const TabelSkema*>& semuaTabel();
+
+// The one command object through which the schema routines send their statements.
+class PerintahTabel
+{
+public:
+    static PerintahTabel& instance();
+    db::ConnectionPtr ActiveConnection;
+    QString CommandText;
+    db::Error Execute();
+};
+
+// The statements of the two routines for the engine the connection uses.
+QStringList perintahBuatTabel(db::Engine engine);
+QStringList perintahTambahKolom(db::Engine engine);
+
+// Each reopens the shared connection and sends every statement, skipping the ones that fail.
+void BuatTabel();
+void TambahKolom();
+
+// The same statements on a given connection (the set-up tool); returns how many took effect.
+int kirimPerintah(const db::ConnectionPtr& connection, const QStringList& statements);
+
+} // namespace core

@@ -1,0 +1,159 @@
+#include "core/Koneksi.h"
+#include "core/Konstanta.h"
+#include "core/Tabel.h"
+#include "support/Doubles.h"
+#include "support/Fixtures.h"
+
+#include <QTest>
+
+using namespace core;
+
+class TestTabel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_env = std::make_unique<testing::SandboxEnvironment>();
+        isiKonstanta();
+        LokasiDatabase() = m_env->path(QStringLiteral("Siswa.mdb"));
+    }
+    void cleanup()
+    {
+        KoneksiDatabase() = db::notOpenConnection();
+        m_env.reset();
+    }
+
+    void databaseBaru();
+    void keduaKaliTidakMengubahApaPun();
+    void kolomYangHilangDitambahDiAkhir();
+    void kolomDenganHurufLainTidakDigandakan();
+    void tanpaKoneksiTidakTerjadiApaPun();
+    void kolomMenegakkanBatasDanKunci();
+
+private:
+    db::ConnectionPtr bare() { return testing::makeDatabase(LokasiDatabase(), QStringLiteral("tamu lembing"), false); }
+    void jalankan()
+    {
+        BuatTabel();
+        TambahKolom();
+    }
+    QStringList kolom(const QString& tabel) { return KoneksiDatabase()->tableColumns(tabel); }
+
+    std::unique_ptr<testing::SandboxEnvironment> m_env;
+};
+
+void TestTabel::databaseBaru()
+{
+    QVERIFY(bare());
+    jalankan();
+    QCOMPARE(perintahTambahKolom(db::Engine::Embedded).size(), 112 + 81 + 6 + 21);
+    for (const TabelSkema* t : semuaTabel())
+        QCOMPARE(kolom(t->nama), t->namaKolom());
+    QCOMPARE(kolom(QStringLiteral("MASTERUSER")).size(), 112);
+    QCOMPARE(kolom(QStringLiteral("MASTERSISWA")).size(), 81);
+    QCOMPARE(kolom(QStringLiteral("MASTERCATATAN")).size(), 6);
+    QCOMPARE(kolom(QStringLiteral("Pengaturan")).size(), 21);
+    QCOMPARE(kolom(QStringLiteral("MASTERSISWA")).last(), QStringLiteral("J_Penghasilan"));
+    QCOMPARE(kolom(QStringLiteral("Pengaturan")).at(9), QStringLiteral("Nilai09"));
+    QCOMPARE(kolom(QStringLiteral("MASTERUSER")).at(102), QStringLiteral("laporan39"));
+
+    // Keys on Nama, NIS and Kode, compared without regard to case; none on Pengaturan.
+    auto& c = *KoneksiDatabase();
+    QVERIFY(c.execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS) VALUES (?)"), {db::Value("a01")}).ok());
+    QVERIFY(c.execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS) VALUES (?)"), {db::Value("A01")})
+                .is(db::ErrorKind::DuplicateKey));
+    QVERIFY(c.execute(QStringLiteral("INSERT INTO MASTERUSER (Nama) VALUES ('x')")).ok());
+    QVERIFY(c.execute(QStringLiteral("INSERT INTO MASTERUSER (Nama) VALUES ('X')")).is(db::ErrorKind::DuplicateKey));
+    QVERIFY(c.execute(QStringLiteral("INSERT INTO MASTERCATATAN (Kode) VALUES ('1')")).ok());
+    QVERIFY(c.execute(QStringLiteral("INSERT INTO MASTERCATATAN (Kode) VALUES ('1')")).is(db::ErrorKind::DuplicateKey));
+    QVERIFY(c.execute(QStringLiteral("INSERT INTO Pengaturan (Jenis) VALUES ('TitleBar')")).ok());
+    QVERIFY(c.execute(QStringLiteral("INSERT INTO Pengaturan (Jenis) VALUES ('TitleBar')")).ok());
+}
+
+void TestTabel::keduaKaliTidakMengubahApaPun()
+{
+    QVERIFY(bare());
+    jalankan();
+    QVERIFY(KoneksiDatabase()->execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS, A_NamaLengkap) VALUES ('1', 'Ani')")).ok());
+
+    // Every statement of the second run fails and is skipped.
+    BukaKoneksi();
+    QCOMPARE(kirimPerintah(KoneksiDatabase(), perintahBuatTabel(db::Engine::Embedded)), 0);
+    QCOMPARE(kirimPerintah(KoneksiDatabase(), perintahTambahKolom(db::Engine::Embedded)), 0);
+    jalankan();
+    for (const TabelSkema* t : semuaTabel())
+        QCOMPARE(kolom(t->nama), t->namaKolom());
+    const db::Result r = KoneksiDatabase()->query(QStringLiteral("SELECT NIS, A_NamaLengkap FROM MASTERSISWA"));
+    QCOMPARE(r.rows.size(), std::size_t(1));
+    QCOMPARE(r.rows[0][1].text(), QStringLiteral("Ani"));
+}
+
+void TestTabel::kolomYangHilangDitambahDiAkhir()
+{
+    // An older student table: every column but the last two, in another order at the end.
+    db::ConnectionPtr c = bare();
+    QStringList older = tabelMasterSiswa().namaKolom();
+    older.removeAll(QStringLiteral("J_Penghasilan"));
+    older.removeAll(QStringLiteral("A_Agama"));
+    QStringList defs;
+    for (const QString& k : older)
+        defs << k + (k == QLatin1String("NIS") ? QStringLiteral(" text PRIMARY KEY") : QStringLiteral(" text"));
+    QVERIFY(c->execute(QStringLiteral("CREATE TABLE MASTERSISWA (%1)").arg(defs.join(QStringLiteral(", ")))).ok());
+    QVERIFY(c->execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS, A_NamaLengkap) VALUES ('7', 'Budi')")).ok());
+    c.reset();
+
+    jalankan();
+    const QStringList expected = older + QStringList{QStringLiteral("A_Agama"), QStringLiteral("J_Penghasilan")};
+    QCOMPARE(kolom(QStringLiteral("MASTERSISWA")), expected);
+    const db::Result r =
+        KoneksiDatabase()->query(QStringLiteral("SELECT A_NamaLengkap, J_Penghasilan FROM MASTERSISWA WHERE NIS='7'"));
+    QCOMPARE(r.rows.size(), std::size_t(1));
+    QCOMPARE(r.rows[0][0].text(), QStringLiteral("Budi"));
+    QVERIFY(r.rows[0][1].isNull());
+    // The other tables were made whole.
+    QCOMPARE(kolom(QStringLiteral("MASTERUSER")).size(), 112);
+}
+
+void TestTabel::kolomDenganHurufLainTidakDigandakan()
+{
+    db::ConnectionPtr c = bare();
+    QVERIFY(c->execute(QStringLiteral("CREATE TABLE MASTERUSER (Nama text PRIMARY KEY, Siswa text)")).ok());
+    c.reset();
+    jalankan();
+    const QStringList cols = kolom(QStringLiteral("MASTERUSER"));
+    QCOMPARE(cols.size(), 112);
+    QCOMPARE(cols.filter(QStringLiteral("siswa"), Qt::CaseInsensitive).size(), 5); // Siswa, A, B, C, KatalogSiswa
+    QCOMPARE(cols.at(1), QStringLiteral("Siswa"));
+}
+
+void TestTabel::tanpaKoneksiTidakTerjadiApaPun()
+{
+    LokasiDatabase() = m_env->path(QStringLiteral("absent.mdb"));
+    jalankan();
+    QVERIFY(!KoneksiDatabase()->isOpen());
+    QVERIFY(!QFile::exists(LokasiDatabase()));
+}
+
+void TestTabel::kolomMenegakkanBatasDanKunci()
+{
+    QVERIFY(bare());
+    jalankan();
+    auto& c = *KoneksiDatabase();
+    const QString ok250(250, QLatin1Char('x'));
+    QVERIFY(c.execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS, A_Bahasa) VALUES ('1', ?)"), {db::Value(ok250)}).ok());
+    QVERIFY(c.execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS, A_Bahasa) VALUES ('2', ?)"), {db::Value(ok250 + QLatin1Char('x'))})
+                .is(db::ErrorKind::ValueTooLong));
+    QVERIFY(!c.execute(QStringLiteral("INSERT INTO MASTERSISWA (NISN) VALUES ('no key')")).ok());
+    // Long text keeps its form: a note "0012" stays "0012", however long.
+    const QString note = QStringLiteral("0012") + QString(1000, QLatin1Char('n'));
+    QVERIFY(c.execute(QStringLiteral("INSERT INTO MASTERCATATAN (Kode, Catatan) VALUES ('k', ?)"), {db::Value(note)}).ok());
+    QVERIFY(c.execute(QStringLiteral("INSERT INTO MASTERCATATAN (Kode, Catatan) VALUES ('k2', '0012')")).ok());
+    const db::Result r = c.query(QStringLiteral("SELECT Catatan FROM MASTERCATATAN ORDER BY Kode"));
+    QCOMPARE(r.rows[0][0].text(), note);
+    QCOMPARE(r.rows[1][0].text(), QStringLiteral("0012"));
+}
+
+QTEST_GUILESS_MAIN(TestTabel)
+#include "tst_tabel.moc"
