@@ -1,0 +1,74 @@
+#include "core/SetEnglishForce.h"
+
+#include "platform/LocaleInfo.h"
+#include "platform/RegionalValues.h"
+
+namespace core {
+
+void TulisRegistry(quint32 root, const QString& subkey, const QString& name, const QString& data)
+{
+    if (root != kHkeyCurrentUser)
+        return;
+    platform::RegionalValues::write(QStringLiteral("HKEY_CURRENT_USER"), subkey, name, data);
+}
+
+QString AmbilLocaleInfo(quint32 lcType)
+{
+    if (lcType == kLocaleSEngCountry)
+        return platform::LocaleInfo::englishCountryName();
+    return QString();
+}
+
+void PaksaRegionalInggris(const RegistryWriter& write)
+{
+    if (AmbilLocaleInfo(kLocaleSEngCountry) == QLatin1String("United States"))
+        return;
+
+    static const char* const kInternational[][2] = {
+        {"iCountry", "1"},
+        {"iCurrDigits", "2"},
+        {"iCurrency", "0"},
+        {"iDate", "0"},
+        {"iDigits", "2"},
+        {"iLZero", "1"},
+        {"iMeasure", "1"},
+        {"iNegCurr", "0"},
+        {"iTime", "0"},
+        {"iTLZero", "0"},
+        {"Locale", "00000409"},
+        {"s1159", "AM"},
+        {"s2359", "PM"},
+        {"sCountry", "United States"},
+        {"sCurrency", "$"},
+        {"sDate", "/"},
+        {"sDecimal", "."},
+        {"sLanguage", "ENU"},
+        {"sList", ","},
+        {"sLongDate", "dddd, MMMM dd, yyyy"},
+        {"sShortDate", "M/d/yyyy"},
+        {"sThousand", ","},
+        {"sTime", ":"},
+        {"sTimeFormat", "h:mm:ss tt"},
+        {"iTimePrefix", "0"},
+        {"sMonDecimalSep", "."},
+        {"sMonThousandSep", ","},
+        {"iNegNumber", "1"},
+        {"sNativeDigits", "0123456789"},
+        {"NumShape", "1"},
+        {"iCalendarType", "1"},
+        {"iFirstDayOfWeek", "6"},
+        {"iFirstWeekOfYear", "0"},
+        {"sGrouping", "3;0"},
+        {"sMonGrouping", "3;0"},
+        {"sPositiveSign", ""},
+        {"sNegativeSign", "-"},
+    };
+    const RegistryWriter tulis = write ? write : RegistryWriter(TulisRegistry);
+    const QString international = QStringLiteral("Control Panel\\International");
+    for (const auto& nilai : kInternational)
+        tulis(kHkeyCurrentUser, international, QLatin1String(nilai[0]), QLatin1String(nilai[1]));
+    tulis(kHkeyCurrentUser, QStringLiteral("Control Panel\\International\\Geo"), QStringLiteral("Nation"),
+          QStringLiteral("244"));
+}
+
+} // namespace core

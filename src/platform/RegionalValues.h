@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// The regional values the program writes, kept as a record in our own settings store:
+// root "HKEY_CURRENT_USER" and subkey "Control Panel\International" become the section
+// "HKEY_CURRENT_USER/Control Panel/International".
+class RegionalValues
+{
+public:
+    static void write(const QString& root, const QString& subkeyPath, const QString& name, const QString& data);
+    // The empty text when the value was never written.
+    static QString read(const QString& root, const QString& subkeyPath, const QString& name);
+    static bool contains(const QString& root, const QString& subkeyPath, const QString& name);
+};
+
+} // namespace platform
