@@ -1,10 +1,21 @@
-#include "core/Konstanta.h"
+#include "core/ui/Mulai.h"
+#include "platform/MessageBox.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/QtMessageBox.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    core::isiKonstanta();
-    return 0;
+    // The program ends only where a window ends it, never because its last window closed.
+    QApplication::setQuitOnLastWindowClosed(false);
+    platform::installFontSubstitutes();
+    platform::QtMessageBox messageBox;
+    platform::MessageBox::setService(&messageBox);
+
+    core::ui::Main();
+    const int code = app.exec();
+    platform::MessageBox::setService(nullptr);
+    return code;
 }

@@ -64,8 +64,9 @@ public:
     int newInstances = 0;
 };
 
-// A private settings store and program folder for one test: XDG_CONFIG_HOME and
-// the program folder point into a temporary folder for as long as it lives.
+// A private settings store, data folder and program folder for one test:
+// XDG_CONFIG_HOME, XDG_DATA_HOME and the program folder point into a temporary
+// folder for as long as it lives.
 class SandboxEnvironment
 {
 public:
@@ -78,6 +79,8 @@ private:
     QTemporaryDir m_dir;
     QByteArray m_oldConfigHome;
     bool m_hadConfigHome;
+    QByteArray m_oldDataHome;
+    bool m_hadDataHome;
 };
 
 } // namespace testing

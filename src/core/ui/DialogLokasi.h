@@ -1,0 +1,10 @@
+#pragma once
+
+namespace core::ui {
+
+// Shows the dialog that chooses where the register is, for the database kind in
+// use: the database-location dialog, or the server dialog on the server back end.
+// Shown modeless and without an owner; opening it logs the user out.
+void tampilkanDialogLokasi();
+
+} // namespace core::ui

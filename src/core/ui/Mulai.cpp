@@ -1,0 +1,52 @@
+#include "core/ui/Mulai.h"
+
+#include "core/Koneksi.h"
+#include "core/Konstanta.h"
+#include "core/ui/FrmLokasiDatabase.h"
+#include "shell/AaaaTheme.h"
+#include "shell/ui/frmLogin.h"
+
+namespace core::ui {
+
+namespace {
+StartPath g_mulaiMySQL = nullptr;
+}
+
+void setMulaiMySQL(StartPath path)
+{
+    g_mulaiMySQL = path;
+}
+
+void IsiVariabelGlobal()
+{
+    konstanta().NomorTema = 1;
+    shell::aaaaTheme().load(konstanta().NomorTema);
+    isiKonstanta();
+}
+
+void BuatBackupDatabase()
+{
+}
+
+void MulaiAccess()
+{
+    BacaLokasiDatabase();
+    BuatBackupDatabase();
+    BacaLokasiDatabase();
+    if (!BukaKoneksi()) {
+        FrmLokasiDatabase::tampilkan();
+        return;
+    }
+    shell::ui::frmLogin::tampilkanBaru();
+}
+
+void Main()
+{
+    IsiVariabelGlobal();
+    if (pakaiServer() && g_mulaiMySQL)
+        g_mulaiMySQL();
+    else
+        MulaiAccess();
+}
+
+} // namespace core::ui

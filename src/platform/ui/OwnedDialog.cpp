@@ -1,0 +1,71 @@
+#include "platform/ui/OwnedDialog.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+namespace platform {
+
+namespace {
+
+// Lives as a child of the dialog; gives the owner back its input once.
+class OwnerRelease : public QObject
+{
+public:
+    OwnerRelease(QWidget* dialog, QWidget* owner) : QObject(dialog), m_owner(owner)
+    {
+        dialog->installEventFilter(this);
+    }
+
+    ~OwnerRelease() override { release(); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A spontaneous hide is the window manager minimising the dialog, not a close.
+        if (event->type() == QEvent::Hide && !event->spontaneous()) {
+            watched->removeEventFilter(this);
+            release();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    void release()
+    {
+        if (m_owner)
+            m_owner->setEnabled(true);
+        m_owner = nullptr;
+    }
+
+    QPointer<QWidget> m_owner;
+};
+
+} // namespace
+
+void showOwned(QWidget* dialog, QWidget* owner)
+{
+    if (!dialog)
+        return;
+    QWidget* ownerWindow = owner ? owner->window() : nullptr;
+    if (dialog->parent())
+        dialog->setParent(nullptr, dialog->windowFlags() | Qt::Window);
+
+    if (ownerWindow) {
+        // The native windows must exist before one can be made transient for the other.
+        ownerWindow->winId();
+        dialog->winId();
+        if (dialog->windowHandle() && ownerWindow->windowHandle())
+            dialog->windowHandle()->setTransientParent(ownerWindow->windowHandle());
+        new OwnerRelease(dialog, ownerWindow);
+    }
+
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    if (ownerWindow)
+        ownerWindow->setEnabled(false);
+}
+
+} // namespace platform

@@ -1,0 +1,59 @@
+#include "platform/ui/Pictures.h"
+
+// The resources live in a static library: nothing references them unless we ask.
+static void initRegisterResources()
+{
+    Q_INIT_RESOURCE(register);
+}
+
+namespace platform {
+
+namespace {
+
+void ensureResources()
+{
+    static const bool done = [] {
+        initRegisterResources();
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+bool isDrawn(int index)
+{
+    return index == 18 || index == 19 || index == 25 || index == 33 || index == 34;
+}
+
+} // namespace
+
+QIcon mainImage(int index)
+{
+    if (!isDrawn(index))
+        return QIcon();
+    ensureResources();
+    return QIcon(QStringLiteral(":/icons/%1.png").arg(index));
+}
+
+QList<QIcon> mainImageList()
+{
+    QList<QIcon> list;
+    list.reserve(mainImageCount);
+    for (int i = 1; i <= mainImageCount; ++i)
+        list.append(mainImage(i));
+    return list;
+}
+
+QPixmap skinPicture(int theme)
+{
+    ensureResources();
+    switch (theme) {
+    case 1:
+        return QPixmap(QStringLiteral(":/skins/blue.png"));
+    case 2:
+        return QPixmap(QStringLiteral(":/skins/silver.png"));
+    default:
+        return QPixmap(QStringLiteral(":/skins/black.png"));
+    }
+}
+
+} // namespace platform

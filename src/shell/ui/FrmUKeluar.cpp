@@ -1,0 +1,71 @@
+#include "shell/ui/FrmUKeluar.h"
+
+#include "platform/AppControl.h"
+#include "platform/Launcher.h"
+#include "platform/ui/CandyButton.h"
+#include "platform/ui/Twips.h"
+#include "shell/AaaaTheme.h"
+#include "shell/ui/FrmUtama.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+
+namespace shell::ui {
+
+FrmUKeluar::FrmUKeluar(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("FrmUKeluar"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString());
+    setFixedSize(platform::tw(5655), platform::tw(1455));
+    setAutoFillBackground(true);
+    setPalette(QPalette(aaaaTheme().PictureKonfirmasi()));
+
+    auto* label = new QLabel(QStringLiteral("Keluar dari program ini ?"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(18);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: rgb(255,0,0); background: transparent;"));
+    label->setGeometry(platform::twRect(480, 120, 6255, 495));
+
+    auto* ya = new platform::CandyButton(QStringLiteral("Ya"), this);
+    ya->setObjectName(QStringLiteral("CmdYa"));
+    ya->setGeometry(platform::twRect(480, 840, 1815, 495));
+    auto* tidak = new platform::CandyButton(QStringLiteral("Tidak"), this);
+    tidak->setObjectName(QStringLiteral("CmDTidak"));
+    tidak->setGeometry(platform::twRect(3360, 840, 1815, 495));
+    for (platform::CandyButton* b : {ya, tidak}) {
+        b->setStyle(5);
+        b->setForeColor(Qt::black);
+    }
+    connect(ya, &QAbstractButton::clicked, this, &FrmUKeluar::CmdYa_Click);
+    connect(tidak, &QAbstractButton::clicked, this, &FrmUKeluar::CmDTidak_Click);
+}
+
+void FrmUKeluar::CmdYa_Click()
+{
+    // The backup programs run on their own; missing ones are not reported.
+    platform::Launcher::start(QStringLiteral("OstravelD.exe"), {}, platform::Launcher::Show::Minimized);
+    platform::Launcher::start(QStringLiteral("OstravelE.exe"), {}, platform::Launcher::Show::Minimized);
+    platform::AppControl::exitNow();
+}
+
+void FrmUKeluar::CmDTidak_Click()
+{
+    if (FrmUtama* utama = FrmUtama::instance())
+        utama->setEnabled(true);
+    close();
+}
+
+void FrmUKeluar::closeEvent(QCloseEvent* event)
+{
+    if (FrmUtama* utama = FrmUtama::instance()) {
+        utama->setEnabled(true);
+        utama->tampilkanBeranda();
+    }
+    event->accept();
+}
+
+} // namespace shell::ui

@@ -1,0 +1,213 @@
+#include "shell/ui/FrmUtama.h"
+
+#include "core/Koneksi.h"
+#include "core/Konstanta.h"
+#include "core/SetEnglishForce.h"
+#include "platform/Launcher.h"
+#include "platform/ui/OwnedDialog.h"
+#include "platform/ui/Pictures.h"
+#include "platform/ui/Ribbon.h"
+#include "platform/ui/Twips.h"
+#include "shell/AaaaTheme.h"
+#include "shell/Sesi.h"
+#include "shell/ui/FrmMuka.h"
+#include "shell/ui/FrmUKeluar.h"
+#include "shell/ui/Halaman.h"
+#include "shell/ui/frmLogin.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+
+namespace shell::ui {
+
+namespace {
+QPointer<FrmUtama> g_utama;
+}
+
+void Halaman::keluarKeBeranda()
+{
+    if (FrmUtama* utama = FrmUtama::instance()) {
+        utama->tampilkanBeranda();
+        utama->tutupHalaman(this);
+    }
+}
+
+FrmUtama::FrmUtama(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("FrmUtama"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("-"));
+    setPalette(QPalette(Qt::white));
+    setAutoFillBackground(true);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_ribbon = new platform::Ribbon(central);
+    m_ribbon->setObjectName(QStringLiteral("ACPRibbon1"));
+    m_ribbon->setFixedHeight(platform::tw(1455));
+    m_mdi = new QMdiArea(central);
+    m_mdi->setObjectName(QStringLiteral("MDIArea"));
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->addWidget(m_ribbon);
+    layout->addWidget(m_mdi, 1);
+    setCentralWidget(central);
+    resize(1024, 700);
+
+    connect(m_ribbon, &platform::Ribbon::ButtonClick, this, &FrmUtama::ButtonClick);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
+        if (sub)
+            if (auto* page = qobject_cast<Halaman*>(sub->widget()))
+                page->aktif();
+    });
+}
+
+FrmUtama::~FrmUtama()
+{
+    if (g_utama == this)
+        g_utama = nullptr;
+}
+
+FrmUtama* FrmUtama::instance()
+{
+    return g_utama;
+}
+
+FrmUtama* FrmUtama::tampilkan()
+{
+    if (!g_utama) {
+        g_utama = new FrmUtama;
+        g_utama->muat();
+    }
+    g_utama->showMaximized();
+    g_utama->raise();
+    g_utama->activateWindow();
+    return g_utama;
+}
+
+void FrmUtama::muat()
+{
+    core::Konstanta& k = core::konstanta();
+    m_ribbon->setVisible(k.NamaPenjual.toLower() == QLatin1String("korvanta"));
+    CegahTutupUtama() = 1;
+    core::BukaKoneksi();
+    core::PaksaRegionalInggris();
+
+    k.NomorTema = qint16(aaaaTheme().ribbonTheme());
+    m_ribbon->setTheme(k.NomorTema);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, m_ribbon->BackColor());
+    setPalette(pal);
+    m_mdi->setBackground(m_ribbon->BackColor());
+
+    m_ribbon->setImageList(platform::mainImageList());
+    m_ribbon->setButtonCenter(false);
+    m_ribbon->AddTab(QStringLiteral("1"), QStringLiteral("TRANSAKSI"));
+    m_ribbon->AddTab(QStringLiteral("2"), QStringLiteral("    >>    "));
+    m_ribbon->AddCat(QStringLiteral("1"), QStringLiteral("1"), QString(), false);
+    m_ribbon->AddCat(QStringLiteral("2"), QStringLiteral("2"), QString(), false);
+    for (const TombolRibbon& t : tombolUntukUser(*core::KoneksiDatabase(), NamaUser()))
+        m_ribbon->AddButton(t.id, t.kategori, t.caption, t.gambar);
+    m_ribbon->Refresh();
+
+    if (frmLogin* login = frmLogin::instance())
+        login->hide();
+    tampilkanBeranda();
+}
+
+void FrmUtama::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        if (frmLogin* login = frmLogin::instance())
+            login->close();
+        MenampilkanTitleBar();
+    }
+}
+
+void FrmUtama::MenampilkanTitleBar()
+{
+    setWindowTitle(terapkanTitleBar(*core::KoneksiDatabase(), windowTitle(), core::konstanta().JudulSoftware));
+}
+
+void FrmUtama::ButtonClick(const QString& id, const QString&)
+{
+    // Ids are compared exactly; the ids of windows this program does not have do nothing.
+    if (id == QLatin1String("siswa"))
+        Siswa();
+    else if (id == QLatin1String("katalogsiswa"))
+        KatalogSiswa();
+    else if (id == QLatin1String("kalkulator"))
+        platform::Launcher::startCalculator();
+}
+
+void FrmUtama::Siswa()
+{
+}
+
+void FrmUtama::KatalogSiswa()
+{
+}
+
+Halaman* FrmUtama::halaman(const QString& nama) const
+{
+    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+        if (sub->widget() && sub->widget()->objectName() == nama)
+            return qobject_cast<Halaman*>(sub->widget());
+    }
+    return nullptr;
+}
+
+Halaman* FrmUtama::tampilkanHalaman(const QString& nama, const std::function<Halaman*()>& buat)
+{
+    Halaman* page = halaman(nama);
+    QMdiSubWindow* sub = nullptr;
+    if (page) {
+        sub = qobject_cast<QMdiSubWindow*>(page->parentWidget());
+    } else {
+        page = buat();
+        if (!page)
+            return nullptr;
+        page->setObjectName(nama);
+        sub = m_mdi->addSubWindow(page, Qt::FramelessWindowHint);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        page->muat();
+    }
+    if (sub) {
+        sub->showMaximized();
+        m_mdi->setActiveSubWindow(sub);
+    }
+    return page;
+}
+
+void FrmUtama::tampilkanBeranda()
+{
+    tampilkanHalaman<FrmMuka>();
+}
+
+void FrmUtama::tutupHalaman(Halaman* page)
+{
+    if (page)
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(page->parentWidget()))
+            sub->close();
+}
+
+void FrmUtama::closeEvent(QCloseEvent* event)
+{
+    // The pages close first, then the main window's own close handling.
+    m_mdi->closeAllSubWindows();
+    if (CegahTutupUtama() == 1) {
+        event->ignore();
+        platform::showOwned(new FrmUKeluar, this);
+        return;
+    }
+    event->accept();
+    if (g_utama == this)
+        g_utama = nullptr;
+}
+
+} // namespace shell::ui

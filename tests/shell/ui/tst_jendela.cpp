@@ -1,0 +1,494 @@
+#include "core/Enkripsi.h"
+#include "core/KataSandi.h"
+#include "core/Koneksi.h"
+#include "core/Konstanta.h"
+#include "core/ui/FrmLokasiDatabase.h"
+#include "core/ui/Mulai.h"
+#include "platform/LocaleInfo.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ui/OwnedDialog.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/Ribbon.h"
+#include "shell/Sesi.h"
+#include "shell/ui/AaAbout.h"
+#include "shell/ui/FrmMuka.h"
+#include "shell/ui/FrmUKeluar.h"
+#include "shell/ui/FrmUtama.h"
+#include "shell/ui/frmLogin.h"
+#include "support/Doubles.h"
+#include "support/Fixtures.h"
+#include "support/GuiDoubles.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+using namespace shell::ui;
+using platform::MessageBox;
+
+class TestJendela : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void mulaiTanpaDatabaseIni();
+    void mulaiDenganFileYangTidakAda();
+    void mulaiTanpaAkun();
+    void mulaiDenganAkun();
+
+    void login_data();
+    void login();
+    void loginDenganEnter();
+    void batalMengakhiriProgram();
+
+    void tombolRibbonMenurutHak_data();
+    void tombolRibbonMenurutHak();
+    void dispatchPekaHuruf();
+    void titleBarSaatAktif();
+    void berandaJudulDanJam();
+
+    void tutupUtama_data();
+    void tutupUtama();
+    void konfirmasiKeluarYa();
+    void konfirmasiKeluarTidakAtauTutup_data();
+    void konfirmasiKeluarTidakAtauTutup();
+    void aboutMengaktifkanUtama();
+
+    void lokasiKotakKosong();
+    void lokasiGagalMemulaiUlang();
+    void lokasiBrowseDanPilihanBaik();
+    void lokasiDariProgramYangBerjalan();
+
+private:
+    QString dbPath() const { return m_env->path(QStringLiteral("Siswa.mdb")); }
+    void makeDatabase(bool withUser);
+    void writeIni(const QString& path);
+    QByteArray readIni() const;
+    FrmUtama* bukaUtama(const QString& user);
+    QStringList ribbonIds() const { return FrmUtama::instance()->ribbon()->buttonIds(); }
+    QString activePage() const
+    {
+        QMdiSubWindow* sub = FrmUtama::instance()->mdiArea()->activeSubWindow();
+        return sub && sub->widget() ? sub->widget()->objectName() : QString();
+    }
+
+    std::unique_ptr<testing::SandboxEnvironment> m_env;
+    std::unique_ptr<testing::RecordingMessageBox> m_boxes;
+    std::unique_ptr<testing::RecordingAppControl> m_app;
+    std::unique_ptr<testing::RecordingLauncher> m_launcher;
+    std::unique_ptr<testing::ScriptedFileDialog> m_files;
+};
+
+void TestJendela::init()
+{
+    m_env = std::make_unique<testing::SandboxEnvironment>();
+    m_boxes = std::make_unique<testing::RecordingMessageBox>();
+    m_app = std::make_unique<testing::RecordingAppControl>();
+    m_launcher = std::make_unique<testing::RecordingLauncher>();
+    m_files = std::make_unique<testing::ScriptedFileDialog>();
+    platform::LocaleInfo::setCountryOverride(QStringLiteral("United States"));
+    core::ui::IsiVariabelGlobal();
+    core::LokasiDatabase().clear();
+    shell::NamaUser().clear();
+}
+
+void TestJendela::cleanup()
+{
+    shell::CegahTutupUtama() = 0;
+    testing::closeAllWindows();
+    core::KoneksiDatabase() = db::notOpenConnection();
+    m_files.reset();
+    m_launcher.reset();
+    m_app.reset();
+    m_boxes.reset();
+    m_env.reset();
+}
+
+void TestJendela::makeDatabase(bool withUser)
+{
+    db::ConnectionPtr c = testing::makeDatabase(dbPath(), QStringLiteral("tamu lembing"), true);
+    QVERIFY(c);
+    if (withUser) {
+        QVERIFY(c->execute(QStringLiteral("INSERT INTO MASTERUSER (Nama, Password, siswa, pengaturan) VALUES (?, ?, "
+                                          "'True', 'True')"),
+                           {db::Value("Admin"), db::Value(core::passwords::hash(QStringLiteral("Rahasia")))})
+                    .ok());
+        QVERIFY(c->execute(QStringLiteral("INSERT INTO MASTERUSER (Nama, Password) VALUES ('Tamu', ?)"),
+                           {db::Value(core::EnkripsiTeks(QStringLiteral("tamu")))})
+                    .ok());
+    }
+}
+
+void TestJendela::writeIni(const QString& path)
+{
+    core::LokasiDatabase() = path;
+    QVERIFY(core::SimpanLokasiDatabase());
+    core::LokasiDatabase().clear();
+}
+
+QByteArray TestJendela::readIni() const
+{
+    QFile f(platform::ProgramFolder::filePath(QStringLiteral("database.ini")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+FrmUtama* TestJendela::bukaUtama(const QString& user)
+{
+    core::LokasiDatabase() = dbPath();
+    shell::NamaUser() = user;
+    return FrmUtama::tampilkan();
+}
+
+void TestJendela::mulaiTanpaDatabaseIni()
+{
+    core::ui::MulaiAccess();
+    QWidget* dialog = testing::visibleWindow(QStringLiteral("FrmLokasiDatabase"));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Select Database Location"));
+    QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("TxtLokasi"))->text(), QString());
+    QVERIFY(!testing::visibleWindow(QStringLiteral("frmLogin")));
+    QVERIFY(m_boxes->shown.isEmpty());
+    // Nothing was created or written.
+    QCOMPARE(QDir(m_env->programFolder()).entryList(QDir::Files), QStringList());
+}
+
+void TestJendela::mulaiDenganFileYangTidakAda()
+{
+    const QString missing = m_env->path(QStringLiteral("gone.mdb"));
+    writeIni(missing);
+    core::ui::MulaiAccess();
+    QWidget* dialog = testing::visibleWindow(QStringLiteral("FrmLokasiDatabase"));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("TxtLokasi"))->text(), missing);
+    QVERIFY(!QFile::exists(missing));
+    QVERIFY(m_boxes->shown.isEmpty());
+}
+
+void TestJendela::mulaiTanpaAkun()
+{
+    // A file without any table: the main window opens at once, then the login's load makes the tables.
+    QVERIFY(testing::makeDatabase(dbPath(), QStringLiteral("tamu lembing"), false));
+    writeIni(dbPath());
+    core::ui::MulaiAccess();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(FrmUtama::instance());
+    QVERIFY(!testing::visibleWindow(QStringLiteral("frmLogin")));
+    QCOMPARE(shell::NamaUser(), QString());
+    QCOMPARE(ribbonIds(), (QStringList{QStringLiteral("siswa"), QStringLiteral("katalogsiswa"),
+                                       QStringLiteral("kalkulator"), QStringLiteral("password"),
+                                       QStringLiteral("pengaturan")}));
+    QCOMPARE(core::KoneksiDatabase()->tableColumns(QStringLiteral("MASTERSISWA")).size(), 81);
+    QCOMPARE(activePage(), QStringLiteral("FrmMuka"));
+}
+
+void TestJendela::mulaiDenganAkun()
+{
+    makeDatabase(true);
+    writeIni(dbPath());
+    core::ui::MulaiAccess();
+    auto* login = qobject_cast<frmLogin*>(testing::visibleWindow(QStringLiteral("frmLogin")));
+    QVERIFY(login);
+    QVERIFY(!FrmUtama::instance());
+    auto* nama = login->findChild<QComboBox*>(QStringLiteral("TxtNama"));
+    QCOMPARE(nama->count(), 2);
+    QCOMPARE(nama->currentText(), QStringLiteral("Tamu")); // the last row
+}
+
+void TestJendela::login_data()
+{
+    QTest::addColumn<QString>("nama");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("message"); // empty: logged in
+    QTest::addColumn<QString>("namaUser");
+    const QString wrong = QStringLiteral("         Kombinasi Nama dan Password Salah        ");
+    QTest::newRow("right") << "Admin" << "Rahasia" << QString() << "Admin";
+    QTest::newRow("name in another case") << "aDMIN" << "Rahasia" << QString() << "Admin";
+    QTest::newRow("legacy password") << "tamu" << "tamu" << QString() << "Tamu";
+    QTest::newRow("wrong password") << "Admin" << "rahasia" << wrong << "";
+    QTest::newRow("unknown name") << "Nobody" << "Rahasia" << wrong << "";
+    QTest::newRow("blank name") << "   " << "Rahasia" << QStringLiteral("        Isikan Username Anda         ") << "";
+}
+
+void TestJendela::login()
+{
+    QFETCH(QString, nama);
+    QFETCH(QString, password);
+    QFETCH(QString, message);
+    QFETCH(QString, namaUser);
+    makeDatabase(true);
+    writeIni(dbPath());
+    core::ui::MulaiAccess();
+    frmLogin* login = frmLogin::instance();
+    QVERIFY(login);
+    login->findChild<QComboBox*>(QStringLiteral("TxtNama"))->setEditText(nama);
+    login->findChild<QLineEdit*>(QStringLiteral("TxtPassword"))->setText(password);
+    login->findChild<QAbstractButton*>(QStringLiteral("CmdLogin"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(shell::NamaUser(), namaUser);
+    if (message.isEmpty()) {
+        QVERIFY(m_boxes->shown.isEmpty());
+        QVERIFY(FrmUtama::instance());
+        QVERIFY(!frmLogin::instance());
+    } else {
+        QCOMPARE(m_boxes->shown.size(), 1);
+        QCOMPARE(m_boxes->shown[0].text, message);
+        QCOMPARE(m_boxes->shown[0].title, QString());
+        QCOMPARE(m_boxes->shown[0].icon, MessageBox::NoIcon);
+        QCOMPARE(m_boxes->shown[0].buttons, MessageBox::Buttons(MessageBox::Ok));
+        QVERIFY(frmLogin::instance() && frmLogin::instance()->isVisible());
+        QVERIFY(!FrmUtama::instance());
+        QCOMPARE(login->findChild<QLineEdit*>(QStringLiteral("TxtPassword"))->text(), password);
+    }
+}
+
+void TestJendela::loginDenganEnter()
+{
+    makeDatabase(true);
+    writeIni(dbPath());
+    core::ui::MulaiAccess();
+    frmLogin* login = frmLogin::instance();
+    login->findChild<QComboBox*>(QStringLiteral("TxtNama"))->setEditText(QStringLiteral("Admin"));
+    auto* password = login->findChild<QLineEdit*>(QStringLiteral("TxtPassword"));
+    QTest::keyClicks(password, QStringLiteral("Rahasia"));
+    QTest::keyClick(password, Qt::Key_Return);
+    QCOMPARE(shell::NamaUser(), QStringLiteral("Admin"));
+    QVERIFY(FrmUtama::instance());
+}
+
+void TestJendela::batalMengakhiriProgram()
+{
+    makeDatabase(true);
+    writeIni(dbPath());
+    core::ui::MulaiAccess();
+    frmLogin::instance()->findChild<QAbstractButton*>(QStringLiteral("CmdBatal"))->click();
+    QCOMPARE(m_app->exits.size(), 1);
+    QVERIFY(m_boxes->shown.isEmpty());
+}
+
+void TestJendela::tombolRibbonMenurutHak_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("Siswa and Pengaturan") << "Admin"
+                                          << QStringList{QStringLiteral("siswa"), QStringLiteral("pengaturan")};
+    QTest::newRow("no rights") << "Tamu" << QStringList{};
+    QTest::newRow("no row while others exist") << "" << QStringList{};
+}
+
+void TestJendela::tombolRibbonMenurutHak()
+{
+    QFETCH(QString, user);
+    QFETCH(QStringList, ids);
+    makeDatabase(true);
+    bukaUtama(user);
+    QCOMPARE(ribbonIds(), ids);
+    QVERIFY(FrmUtama::instance()->ribbon()->isVisibleTo(FrmUtama::instance()));
+    QCOMPARE(shell::CegahTutupUtama(), qint16(1));
+}
+
+void TestJendela::dispatchPekaHuruf()
+{
+    makeDatabase(false);
+    const QString calculator = m_env->path(QStringLiteral("calc"));
+    QFile::copy(QStringLiteral("/bin/true"), calculator);
+    platform::SettingsStore::setValue(platform::settings::calculator(), calculator);
+    FrmUtama* utama = bukaUtama(QString());
+
+    for (const char* id : {"Kalkulator", "KALKULATOR", "", "siswa ", "dokter", "laporan"})
+        utama->ButtonClick(QString::fromLatin1(id), QString());
+    QVERIFY(m_launcher->started.isEmpty());
+    QCOMPARE(activePage(), QStringLiteral("FrmMuka"));
+
+    utama->ribbon()->buttonById(QStringLiteral("kalkulator"))->click();
+    QCOMPARE(m_launcher->started.size(), 1);
+    QCOMPARE(m_launcher->started[0].program, calculator);
+}
+
+void TestJendela::titleBarSaatAktif()
+{
+    makeDatabase(false);
+    FrmUtama* utama = bukaUtama(QString());
+    utama->MenampilkanTitleBar();
+    QCOMPARE(utama->windowTitle(), QStringLiteral("TAMRIVO (QUENDAL-1A)"));
+    QVERIFY(core::KoneksiDatabase()
+                ->execute(QStringLiteral("INSERT INTO Pengaturan (Jenis, Nilai01) VALUES ('TitleBar', ' SMA Negeri 1 ')"))
+                .ok());
+    utama->MenampilkanTitleBar();
+    QCOMPARE(utama->windowTitle(), QStringLiteral(" SMA Negeri 1 "));
+}
+
+void TestJendela::berandaJudulDanJam()
+{
+    makeDatabase(false);
+    FrmUtama* utama = bukaUtama(QString());
+    auto* muka = qobject_cast<FrmMuka*>(utama->halaman(QStringLiteral("FrmMuka")));
+    QVERIFY(muka);
+    QCOMPARE(muka->findChild<QLabel*>(QStringLiteral("TxtJudul"))->text(), QStringLiteral("SOFTWARE"));
+    auto* jam = muka->findChild<QLabel*>(QStringLiteral("LblLihatSekarang"));
+    QVERIFY(!jam->isVisibleTo(muka));
+    QTRY_VERIFY_WITH_TIMEOUT(jam->isVisibleTo(muka), 2000);
+    QVERIFY(jam->text().contains(QLatin1String("  ")));
+}
+
+void TestJendela::tutupUtama_data()
+{
+    QTest::addColumn<int>("cegah");
+    QTest::newRow("confirmation") << 1;
+    QTest::newRow("no confirmation") << 0;
+}
+
+void TestJendela::tutupUtama()
+{
+    QFETCH(int, cegah);
+    makeDatabase(false);
+    QPointer<FrmUtama> utama = bukaUtama(QString());
+    shell::CegahTutupUtama() = qint16(cegah);
+    utama->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (cegah == 1) {
+        QVERIFY(utama && utama->isVisible());
+        QVERIFY(!utama->isEnabled());
+        QVERIFY(utama->mdiArea()->subWindowList().isEmpty());
+        QVERIFY(testing::visibleWindow(QStringLiteral("FrmUKeluar")));
+    } else {
+        QVERIFY(!utama);
+        QVERIFY(!testing::visibleWindow(QStringLiteral("FrmUKeluar")));
+    }
+}
+
+void TestJendela::konfirmasiKeluarYa()
+{
+    makeDatabase(false);
+    // Only the programs found in the program's folder are started.
+    const QString d = platform::ProgramFolder::filePath(QStringLiteral("OstravelD.exe"));
+    QVERIFY(QFile::copy(QStringLiteral("/bin/true"), d));
+    FrmUtama* utama = bukaUtama(QString());
+    utama->close();
+    auto* keluar = testing::visibleWindow(QStringLiteral("FrmUKeluar"));
+    QVERIFY(keluar);
+    keluar->findChild<QAbstractButton*>(QStringLiteral("CmdYa"))->click();
+    QCOMPARE(m_launcher->started.size(), 1);
+    QCOMPARE(m_launcher->started[0].program, d);
+    QCOMPARE(m_launcher->started[0].show, platform::Launcher::Show::Minimized);
+    QCOMPARE(m_app->exits.size(), 1);
+    QVERIFY(m_boxes->shown.isEmpty());
+}
+
+void TestJendela::konfirmasiKeluarTidakAtauTutup_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Tidak") << false;
+    QTest::newRow("close box") << true;
+}
+
+void TestJendela::konfirmasiKeluarTidakAtauTutup()
+{
+    QFETCH(bool, closeBox);
+    makeDatabase(false);
+    FrmUtama* utama = bukaUtama(QString());
+    for (int round = 0; round < 2; ++round) {
+        utama->close();
+        QWidget* keluar = testing::visibleWindow(QStringLiteral("FrmUKeluar"));
+        QVERIFY(keluar);
+        QVERIFY(!utama->isEnabled());
+        if (closeBox)
+            keluar->close();
+        else
+            keluar->findChild<QAbstractButton*>(QStringLiteral("CmDTidak"))->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(utama->isEnabled());
+        QCOMPARE(activePage(), QStringLiteral("FrmMuka"));
+        QVERIFY(m_app->exits.isEmpty());
+    }
+}
+
+void TestJendela::aboutMengaktifkanUtama()
+{
+    makeDatabase(false);
+    FrmUtama* utama = bukaUtama(QString());
+    auto* about = new AaAbout;
+    platform::showOwned(about, utama);
+    QVERIFY(!utama->isEnabled());
+    QCOMPARE(about->findChild<QLabel*>(QStringLiteral("TxtVersi"))->text(), QStringLiteral("Versi 25 Januari 2014"));
+    about->close();
+    QVERIFY(utama->isEnabled());
+}
+
+void TestJendela::lokasiKotakKosong()
+{
+    auto* dialog = core::ui::FrmLokasiDatabase::tampilkan();
+    dialog->findChild<QLineEdit*>(QStringLiteral("TxtLokasi"))->clear();
+    dialog->CmdOK_Click();
+    QCOMPARE(m_boxes->shown.size(), 1);
+    QCOMPARE(m_boxes->shown[0].text, QStringLiteral("Please select the database location"));
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(readIni(), QByteArray("<missing>"));
+}
+
+void TestJendela::lokasiGagalMemulaiUlang()
+{
+    writeIni(QStringLiteral("/old/Siswa.mdb"));
+    auto* dialog = core::ui::FrmLokasiDatabase::tampilkan();
+    dialog->findChild<QLineEdit*>(QStringLiteral("TxtLokasi"))->setText(QStringLiteral("   "));
+    dialog->CmdOK_Click();
+    QCOMPARE(m_boxes->shown.size(), 1);
+    QCOMPARE(m_boxes->shown[0].text,
+             QStringLiteral("Lokasi database yang anda pilih tidak bisa diakses, koneksi gagal !         "));
+    QCOMPARE(m_boxes->shown[0].title, QStringLiteral("Koneksi Gagal"));
+    QCOMPARE(m_boxes->shown[0].icon, MessageBox::Warning);
+    QCOMPARE(m_app->newInstances, 1);
+    QCOMPARE(m_app->exits.size(), 1);
+    QCOMPARE(readIni(), QByteArray("/old/Siswa.mdb\r\n"));
+}
+
+void TestJendela::lokasiBrowseDanPilihanBaik()
+{
+    makeDatabase(true);
+    auto* dialog = core::ui::FrmLokasiDatabase::tampilkan();
+    auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("TxtLokasi"));
+    m_files->queue(dbPath());
+    m_files->queue(QString()); // cancelled the second time
+    dialog->CmdCari_Click();
+    QCOMPARE(box->text(), dbPath());
+    dialog->CmdCari_Click();
+    QCOMPARE(box->text(), dbPath());
+    QCOMPARE(m_files->requests[0].title, QStringLiteral("Lokasi File Database"));
+    QCOMPARE(m_files->requests[0].filter, QStringLiteral("File Database Access 2000-2007  (*.mdb *.accdb)"));
+    QCOMPARE(m_files->requests[0].folder, m_env->programFolder());
+
+    QPointer<QWidget> guard = dialog;
+    dialog->CmdOK_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!guard);
+    QVERIFY(frmLogin::instance() && frmLogin::instance()->isVisible());
+    QCOMPARE(readIni(), dbPath().toUtf8() + "\r\n");
+    QVERIFY(m_boxes->shown.isEmpty());
+}
+
+void TestJendela::lokasiDariProgramYangBerjalan()
+{
+    makeDatabase(false);
+    writeIni(dbPath());
+    bukaUtama(QString());
+    QVERIFY(FrmUtama::instance());
+    auto* dialog = core::ui::FrmLokasiDatabase::tampilkan();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!FrmUtama::instance());
+    QVERIFY(!testing::visibleWindow(QStringLiteral("FrmUKeluar")));
+    QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("TxtLokasi"))->text(), dbPath());
+    dialog->CmdKeluar_Click();
+    QCOMPARE(m_app->exits.size(), 1);
+    QCOMPARE(readIni(), dbPath().toUtf8() + "\r\n");
+}
+
+QTEST_MAIN(TestJendela)
+#include "tst_jendela.moc"
