@@ -1,6 +1,7 @@
 #include "core/Koneksi.h"
 
 #include "core/Konstanta.h"
+#include "core/ServerMySQL.h"
 #include "core/Teks.h"
 #include "platform/AtomicFile.h"
 #include "platform/ProgramFolder.h"
@@ -18,7 +19,6 @@ const QString kIniName = QStringLiteral("database.ini");
 const QString kDriverBaru = QStringLiteral("Microsoft Access Driver (*.mdb, *.accdb)");
 const QString kDriverLama = QStringLiteral("Microsoft Access Driver (*.mdb)");
 
-ServerOpener g_serverOpener = nullptr;
 QList<PercobaanKoneksi> g_percobaan;
 
 QString stringKoneksi(const QString& driver)
@@ -68,19 +68,10 @@ QString& UserDatabase()
     return value;
 }
 
-void setServerOpener(ServerOpener opener)
-{
-    g_serverOpener = opener;
-}
-
 bool BukaKoneksi()
 {
-    if (pakaiServer()) {
-        if (g_serverOpener)
-            return g_serverOpener();
-        KoneksiDatabase() = db::notOpenConnection();
-        return false;
-    }
+    if (pakaiServer())
+        return BukaKoneksiMySQL();
     return BukaKoneksiAccess();
 }
 

@@ -20,9 +20,6 @@ QString& UserDatabase();
 bool BukaKoneksi();
 // The embedded file at LokasiDatabase, in up to three attempts.
 bool BukaKoneksiAccess();
-// The server back end; set by the server module.
-using ServerOpener = bool (*)();
-void setServerOpener(ServerOpener opener);
 
 // Reads LokasiDatabase from database.ini in the program's folder; never fails.
 void BacaLokasiDatabase();

@@ -27,6 +27,34 @@ QString definisiEmbedded(const Kolom& k, bool kunci)
     return d + QStringLiteral(" CHECK (length(%1) <= 250)").arg(k.nama);
 }
 
+// The server keeps the register in InnoDB tables compared without regard to case
+// and, as the embedded engine does, without padding blanks ("a" and "a " differ).
+const QString kOpsiTabelServer =
+    QStringLiteral(" ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_nopad_ci");
+
+// Definition of one column for the server. 81 columns of VARCHAR(250) in utf8mb4
+// exceed the server's row size, so only key columns are VARCHAR(250); the other
+// texts are TEXT with the 250-character limit as a check.
+QString definisiServer(const Kolom& k, bool kunci)
+{
+    switch (k.jenis) {
+    case JenisKolom::DateTime:
+        return k.nama + QStringLiteral(" TEXT");
+    case JenisKolom::Memo:
+        return k.nama + QStringLiteral(" LONGTEXT");
+    case JenisKolom::Teks250:
+        break;
+    }
+    if (k.kunci)
+        return k.nama + (kunci ? QStringLiteral(" VARCHAR(250) NOT NULL") : QStringLiteral(" VARCHAR(250)"));
+    return k.nama + QStringLiteral(" TEXT CHECK (CHAR_LENGTH(%1) <= 250)").arg(k.nama);
+}
+
+QString definisi(db::Engine engine, const Kolom& k, bool kunci)
+{
+    return engine == db::Engine::Server ? definisiServer(k, kunci) : definisiEmbedded(k, kunci);
+}
+
 } // namespace
 
 QStringList TabelSkema::namaKolom() const
@@ -193,11 +221,29 @@ db::Error PerintahTabel::Execute()
     return ActiveConnection->execute(CommandText);
 }
 
-QStringList perintahBuatTabel(db::Engine)
+QStringList perintahBuatTabel(db::Engine engine)
 {
+    QStringList out;
+    if (engine == db::Engine::Server) {
+        // The server takes each table whole in one statement, in the column order of the
+        // schema; the add-column pass then finds every column present.
+        for (const TabelSkema* t : semuaTabel()) {
+            QStringList defs;
+            QString kunci;
+            for (const Kolom& k : t->kolom) {
+                defs << definisiServer(k, k.kunci);
+                if (k.kunci)
+                    kunci = k.nama;
+            }
+            if (!kunci.isEmpty())
+                defs << QStringLiteral("PRIMARY KEY (%1)").arg(kunci);
+            out << QStringLiteral("create table %1 (%2)").arg(t->nama, defs.join(QStringLiteral(", "))) +
+                       kOpsiTabelServer;
+        }
+        return out;
+    }
     // The embedded engine refuses a table without columns: each table is created
     // with its first column (and key), which the add-column pass then finds present.
-    QStringList out;
     for (const TabelSkema* t : semuaTabel()) {
         const Kolom& first = t->kolom.front();
         QString s = QStringLiteral("create table %1 (%2").arg(t->nama, definisiEmbedded(first, first.kunci));
@@ -208,7 +254,7 @@ QStringList perintahBuatTabel(db::Engine)
     return out;
 }
 
-QStringList perintahTambahKolom(db::Engine)
+QStringList perintahTambahKolom(db::Engine engine)
 {
     QStringList out;
     for (const TabelSkema* t : semuaTabel()) {
@@ -216,7 +262,7 @@ QStringList perintahTambahKolom(db::Engine)
         // A key cannot be added to an existing table here: a key column that is
         // missing from an older table is added as a plain column.
         for (const Kolom& k : t->kolom)
-            out << prefix + definisiEmbedded(k, false);
+            out << prefix + definisi(engine, k, false);
     }
     return out;
 }

@@ -77,6 +77,30 @@ const Setting& passwordDatabaseCadangan()
     return s;
 }
 
+const Setting& mySqlServer()
+{
+    static const Setting s = makeFixed("SERVER", "MySQLSERVER", "localhost");
+    return s;
+}
+
+const Setting& mySqlPort()
+{
+    static const Setting s = makeFixed("SERVER", "MySQLPORT", "3306");
+    return s;
+}
+
+const Setting& mySqlUser()
+{
+    static const Setting s = makeFixed("SERVER", "MySQLUSER", "root");
+    return s;
+}
+
+const Setting& mySqlPassword()
+{
+    static const Setting s = makeFixed("SERVER", "MySQLPASSWORD", "");
+    return s;
+}
+
 const Setting& calculator()
 {
     static const Setting s = make("Programs", "Calculator", firstCalculator);
@@ -99,7 +123,8 @@ const std::vector<const Setting*>& all()
 {
     static const std::vector<const Setting*> list = [] {
         std::vector<const Setting*> v{&jenisDatabase(), &passwordDatabaseMdb(), &passwordDatabaseLain(),
-                                      &passwordDatabaseCadangan(), &calculator()};
+                                      &passwordDatabaseCadangan(), &mySqlServer(),   &mySqlPort(),
+                                      &mySqlUser(),           &mySqlPassword(),        &calculator()};
         for (int n = 0; n <= 20; ++n)
             v.push_back(&controlPanelApplet(n));
         return v;

@@ -22,6 +22,11 @@ const Setting& jenisDatabase();
 const Setting& passwordDatabaseMdb();
 const Setting& passwordDatabaseLain();
 const Setting& passwordDatabaseCadangan();
+// Section "SERVER": the server back end. The password is kept only through the SecretProtector.
+const Setting& mySqlServer();
+const Setting& mySqlPort();
+const Setting& mySqlUser();
+const Setting& mySqlPassword();
 // Section "Programs": the calculator started from the ribbon.
 const Setting& calculator();
 // Section "ControlPanel": the command standing in for control-panel applet n (0 to 20).

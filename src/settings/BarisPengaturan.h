@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -18,5 +19,21 @@ struct BarisPengaturan
 
 // The first row of a kind, or nothing when there is none or it cannot be read.
 std::optional<BarisPengaturan> bacaBaris(db::Connection& connection, const QString& jenis);
+
+struct HasilSimpan
+{
+    enum Status { Tersimpan, TerlaluPanjang, Gagal };
+    Status status = Gagal;
+    int nilaiTerlaluPanjang = 0; // the first value over the limit, 1-based
+    db::Error error;
+
+    bool ok() const { return status == Tersimpan; }
+};
+
+// Stores the values into Nilai01, Nilai02, ... of the kind's first row, creating
+// the row when the kind has none. A value over the column's limit refuses the
+// whole save before anything is written; otherwise the row is written whole or
+// not at all.
+HasilSimpan simpanBaris(db::Connection& connection, const QString& jenis, const QStringList& nilai);
 
 } // namespace settings

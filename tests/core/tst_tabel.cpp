@@ -1,8 +1,9 @@
 #include "core/Koneksi.h"
 #include "core/Konstanta.h"
+#include "core/ServerMySQL.h"
 #include "core/Tabel.h"
 #include "support/Doubles.h"
-#include "support/Fixtures.h"
+#include "support/RegisterDatabase.h"
 
 #include <QTest>
 
@@ -13,15 +14,20 @@ class TestTabel : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { testing::addEngineRows(); }
     void init()
     {
         m_env = std::make_unique<testing::SandboxEnvironment>();
         isiKonstanta();
-        LokasiDatabase() = m_env->path(QStringLiteral("Siswa.mdb"));
+        // An empty database; the schema pass under test builds the rest.
+        m_db = testing::RegisterDatabase::forCurrentEngine(m_env->path(QString()), false);
+        SKIP_UNLESS_READY(*m_db);
+        m_db->useForProgram();
     }
     void cleanup()
     {
         KoneksiDatabase() = db::notOpenConnection();
+        m_db.reset();
         m_env.reset();
     }
 
@@ -33,7 +39,8 @@ private slots:
     void kolomMenegakkanBatasDanKunci();
 
 private:
-    db::ConnectionPtr bare() { return testing::makeDatabase(LokasiDatabase(), QStringLiteral("tamu lembing"), false); }
+    db::ConnectionPtr bare() { return m_db->connection(); }
+    db::Engine engine() const { return m_db->engine(); }
     void jalankan()
     {
         BuatTabel();
@@ -42,13 +49,15 @@ private:
     QStringList kolom(const QString& tabel) { return KoneksiDatabase()->tableColumns(tabel); }
 
     std::unique_ptr<testing::SandboxEnvironment> m_env;
+    std::unique_ptr<testing::RegisterDatabase> m_db;
 };
 
 void TestTabel::databaseBaru()
 {
     QVERIFY(bare());
     jalankan();
-    QCOMPARE(perintahTambahKolom(db::Engine::Embedded).size(), 112 + 81 + 6 + 21);
+    QCOMPARE(KoneksiDatabase()->engine(), engine());
+    QCOMPARE(perintahTambahKolom(engine()).size(), 112 + 81 + 6 + 21);
     for (const TabelSkema* t : semuaTabel())
         QCOMPARE(kolom(t->nama), t->namaKolom());
     QCOMPARE(kolom(QStringLiteral("MASTERUSER")).size(), 112);
@@ -80,8 +89,8 @@ void TestTabel::keduaKaliTidakMengubahApaPun()
 
     // Every statement of the second run fails and is skipped.
     BukaKoneksi();
-    QCOMPARE(kirimPerintah(KoneksiDatabase(), perintahBuatTabel(db::Engine::Embedded)), 0);
-    QCOMPARE(kirimPerintah(KoneksiDatabase(), perintahTambahKolom(db::Engine::Embedded)), 0);
+    QCOMPARE(kirimPerintah(KoneksiDatabase(), perintahBuatTabel(engine())), 0);
+    QCOMPARE(kirimPerintah(KoneksiDatabase(), perintahTambahKolom(engine())), 0);
     jalankan();
     for (const TabelSkema* t : semuaTabel())
         QCOMPARE(kolom(t->nama), t->namaKolom());
@@ -99,10 +108,10 @@ void TestTabel::kolomYangHilangDitambahDiAkhir()
     older.removeAll(QStringLiteral("A_Agama"));
     QStringList defs;
     for (const QString& k : older)
-        defs << k + (k == QLatin1String("NIS") ? QStringLiteral(" text PRIMARY KEY") : QStringLiteral(" text"));
+        defs << k + (k == QLatin1String("NIS") ? QLatin1Char(' ') + testing::keyColumnType(engine()) + QStringLiteral(" PRIMARY KEY")
+                                                : QStringLiteral(" text"));
     QVERIFY(c->execute(QStringLiteral("CREATE TABLE MASTERSISWA (%1)").arg(defs.join(QStringLiteral(", ")))).ok());
     QVERIFY(c->execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS, A_NamaLengkap) VALUES ('7', 'Budi')")).ok());
-    c.reset();
 
     jalankan();
     const QStringList expected = older + QStringList{QStringLiteral("A_Agama"), QStringLiteral("J_Penghasilan")};
@@ -118,9 +127,9 @@ void TestTabel::kolomYangHilangDitambahDiAkhir()
 
 void TestTabel::kolomDenganHurufLainTidakDigandakan()
 {
-    db::ConnectionPtr c = bare();
-    QVERIFY(c->execute(QStringLiteral("CREATE TABLE MASTERUSER (Nama text PRIMARY KEY, Siswa text)")).ok());
-    c.reset();
+    QVERIFY(bare()->execute(QStringLiteral("CREATE TABLE MASTERUSER (Nama %1 PRIMARY KEY, Siswa text)")
+                                .arg(testing::keyColumnType(engine())))
+                .ok());
     jalankan();
     const QStringList cols = kolom(QStringLiteral("MASTERUSER"));
     QCOMPARE(cols.size(), 112);
@@ -130,10 +139,15 @@ void TestTabel::kolomDenganHurufLainTidakDigandakan()
 
 void TestTabel::tanpaKoneksiTidakTerjadiApaPun()
 {
+    // A database that is not there: nothing is made, nothing is shown.
     LokasiDatabase() = m_env->path(QStringLiteral("absent.mdb"));
+    NamaDatabaseMySQL() = m_db->name() + QStringLiteral("_absent");
+    testing::RecordingMessageBox boxes;
     jalankan();
     QVERIFY(!KoneksiDatabase()->isOpen());
     QVERIFY(!QFile::exists(LokasiDatabase()));
+    QVERIFY(!db::openServer(testing::TestServer::address(NamaDatabaseMySQL())));
+    QVERIFY(boxes.shown.isEmpty());
 }
 
 void TestTabel::kolomMenegakkanBatasDanKunci()
@@ -145,6 +159,9 @@ void TestTabel::kolomMenegakkanBatasDanKunci()
     QVERIFY(c.execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS, A_Bahasa) VALUES ('1', ?)"), {db::Value(ok250)}).ok());
     QVERIFY(c.execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS, A_Bahasa) VALUES ('2', ?)"), {db::Value(ok250 + QLatin1Char('x'))})
                 .is(db::ErrorKind::ValueTooLong));
+    QVERIFY(c.execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS) VALUES (?)"), {db::Value(ok250 + QLatin1Char('x'))})
+                .is(db::ErrorKind::ValueTooLong));
+    QVERIFY(c.execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS) VALUES (?)"), {db::Value(ok250)}).ok());
     QVERIFY(!c.execute(QStringLiteral("INSERT INTO MASTERSISWA (NISN) VALUES ('no key')")).ok());
     // Long text keeps its form: a note "0012" stays "0012", however long.
     const QString note = QStringLiteral("0012") + QString(1000, QLatin1Char('n'));

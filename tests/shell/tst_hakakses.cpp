@@ -1,6 +1,6 @@
 #include "shell/HakAkses.h"
 #include "support/Doubles.h"
-#include "support/Fixtures.h"
+#include "support/RegisterDatabase.h"
 
 #include <QTest>
 
@@ -11,8 +11,18 @@ class TestHakAkses : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { m_env = std::make_unique<testing::SandboxEnvironment>(); }
-    void cleanup() { m_env.reset(); }
+    void initTestCase_data() { testing::addEngineRows(); }
+    void init()
+    {
+        m_env = std::make_unique<testing::SandboxEnvironment>();
+        testing::RegisterDatabase probe(testing::currentEngine(), m_env->path(QString()), false);
+        SKIP_UNLESS_READY(probe);
+    }
+    void cleanup()
+    {
+        m_databases.clear();
+        m_env.reset();
+    }
 
     void katalog();
     void tabelKosongAtauTidakAdaMemberiSemua();
@@ -24,10 +34,13 @@ private slots:
 private:
     db::ConnectionPtr database(bool withSchema)
     {
-        return testing::makeDatabase(m_env->path(QStringLiteral("r%1.mdb").arg(++m_count)), QStringLiteral("k"), withSchema);
+        m_databases.push_back(
+            testing::RegisterDatabase::forCurrentEngine(m_env->path(QString()), withSchema));
+        return m_databases.back()->connection();
     }
+    db::Engine engine() const { return testing::currentEngine(); }
     std::unique_ptr<testing::SandboxEnvironment> m_env;
-    int m_count = 0;
+    std::vector<std::unique_ptr<testing::RegisterDatabase>> m_databases;
 };
 
 void TestHakAkses::katalog()
@@ -74,8 +87,14 @@ void TestHakAkses::tabelTidakTerbacaTidakMemberiApaPun()
 
     // A user table that exists but cannot be read as one (not a table at all).
     db::ConnectionPtr odd = database(false);
-    QVERIFY(odd->execute(QStringLiteral("CREATE TABLE t (a)")).ok());
-    QVERIFY(odd->execute(QStringLiteral("CREATE VIEW MASTERUSER AS SELECT a FROM t WHERE nosuchcolumn = 1")).ok());
+    QVERIFY(odd->execute(QStringLiteral("CREATE TABLE t (a text)")).ok());
+    if (engine() == db::Engine::Server) {
+        // The server checks a view when it is made: break it afterwards.
+        QVERIFY(odd->execute(QStringLiteral("CREATE VIEW MASTERUSER AS SELECT a FROM t")).ok());
+        QVERIFY(odd->execute(QStringLiteral("DROP TABLE t")).ok());
+    } else {
+        QVERIFY(odd->execute(QStringLiteral("CREATE VIEW MASTERUSER AS SELECT a FROM t WHERE nosuchcolumn = 1")).ok());
+    }
     QCOMPARE(periksaTabelUser(*odd), KeadaanTabelUser::GagalBaca);
     QVERIFY(!hakDiberikan(*odd, QString(), QStringLiteral("Siswa")));
 }
@@ -113,7 +132,10 @@ void TestHakAkses::userLainAtauTidakAda()
     QCOMPARE(hakUser(*c, QString(), {QStringLiteral("Siswa")}), std::vector<bool>{false});
     // A column the database lacks withholds only that right.
     db::ConnectionPtr older = database(false);
-    QVERIFY(older->execute(QStringLiteral("CREATE TABLE MASTERUSER (Nama text PRIMARY KEY, Siswa text)")).ok());
+    QVERIFY(older
+                ->execute(QStringLiteral("CREATE TABLE MASTERUSER (Nama %1 PRIMARY KEY, Siswa text)")
+                              .arg(testing::keyColumnType(engine())))
+                .ok());
     QVERIFY(older->execute(QStringLiteral("INSERT INTO MASTERUSER VALUES ('Ani', 'True')")).ok());
     QCOMPARE(hakUser(*older, QStringLiteral("Ani"), {QStringLiteral("Siswa"), QStringLiteral("Pengaturan")}),
              (std::vector<bool>{true, false}));

@@ -2,7 +2,7 @@
 #include "core/KataSandi.h"
 #include "shell/Sesi.h"
 #include "support/Doubles.h"
-#include "support/Fixtures.h"
+#include "support/RegisterDatabase.h"
 
 #include <QTest>
 
@@ -13,11 +13,13 @@ class TestSesi : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { testing::addEngineRows(); }
     void init()
     {
         m_env = std::make_unique<testing::SandboxEnvironment>();
-        m_db = testing::makeDatabase(m_env->path(QStringLiteral("s.mdb")), QStringLiteral("k"), true);
-        QVERIFY(m_db);
+        m_register = testing::RegisterDatabase::forCurrentEngine(m_env->path(QString()));
+        SKIP_UNLESS_READY(*m_register);
+        m_db = m_register->connection();
         addUser(QStringLiteral("Ani"), core::passwords::hash(QStringLiteral("Rahasia")));
         addUser(QStringLiteral("Budi"), core::EnkripsiTeks(QStringLiteral("lama")));
         addUser(QStringLiteral("Cici"), QString());
@@ -25,6 +27,7 @@ private slots:
     void cleanup()
     {
         m_db.reset();
+        m_register.reset();
         m_env.reset();
     }
 
@@ -45,6 +48,7 @@ private:
                     .ok());
     }
     std::unique_ptr<testing::SandboxEnvironment> m_env;
+    std::unique_ptr<testing::RegisterDatabase> m_register;
     db::ConnectionPtr m_db;
 };
 

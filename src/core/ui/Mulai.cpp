@@ -3,19 +3,11 @@
 #include "core/Koneksi.h"
 #include "core/Konstanta.h"
 #include "core/ui/FrmLokasiDatabase.h"
+#include "core/ui/MulaiMySQL.h"
 #include "shell/AaaaTheme.h"
 #include "shell/ui/frmLogin.h"
 
 namespace core::ui {
-
-namespace {
-StartPath g_mulaiMySQL = nullptr;
-}
-
-void setMulaiMySQL(StartPath path)
-{
-    g_mulaiMySQL = path;
-}
 
 void IsiVariabelGlobal()
 {
@@ -43,8 +35,8 @@ void MulaiAccess()
 void Main()
 {
     IsiVariabelGlobal();
-    if (pakaiServer() && g_mulaiMySQL)
-        g_mulaiMySQL();
+    if (pakaiServer())
+        MulaiMySQL();
     else
         MulaiAccess();
 }

@@ -13,8 +13,4 @@ void MulaiAccess();
 // The backup step of the start path: nothing to do.
 void BuatBackupDatabase();
 
-// The server back end's start path, registered by its module.
-using StartPath = void (*)();
-void setMulaiMySQL(StartPath path);
-
 } // namespace core::ui

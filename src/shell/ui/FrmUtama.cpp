@@ -10,7 +10,9 @@
 #include "platform/ui/Twips.h"
 #include "shell/AaaaTheme.h"
 #include "shell/Sesi.h"
+#include "settings/ui/FrmPengaturan.h"
 #include "shell/ui/FrmMuka.h"
+#include "shell/ui/FrmPassword.h"
 #include "shell/ui/FrmUKeluar.h"
 #include "shell/ui/Halaman.h"
 #include "shell/ui/frmLogin.h"
@@ -143,6 +145,10 @@ void FrmUtama::ButtonClick(const QString& id, const QString&)
         KatalogSiswa();
     else if (id == QLatin1String("kalkulator"))
         platform::Launcher::startCalculator();
+    else if (id == QLatin1String("password"))
+        tampilkanHalaman<FrmPassword>();
+    else if (id == QLatin1String("pengaturan"))
+        tampilkanHalaman<settings::ui::FrmPengaturan>();
 }
 
 void FrmUtama::Siswa()

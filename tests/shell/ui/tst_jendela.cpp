@@ -303,7 +303,7 @@ void TestJendela::dispatchPekaHuruf()
     platform::SettingsStore::setValue(platform::settings::calculator(), calculator);
     FrmUtama* utama = bukaUtama(QString());
 
-    for (const char* id : {"Kalkulator", "KALKULATOR", "", "siswa ", "dokter", "laporan"})
+    for (const char* id : {"Kalkulator", "KALKULATOR", "", "siswa ", "Pengaturan", "PASSWORD", "dokter", "laporan"})
         utama->ButtonClick(QString::fromLatin1(id), QString());
     QVERIFY(m_launcher->started.isEmpty());
     QCOMPARE(activePage(), QStringLiteral("FrmMuka"));
@@ -311,6 +311,15 @@ void TestJendela::dispatchPekaHuruf()
     utama->ribbon()->buttonById(QStringLiteral("kalkulator"))->click();
     QCOMPARE(m_launcher->started.size(), 1);
     QCOMPARE(m_launcher->started[0].program, calculator);
+
+    utama->ribbon()->buttonById(QStringLiteral("pengaturan"))->click();
+    QCOMPARE(activePage(), QStringLiteral("FrmPengaturan"));
+    utama->ribbon()->buttonById(QStringLiteral("password"))->click();
+    QCOMPARE(activePage(), QStringLiteral("FrmPassword"));
+    // A page already loaded comes to the front again, not a second one.
+    utama->ButtonClick(QStringLiteral("pengaturan"), QString());
+    QCOMPARE(activePage(), QStringLiteral("FrmPengaturan"));
+    QCOMPARE(utama->mdiArea()->subWindowList().size(), 3);
 }
 
 void TestJendela::titleBarSaatAktif()

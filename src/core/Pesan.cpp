@@ -1,0 +1,36 @@
+#include "core/Pesan.h"
+
+#include "platform/MessageBox.h"
+
+namespace core {
+
+int panjangIsian(const QString& text)
+{
+    int count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // A surrogate pair is one character to the database.
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        ++count;
+    }
+    return count;
+}
+
+bool isianTerlaluPanjang(const QString& text)
+{
+    // Cheap test first: a text of at most 250 UTF-16 units is never too long.
+    return text.size() > panjangIsianMaksimum && panjangIsian(text) > panjangIsianMaksimum;
+}
+
+QString pesanIsianTerlaluPanjang()
+{
+    return QStringLiteral("Isian terlalu panjang, paling banyak 250 karakter.");
+}
+
+void tampilkanIsianTerlaluPanjang()
+{
+    platform::MessageBox::show(pesanIsianTerlaluPanjang(), QString(), platform::MessageBox::Warning,
+                               platform::MessageBox::Ok, platform::MessageBox::Ok);
+}
+
+} // namespace core

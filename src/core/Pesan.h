@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// Messages of our own that several windows share, so each reads the same everywhere.
+namespace core {
+
+// The longest text a column of the register holds.
+constexpr int panjangIsianMaksimum = 250;
+
+// Characters as the databases count them (code points, not UTF-16 units).
+int panjangIsian(const QString& text);
+bool isianTerlaluPanjang(const QString& text);
+
+// The one message for a value over panjangIsianMaksimum, refused before any write.
+QString pesanIsianTerlaluPanjang();
+// Shows it: OK only, warning icon, empty title.
+void tampilkanIsianTerlaluPanjang();
+
+} // namespace core

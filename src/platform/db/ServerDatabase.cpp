@@ -1,0 +1,425 @@
+#include "platform/db/ServerDatabase.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <cstring>
+#include <vector>
+
+#include <errmsg.h>
+#include <mysql.h>
+#include <mysqld_error.h>
+
+namespace db {
+
+namespace {
+
+constexpr int kCachedStatements = 64;
+constexpr unsigned long kFirstBuffer = 1024; // a 250-character value in utf8mb4 fits; longer ones are fetched again
+
+// The embedded engine's reading of a statement: "x" names a column, || joins
+// texts, '\' is an ordinary character, and a value too long for its column fails.
+const char kSessionMode[] =
+    "SET SESSION sql_mode = "
+    "'ANSI_QUOTES,PIPES_AS_CONCAT,NO_BACKSLASH_ESCAPES,STRICT_ALL_TABLES,NO_ENGINE_SUBSTITUTION'";
+
+constexpr unsigned kMySqlCheckViolated = 3819; // the same failed check as reported by MySQL servers
+
+ErrorKind kindOf(unsigned code)
+{
+    switch (code) {
+    case ER_NO_SUCH_TABLE:
+        return ErrorKind::TableMissing;
+    case ER_DUP_ENTRY:
+    case ER_DUP_ENTRY_WITH_KEY_NAME:
+    case ER_DUP_KEY:
+        return ErrorKind::DuplicateKey;
+    case ER_DATA_TOO_LONG:     // a key column: VARCHAR(250)
+    case ER_CONSTRAINT_FAILED: // the other columns: the length check
+    case kMySqlCheckViolated:
+        return ErrorKind::ValueTooLong;
+    case CR_SERVER_GONE_ERROR:
+    case CR_SERVER_LOST:
+        return ErrorKind::NotOpen;
+    default:
+        return ErrorKind::Other;
+    }
+}
+
+Error errorOf(MYSQL* handle)
+{
+    return Error{kindOf(mysql_errno(handle)), QString::fromUtf8(mysql_error(handle))};
+}
+
+Error errorOf(MYSQL_STMT* stmt)
+{
+    return Error{kindOf(mysql_stmt_errno(stmt)), QString::fromUtf8(mysql_stmt_error(stmt))};
+}
+
+// A row of the text protocol.
+class TextCursor : public RowCursor
+{
+public:
+    explicit TextCursor(int count) : m_count(count) {}
+    void set(MYSQL_ROW row, const unsigned long* lengths)
+    {
+        m_row = row;
+        m_lengths = lengths;
+    }
+    int columnCount() const override { return m_count; }
+    bool isNull(int column) const override { return m_row[column] == nullptr; }
+    QString text(int column) const override
+    {
+        if (!m_row[column])
+            return QString();
+        return QString::fromUtf8(m_row[column], qsizetype(m_lengths[column]));
+    }
+
+private:
+    int m_count;
+    MYSQL_ROW m_row = nullptr;
+    const unsigned long* m_lengths = nullptr;
+};
+
+// A row of a prepared statement, every column fetched as text.
+class BoundCursor : public RowCursor
+{
+public:
+    explicit BoundCursor(unsigned count)
+        : m_binds(count), m_buffers(count, std::vector<char>(kFirstBuffer)), m_whole(count), m_lengths(count),
+          m_nulls(count), m_errors(count), m_fetchedWhole(count)
+    {
+        for (unsigned i = 0; i < count; ++i) {
+            MYSQL_BIND& b = m_binds[i];
+            std::memset(&b, 0, sizeof b);
+            b.buffer_type = MYSQL_TYPE_STRING;
+            b.buffer = m_buffers[i].data();
+            b.buffer_length = kFirstBuffer;
+            b.length = &m_lengths[i];
+            b.is_null = &m_nulls[i];
+            b.error = &m_errors[i];
+        }
+    }
+
+    MYSQL_BIND* binds() { return m_binds.data(); }
+
+    // After a fetch: values longer than the first buffer are read again whole.
+    bool fetchLongValues(MYSQL_STMT* stmt)
+    {
+        for (std::size_t i = 0; i < m_binds.size(); ++i) {
+            m_fetchedWhole[i] = false;
+            if (m_nulls[i] || m_lengths[i] <= m_binds[i].buffer_length)
+                continue;
+            m_whole[i].resize(m_lengths[i]);
+            MYSQL_BIND b;
+            std::memset(&b, 0, sizeof b);
+            unsigned long length = 0;
+            my_bool isNullValue = 0;
+            b.buffer_type = MYSQL_TYPE_STRING;
+            b.buffer = m_whole[i].data();
+            b.buffer_length = m_lengths[i];
+            b.length = &length;
+            b.is_null = &isNullValue;
+            if (mysql_stmt_fetch_column(stmt, &b, unsigned(i), 0) != 0)
+                return false;
+            m_whole[i].resize(length);
+            m_fetchedWhole[i] = true;
+        }
+        return true;
+    }
+
+    int columnCount() const override { return int(m_binds.size()); }
+    bool isNull(int column) const override { return m_nulls[std::size_t(column)] != 0; }
+    QString text(int column) const override
+    {
+        const auto c = std::size_t(column);
+        if (m_nulls[c])
+            return QString();
+        if (m_fetchedWhole[c])
+            return QString::fromUtf8(m_whole[c].data(), qsizetype(m_whole[c].size()));
+        return QString::fromUtf8(m_buffers[c].data(), qsizetype(m_lengths[c]));
+    }
+
+private:
+    std::vector<MYSQL_BIND> m_binds;
+    std::vector<std::vector<char>> m_buffers;
+    std::vector<std::vector<char>> m_whole;
+    std::vector<unsigned long> m_lengths;
+    std::vector<my_bool> m_nulls;
+    std::vector<my_bool> m_errors;
+    std::vector<bool> m_fetchedWhole;
+};
+
+class ServerConnection : public Connection
+{
+public:
+    explicit ServerConnection(MYSQL* handle) : m_db(handle) {}
+    ~ServerConnection() override
+    {
+        for (auto* s : std::as_const(m_cache))
+            mysql_stmt_close(s);
+        mysql_close(m_db);
+    }
+
+    Engine engine() const override { return Engine::Server; }
+    bool isOpen() const override { return !m_lost; }
+
+    Result query(const QString& sql, const Params& params) override
+    {
+        Result result;
+        bool first = true;
+        result.error = run(sql, params, [&](const RowCursor& row) {
+            if (first) {
+                first = false;
+                result.columns = m_lastColumns;
+            }
+            Row r;
+            r.reserve(std::size_t(row.columnCount()));
+            for (int i = 0; i < row.columnCount(); ++i)
+                r.push_back(row.value(i));
+            result.rows.push_back(std::move(r));
+            return true;
+        });
+        if (first)
+            result.columns = m_lastColumns;
+        result.affected = m_lastAffected;
+        return result;
+    }
+
+    Error forEach(const QString& sql, const Params& params, const std::function<bool(const RowCursor&)>& fn) override
+    {
+        return run(sql, params, fn);
+    }
+
+    Error begin() override { return query(QStringLiteral("START TRANSACTION"), {}).error; }
+    Error commit() override { return checked(mysql_commit(m_db) == 0); }
+    Error rollback() override { return checked(mysql_rollback(m_db) == 0); }
+
+    QStringList tableColumns(const QString& table, Error* error) override
+    {
+        // The server resolves the name as it does in every statement (its letter case included).
+        QString quoted = table;
+        quoted.replace(QLatin1Char('`'), QLatin1String("``"));
+        const Result r = query(QStringLiteral("SHOW COLUMNS FROM `%1`").arg(quoted), {});
+        QStringList names;
+        for (const auto& row : r.rows)
+            names << row.at(0).text();
+        Error e = r.error;
+        if (e.ok() && names.isEmpty())
+            e = Error{ErrorKind::TableMissing, QStringLiteral("no such table: %1").arg(table)};
+        if (error)
+            *error = e;
+        return names;
+    }
+
+private:
+    Error checked(bool succeeded)
+    {
+        if (m_lost)
+            return notOpen();
+        if (succeeded)
+            return Error{};
+        return noteLoss(errorOf(m_db));
+    }
+
+    static Error notOpen() { return Error{ErrorKind::NotOpen, QStringLiteral("The connection is not open")}; }
+
+    Error noteLoss(Error e)
+    {
+        if (e.is(ErrorKind::NotOpen))
+            m_lost = true;
+        return e;
+    }
+
+    Error run(const QString& sql, const Params& params, const std::function<bool(const RowCursor&)>& fn)
+    {
+        if (m_lost)
+            return notOpen();
+        m_lastColumns.clear();
+        m_lastAffected = 0;
+        return noteLoss(params.empty() ? runText(sql, fn) : runPrepared(sql, params, fn));
+    }
+
+    // A statement without values goes as text: one round trip, and every kind of statement is accepted.
+    Error runText(const QString& sql, const std::function<bool(const RowCursor&)>& fn)
+    {
+        const QByteArray text = sql.toUtf8();
+        if (mysql_real_query(m_db, text.constData(), text.size()) != 0)
+            return errorOf(m_db);
+        // The rows are kept by the client, so statements can run while they are handed out.
+        MYSQL_RES* res = mysql_store_result(m_db);
+        if (!res) {
+            if (mysql_field_count(m_db) != 0)
+                return errorOf(m_db);
+            m_lastAffected = qint64(mysql_affected_rows(m_db));
+            return Error{};
+        }
+        const unsigned count = mysql_num_fields(res);
+        const MYSQL_FIELD* fields = mysql_fetch_fields(res);
+        for (unsigned i = 0; i < count; ++i)
+            m_lastColumns << QString::fromUtf8(fields[i].name, qsizetype(fields[i].name_length));
+        TextCursor cursor{int(count)};
+        while (MYSQL_ROW row = mysql_fetch_row(res)) {
+            cursor.set(row, mysql_fetch_lengths(res));
+            if (fn && !fn(cursor))
+                break;
+        }
+        mysql_free_result(res);
+        return Error{};
+    }
+
+    Error runPrepared(const QString& sql, const Params& params, const std::function<bool(const RowCursor&)>& fn)
+    {
+        MYSQL_STMT* stmt = nullptr;
+        bool cached = false;
+        if (auto it = m_cache.find(sql); it != m_cache.end() && !m_busy.contains(it.value())) {
+            stmt = it.value();
+            cached = true;
+        } else {
+            stmt = mysql_stmt_init(m_db);
+            if (!stmt)
+                return errorOf(m_db);
+            const QByteArray text = sql.toUtf8();
+            if (mysql_stmt_prepare(stmt, text.constData(), static_cast<unsigned long>(text.size())) != 0) {
+                const Error e = errorOf(stmt);
+                mysql_stmt_close(stmt);
+                return e;
+            }
+            if (!m_cache.contains(sql) && m_cache.size() < kCachedStatements) {
+                m_cache.insert(sql, stmt);
+                cached = true;
+            }
+        }
+
+        m_busy.insert(stmt);
+        const Error error = execute(stmt, params, fn);
+        m_busy.remove(stmt);
+        mysql_stmt_free_result(stmt);
+        if (!cached)
+            mysql_stmt_close(stmt);
+        return error;
+    }
+
+    Error execute(MYSQL_STMT* stmt, const Params& params, const std::function<bool(const RowCursor&)>& fn)
+    {
+        if (params.size() != mysql_stmt_param_count(stmt))
+            return Error{ErrorKind::Other, QStringLiteral("Wrong number of parameters")};
+
+        // Each value is bound as text; NULL stays NULL and the empty text stays a value.
+        std::vector<MYSQL_BIND> binds(params.size());
+        std::vector<QByteArray> data(params.size());
+        std::vector<unsigned long> lengths(params.size());
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            MYSQL_BIND& b = binds[i];
+            std::memset(&b, 0, sizeof b);
+            if (params[i].isNull()) {
+                b.buffer_type = MYSQL_TYPE_NULL;
+                continue;
+            }
+            data[i] = params[i].text().toUtf8();
+            lengths[i] = static_cast<unsigned long>(data[i].size());
+            b.buffer_type = MYSQL_TYPE_STRING;
+            b.buffer = data[i].data();
+            b.buffer_length = lengths[i];
+            b.length = &lengths[i];
+        }
+        if (!binds.empty() && mysql_stmt_bind_param(stmt, binds.data()) != 0)
+            return errorOf(stmt);
+        if (mysql_stmt_execute(stmt) != 0)
+            return errorOf(stmt);
+
+        MYSQL_RES* meta = mysql_stmt_result_metadata(stmt);
+        if (!meta) {
+            if (mysql_stmt_field_count(stmt) != 0)
+                return errorOf(stmt);
+            m_lastAffected = qint64(mysql_stmt_affected_rows(stmt));
+            return Error{};
+        }
+        const unsigned count = mysql_num_fields(meta);
+        const MYSQL_FIELD* fields = mysql_fetch_fields(meta);
+        for (unsigned i = 0; i < count; ++i)
+            m_lastColumns << QString::fromUtf8(fields[i].name, qsizetype(fields[i].name_length));
+        mysql_free_result(meta);
+
+        BoundCursor cursor{count};
+        if (mysql_stmt_store_result(stmt) != 0 || mysql_stmt_bind_result(stmt, cursor.binds()) != 0)
+            return errorOf(stmt);
+        for (;;) {
+            const int rc = mysql_stmt_fetch(stmt);
+            if (rc == MYSQL_NO_DATA)
+                return Error{};
+            if (rc != 0 && rc != MYSQL_DATA_TRUNCATED)
+                return errorOf(stmt);
+            if (!cursor.fetchLongValues(stmt))
+                return errorOf(stmt);
+            if (fn && !fn(cursor))
+                return Error{};
+        }
+    }
+
+    MYSQL* m_db;
+    bool m_lost = false;
+    QHash<QString, MYSQL_STMT*> m_cache;
+    QSet<MYSQL_STMT*> m_busy;
+    QStringList m_lastColumns;
+    qint64 m_lastAffected = 0;
+};
+
+} // namespace
+
+unsigned serverPort(const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    unsigned port = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+        port = port * 10 + unsigned(c.unicode() - '0');
+        if (port > 65535)
+            return 0;
+    }
+    return port;
+}
+
+ConnectionPtr openServer(const ServerAddress& address, Error* error)
+{
+    auto fail = [&](Error e) -> ConnectionPtr {
+        if (error)
+            *error = e;
+        return nullptr;
+    };
+
+    const unsigned port = serverPort(address.port);
+    if (port == 0)
+        return fail(Error{ErrorKind::Other, QStringLiteral("The port must be a whole number from 1 to 65535")});
+
+    MYSQL* handle = mysql_init(nullptr);
+    if (!handle)
+        return fail(Error{ErrorKind::Other, QStringLiteral("Out of memory")});
+    // Always TCP, so the port given is the port used (the library would take "localhost" as its socket).
+    unsigned protocol = MYSQL_PROTOCOL_TCP;
+    mysql_optionsv(handle, MYSQL_OPT_PROTOCOL, &protocol);
+    mysql_optionsv(handle, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+
+    const QByteArray host = address.host.toUtf8();
+    const QByteArray user = address.user.toUtf8();
+    const QByteArray password = address.password.toUtf8();
+    const QByteArray database = address.database.toUtf8();
+    if (!mysql_real_connect(handle, host.constData(), user.constData(), password.constData(),
+                            database.isEmpty() ? nullptr : database.constData(), port, nullptr, 0)) {
+        const Error e = errorOf(handle);
+        mysql_close(handle);
+        return fail(e);
+    }
+    if (mysql_real_query(handle, kSessionMode, std::strlen(kSessionMode)) != 0) {
+        const Error e = errorOf(handle);
+        mysql_close(handle);
+        return fail(e);
+    }
+    if (error)
+        *error = Error{};
+    return std::make_shared<ServerConnection>(handle);
+}
+
+} // namespace db

@@ -1,0 +1,169 @@
+#include "settings/ui/FrmPengaturanDBHapus.h"
+
+#include "core/Koneksi.h"
+#include "platform/MessageBox.h"
+#include "platform/ui/CandyButton.h"
+#include "platform/ui/OwnedDialog.h"
+#include "platform/ui/Twips.h"
+#include "settings/HapusData.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include <functional>
+
+namespace settings::ui {
+
+namespace {
+
+using platform::MessageBox;
+using platform::tw;
+using platform::twRect;
+
+// A link-like entry: a label that clicks when the mouse is released over it.
+class LabelEntri : public QLabel
+{
+public:
+    LabelEntri(const QString& text, QWidget* parent, std::function<void()> onClick)
+        : QLabel(text, parent), m_onClick(std::move(onClick))
+    {
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onClick();
+        QLabel::mouseReleaseEvent(event);
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+QPixmap gambarHeader(const QSize& size)
+{
+    QPixmap pm(size);
+    QPainter p(&pm);
+    QLinearGradient g(0, 0, 0, size.height());
+    g.setColorAt(0.0, QColor(235, 243, 252));
+    g.setColorAt(1.0, QColor(165, 196, 232));
+    p.fillRect(pm.rect(), g);
+    p.setPen(QColor(120, 150, 200));
+    p.drawLine(0, size.height() - 1, size.width(), size.height() - 1);
+    return pm;
+}
+
+} // namespace
+
+FrmPengaturanDBHapus::FrmPengaturanDBHapus(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("FrmPengaturanDBHapus"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString());
+    // The design's size, kept for the inside so that the Close button shows whole.
+    setFixedSize(tw(6855), tw(2640));
+    setAutoFillBackground(true);
+    setPalette(QPalette(QColor(192, 192, 192)));
+
+    auto* label1 = new QLabel(QStringLiteral("Pengaturan Database"), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    QFont judul(QStringLiteral("MS Sans Serif"));
+    judul.setStyleHint(QFont::SansSerif);
+    judul.setPointSizeF(18);
+    // A wider stand-in font would run under the frame: it shrinks until the caption fits beside it.
+    const int ruang = tw(3840 - 120) - 4;
+    while (judul.pointSizeF() > 10 && QFontMetrics(judul).horizontalAdvance(label1->text()) > ruang)
+        judul.setPointSizeF(judul.pointSizeF() - 0.5);
+    label1->setFont(judul);
+    label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label1->setGeometry(twRect(120, 0, 4215, 495));
+
+    auto* close = new platform::CandyButton(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("CmdClose"));
+    close->setGeometry(twRect(2520, 1920, 1335, 495));
+    connect(close, &QAbstractButton::clicked, this, &FrmPengaturanDBHapus::CmdClose_Click);
+
+    // The frame clips what lies below its lower edge.
+    auto* frame1 = new QWidget(this);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    frame1->setGeometry(twRect(3840, 0, 2760, 1335));
+    frame1->setAutoFillBackground(true);
+    frame1->setPalette(QPalette(QColor(142, 176, 218)));
+
+    auto* header = new QLabel(frame1);
+    header->setObjectName(QStringLiteral("Header"));
+    header->setGeometry(twRect(0, 0, 2760, 435));
+    header->setScaledContents(true);
+    header->setPixmap(gambarHeader(header->size()));
+
+    auto* label5 = new QLabel(QStringLiteral("Clear Database"), frame1);
+    label5->setObjectName(QStringLiteral("Label5"));
+    QFont f5(QStringLiteral("Verdana"));
+    f5.setPointSizeF(12);
+    f5.setBold(true);
+    label5->setFont(f5);
+    QPalette p5 = label5->palette();
+    p5.setColor(QPalette::WindowText, QColor(0, 0, 192));
+    label5->setPalette(p5);
+    label5->setGeometry(twRect(120, 120, 2295, 375));
+
+    const auto& entri = daftarEntriHapus();
+    for (int i = 0; i < int(entri.size()); ++i) {
+        const EntriHapus& e = entri[std::size_t(i)];
+        auto* l = new LabelEntri(e.caption, frame1, [this, i] { hapusEntri(i); });
+        l->setObjectName(e.nama);
+        l->setGeometry(twRect(120, e.top, e.width, 255));
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
+        l->setPalette(pal);
+        l->setCursor(Qt::PointingHandCursor);
+    }
+}
+
+FrmPengaturanDBHapus* FrmPengaturanDBHapus::tampilkan(QWidget* owner)
+{
+    auto* w = new FrmPengaturanDBHapus;
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        w->move(screen->availableGeometry().center() - w->rect().center());
+    platform::showOwned(w, owner);
+    return w;
+}
+
+void FrmPengaturanDBHapus::hapusEntri(int index)
+{
+    const auto& daftar = daftarEntriHapus();
+    if (index < 0 || index >= int(daftar.size()))
+        return;
+    const EntriHapus& e = daftar[std::size_t(index)];
+    for (;;) {
+        if (MessageBox::show(e.pertanyaan, QStringLiteral("Peringatan"), MessageBox::Warning,
+                             MessageBox::Yes | MessageBox::No, MessageBox::No) != MessageBox::Yes)
+            return;
+        switch (hapusSeluruhData(*core::KoneksiDatabase(), e.tabel)) {
+        case HasilHapusData::Terhapus:
+            MessageBox::show(e.pesanBerhasil, e.judulBerhasil, MessageBox::Information);
+            return;
+        case HasilHapusData::TabelTidakAda:
+            MessageBox::show(QStringLiteral("Tabel data ini tidak ada dalam database, tidak ada data yang dihapus"));
+            return;
+        case HasilHapusData::Gagal:
+            // Nothing was deleted; the question comes again so the user can retry or stop.
+            MessageBox::show(QStringLiteral("Proses hapus gagal, tidak ada data yang dihapus, silakan diulangi"),
+                             QStringLiteral("Ulangi"));
+            break;
+        }
+    }
+}
+
+void FrmPengaturanDBHapus::CmdClose_Click()
+{
+    close();
+}
+
+} // namespace settings::ui

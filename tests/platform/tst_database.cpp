@@ -1,0 +1,295 @@
+#include "platform/db/Database.h"
+#include "platform/db/ServerDatabase.h"
+#include "support/Doubles.h"
+#include "support/RegisterDatabase.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+Q_DECLARE_METATYPE(db::Value)
+
+// For the few promises only the server engine has to keep (its address).
+#define SERVER_ONLY()                                                                                                  \
+    if (m_db->engine() != db::Engine::Server)                                                                          \
+    QSKIP("the server engine only")
+
+// The db layer's promises, held by both engines alike: the windows never know
+// which one they talk to.
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { testing::addEngineRows(); }
+    void init()
+    {
+        m_env = std::make_unique<testing::SandboxEnvironment>();
+        m_db = testing::RegisterDatabase::forCurrentEngine(m_env->path(QString()));
+        SKIP_UNLESS_READY(*m_db);
+    }
+    void cleanup()
+    {
+        m_db.reset();
+        m_env.reset();
+    }
+
+    void nilaiKembaliUtuh_data();
+    void nilaiKembaliUtuh();
+    void jenisKesalahan_data();
+    void jenisKesalahan();
+    void transaksi();
+    void forEachBerhentiDanBolehBersarang();
+    void kolomTabel();
+
+    void portHarusBilanganUtuh_data();
+    void portHarusBilanganUtuh();
+    void nilaiKoneksiTerpisah();
+
+private:
+    db::Connection& c() { return *m_db->connection(); }
+
+    std::unique_ptr<testing::SandboxEnvironment> m_env;
+    std::unique_ptr<testing::RegisterDatabase> m_db;
+};
+
+void TestDatabase::nilaiKembaliUtuh_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<db::Value>("value");
+    QTest::newRow("null") << "A_Agama" << db::Value();
+    QTest::newRow("empty text is not null") << "A_Agama" << db::Value(QString(QLatin1String("")));
+    QTest::newRow("blanks kept") << "A_Agama" << db::Value("  x  ");
+    QTest::newRow("quotes and statement text") << "A_Agama" << db::Value("O'Neil\"; DROP TABLE MASTERSISWA; --");
+    QTest::newRow("backslash") << "A_Agama" << db::Value("C:\\data\\n\\'");
+    QTest::newRow("accents") << "A_Agama"
+                             << db::Value(QString::fromUtf8("Andr\xc3\xa9 \xc3\x9c"
+                                                            "ber"));
+    QTest::newRow("outside the basic plane") << "A_Agama" << db::Value(QString::fromUtf8("\xf0\x9f\x98\x80 ok"));
+    QTest::newRow("leading zeros") << "A_Agama" << db::Value("0012");
+    QTest::newRow("250 characters") << "A_Agama" << db::Value(QString(250, QLatin1Char('w')));
+    QTest::newRow("250 three-byte characters")
+        << "A_Agama" << db::Value(QString::fromUtf8("\xe2\x82\xac").repeated(250));
+}
+
+void TestDatabase::nilaiKembaliUtuh()
+{
+    QFETCH(QString, column);
+    QFETCH(db::Value, value);
+    QVERIFY(c().execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS, %1) VALUES (?, ?)").arg(column),
+                        {db::Value("1"), value})
+                .ok());
+    // Read back both ways: collected, and streamed.
+    const db::Result r =
+        c().query(QStringLiteral("SELECT NIS, %1 FROM MASTERSISWA WHERE NIS = ?").arg(column), {db::Value("1")});
+    QVERIFY2(r.ok(), qPrintable(r.error.message));
+    QCOMPARE(r.rows.size(), std::size_t(1));
+    QCOMPARE(r.rows[0][1].isNull(), value.isNull());
+    QCOMPARE(r.rows[0][1], value);
+    QCOMPARE(r.value(0, column.toLower()), value);
+
+    int seen = 0;
+    QVERIFY(c().forEach(QStringLiteral("SELECT %1 FROM MASTERSISWA").arg(column), {},
+                        [&](const db::RowCursor& row) {
+                            ++seen;
+                            return row.value(0) == value;
+                        })
+                .ok());
+    QCOMPARE(seen, 1);
+    // A long note stays whole.
+    const QString note = QStringLiteral("0012") + QString(70000, QLatin1Char('n'));
+    QVERIFY(c().execute(QStringLiteral("INSERT INTO MASTERCATATAN (Kode, Catatan) VALUES ('k', ?)"), {db::Value(note)})
+                .ok());
+    QCOMPARE(c().query(QStringLiteral("SELECT Catatan FROM MASTERCATATAN WHERE Kode = ?"), {db::Value("k")})
+                 .rows.at(0)
+                 .at(0)
+                 .text(),
+             note);
+}
+
+void TestDatabase::jenisKesalahan_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("params"); // "<null>" for NULL
+    QTest::addColumn<int>("kind");
+    const QString tooLong(251, QLatin1Char('x'));
+    QTest::newRow("missing table") << "SELECT * FROM NOSUCHTABLE" << QStringList{} << int(db::ErrorKind::TableMissing);
+    QTest::newRow("missing table, with a value")
+        << "SELECT * FROM NOSUCHTABLE WHERE a = ?" << QStringList{QStringLiteral("1")}
+        << int(db::ErrorKind::TableMissing);
+    QTest::newRow("same key") << "INSERT INTO MASTERSISWA (NIS) VALUES (?)" << QStringList{QStringLiteral("a01")}
+                              << int(db::ErrorKind::DuplicateKey);
+    QTest::newRow("same key in other letters")
+        << "INSERT INTO MASTERSISWA (NIS) VALUES (?)" << QStringList{QStringLiteral("A01")}
+        << int(db::ErrorKind::DuplicateKey);
+    QTest::newRow("key with a blank more is another key")
+        << "INSERT INTO MASTERSISWA (NIS) VALUES (?)" << QStringList{QStringLiteral("a01 ")}
+        << int(db::ErrorKind::None);
+    QTest::newRow("key too long") << "INSERT INTO MASTERSISWA (NIS) VALUES (?)" << QStringList{tooLong}
+                                  << int(db::ErrorKind::ValueTooLong);
+    QTest::newRow("text too long") << "INSERT INTO MASTERSISWA (NIS, J_Penghasilan) VALUES ('b', ?)"
+                                   << QStringList{tooLong} << int(db::ErrorKind::ValueTooLong);
+    QTest::newRow("update too long") << "UPDATE MASTERSISWA SET A_Bahasa = ? WHERE NIS = 'a01'" << QStringList{tooLong}
+                                     << int(db::ErrorKind::ValueTooLong);
+    QTest::newRow("no key") << "INSERT INTO MASTERSISWA (NISN) VALUES (?)" << QStringList{QStringLiteral("n")}
+                            << int(db::ErrorKind::Other);
+    QTest::newRow("null key") << "INSERT INTO MASTERSISWA (NIS) VALUES (?)" << QStringList{QStringLiteral("<null>")}
+                              << int(db::ErrorKind::Other);
+    QTest::newRow("wrong statement") << "SELEKT 1" << QStringList{} << int(db::ErrorKind::Other);
+    QTest::newRow("a value too many") << "SELECT NIS FROM MASTERSISWA WHERE NIS = ?"
+                                      << QStringList{QStringLiteral("1"), QStringLiteral("2")}
+                                      << int(db::ErrorKind::Other);
+}
+
+void TestDatabase::jenisKesalahan()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, params);
+    QFETCH(int, kind);
+    QVERIFY(c().execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS, A_Bahasa) VALUES ('a01', 'x')")).ok());
+    db::Params p;
+    for (const QString& v : std::as_const(params))
+        p.push_back(v == QLatin1String("<null>") ? db::Value() : db::Value(v));
+    const db::Error e = c().execute(sql, p);
+    QCOMPARE(int(e.kind), kind);
+    QCOMPARE(e.message.isEmpty(), e.ok());
+    // A failed write changed nothing.
+    const db::Result r = c().query(QStringLiteral("SELECT NIS, A_Bahasa FROM MASTERSISWA ORDER BY NIS"));
+    QCOMPARE(r.rows.size(), std::size_t(kind == int(db::ErrorKind::None) ? 2 : 1));
+    QCOMPARE(r.rows[0][1].text(), QStringLiteral("x"));
+}
+
+void TestDatabase::transaksi()
+{
+    {
+        db::Transaction t(c());
+        QVERIFY(t.beginError().ok());
+        QVERIFY(c().execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS) VALUES ('1')")).ok());
+        QVERIFY(t.commit().ok());
+    }
+    {
+        // Dropped without commit: everything inside is undone, also seen from another connection.
+        db::Transaction t(c());
+        QVERIFY(c().execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS) VALUES ('2')")).ok());
+        QVERIFY(c().execute(QStringLiteral("UPDATE MASTERSISWA SET A_Agama = 'x' WHERE NIS = '1'")).ok());
+        QVERIFY(
+            c().execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS) VALUES ('1')")).is(db::ErrorKind::DuplicateKey));
+    }
+    db::ConnectionPtr other = m_db->open();
+    QVERIFY(other);
+    const db::Result r = other->query(QStringLiteral("SELECT NIS, A_Agama FROM MASTERSISWA"));
+    QCOMPARE(r.rows.size(), std::size_t(1));
+    QVERIFY(r.rows[0][1].isNull());
+
+    QVERIFY(c().begin().ok());
+    QVERIFY(c().execute(QStringLiteral("DELETE FROM MASTERSISWA")).ok());
+    QVERIFY(c().rollback().ok());
+    QCOMPARE(c().query(QStringLiteral("SELECT NIS FROM MASTERSISWA")).rows.size(), std::size_t(1));
+}
+
+void TestDatabase::forEachBerhentiDanBolehBersarang()
+{
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(c().execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS, Status) VALUES (?, 'AKTIF')"),
+                            {db::Value(QString::number(i))})
+                    .ok());
+    const db::Result changed = c().query(QStringLiteral("UPDATE MASTERSISWA SET Status = ? WHERE NIS <> ?"),
+                                         {db::Value("LULUS"), db::Value("0")});
+    QCOMPARE(changed.affected, qint64(4));
+
+    // Stops when told; statements may run on the same connection while rows are handed out.
+    QStringList seen;
+    const db::Error e = c().forEach(
+        QStringLiteral("SELECT NIS, Status FROM MASTERSISWA ORDER BY NIS"), {}, [&](const db::RowCursor& row) {
+            seen << row.text(0);
+            const db::Error inner = c().execute(QStringLiteral("INSERT INTO MASTERCATATAN (Kode, NIS) VALUES (?, ?)"),
+                                                {db::Value(QStringLiteral("k") + row.text(0)), row.value(0)});
+            return inner.ok() && seen.size() < 3;
+        });
+    QVERIFY(e.ok());
+    QCOMPARE(seen, (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}));
+    const db::Result notes = c().query(QStringLiteral("SELECT count(*) AS Jumlah FROM MASTERCATATAN"));
+    QCOMPARE(notes.value(0, QStringLiteral("jumlah")).text(), QStringLiteral("3"));
+    // Case-insensitive comparison in filters, as the register's lookups expect.
+    QCOMPARE(
+        c().query(QStringLiteral("SELECT NIS FROM MASTERSISWA WHERE Status = ?"), {db::Value("lulus")}).rows.size(),
+        std::size_t(4));
+}
+
+void TestDatabase::kolomTabel()
+{
+    db::Error e;
+    const QStringList cols = c().tableColumns(QStringLiteral("MASTERCATATAN"), &e);
+    QVERIFY(e.ok());
+    QCOMPARE(cols, (QStringList{QStringLiteral("Kode"), QStringLiteral("NIS"), QStringLiteral("Tanggal"),
+                                QStringLiteral("Waktu"), QStringLiteral("A_NamaLengkap"), QStringLiteral("Catatan")}));
+    QVERIFY(c().tableColumns(QStringLiteral("NOSUCHTABLE"), &e).isEmpty());
+    QVERIFY(e.is(db::ErrorKind::TableMissing));
+    const db::Result empty = c().query(QStringLiteral("SELECT Kode, Catatan FROM MASTERCATATAN"));
+    QVERIFY(empty.ok());
+    QCOMPARE(empty.columns, (QStringList{QStringLiteral("Kode"), QStringLiteral("Catatan")}));
+}
+
+void TestDatabase::portHarusBilanganUtuh_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<bool>("connects");
+    const QString real = qEnvironmentVariable("REGISTER_TEST_MYSQL_PORT");
+    QTest::newRow("the port") << real << true;
+    QTest::newRow("leading zero") << QStringLiteral("0") + real << true;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("zero") << QStringLiteral("0") << false;
+    QTest::newRow("above 65535") << QStringLiteral("65536") << false;
+    QTest::newRow("far above") << QStringLiteral("4294967296") << false;
+    QTest::newRow("negative") << QStringLiteral("-1") << false;
+    QTest::newRow("sign") << QStringLiteral("+") + real << false;
+    QTest::newRow("blank") << real + QLatin1Char(' ') << false;
+    QTest::newRow("fraction") << real + QStringLiteral(".0") << false;
+    QTest::newRow("more options") << real + QStringLiteral(";DATABASE=mysql") << false;
+    QTest::newRow("letters") << QStringLiteral("port") << false;
+}
+
+void TestDatabase::portHarusBilanganUtuh()
+{
+    SERVER_ONLY();
+    QFETCH(QString, port);
+    QFETCH(bool, connects);
+    db::ServerAddress a = testing::TestServer::address(m_db->name());
+    a.port = port;
+    db::Error e;
+    const db::ConnectionPtr opened = db::openServer(a, &e);
+    QCOMPARE(opened != nullptr, connects);
+    QCOMPARE(e.ok(), connects);
+}
+
+void TestDatabase::nilaiKoneksiTerpisah()
+{
+    SERVER_ONLY();
+    // Characters that would end or add an option in a connection string reach the server as they are.
+    const QString suffix = QString::number(QRandomGenerator::global()->generate(), 16);
+    const QString user = QStringLiteral("t;UID=root;") + suffix;
+    const QString password = QStringLiteral("p;PWD=x'\" =;{}") + suffix;
+    auto literal = [](QString s) {
+        return QLatin1Char('\'') + s.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+    };
+    QVERIFY(
+        c().execute(QStringLiteral("CREATE USER %1@'%' IDENTIFIED BY %2").arg(literal(user), literal(password))).ok());
+    QVERIFY(c().execute(QStringLiteral("GRANT SELECT ON %1.* TO %2@'%'").arg(m_db->name(), literal(user))).ok());
+
+    db::ServerAddress a = testing::TestServer::address(m_db->name());
+    a.user = user;
+    a.password = password;
+    db::Error e;
+    const db::ConnectionPtr opened = db::openServer(a, &e);
+    a.password.chop(1);
+    const db::ConnectionPtr refused = db::openServer(a);
+    c().execute(QStringLiteral("DROP USER %1@'%'").arg(literal(user)));
+
+    QVERIFY2(opened, qPrintable(e.message));
+    QVERIFY(!refused);
+    const db::Result who = opened->query(QStringLiteral("SELECT CURRENT_USER()"));
+    QCOMPARE(who.rows.at(0).at(0).text(), user + QStringLiteral("@%"));
+    QVERIFY(!e.message.contains(password));
+}
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"
