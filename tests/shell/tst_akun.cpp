@@ -4,11 +4,8 @@
 #include "shell/GantiPassword.h"
 #include "shell/HakAkses.h"
 #include "support/Doubles.h"
-#include "platform/db/EmbeddedDatabase.h"
-#include "support/Fixtures.h"
+#include "support/RegisterDatabase.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace shell;
@@ -18,7 +15,7 @@ class TestAkun : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
+    void initTestCase_data() { testing::addEngineRows(); }
     void init();
     void cleanup();
 
@@ -51,30 +48,23 @@ private:
         return m_db->query(QStringLiteral("SELECT count(*) FROM MASTERUSER")).rows.front().front().text().toInt();
     }
 
-    QTemporaryDir m_templateDir;
     std::unique_ptr<testing::SandboxEnvironment> m_env;
+    std::unique_ptr<testing::RegisterDatabase> m_register;
     db::ConnectionPtr m_db;
 };
-
-// The schema pass is slow: each test starts from a copy of one database made once.
-void TestAkun::initTestCase()
-{
-    QVERIFY(m_templateDir.isValid());
-    QVERIFY(testing::makeDatabase(m_templateDir.filePath(QStringLiteral("template.mdb")), QStringLiteral("k"), true));
-}
 
 void TestAkun::init()
 {
     m_env = std::make_unique<testing::SandboxEnvironment>();
-    const QString path = m_env->path(QStringLiteral("a.mdb"));
-    QVERIFY(QFile::copy(m_templateDir.filePath(QStringLiteral("template.mdb")), path));
-    m_db = db::openEmbedded(path, QStringLiteral("k"));
-    QVERIFY(m_db);
+    m_register = testing::RegisterDatabase::forCurrentEngine(m_env->path(QString()));
+    SKIP_UNLESS_READY(*m_register);
+    m_db = m_register->connection();
 }
 
 void TestAkun::cleanup()
 {
     m_db.reset();
+    m_register.reset();
     m_env.reset();
 }
 
