@@ -1,5 +1,7 @@
 #include "core/ui/Mulai.h"
+#include "platform/DocumentOpener.h"
 #include "platform/MessageBox.h"
+#include "platform/ui/DesktopDocumentOpener.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/QtMessageBox.h"
 
@@ -13,9 +15,12 @@ int main(int argc, char* argv[])
     platform::installFontSubstitutes();
     platform::QtMessageBox messageBox;
     platform::MessageBox::setService(&messageBox);
+    platform::DesktopDocumentOpener opener;
+    platform::DocumentOpener::setService(&opener);
 
     core::ui::Main();
     const int code = app.exec();
+    platform::DocumentOpener::setService(nullptr);
     platform::MessageBox::setService(nullptr);
     return code;
 }

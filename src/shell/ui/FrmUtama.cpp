@@ -12,6 +12,7 @@
 #include "shell/Sesi.h"
 #include "settings/ui/FrmPengaturan.h"
 #include "shell/ui/FrmMuka.h"
+#include "students/ui/AaSiswa.h"
 #include "shell/ui/FrmPassword.h"
 #include "shell/ui/FrmUKeluar.h"
 #include "shell/ui/Halaman.h"
@@ -153,6 +154,7 @@ void FrmUtama::ButtonClick(const QString& id, const QString&)
 
 void FrmUtama::Siswa()
 {
+    tampilkanHalaman<students::ui::AaSiswa>();
 }
 
 void FrmUtama::KatalogSiswa()

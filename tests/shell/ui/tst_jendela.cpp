@@ -303,7 +303,7 @@ void TestJendela::dispatchPekaHuruf()
     platform::SettingsStore::setValue(platform::settings::calculator(), calculator);
     FrmUtama* utama = bukaUtama(QString());
 
-    for (const char* id : {"Kalkulator", "KALKULATOR", "", "siswa ", "Pengaturan", "PASSWORD", "dokter", "laporan"})
+    for (const char* id : {"Kalkulator", "KALKULATOR", "", "siswa ", "Siswa", "Pengaturan", "PASSWORD", "dokter", "laporan"})
         utama->ButtonClick(QString::fromLatin1(id), QString());
     QVERIFY(m_launcher->started.isEmpty());
     QCOMPARE(activePage(), QStringLiteral("FrmMuka"));
@@ -316,10 +316,12 @@ void TestJendela::dispatchPekaHuruf()
     QCOMPARE(activePage(), QStringLiteral("FrmPengaturan"));
     utama->ribbon()->buttonById(QStringLiteral("password"))->click();
     QCOMPARE(activePage(), QStringLiteral("FrmPassword"));
+    utama->ribbon()->buttonById(QStringLiteral("siswa"))->click();
+    QCOMPARE(activePage(), QStringLiteral("AaSiswa"));
     // A page already loaded comes to the front again, not a second one.
     utama->ButtonClick(QStringLiteral("pengaturan"), QString());
     QCOMPARE(activePage(), QStringLiteral("FrmPengaturan"));
-    QCOMPARE(utama->mdiArea()->subWindowList().size(), 3);
+    QCOMPARE(utama->mdiArea()->subWindowList().size(), 4);
 }
 
 void TestJendela::titleBarSaatAktif()

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/db/Database.h"
+#include "students/DaftarSiswa.h"
+
+#include <QAbstractTableModel>
+
+#include <array>
+#include <vector>
+
+namespace students {
+
+// One line of the list: its number and sub-items 1 to 6, trimmed display copies.
+struct BarisSiswa
+{
+    int nomor = 0;
+    std::array<QString, 6> teks; // NIS, NISN, full name, nickname, status, group
+};
+
+// The rows of the student list: column 0 is the row's number, columns 1 to 6
+// its sub-items. A fill replaces every row; a deleted row leaves its number gap.
+class ModelSiswa : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Kolom { NO, NIS, NISN, NamaLengkap, NamaPanggilan, Status, X, JumlahKolom };
+
+    explicit ModelSiswa(QObject* parent = nullptr);
+
+    // Empties the list, then adds the rows the query selects (its six columns in
+    // list order), numbered from 1. False when the query failed: the list stays empty.
+    bool isi(db::Connection& connection, const Kueri& kueri);
+    void kosongkan();
+
+    const BarisSiswa& baris(int row) const { return m_rows[std::size_t(row)]; }
+    // Sub-item 1 to 6 of a row; empty when there is no such row.
+    QString subItem(int row, int subItem) const;
+    void hapusBaris(int row);
+    // Sub-items 1 to 4 take new texts; the number, status and group stay.
+    void gantiTeks(int row, const QString& nis, const QString& nisn, const QString& nama, const QString& panggilan);
+
+    // The column captions and widths (twips) of the list.
+    static QString judulKolom(int column);
+    static int lebarKolom(int column);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    std::vector<BarisSiswa> m_rows;
+};
+
+} // namespace students

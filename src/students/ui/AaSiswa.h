@@ -1,0 +1,79 @@
+#pragma once
+
+#include "shell/ui/Halaman.h"
+#include "students/DaftarSiswa.h"
+
+class QLabel;
+class QLineEdit;
+class QTableView;
+class QTimer;
+
+namespace platform {
+class CandyButton;
+class PictureBox;
+} // namespace platform
+
+namespace students {
+class ModelSiswa;
+}
+
+namespace students::ui {
+
+// The student list page: filters by status and group, search, and the way into
+// adding, editing, deleting and exporting students.
+class AaSiswa : public shell::ui::Halaman
+{
+    Q_OBJECT
+
+public:
+    explicit AaSiswa(QWidget* parent = nullptr);
+
+    void muat() override;
+    void aktif() override;
+
+    void Header();
+    void IsiLV1();
+    void LakukanPencarian();
+    void AturKetersediaanTombol();
+
+    // What the input dialog uses of the page.
+    void tampilkanInformasi(const QString& text);
+    void sembunyikanInformasi();
+    int barisTerpilih() const; // -1 when no row is selected
+    QString nisTerpilih() const;
+    ModelSiswa* model() const { return m_model; }
+    FilterSiswa filter() const;
+
+    void CmdTambah_Click();
+    void CmdRubah_Click();
+    void CmdHapus_Click();
+    void CmdEksportFilter_Click();
+    void CmdKeluar_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    platform::CandyButton* tombol(const char* name, const char* caption, int left, int top, int width, int height);
+    void aturFilter(QLabel* label, const QString& text);
+    // The page's own keys; true when the page has closed and the key is spent.
+    bool tanganiKunci(QKeyEvent* event);
+
+    ModelSiswa* m_model;
+    platform::PictureBox* m_imageBack;
+    QLabel* m_txtJudul;
+    QLabel* m_x;
+    QLabel* m_txtInformasi;
+    QTableView* m_lv1;
+    QLineEdit* m_txtCari;
+    platform::CandyButton* m_cmdTambah;
+    platform::CandyButton* m_cmdRubah;
+    platform::CandyButton* m_cmdHapus;
+    platform::CandyButton* m_cmdKeluar;
+    QTimer* m_timerIsiLV1Load;
+    QTimer* m_timerInformasi;
+    bool m_ditutup = false;
+};
+
+} // namespace students::ui

@@ -1,0 +1,26 @@
+#include "students/ui/Tampilan.h"
+
+#include <QFontMetricsF>
+#include <QWidget>
+
+namespace students::ui {
+
+QFont huruf(const char* family, qreal pointSize, bool bold)
+{
+    QFont f(QString::fromUtf8(family));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(pointSize);
+    f.setBold(bold);
+    return f;
+}
+
+void muatkanTeks(QWidget* widget, const QString& text, int availableWidth)
+{
+    QFont f = widget->font();
+    constexpr qreal smallest = 6.0;
+    while (f.pointSizeF() > smallest && QFontMetricsF(f).horizontalAdvance(text) > availableWidth)
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+    widget->setFont(f);
+}
+
+} // namespace students::ui

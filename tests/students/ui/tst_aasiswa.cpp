@@ -1,0 +1,607 @@
+#include "core/Koneksi.h"
+#include "core/Pesan.h"
+#include "core/ui/Mulai.h"
+#include "platform/LocaleInfo.h"
+#include "platform/SettingsStore.h"
+#include "platform/SpreadsheetWriter.h"
+#include "platform/db/EmbeddedDatabase.h"
+#include "platform/ui/Twips.h"
+#include "shell/Sesi.h"
+#include "shell/ui/FrmUtama.h"
+#include "students/ModelSiswa.h"
+#include "students/SimpanSiswa.h"
+#include "students/ui/AaSiswa.h"
+#include "students/ui/AaSiswaInput.h"
+#include "support/DocumentDoubles.h"
+#include "support/Doubles.h"
+#include "support/Fixtures.h"
+#include "support/GuiDoubles.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+using platform::MessageBox;
+using shell::ui::FrmUtama;
+using students::ModelSiswa;
+using students::ui::AaSiswa;
+using students::ui::AaSiswaInput;
+
+class TestAaSiswa : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void bukaFilterDanCari();
+    void hakTombolDanKunci_data();
+    void hakTombolDanKunci();
+    void dialogBaru();
+    void tutupDialog_data();
+    void tutupDialog();
+    void tambahTigaSiswa();
+    void nisGandaDitolak_data();
+    void nisGandaDitolak();
+    void isianDitolakSebelumMenulis_data();
+    void isianDitolakSebelumMenulis();
+    void editDanTanggalLahir_data();
+    void editDanTanggalLahir();
+    void hapusMeninggalkanCelah();
+    void eksporMembukaBuku();
+
+private:
+    void buka()
+    {
+        m_page = FrmUtama::tampilkan()->tampilkanHalaman<AaSiswa>();
+        QVERIFY(m_page);
+        QVERIFY(QTest::qWaitForWindowActive(FrmUtama::instance()));
+        m_page->findChild<QTableView*>(u"LV1"_s)->setFocus();
+        // The load's second fill empties the list once more: select rows after it.
+        QTRY_VERIFY(!m_page->findChild<QTimer*>(u"TimerIsiLV1Load"_s)->isActive());
+    }
+    void tambahBaris(const QString& nis, const QString& status, const QString& x, const QString& nama,
+                     const QString& lahir = QString())
+    {
+        QVERIFY(m_db->execute(u"INSERT INTO MASTERSISWA (NIS, Status, X, A_NamaLengkap, A_LahirTanggal) "
+                              u"VALUES (?, ?, ?, ?, ?)"_s,
+                              {db::Value(nis), db::Value(status), db::Value(x), db::Value(nama),
+                               lahir.isNull() ? db::Value() : db::Value(lahir)})
+                    .ok());
+    }
+    ModelSiswa* model() const { return m_page->model(); }
+    QStringList daftarNis() const
+    {
+        QStringList out;
+        for (int r = 0; r < model()->rowCount(); ++r)
+            out << model()->subItem(r, ModelSiswa::NIS);
+        return out;
+    }
+    void klik(QWidget* window, const QString& name) { window->findChild<QAbstractButton*>(name)->click(); }
+    void pilihBaris(int row)
+    {
+        // Back in the main window, as after a dialog has closed.
+        FrmUtama::instance()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FrmUtama::instance()));
+        auto* lv = m_page->findChild<QTableView*>(u"LV1"_s);
+        lv->selectRow(row);
+        lv->setFocus();
+    }
+    static AaSiswaInput* dialog()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* d = qobject_cast<AaSiswaInput*>(w); d && d->isVisible())
+                return d;
+        }
+        return nullptr;
+    }
+    // The dialog as the window manager leaves it: the active window, focus inside.
+    static bool aktifkan(QWidget* d)
+    {
+        if (!d)
+            return false;
+        d->activateWindow();
+        return QTest::qWaitFor([d] { return QApplication::activeWindow() == d; });
+    }
+    static void ketik(AaSiswaInput* d, const QString& kolom, const QString& text)
+    {
+        QWidget* w = d->kontrol(kolom);
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setText(text);
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            c->setEditText(text);
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+            p->setPlainText(text);
+    }
+    // A key as the user presses it: to the control that has the focus.
+    static void tekan(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, key, modifiers);
+    }
+    QString tersimpan(const QString& nis, const QString& kolom) const
+    {
+        const db::Result r = m_db->query(u"SELECT %1 FROM MASTERSISWA WHERE NIS = ?"_s.arg(kolom), {db::Value(nis)});
+        return r.rows.empty()                    ? u"<none>"_s
+               : r.rows.front().front().isNull() ? u"<null>"_s
+                                                 : r.rows.front().front().text();
+    }
+    int jumlah() const { return int(m_db->query(u"SELECT NIS FROM MASTERSISWA"_s).rows.size()); }
+
+    QTemporaryDir m_templateDir;
+    QString m_key;
+    std::unique_ptr<testing::SandboxEnvironment> m_env;
+    std::unique_ptr<testing::RecordingMessageBox> m_boxes;
+    db::ConnectionPtr m_db;
+    AaSiswa* m_page = nullptr;
+};
+
+void TestAaSiswa::initTestCase()
+{
+    testing::SandboxEnvironment env;
+    m_key = platform::SettingsStore::value(platform::settings::passwordDatabaseMdb());
+    QVERIFY(testing::makeDatabase(m_templateDir.filePath(u"t.mdb"_s), m_key, true));
+}
+
+void TestAaSiswa::init()
+{
+    m_env = std::make_unique<testing::SandboxEnvironment>();
+    m_boxes = std::make_unique<testing::RecordingMessageBox>();
+    platform::LocaleInfo::setCountryOverride(u"United States"_s);
+    core::ui::IsiVariabelGlobal();
+    const QString path = m_env->path(u"Siswa.mdb"_s);
+    QVERIFY(QFile::copy(m_templateDir.filePath(u"t.mdb"_s), path));
+    m_db = db::openEmbedded(path, m_key);
+    QVERIFY(m_db);
+    core::LokasiDatabase() = path;
+    shell::NamaUser() = QString();
+    platform::SpreadsheetWriter::setOutputFolder(m_env->path(u"ekspor"_s));
+}
+
+void TestAaSiswa::cleanup()
+{
+    m_page = nullptr;
+    shell::CegahTutupUtama() = 0;
+    testing::closeAllWindows();
+    core::KoneksiDatabase() = db::notOpenConnection();
+    platform::SpreadsheetWriter::setOutputFolder(QString());
+    m_db.reset();
+    m_boxes.reset();
+    m_env.reset();
+}
+
+void TestAaSiswa::bukaFilterDanCari()
+{
+    tambahBaris(u"03"_s, u"AKTIF"_s, u"X1"_s, u"Cici"_s);
+    tambahBaris(u"01"_s, u"aktif"_s, u"X2"_s, u"Ani"_s);
+    tambahBaris(u"02"_s, u"LULUS"_s, u"X2"_s, u"Budi"_s);
+    m_page = FrmUtama::tampilkan()->tampilkanHalaman<AaSiswa>();
+    QSignalSpy fills(model(), &QAbstractItemModel::modelReset);
+    QCOMPARE(daftarNis(), (QStringList{u"01"_s, u"03"_s}));
+    QCOMPARE(model()->data(model()->index(1, ModelSiswa::NO)).toString(), u"2"_s);
+    // The load's timer fills once more, and only once.
+    QTRY_COMPARE(fills.size(), 1);
+    QTest::qWait(450);
+    QCOMPARE(fills.size(), 1);
+
+    klik(m_page, u"Semua"_s);
+    QCOMPARE(daftarNis(), (QStringList{u"01"_s, u"02"_s, u"03"_s}));
+    klik(m_page, u"X2"_s);
+    QCOMPARE(daftarNis(), (QStringList{u"01"_s, u"02"_s}));
+    klik(m_page, u"Lulus"_s);
+    QCOMPARE(daftarNis(), QStringList{u"02"_s});
+
+    // A search ignores the filters and leaves their labels as they are.
+    auto* cari = m_page->findChild<QLineEdit*>(u"TxtCari"_s);
+    cari->setFocus();
+    QCOMPARE(cari->text(), QString());
+    QTest::keyClicks(cari, u"cic"_s);
+    QTest::keyClick(cari, Qt::Key_Return);
+    QCOMPARE(daftarNis(), QStringList{u"03"_s});
+    QCOMPARE(m_page->findChild<QLabel*>(u"TxtJudul"_s)->text(), u"LULUS"_s);
+    QCOMPARE(m_page->findChild<QLabel*>(u"X"_s)->text(), u"X2"_s);
+    klik(m_page, u"CmdRefresh"_s);
+    QCOMPARE(daftarNis(), QStringList{u"02"_s});
+    klik(m_page, u"Xx"_s);
+    QCOMPARE(m_page->findChild<QLabel*>(u"X"_s)->text(), u"X"_s);
+
+    // Back on the page: the search box reads "Cari..." again, the rows stay.
+    cari->setText(u"cic"_s);
+    m_page->aktif();
+    QCOMPARE(cari->text(), u"Cari..."_s);
+    QCOMPARE(daftarNis(), QStringList{u"02"_s});
+}
+
+void TestAaSiswa::hakTombolDanKunci_data()
+{
+    QTest::addColumn<QString>("user"); // empty: no account at all
+    QTest::addColumn<QString>("hak");  // SiswaA, SiswaB, SiswaC as T or F
+    QTest::addColumn<QString>("terlihat");
+    QTest::newRow("no account: every button") << QString() << QString() << u"TEH"_s;
+    QTest::newRow("add only") << u"Ani"_s << u"TFF"_s << u"T"_s;
+    QTest::newRow("edit and delete") << u"Ani"_s << u"FTT"_s << u"EH"_s;
+    QTest::newRow("no row for the user") << u"Budi"_s << u"TTT"_s << QString();
+}
+
+void TestAaSiswa::hakTombolDanKunci()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, hak);
+    QFETCH(QString, terlihat);
+    if (!user.isEmpty()) {
+        auto benar = [&](int i) { return db::Value(hak.at(i) == u'T' ? u"True"_s : u"False"_s); };
+        QVERIFY(m_db->execute(u"INSERT INTO MASTERUSER (Nama, SiswaA, SiswaB, SiswaC) VALUES ('Ani', ?, ?, ?)"_s,
+                              {benar(0), benar(1), benar(2)})
+                    .ok());
+    }
+    shell::NamaUser() = user;
+    tambahBaris(u"01"_s, u"AKTIF"_s, u"X1"_s, u"Ani"_s);
+    buka();
+    const QList<QPair<QChar, QString>> tombol{{u'T', u"CmdTambah"_s}, {u'E', u"CmdRubah"_s}, {u'H', u"CmdHapus"_s}};
+    for (const auto& [huruf, nama] : tombol)
+        QCOMPARE(m_page->findChild<QWidget*>(nama)->isVisible(), terlihat.contains(huruf));
+
+    // Ctrl or Alt alone with the letter acts only while its button shows.
+    pilihBaris(0);
+    tekan(Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!dialog());
+    tekan(Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(dialog() != nullptr, terlihat.contains(u'T'));
+    if (dialog())
+        dialog()->close();
+    QTRY_VERIFY(FrmUtama::instance()->isEnabled());
+    pilihBaris(0);
+    tekan(Qt::Key_E, Qt::AltModifier);
+    QCOMPARE(dialog() != nullptr, terlihat.contains(u'E'));
+    if (dialog())
+        dialog()->close();
+    QTRY_VERIFY(FrmUtama::instance()->isEnabled());
+    pilihBaris(0);
+    {
+        auto* lv = m_page->findChild<QTableView*>(u"LV1"_s);
+        const QPoint at = lv->visualRect(model()->index(0, 1)).center();
+        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(lv->viewport(), Qt::LeftButton, {}, at);
+    }
+    QCOMPARE(dialog() != nullptr, terlihat.contains(u'E'));
+    if (dialog())
+        dialog()->close();
+    QTRY_VERIFY(FrmUtama::instance()->isEnabled());
+    pilihBaris(0);
+    m_boxes->queueAnswer(MessageBox::No);
+    tekan(Qt::Key_H, Qt::ControlModifier);
+    QCOMPARE(m_boxes->shown.size(), terlihat.contains(u'H') ? 1 : 0);
+
+    // Ctrl+K leaves for the home page whatever the rights.
+    tekan(Qt::Key_K, Qt::ControlModifier);
+    QTRY_VERIFY(!FrmUtama::instance()->halaman(u"AaSiswa"_s));
+    QVERIFY(FrmUtama::instance()->halaman(u"FrmMuka"_s));
+}
+
+void TestAaSiswa::dialogBaru()
+{
+    buka();
+    klik(m_page, u"Semua"_s);
+    klik(m_page, u"CmdTambah"_s);
+    AaSiswaInput* d = dialog();
+    QVERIFY(d);
+    QVERIFY(!FrmUtama::instance()->isEnabled());
+    QVERIFY(aktifkan(d));
+
+    // The 78 controls by their columns' names, of their kinds.
+    int text = 0, multi = 0, combo = 0, date = 0;
+    for (const students::KolomSiswa* k : students::kolomInput()) {
+        QWidget* w = d->findChild<QWidget*>(k->kolom);
+        QVERIFY2(w, qPrintable(k->kolom));
+        text += qobject_cast<QLineEdit*>(w) != nullptr;
+        multi += qobject_cast<QPlainTextEdit*>(w) != nullptr;
+        combo += qobject_cast<QComboBox*>(w) != nullptr;
+        date += qobject_cast<QDateEdit*>(w) != nullptr;
+    }
+    QCOMPARE(QList<int>({text, multi, combo, date}), QList<int>({60, 4, 13, 1}));
+    QVERIFY(!d->findChild<QWidget*>(u"E_LahirTanggal"_s));
+
+    // Start values; the status box takes the list's title.
+    QCOMPARE(qobject_cast<QComboBox*>(d->kontrol(u"Status"_s))->currentText(), u"SEMUA"_s);
+    QCOMPARE(qobject_cast<QComboBox*>(d->kontrol(u"X"_s))->currentText(), u"X1"_s);
+    QCOMPARE(qobject_cast<QComboBox*>(d->kontrol(u"A_Agama"_s))->currentText(), QString());
+    QCOMPARE(qobject_cast<QDateEdit*>(d->kontrol(u"A_LahirTanggal"_s))->text(), u"05-12-2013"_s);
+    QCOMPARE(QApplication::focusWidget(), d->kontrol(u"NIS"_s));
+    QVERIFY(!d->findChild<QWidget*>(u"CmdSimpan"_s)->isHidden());
+    QVERIFY(d->findChild<QWidget*>(u"CmdSimpanEdit"_s)->isHidden());
+
+    // One frame at a time; values typed in another frame stay.
+    bool lebarTetap = true;
+    auto shown = [d, &lebarTetap] {
+        QStringList out;
+        for (const char* f :
+             {"FrameA", "FrameB", "FrameC", "FrameD", "FrameE", "FrameF", "FrameG", "FrameH", "FrameI", "FrameJ"}) {
+            QWidget* w = d->findChild<QWidget*>(QString::fromLatin1(f));
+            lebarTetap = lebarTetap && w->width() == platform::tw(6735);
+            if (w->isVisible())
+                out << w->objectName();
+        }
+        return out;
+    };
+    QCOMPARE(shown(), QStringList{u"FrameA"_s});
+    klik(d, u"CmdB"_s);
+    QCOMPARE(shown(), QStringList{u"FrameB"_s});
+    ketik(d, u"B_Jarak"_s, u"2 km"_s);
+    klik(d, u"CmdA"_s);
+    klik(d, u"CmdA"_s);
+    QCOMPARE(shown(), QStringList{u"FrameA"_s});
+    QCOMPARE(qobject_cast<QLineEdit*>(d->kontrol(u"B_Jarak"_s))->text(), u"2 km"_s);
+    QVERIFY(lebarTetap);
+
+    // Esc does not close it; Ctrl+Shift+K does nothing.
+    tekan(Qt::Key_Escape, Qt::NoModifier);
+    tekan(Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(dialog());
+}
+
+void TestAaSiswa::tutupDialog_data()
+{
+    QTest::addColumn<QString>("cara");
+    QTest::newRow("Keluar") << u"CmdKeluar"_s;
+    QTest::newRow("Ctrl+K") << u"ctrl"_s;
+    QTest::newRow("Alt+K") << u"alt"_s;
+    QTest::newRow("close box") << u"close"_s;
+}
+
+void TestAaSiswa::tutupDialog()
+{
+    QFETCH(QString, cara);
+    tambahBaris(u"01"_s, u"AKTIF"_s, u"X1"_s, u"Ani"_s);
+    buka();
+    pilihBaris(0);
+    klik(m_page, u"CmdRubah"_s);
+    AaSiswaInput* d = dialog();
+    QVERIFY(d);
+    QVERIFY(aktifkan(d));
+    ketik(d, u"A_NamaLengkap"_s, u"Berubah"_s);
+    QVERIFY(!FrmUtama::instance()->isEnabled());
+    if (cara == u"ctrl")
+        tekan(Qt::Key_K, Qt::ControlModifier);
+    else if (cara == u"alt")
+        tekan(Qt::Key_K, Qt::AltModifier);
+    else if (cara == u"close")
+        d->close();
+    else
+        klik(d, cara);
+    QTRY_VERIFY(!dialog());
+    QVERIFY(FrmUtama::instance()->isEnabled());
+    QCOMPARE(tersimpan(u"01"_s, u"A_NamaLengkap"_s), u"Ani"_s);
+    QVERIFY(m_boxes->shown.isEmpty());
+}
+
+void TestAaSiswa::tambahTigaSiswa()
+{
+    buka();
+    const QStringList nis{u"2024003"_s, u"2024001"_s, u"2024002"_s};
+    for (int i = 0; i < nis.size(); ++i) {
+        klik(m_page, u"CmdTambah"_s);
+        AaSiswaInput* d = dialog();
+        QVERIFY(d);
+        QVERIFY(aktifkan(d));
+        QTest::keyClicks(QApplication::focusWidget(), u" "_s + nis.at(i) + u" "_s);
+        ketik(d, u"NISN"_s, u"00"_s + QString::number(i));
+        ketik(d, u"A_NamaLengkap"_s, u"Siswa %1"_s.arg(i));
+        ketik(d, u"B_Alamat"_s, u"Jl. Melati\t%1\n"_s.arg(i));
+        ketik(d, u"X"_s, i == 2 ? u"X2"_s : u"X1"_s);
+        if (i == 0)
+            klik(d, u"CmdSimpan"_s);
+        else
+            tekan(Qt::Key_S, i == 1 ? Qt::ControlModifier : Qt::AltModifier);
+        QTRY_VERIFY(!dialog());
+        QVERIFY(FrmUtama::instance()->isEnabled());
+        auto* info = m_page->findChild<QLabel*>(u"TxtInformasi"_s);
+        QVERIFY(info->isVisible());
+        QCOMPARE(info->text(), u"Data Siswa berhasil disimpan  "_s);
+    }
+    QCOMPARE(daftarNis(), (QStringList{u"2024001"_s, u"2024002"_s, u"2024003"_s}));
+    QCOMPARE(model()->subItem(0, ModelSiswa::NISN), u"001"_s);
+    QCOMPARE(tersimpan(u"2024002"_s, u"B_Alamat"_s), u"Jl. Melati\t2\n"_s);
+    QCOMPARE(tersimpan(u"2024002"_s, u"A_LahirTanggal"_s), u"12/5/2013"_s);
+    QCOMPARE(tersimpan(u"2024002"_s, u"E_LahirTanggal"_s), u"<null>"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_page->findChild<QLabel*>(u"TxtInformasi"_s)->isVisible(), 3000);
+
+    // Opening the dialog hides an information text at once.
+    klik(m_page, u"CmdRefresh"_s);
+    m_page->tampilkanInformasi(u"x"_s);
+    klik(m_page, u"CmdTambah"_s);
+    QVERIFY(aktifkan(dialog()));
+    QVERIFY(!m_page->findChild<QLabel*>(u"TxtInformasi"_s)->isVisible());
+}
+
+void TestAaSiswa::nisGandaDitolak_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::newRow("new student") << false;
+    QTest::newRow("edit") << true;
+}
+
+void TestAaSiswa::nisGandaDitolak()
+{
+    QFETCH(bool, edit);
+    tambahBaris(u"01"_s, u"AKTIF"_s, u"X1"_s, u"Ani"_s);
+    tambahBaris(u"02"_s, u"AKTIF"_s, u"X1"_s, u"Budi"_s);
+    buka();
+    if (edit) {
+        pilihBaris(1);
+        klik(m_page, u"CmdRubah"_s);
+    } else {
+        klik(m_page, u"CmdTambah"_s);
+    }
+    AaSiswaInput* d = dialog();
+    QVERIFY(aktifkan(d));
+    ketik(d, u"NIS"_s, u"01"_s);
+    ketik(d, u"A_NamaLengkap"_s, u"Baru"_s);
+    klik(d, u"CmdB"_s);
+    ketik(d, u"B_Jarak"_s, u"5 km"_s);
+    tekan(Qt::Key_S, Qt::ControlModifier);
+
+    QCOMPARE(m_boxes->shown.size(), 1);
+    QCOMPARE(m_boxes->shown[0].text, edit ? students::pesanGagalSimpanEdit() : students::pesanGagalSimpanBaru());
+    QCOMPARE(m_boxes->shown[0].title, QString());
+    QCOMPARE(m_boxes->shown[0].icon, MessageBox::NoIcon);
+    QCOMPARE(m_boxes->shown[0].buttons, MessageBox::Buttons(MessageBox::Ok));
+    QCOMPARE(dialog(), d);
+    QCOMPARE(QApplication::focusWidget(), d->kontrol(u"NIS"_s));
+    QVERIFY(d->findChild<QWidget*>(u"FrameB"_s)->isVisible());
+    QVERIFY(!FrmUtama::instance()->isEnabled());
+    QCOMPARE(jumlah(), 2);
+    QCOMPARE(tersimpan(u"01"_s, u"A_NamaLengkap"_s), u"Ani"_s);
+    QCOMPARE(tersimpan(u"02"_s, u"A_NamaLengkap"_s), u"Budi"_s);
+
+    // Corrected, the second click saves.
+    ketik(d, u"NIS"_s, u"03"_s);
+    klik(d, edit ? u"CmdSimpanEdit"_s : u"CmdSimpan"_s);
+    QTRY_VERIFY(!dialog());
+    QCOMPARE(tersimpan(u"03"_s, u"B_Jarak"_s), u"5 km"_s);
+    QCOMPARE(jumlah(), edit ? 2 : 3);
+}
+
+void TestAaSiswa::isianDitolakSebelumMenulis_data()
+{
+    QTest::addColumn<QString>("kolom");
+    QTest::addColumn<QString>("nilai");
+    QTest::addColumn<QString>("pesan");
+    QTest::addColumn<QString>("frame"); // shown afterwards, with the focus in kolom
+    QTest::newRow("NIS of spaces") << u"NIS"_s << u"   "_s << students::pesanNisKosong() << u"FrameA"_s;
+    QTest::newRow("too long in a hidden frame")
+        << u"J_Penghasilan"_s << QString(251, u'x') << core::pesanIsianTerlaluPanjang() << u"FrameJ"_s;
+    QTest::newRow("too long address") << u"E_AlamatRumah"_s << QString(300, u'x') << core::pesanIsianTerlaluPanjang()
+                                      << u"FrameE"_s;
+}
+
+void TestAaSiswa::isianDitolakSebelumMenulis()
+{
+    QFETCH(QString, kolom);
+    QFETCH(QString, nilai);
+    QFETCH(QString, pesan);
+    QFETCH(QString, frame);
+    buka();
+    klik(m_page, u"CmdTambah"_s);
+    AaSiswaInput* d = dialog();
+    QVERIFY(aktifkan(d));
+    ketik(d, u"NIS"_s, u"05"_s);
+    ketik(d, kolom, nilai);
+    klik(d, u"CmdSimpan"_s);
+    QCOMPARE(m_boxes->shown.size(), 1);
+    QCOMPARE(m_boxes->shown[0].text, pesan);
+    QCOMPARE(dialog(), d);
+    QVERIFY(d->findChild<QWidget*>(frame)->isVisible());
+    QCOMPARE(QApplication::focusWidget(), d->kontrol(kolom));
+    QCOMPARE(jumlah(), 0);
+}
+
+void TestAaSiswa::editDanTanggalLahir_data()
+{
+    QTest::addColumn<QString>("lahir"); // stored
+    QTest::addColumn<QString>("tampil");
+    QTest::addColumn<bool>("ubah");     // the user picks another date
+    QTest::addColumn<QString>("hasil"); // stored after the edit save
+    QTest::newRow("a short date") << u"1/31/2010"_s << u"31-01-2010"_s << false << u"1/31/2010"_s;
+    QTest::newRow("not a date, untouched") << u"31-01-2010"_s << u"05-12-2013"_s << false << u"31-01-2010"_s;
+    QTest::newRow("no value, untouched") << QString() << u"05-12-2013"_s << false << u"<null>"_s;
+    QTest::newRow("not a date, picked") << u"kemarin"_s << u"05-12-2013"_s << true << u"12/6/2013"_s;
+}
+
+void TestAaSiswa::editDanTanggalLahir()
+{
+    QFETCH(QString, lahir);
+    QFETCH(QString, tampil);
+    QFETCH(bool, ubah);
+    QFETCH(QString, hasil);
+    tambahBaris(u"01"_s, u"AKTIF"_s, u"X1"_s, u"  Ani  "_s, lahir);
+    tambahBaris(u"02"_s, u"LULUS"_s, u"X1"_s, u"Budi"_s);
+    QVERIFY(m_db->execute(u"UPDATE MASTERSISWA SET F_LahirTanggal = 'impor', NISN = ' 77 ' WHERE NIS = '02'"_s).ok());
+    buka();
+    klik(m_page, u"Semua"_s);
+    pilihBaris(1);
+    klik(m_page, u"CmdRubah"_s);
+    AaSiswaInput* d = dialog();
+    QVERIFY(aktifkan(d));
+    QVERIFY(d->findChild<QWidget*>(u"CmdSimpan"_s)->isHidden());
+    QVERIFY(!d->findChild<QWidget*>(u"CmdSimpanEdit"_s)->isHidden());
+    // The record's own values, trimmed; the title's filter plays no part.
+    QCOMPARE(qobject_cast<QComboBox*>(d->kontrol(u"Status"_s))->currentText(), u"LULUS"_s);
+    QCOMPARE(qobject_cast<QLineEdit*>(d->kontrol(u"NISN"_s))->text(), u"77"_s);
+    QCOMPARE(qobject_cast<QComboBox*>(d->kontrol(u"A_Agama"_s))->currentText(), QString());
+    d->close();
+    QTRY_VERIFY(FrmUtama::instance()->isEnabled());
+
+    pilihBaris(0);
+    klik(m_page, u"CmdRubah"_s);
+    d = dialog();
+    QVERIFY(aktifkan(d));
+    QCOMPARE(qobject_cast<QLineEdit*>(d->kontrol(u"A_NamaLengkap"_s))->text(), u"Ani"_s);
+    auto* picker = qobject_cast<QDateEdit*>(d->kontrol(u"A_LahirTanggal"_s));
+    QCOMPARE(picker->text(), tampil);
+    if (ubah)
+        picker->setDate(picker->date().addDays(1));
+    ketik(d, u"NIS"_s, u" 09 "_s);
+    ketik(d, u"Status"_s, u"LULUS"_s);
+    tekan(Qt::Key_S, Qt::AltModifier);
+    QTRY_VERIFY(!dialog());
+
+    QCOMPARE(tersimpan(u"09"_s, u"A_LahirTanggal"_s), hasil);
+    QCOMPARE(tersimpan(u"01"_s, u"NIS"_s), u"<none>"_s);
+    QCOMPARE(tersimpan(u"09"_s, u"Status"_s), u"LULUS"_s);
+    // The row is changed in place: new NIS and name, old status, same number.
+    QCOMPARE(daftarNis(), (QStringList{u"09"_s, u"02"_s}));
+    QCOMPARE(model()->subItem(0, ModelSiswa::NamaLengkap), u"Ani"_s);
+    QCOMPARE(model()->subItem(0, ModelSiswa::Status), u"AKTIF"_s);
+    QCOMPARE(m_page->findChild<QLabel*>(u"TxtInformasi"_s)->text(), u"Edit data Siswa berhasil disimpan  "_s);
+    QCOMPARE(tersimpan(u"02"_s, u"F_LahirTanggal"_s), u"impor"_s);
+}
+
+void TestAaSiswa::hapusMeninggalkanCelah()
+{
+    for (const QString& nis : {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s})
+        tambahBaris(nis, u"AKTIF"_s, u"X1"_s, u"Nama "_s + nis);
+    buka();
+    auto* lv = m_page->findChild<QTableView*>(u"LV1"_s);
+    lv->clearSelection();
+    tekan(Qt::Key_H, Qt::ControlModifier); // nothing selected: nothing asked
+    QVERIFY(m_boxes->shown.isEmpty());
+    pilihBaris(2);
+    m_boxes->queueAnswer(MessageBox::Yes);
+    m_boxes->queueAnswer(MessageBox::Yes);
+    tekan(Qt::Key_H, Qt::AltModifier);
+    QCOMPARE(m_boxes->shown.size(), 3);
+    QCOMPARE(m_boxes->shown[2].text, u"3  Nama 3 \r\n\r\nTelah berhasil dihapus"_s);
+    QStringList nomor;
+    for (int r = 0; r < model()->rowCount(); ++r)
+        nomor << model()->data(model()->index(r, ModelSiswa::NO)).toString();
+    QCOMPARE(nomor, (QStringList{u"1"_s, u"2"_s, u"4"_s, u"5"_s}));
+    QCOMPARE(jumlah(), 4);
+}
+
+void TestAaSiswa::eksporMembukaBuku()
+{
+    tambahBaris(u"01"_s, u"AKTIF"_s, u"X1"_s, u"Ani"_s);
+    testing::RecordingDocumentOpener opener;
+    buka();
+    klik(m_page, u"CmdEksportFilter"_s);
+    QCOMPARE(opener.opened.size(), 1);
+    QVERIFY(QFile::exists(opener.opened.front()));
+    QVERIFY(m_boxes->shown.isEmpty());
+}
+
+QTEST_MAIN(TestAaSiswa)
+#include "tst_aasiswa.moc"
