@@ -8,6 +8,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/ZnFrame.h"
 #include "shell/AaaaTheme.h"
@@ -94,8 +95,7 @@ FrmLokasiDatabase::FrmLokasiDatabase(QWidget* parent)
                        "sendiri atau di drive atau folder di jaringan yang di sharing secara penuh (boleh baca dan "
                        "modifikasi)."),
         platform::twRect(120, 1920, 10695, 615), true);
-    QFont small(QStringLiteral("Microsoft Sans Serif"));
-    small.setPointSizeF(8.25);
+    const QFont small = platform::designFont("Microsoft Sans Serif", 8.25);
     label2->setFont(small);
 
     auto* line = new QFrame(frame);

@@ -3,6 +3,7 @@
 #include "core/ServerMySQL.h"
 #include "core/Teks.h"
 #include "core/ui/MulaiMySQL.h"
+#include "platform/ui/Fonts.h"
 #include "platform/AppControl.h"
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/Twips.h"
@@ -30,14 +31,6 @@ QPointer<FrmLokasiServer>& terbuka()
     return dialog;
 }
 
-QFont huruf(const char* family, double points, bool bold)
-{
-    QFont f(QString::fromLatin1(family));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, const QColor& colour)
 {
@@ -53,7 +46,7 @@ QLineEdit* kotak(QWidget* parent, const char* name, const QRect& where)
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     e->setGeometry(where);
-    e->setFont(huruf("Verdana", 12, false));
+    e->setFont(platform::designFont("Verdana", 12, false));
     e->setStyleSheet(QStringLiteral("QLineEdit { background: white; lineedit-password-character: 35; }"));
     return e;
 }
@@ -91,14 +84,14 @@ FrmLokasiServer::FrmLokasiServer(QWidget* parent)
                              "ini sendiri atau dalam komputer jaringan yang dijadikan server"),
               120, 120, kTeksBantuan);
     label5->setWordWrap(true);
-    label5->setFont(huruf("MS Sans Serif", 7.5, false));
+    label5->setFont(platform::designFont("MS Sans Serif", 7.5, false));
     label5->resize(platform::tw(5280), platform::tw(435));
     QLabel* label6 = label(m_picture1, "Label6",
                            QStringLiteral("Dalam komputer ini harus diinstal MySQL Connector/ODBC versi 5.1 yang bisa "
                                           "didownload dari http://dev.mysql.com/downloads/"),
                            120, 600, kTeksBantuan);
     label6->setWordWrap(true);
-    label6->setFont(huruf("MS Sans Serif", 7.5, false));
+    label6->setFont(platform::designFont("MS Sans Serif", 7.5, false));
     label6->resize(platform::tw(4215), platform::tw(435));
     // The fonts here run wider than the design's: the help texts take the lines they need.
     label5->resize(m_picture1->width() - 2 * label5->x(), label5->height());
@@ -132,7 +125,7 @@ FrmLokasiServer::FrmLokasiServer(QWidget* parent)
         {"Label1", "Server", 720}, {"Label2", "Port", 1200}, {"Label3", "User", 1680}, {"Label4", "Password", 2160}};
     for (const auto& f : field) {
         QLabel* l = label(m_frame1, f.name, QString::fromLatin1(f.text), 240, f.top, kLabelField);
-        l->setFont(huruf("Verdana", 9.75, true));
+        l->setFont(platform::designFont("Verdana", 9.75, true));
         l->adjustSize();
     }
     m_txtServer = kotak(m_frame1, "TxtDatabaseServer", platform::twRect(1320, 720, 2055, 375));
@@ -144,7 +137,7 @@ FrmLokasiServer::FrmLokasiServer(QWidget* parent)
     auto* ok = tombol(m_frame1, "CmdOk", QStringLiteral("Ok"), platform::twRect(1320, 2760, 855, 375));
     auto* cancel = tombol(m_frame1, "CmdCancel", QStringLiteral("Cancel"), platform::twRect(2520, 2760, 855, 375));
     for (auto* b : {ok, cancel}) {
-        b->setFont(huruf("Tahoma", 9.75, true));
+        b->setFont(platform::designFont("Tahoma", 9.75, true));
         b->setForeColor(kLabelField);
     }
     auto* bantuan = tombol(m_frame1, "CandyButton1", QStringLiteral("?"), platform::twRect(3480, 120, 255, 255));

@@ -19,6 +19,22 @@ Value Result::value(std::size_t row, const QString& column) const
     return rows[row][std::size_t(c)];
 }
 
+Result Connection::query(const QString& sql, const Params& params)
+{
+    Result result;
+    result.error = forEach(sql, params, [&](const RowCursor& row) {
+        Row r;
+        r.reserve(std::size_t(row.columnCount()));
+        for (int i = 0; i < row.columnCount(); ++i)
+            r.push_back(row.value(i));
+        result.rows.push_back(std::move(r));
+        return true;
+    });
+    result.columns = lastColumns();
+    result.affected = lastAffected();
+    return result;
+}
+
 namespace {
 
 class NotOpenConnection : public Connection
@@ -26,12 +42,6 @@ class NotOpenConnection : public Connection
 public:
     Engine engine() const override { return Engine::None; }
     bool isOpen() const override { return false; }
-    Result query(const QString&, const Params&) override
-    {
-        Result r;
-        r.error = notOpen();
-        return r;
-    }
     Error forEach(const QString&, const Params&, const std::function<bool(const RowCursor&)>&) override
     {
         return notOpen();
@@ -45,6 +55,10 @@ public:
             *error = notOpen();
         return {};
     }
+
+protected:
+    QStringList lastColumns() const override { return {}; }
+    qint64 lastAffected() const override { return 0; }
 
 private:
     static Error notOpen() { return Error{ErrorKind::NotOpen, QStringLiteral("The connection is not open")}; }

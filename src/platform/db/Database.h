@@ -81,7 +81,7 @@ public:
     virtual bool isOpen() const = 0;
 
     // Runs one statement and collects its rows.
-    virtual Result query(const QString& sql, const Params& params = {}) = 0;
+    Result query(const QString& sql, const Params& params = {});
     // Runs one statement and hands each row to the callback, which returns
     // false to stop early. For large reads: no row is kept.
     virtual Error forEach(const QString& sql, const Params& params, const std::function<bool(const RowCursor&)>& fn) = 0;
@@ -94,6 +94,11 @@ public:
 
     // The columns of a table in their order; an empty list and TableMissing when it does not exist.
     virtual QStringList tableColumns(const QString& table, Error* error = nullptr) = 0;
+
+protected:
+    // The column names and the number of rows changed by the statement run last.
+    virtual QStringList lastColumns() const = 0;
+    virtual qint64 lastAffected() const = 0;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;

@@ -65,28 +65,6 @@ public:
     Engine engine() const override { return Engine::Embedded; }
     bool isOpen() const override { return true; }
 
-    Result query(const QString& sql, const Params& params) override
-    {
-        Result result;
-        bool first = true;
-        result.error = run(sql, params, [&](const RowCursor& row) {
-            if (first) {
-                first = false;
-                result.columns = m_lastColumns;
-            }
-            Row r;
-            r.reserve(std::size_t(row.columnCount()));
-            for (int i = 0; i < row.columnCount(); ++i)
-                r.push_back(row.value(i));
-            result.rows.push_back(std::move(r));
-            return true;
-        });
-        if (first)
-            result.columns = m_lastColumns;
-        result.affected = sqlite3_changes(m_db);
-        return result;
-    }
-
     Error forEach(const QString& sql, const Params& params, const std::function<bool(const RowCursor&)>& fn) override
     {
         return run(sql, params, fn);
@@ -112,6 +90,10 @@ public:
             *error = e;
         return names;
     }
+
+protected:
+    QStringList lastColumns() const override { return m_lastColumns; }
+    qint64 lastAffected() const override { return sqlite3_changes(m_db); }
 
 private:
     Error run(const QString& sql, const Params& params, const std::function<bool(const RowCursor&)>& fn)

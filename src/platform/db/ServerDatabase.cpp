@@ -164,28 +164,6 @@ public:
     Engine engine() const override { return Engine::Server; }
     bool isOpen() const override { return !m_lost; }
 
-    Result query(const QString& sql, const Params& params) override
-    {
-        Result result;
-        bool first = true;
-        result.error = run(sql, params, [&](const RowCursor& row) {
-            if (first) {
-                first = false;
-                result.columns = m_lastColumns;
-            }
-            Row r;
-            r.reserve(std::size_t(row.columnCount()));
-            for (int i = 0; i < row.columnCount(); ++i)
-                r.push_back(row.value(i));
-            result.rows.push_back(std::move(r));
-            return true;
-        });
-        if (first)
-            result.columns = m_lastColumns;
-        result.affected = m_lastAffected;
-        return result;
-    }
-
     Error forEach(const QString& sql, const Params& params, const std::function<bool(const RowCursor&)>& fn) override
     {
         return run(sql, params, fn);
@@ -211,6 +189,10 @@ public:
             *error = e;
         return names;
     }
+
+protected:
+    QStringList lastColumns() const override { return m_lastColumns; }
+    qint64 lastAffected() const override { return m_lastAffected; }
 
 private:
     Error checked(bool succeeded)

@@ -5,6 +5,15 @@
 
 namespace platform {
 
+QFont designFont(const char* family, qreal pointSize, bool bold)
+{
+    QFont f(QString::fromUtf8(family));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(pointSize);
+    f.setBold(bold);
+    return f;
+}
+
 void installFontSubstitutes()
 {
     const QStringList narrow{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};

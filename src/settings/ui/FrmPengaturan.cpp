@@ -5,6 +5,7 @@
 #include "core/Pesan.h"
 #include "core/Teks.h"
 #include "core/ui/DialogLokasi.h"
+#include "platform/ui/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/PictureBox.h"
@@ -34,14 +35,6 @@ using platform::MessageBox;
 using platform::tw;
 using platform::twRect;
 
-QFont huruf(const char* family, qreal size, bool bold = false)
-{
-    QFont f(QString::fromUtf8(family));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(size);
-    f.setBold(bold);
-    return f;
-}
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QFont& f, const QColor& colour)
 {
@@ -148,12 +141,12 @@ FrmPengaturan::FrmPengaturan(QWidget* parent) : Halaman(parent)
     m_latar->setBackColor(QColor(142, 176, 218));
 
     auto* label7 =
-        label(this, "Label7", QStringLiteral("PENGATURAN"), huruf("Arial Black", 26.25, true), QColor(0, 0, 192));
+        label(this, "Label7", QStringLiteral("PENGATURAN"), platform::designFont("Arial Black", 26.25, true), QColor(0, 0, 192));
     label7->setGeometry(twRect(120, 0, 5055, 735));
 
     // The operators.
     m_frame1 = znFrame(this, "Frame1", "Pengaturan Data Operator", twRect(120, 720, 12855, 1935),
-                       huruf("MS Sans Serif", 8.25), QColor(3, 54, 207));
+                       platform::designFont("MS Sans Serif", 8.25), QColor(3, 54, 207));
     m_lv1 = new QTreeWidget(m_frame1);
     m_lv1->setObjectName(QStringLiteral("LV1"));
     m_lv1->setGeometry(twRect(120, 240, 12015, 1215));
@@ -171,7 +164,7 @@ FrmPengaturan::FrmPengaturan(QWidget* parent) : Halaman(parent)
     m_lv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_lv1->viewport()->installEventFilter(this);
 
-    const QFont fontTombolOperator = huruf("Microsoft Sans Serif", 8.25);
+    const QFont fontTombolOperator = platform::designFont("Microsoft Sans Serif", 8.25);
     auto* baru = tombol(m_frame1, "CmdBaru", "Tambah Operator Baru", twRect(120, 1560, 2055, 255), fontTombolOperator);
     auto* edit = tombol(m_frame1, "CmdEdit", "Edit", twRect(2280, 1560, 855, 255), fontTombolOperator);
     auto* hapus = tombol(m_frame1, "CmdHapus", "Hapus", twRect(3240, 1560, 855, 255), fontTombolOperator);
@@ -180,26 +173,26 @@ FrmPengaturan::FrmPengaturan(QWidget* parent) : Halaman(parent)
     connect(hapus, &QAbstractButton::clicked, this, &FrmPengaturan::HapusItemTerpilih);
 
     // The header lines.
-    m_znFrames1 = znFrame(this, "znFrames1", "Header", twRect(120, 2760, 6135, 1455), huruf("MS Sans Serif", 8.25),
+    m_znFrames1 = znFrame(this, "znFrames1", "Header", twRect(120, 2760, 6135, 1455), platform::designFont("MS Sans Serif", 8.25),
                           QColor(3, 54, 207));
     for (int i = 0; i < 4; ++i) {
         const QByteArray name = "TxtHeader" + QByteArray::number(i + 1);
         m_txtHeader[i] = kotakTeks(m_znFrames1, name.constData(), twRect(120, 240 + 240 * i, 5895, 255),
-                                   huruf("Verdana", 8.25, i < 3));
+                                   platform::designFont("Verdana", 8.25, i < 3));
     }
-    auto* header = tombol(m_znFrames1, "CmdHeader", "Save", twRect(2760, 1200, 615, 255), huruf("Tahoma", 8.25));
+    auto* header = tombol(m_znFrames1, "CmdHeader", "Save", twRect(2760, 1200, 615, 255), platform::designFont("Tahoma", 8.25));
     connect(header, &QAbstractButton::clicked, this, &FrmPengaturan::CmdHeader_Click);
 
     // The title bar.
     m_frame10 = bingkai(this, "Frame10", "Title Bar", twRect(6360, 2760, 5415, 855));
-    m_txtTitleBar = kotakTeks(m_frame10, "TxtTitleBar", twRect(120, 240, 5175, 255), huruf("Verdana", 8.25));
-    auto* titleBar = tombol(m_frame10, "CmdTitleBar", "Save", twRect(120, 530, 615, 255), huruf("Tahoma", 9));
+    m_txtTitleBar = kotakTeks(m_frame10, "TxtTitleBar", twRect(120, 240, 5175, 255), platform::designFont("Verdana", 8.25));
+    auto* titleBar = tombol(m_frame10, "CmdTitleBar", "Save", twRect(120, 530, 615, 255), platform::designFont("Tahoma", 9));
     titleBar->setForeColor(QColor(0, 0, 128));
     connect(titleBar, &QAbstractButton::clicked, this, &FrmPengaturan::CmdTitleBar_Click);
 
     // The version.
     m_znFrames3 =
-        znFrame(this, "znFrames3", "VERSI", twRect(6360, 3720, 5415, 1095), huruf("Arial", 8.25), QColor(0, 0, 192));
+        znFrame(this, "znFrames3", "VERSI", twRect(6360, 3720, 5415, 1095), platform::designFont("Arial", 8.25), QColor(0, 0, 192));
     const QFont courier = [] {
         QFont f(QStringLiteral("Courier New"));
         f.setStyleHint(QFont::Monospace);
@@ -219,19 +212,19 @@ FrmPengaturan::FrmPengaturan(QWidget* parent) : Halaman(parent)
     // The database.
     m_frame11 = bingkai(this, "Frame11", "Pengaturan Database", twRect(120, 4320, 6015, 735));
     auto* lokasi = tombol(m_frame11, "CmdLokasiDatabase", "Pilih Lokasi Database", twRect(240, 240, 2895, 375),
-                          huruf("Tahoma", 9));
+                          platform::designFont("Tahoma", 9));
     auto* dbHapus =
-        tombol(m_frame11, "CmdDatabaseHapus", "Hapus Data", twRect(3480, 120, 1935, 495), huruf("Verdana", 8.25));
+        tombol(m_frame11, "CmdDatabaseHapus", "Hapus Data", twRect(3480, 120, 1935, 495), platform::designFont("Verdana", 8.25));
     dbHapus->setStyle(1);
     connect(lokasi, &QAbstractButton::clicked, this, &FrmPengaturan::CmdLokasiDatabase_Click);
     connect(dbHapus, &QAbstractButton::clicked, this, &FrmPengaturan::CmdDatabaseHapus_Click);
 
     auto* label2 = label(this, "Label2", QStringLiteral("Lokasi Database Saat Ini :"),
-                         huruf("MS Sans Serif", 8.25, true), QColor(0, 0, 192));
+                         platform::designFont("MS Sans Serif", 8.25, true), QColor(0, 0, 192));
     label2->move(tw(120), tw(5160));
     label2->adjustSize();
     auto lokasiLabel = [&](const char* name, int top) {
-        QLabel* l = label(this, name, QStringLiteral("---"), huruf("MS Sans Serif", 8.25), QColor(0, 0, 192));
+        QLabel* l = label(this, name, QStringLiteral("---"), platform::designFont("MS Sans Serif", 8.25), QColor(0, 0, 192));
         l->move(tw(120), tw(top));
         l->adjustSize();
         return l;
@@ -242,7 +235,7 @@ FrmPengaturan::FrmPengaturan(QWidget* parent) : Halaman(parent)
     m_txtLokasiDatabase2->hide();
     m_txtLokasiDatabase3->hide();
 
-    m_cmdKeluar = tombol(this, "CmdKeluar", "Keluar", twRect(11760, 7200, 1095, 375), huruf("Tahoma", 9));
+    m_cmdKeluar = tombol(this, "CmdKeluar", "Keluar", twRect(11760, 7200, 1095, 375), platform::designFont("Tahoma", 9));
     connect(m_cmdKeluar, &QAbstractButton::clicked, this, &FrmPengaturan::CmdKeluar_Click);
 
     resize(tw(20370), tw(10110));

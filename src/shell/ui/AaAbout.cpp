@@ -3,6 +3,7 @@
 #include "core/Konstanta.h"
 #include "core/Teks.h"
 #include "platform/ui/CandyButton.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Twips.h"
 #include "shell/AaaaTheme.h"
 
@@ -18,10 +19,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const QCol
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    l->setFont(f);
+    l->setFont(platform::designFont("Verdana", points, bold));
     l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
     l->move(at);
     l->adjustSize();

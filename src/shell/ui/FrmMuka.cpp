@@ -4,6 +4,7 @@
 #include "core/Konstanta.h"
 #include "core/ModFungsi.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/Twips.h"
@@ -55,19 +56,14 @@ FrmMuka::FrmMuka(QWidget* parent) : Halaman(parent)
 
     m_judul = new QLabel(QStringLiteral("SOFTWARE"), this);
     m_judul->setObjectName(QStringLiteral("TxtJudul"));
-    QFont judulFont(QStringLiteral("Arial"));
-    judulFont.setPointSizeF(14.25);
-    judulFont.setBold(true);
-    m_judul->setFont(judulFont);
+    m_judul->setFont(platform::designFont("Arial", 14.25, true));
     m_judul->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     m_judul->adjustSize();
     m_judul->hide();
 
     m_jam = new QLabel(this);
     m_jam->setObjectName(QStringLiteral("LblLihatSekarang"));
-    QFont jamFont(QStringLiteral("MS Sans Serif"));
-    jamFont.setPointSizeF(13.5);
-    m_jam->setFont(jamFont);
+    m_jam->setFont(platform::designFont("MS Sans Serif", 13.5));
     m_jam->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     m_jam->resize(platform::tw(3615), platform::tw(375));
     m_jam->hide();

@@ -2,6 +2,7 @@
 
 #include "core/Koneksi.h"
 #include "core/Pesan.h"
+#include "platform/ui/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/PictureBox.h"
@@ -25,14 +26,6 @@ using platform::MessageBox;
 using platform::tw;
 using platform::twRect;
 
-QFont huruf(const char* family, qreal size, bool bold = false)
-{
-    QFont f(QString::fromUtf8(family));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(size);
-    f.setBold(bold);
-    return f;
-}
 
 void keBeranda()
 {
@@ -50,7 +43,7 @@ FrmPassword::FrmPassword(QWidget* parent) : Halaman(parent)
 
     auto* label7 = new QLabel(QStringLiteral("PASSWORD"), this);
     label7->setObjectName(QStringLiteral("Label7"));
-    label7->setFont(huruf("Arial Black", 26.25, true));
+    label7->setFont(platform::designFont("Arial Black", 26.25, true));
     QPalette p7 = label7->palette();
     p7.setColor(QPalette::WindowText, QColor(0, 0, 192));
     label7->setPalette(p7);
@@ -64,7 +57,7 @@ FrmPassword::FrmPassword(QWidget* parent) : Halaman(parent)
     auto label = [this](const char* name, const char* caption, int top) {
         auto* l = new QLabel(QString::fromUtf8(caption), m_znFrames1);
         l->setObjectName(QString::fromUtf8(name));
-        l->setFont(huruf("MS Sans Serif", 9.75));
+        l->setFont(platform::designFont("MS Sans Serif", 9.75));
         QPalette pal = l->palette();
         pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
         l->setPalette(pal);
@@ -77,7 +70,7 @@ FrmPassword::FrmPassword(QWidget* parent) : Halaman(parent)
         auto* e = new QLineEdit(m_znFrames1);
         e->setObjectName(QString::fromUtf8(name));
         e->setGeometry(twRect(2040, top, 2895, 375));
-        e->setFont(huruf("MS Sans Serif", 18, true));
+        e->setFont(platform::designFont("MS Sans Serif", 18, true));
         e->setEchoMode(QLineEdit::Password);
         e->setStyleSheet(QStringLiteral("QLineEdit { background: white; lineedit-password-character: 42; }"));
         return e;
@@ -88,7 +81,7 @@ FrmPassword::FrmPassword(QWidget* parent) : Halaman(parent)
     m_txtNama->setObjectName(QStringLiteral("TxtNama"));
     m_txtNama->setEditable(true);
     m_txtNama->setInsertPolicy(QComboBox::NoInsert);
-    m_txtNama->setFont(huruf("Verdana", 9.75));
+    m_txtNama->setFont(platform::designFont("Verdana", 9.75));
     m_txtNama->setGeometry(twRect(2040, 600, 2895, 360));
     label("Label1", "Password Lama", 1200);
     m_txtPasswordLama = password("TxtPasswordLama", 1200);

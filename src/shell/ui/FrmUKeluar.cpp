@@ -3,6 +3,7 @@
 #include "platform/AppControl.h"
 #include "platform/Launcher.h"
 #include "platform/ui/CandyButton.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Twips.h"
 #include "shell/AaaaTheme.h"
 #include "shell/ui/FrmUtama.h"
@@ -24,9 +25,7 @@ FrmUKeluar::FrmUKeluar(QWidget* parent)
 
     auto* label = new QLabel(QStringLiteral("Keluar dari program ini ?"), this);
     label->setObjectName(QStringLiteral("Label1"));
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(18);
-    label->setFont(font);
+    label->setFont(platform::designFont("MS Sans Serif", 18));
     label->setStyleSheet(QStringLiteral("color: rgb(255,0,0); background: transparent;"));
     label->setGeometry(platform::twRect(480, 120, 6255, 495));
 

@@ -6,6 +6,7 @@
 #include "core/Tabel.h"
 #include "platform/AppControl.h"
 #include "platform/MessageBox.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/Twips.h"
@@ -26,14 +27,6 @@ namespace shell::ui {
 namespace {
 
 QPointer<frmLogin> g_login;
-
-QFont fontSansSerif(double points, bool bold = false)
-{
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
 QString warnaTombol(const QColor& c)
 {
@@ -71,7 +64,7 @@ frmLogin::frmLogin(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
     auto label = [this](const char* name, const char* text, QRect where) {
         auto* l = new QLabel(QString::fromUtf8(text), m_picture2);
         l->setObjectName(QString::fromLatin1(name));
-        l->setFont(fontSansSerif(9.75, true));
+        l->setFont(platform::designFont("MS Sans Serif", 9.75, true));
         l->setStyleSheet(QStringLiteral("color: rgb(0,0,128); background: transparent;"));
         l->setGeometry(where);
     };
@@ -82,13 +75,13 @@ frmLogin::frmLogin(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
     m_txtNama->setObjectName(QStringLiteral("TxtNama"));
     m_txtNama->setEditable(true);
     m_txtNama->setInsertPolicy(QComboBox::NoInsert);
-    m_txtNama->setFont(fontSansSerif(12, true));
+    m_txtNama->setFont(platform::designFont("MS Sans Serif", 12, true));
     m_txtNama->setGeometry(platform::twRect(1920, 120, 2775, 420));
 
     m_txtPassword = new QLineEdit(m_picture2);
     m_txtPassword->setObjectName(QStringLiteral("TxtPassword"));
     m_txtPassword->setEchoMode(QLineEdit::Password);
-    m_txtPassword->setFont(fontSansSerif(13.5));
+    m_txtPassword->setFont(platform::designFont("MS Sans Serif", 13.5));
     m_txtPassword->setStyleSheet(QStringLiteral("QLineEdit { background: white; lineedit-password-character: 42; }"));
     m_txtPassword->setGeometry(platform::twRect(1920, 720, 2775, 400));
     m_txtPassword->installEventFilter(this);
@@ -98,7 +91,7 @@ frmLogin::frmLogin(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
     m_cmdBatal = new QPushButton(QStringLiteral("Batal"), m_picture1);
     m_cmdBatal->setObjectName(QStringLiteral("CmdBatal"));
     for (QPushButton* b : {m_cmdLogin, m_cmdBatal}) {
-        b->setFont(fontSansSerif(9.75));
+        b->setFont(platform::designFont("MS Sans Serif", 9.75));
         b->setAutoDefault(false);
         b->setStyleSheet(warnaTombol(QColor(128, 255, 128)));
     }

@@ -2,6 +2,7 @@
 
 #include "core/Koneksi.h"
 #include "core/Teks.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/OwnedDialog.h"
 #include "platform/ui/PictureBox.h"
@@ -92,7 +93,7 @@ AaSiswa::AaSiswa(QWidget* parent) : Halaman(parent), m_model(new ModelSiswa(this
     m_x->setObjectName(QStringLiteral("X"));
     int left = 5040;
     for (QLabel* l : {m_txtJudul, m_x}) {
-        l->setFont(huruf("Arial Black", 26.25, true));
+        l->setFont(platform::designFont("Arial Black", 26.25, true));
         warnaTeks(l, QColor(0, 0, 192));
         l->move(tw(left), tw(120));
         l->adjustSize();
@@ -115,23 +116,23 @@ AaSiswa::AaSiswa(QWidget* parent) : Halaman(parent), m_model(new ModelSiswa(this
     auto* refresh = tombol("CmdRefresh", "Refresh", 10560, 360, 975, 375);
     connect(refresh, &QAbstractButton::clicked, this, &AaSiswa::IsiLV1);
     auto* ekspor = tombol("CmdEksportFilter", "Eksport ke Excel", 11760, 120, 1335, 255);
-    ekspor->setFont(huruf("Arial", 8.25));
+    ekspor->setFont(platform::designFont("Arial", 8.25));
     connect(ekspor, &QAbstractButton::clicked, this, &AaSiswa::CmdEksportFilter_Click);
     auto* import = tombol("CmdImportExcel", "Import dari Excel", 11760, 480, 1335, 255);
-    import->setFont(huruf("Arial", 8.25));
+    import->setFont(platform::designFont("Arial", 8.25));
     // The import page comes with the spreadsheet import; until then the button does nothing.
 
     // Label buttons that nothing on the page ever shows.
     for (const auto& [name, caption, top] :
          {std::tuple{"CmdCetakBarcode", "Copy Barcode", 120}, std::tuple{"CmdCetakBarcode2", "Cetak Barcode", 480}}) {
         auto* b = tombol(name, caption, 13200, top, 1335, 255);
-        b->setFont(huruf("Arial", 8.25));
+        b->setFont(platform::designFont("Arial", 8.25));
         b->hide();
     }
 
     m_txtInformasi = new QLabel(QStringLiteral("   "), this);
     m_txtInformasi->setObjectName(QStringLiteral("TxtInformasi"));
-    m_txtInformasi->setFont(huruf("Arial", 18));
+    m_txtInformasi->setFont(platform::designFont("Arial", 18));
     m_txtInformasi->setAutoFillBackground(true);
     QPalette info = m_txtInformasi->palette();
     info.setColor(QPalette::Window, QColor(255, 224, 192));
@@ -169,14 +170,14 @@ AaSiswa::AaSiswa(QWidget* parent) : Halaman(parent), m_model(new ModelSiswa(this
     m_cmdRubah = tombol("CmdRubah", "&Edit", 1080, 0, 735, 375);
     m_cmdHapus = tombol("CmdHapus", "&Hapus", 1920, 0, 735, 375);
     for (auto* b : {m_cmdTambah, m_cmdRubah, m_cmdHapus})
-        b->setFont(huruf("Microsoft Sans Serif", 8.25));
+        b->setFont(platform::designFont("Microsoft Sans Serif", 8.25));
     connect(m_cmdTambah, &QAbstractButton::clicked, this, &AaSiswa::CmdTambah_Click);
     connect(m_cmdRubah, &QAbstractButton::clicked, this, &AaSiswa::CmdRubah_Click);
     connect(m_cmdHapus, &QAbstractButton::clicked, this, &AaSiswa::CmdHapus_Click);
 
     m_txtCari = new QLineEdit(kCari, this);
     m_txtCari->setObjectName(QStringLiteral("TxtCari"));
-    m_txtCari->setFont(huruf("MS Sans Serif", 9.75));
+    m_txtCari->setFont(platform::designFont("MS Sans Serif", 9.75));
     m_txtCari->setFixedHeight(tw(360));
     m_txtCari->setToolTip(QStringLiteral("Pencarian, ketikkan kata yang dicari lalu ENTER di kotak ini"));
     m_txtCari->setStyleSheet(QStringLiteral("QLineEdit { background: white; }"));

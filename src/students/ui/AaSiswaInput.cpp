@@ -3,6 +3,7 @@
 #include "core/Koneksi.h"
 #include "core/Pesan.h"
 #include "core/Teks.h"
+#include "platform/ui/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/Twips.h"
@@ -64,7 +65,7 @@ QLabel* bar(const QString& text, const QRect& geometry, bool heading, QWidget* p
     l->setGeometry(geometry);
     l->setIndent(tw(120));
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    l->setFont(huruf("MS Sans Serif", 8.25, true));
+    l->setFont(platform::designFont("MS Sans Serif", 8.25, true));
     if (heading)
         l->setStyleSheet(QStringLiteral("QLabel { color: white; border-radius: 3px; background: qlineargradient("
                                         "x1:0, y1:0, x2:0, y2:1, stop:0 #3a78c8, stop:1 #1f4f95); }"));
@@ -147,13 +148,13 @@ void AaSiswaInput::buatKontrol()
         switch (k.kontrol) {
         case Kontrol::Teks: {
             auto* e = new QLineEdit(wadah);
-            e->setFont(huruf("Arial", 12));
+            e->setFont(platform::designFont("Arial", 12));
             w = e;
             break;
         }
         case Kontrol::TeksBaris: {
             auto* e = new QPlainTextEdit(wadah);
-            e->setFont(huruf("Arial", 12));
+            e->setFont(platform::designFont("Arial", 12));
             e->setTabChangesFocus(true);
             e->setLineWrapMode(QPlainTextEdit::WidgetWidth);
             w = e;
@@ -166,7 +167,7 @@ void AaSiswaInput::buatKontrol()
             c->setCompleter(nullptr); // what is typed stays as typed, letter case included
             c->addItems(k.item);
             const bool statusGroup = k.area == Area::Status;
-            c->setFont(huruf("Arial", statusGroup ? 12 : 9.75));
+            c->setFont(platform::designFont("Arial", statusGroup ? 12 : 9.75));
             c->setCurrentIndex(-1);
             c->setEditText(k.awal);
             w = c;
@@ -176,7 +177,7 @@ void AaSiswaInput::buatKontrol()
             m_tanggalLahir = new QDateEdit(tanggalAwalPicker(), wadah);
             m_tanggalLahir->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
             m_tanggalLahir->setCalendarPopup(true);
-            m_tanggalLahir->setFont(huruf("Arial", 9.75));
+            m_tanggalLahir->setFont(platform::designFont("Arial", 9.75));
             connect(m_tanggalLahir, &QDateEdit::dateChanged, this, [this] {
                 if (!m_mengisi)
                     m_tanggalDiubah = true;
@@ -198,7 +199,7 @@ void AaSiswaInput::buatKontrol()
             // Right-aligned so that it ends 165 twips before its control, 120 lower.
             const int labelLeft = kiri ? 240 : 120;
             auto* l = new QLabel(k.label, wadah);
-            l->setFont(huruf("MS Sans Serif", 9.75));
+            l->setFont(platform::designFont("MS Sans Serif", 9.75));
             l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             l->setGeometry(twRect(labelLeft, k.posisi.top + 120, k.posisi.left - 165 - labelLeft, 255));
             muatkanTeks(l, k.label, l->width());

@@ -5,14 +5,6 @@
 
 namespace students::ui {
 
-QFont huruf(const char* family, qreal pointSize, bool bold)
-{
-    QFont f(QString::fromUtf8(family));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(pointSize);
-    f.setBold(bold);
-    return f;
-}
 
 void muatkanTeks(QWidget* widget, const QString& text, int availableWidth)
 {
