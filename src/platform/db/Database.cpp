@@ -35,6 +35,20 @@ Result Connection::query(const QString& sql, const Params& params)
     return result;
 }
 
+QStringList Connection::tableColumns(const QString& table, Error* error)
+{
+    const Result r = query(columnListStatement(table));
+    QStringList names;
+    for (const auto& row : r.rows)
+        names << row.at(std::size_t(columnNameIndex())).text();
+    Error e = r.error;
+    if (e.ok() && names.isEmpty())
+        e = Error{ErrorKind::TableMissing, QStringLiteral("no such table: %1").arg(table)};
+    if (error)
+        *error = e;
+    return names;
+}
+
 namespace {
 
 class NotOpenConnection : public Connection
@@ -49,16 +63,12 @@ public:
     Error begin() override { return notOpen(); }
     Error commit() override { return notOpen(); }
     Error rollback() override { return notOpen(); }
-    QStringList tableColumns(const QString&, Error* error) override
-    {
-        if (error)
-            *error = notOpen();
-        return {};
-    }
 
 protected:
     QStringList lastColumns() const override { return {}; }
     qint64 lastAffected() const override { return 0; }
+    QString columnListStatement(const QString&) const override { return QString(); }
+    int columnNameIndex() const override { return 0; }
 
 private:
     static Error notOpen() { return Error{ErrorKind::NotOpen, QStringLiteral("The connection is not open")}; }

@@ -93,12 +93,16 @@ public:
     virtual Error rollback() = 0;
 
     // The columns of a table in their order; an empty list and TableMissing when it does not exist.
-    virtual QStringList tableColumns(const QString& table, Error* error = nullptr) = 0;
+    QStringList tableColumns(const QString& table, Error* error = nullptr);
 
 protected:
     // The column names and the number of rows changed by the statement run last.
     virtual QStringList lastColumns() const = 0;
     virtual qint64 lastAffected() const = 0;
+    // The engine's statement listing a table's columns, and which of its result
+    // columns holds the column name.
+    virtual QString columnListStatement(const QString& table) const = 0;
+    virtual int columnNameIndex() const = 0;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;

@@ -74,24 +74,15 @@ public:
     Error commit() override { return query(QStringLiteral("COMMIT"), {}).error; }
     Error rollback() override { return query(QStringLiteral("ROLLBACK"), {}).error; }
 
-    QStringList tableColumns(const QString& table, Error* error) override
+protected:
+    QString columnListStatement(const QString& table) const override
     {
         // The table name is one of the program's own constants; quote it anyway.
         QString quoted = table;
         quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-        Result r = query(QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted), {});
-        QStringList names;
-        for (const auto& row : r.rows)
-            names << row.at(1).text();
-        Error e = r.error;
-        if (e.ok() && names.isEmpty())
-            e = Error{ErrorKind::TableMissing, QStringLiteral("no such table: %1").arg(table)};
-        if (error)
-            *error = e;
-        return names;
+        return QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted);
     }
-
-protected:
+    int columnNameIndex() const override { return 1; }
     QStringList lastColumns() const override { return m_lastColumns; }
     qint64 lastAffected() const override { return sqlite3_changes(m_db); }
 

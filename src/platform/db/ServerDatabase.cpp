@@ -173,24 +173,15 @@ public:
     Error commit() override { return checked(mysql_commit(m_db) == 0); }
     Error rollback() override { return checked(mysql_rollback(m_db) == 0); }
 
-    QStringList tableColumns(const QString& table, Error* error) override
+protected:
+    QString columnListStatement(const QString& table) const override
     {
         // The server resolves the name as it does in every statement (its letter case included).
         QString quoted = table;
         quoted.replace(QLatin1Char('`'), QLatin1String("``"));
-        const Result r = query(QStringLiteral("SHOW COLUMNS FROM `%1`").arg(quoted), {});
-        QStringList names;
-        for (const auto& row : r.rows)
-            names << row.at(0).text();
-        Error e = r.error;
-        if (e.ok() && names.isEmpty())
-            e = Error{ErrorKind::TableMissing, QStringLiteral("no such table: %1").arg(table)};
-        if (error)
-            *error = e;
-        return names;
+        return QStringLiteral("SHOW COLUMNS FROM `%1`").arg(quoted);
     }
-
-protected:
+    int columnNameIndex() const override { return 0; }
     QStringList lastColumns() const override { return m_lastColumns; }
     qint64 lastAffected() const override { return m_lastAffected; }
 
