@@ -4,6 +4,7 @@
 #include "platform/ui/DesktopDocumentOpener.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/QtMessageBox.h"
+#include "platform/ui/SystemPrinter.h"
 
 #include <QApplication>
 
@@ -17,9 +18,12 @@ int main(int argc, char* argv[])
     platform::MessageBox::setService(&messageBox);
     platform::DesktopDocumentOpener opener;
     platform::DocumentOpener::setService(&opener);
+    platform::SystemPrinter printer;
+    platform::Printer::setService(&printer);
 
     core::ui::Main();
     const int code = app.exec();
+    platform::Printer::setService(nullptr);
     platform::DocumentOpener::setService(nullptr);
     platform::MessageBox::setService(nullptr);
     return code;
