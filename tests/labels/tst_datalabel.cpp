@@ -60,6 +60,8 @@ private:
 
 void TestDataLabel::init()
 {
+    // A row skipped in init() has no cleanup(): what it made goes before the new row's.
+    cleanup();
     m_env = std::make_unique<testing::SandboxEnvironment>();
     m_db = testing::RegisterDatabase::forCurrentEngine(m_env->path(QString()), false);
     SKIP_UNLESS_READY(*m_db);

@@ -96,12 +96,7 @@ void TestPrinter::picturePrintedAtItsPlace()
     QVERIFY(job->finish());
 
     // Rendered back, the black box starts 100 screen pixels from the left of the printable area.
-    QProcess p;
-    const QString base = printer.documents.value(0) + QStringLiteral("-page");
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
-                                         QStringLiteral("-singlefile"), printer.documents.value(0), base});
-    QVERIFY(p.waitForFinished(30000) && p.exitCode() == 0);
-    const QImage page(base + QStringLiteral(".png"));
+    const QImage page = testing::pdfPageImage(printer.documents.value(0));
     QVERIFY(!page.isNull());
     // The printable area starts 6.35 mm (24 pixels at 96 dpi) in.
     const int left = 24 + 100, top = 24 + 50;

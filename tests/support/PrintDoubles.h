@@ -26,7 +26,8 @@ public:
         names << documentName;
         if (m_refuse)
             return nullptr;
-        const QString path = QDir(m_dir.path()).absoluteFilePath(QStringLiteral("print-%1.pdf").arg(documents.size() + 1));
+        const QString path =
+            QDir(m_dir.path()).absoluteFilePath(QStringLiteral("print-%1.pdf").arg(documents.size() + 1));
         documents << path;
         return std::make_unique<platform::PdfFileJob>(path, documentName);
     }
@@ -67,6 +68,21 @@ inline int pdfPages(const QString& path)
             return line.mid(6).trimmed().toInt();
     }
     return -1;
+}
+
+// A page of a PDF as a picture at the given resolution (96: one pixel per
+// screen pixel); a null picture when it cannot be rendered.
+inline QImage pdfPageImage(const QString& path, int page = 1, int dpi = 96)
+{
+    QTemporaryDir dir;
+    const QString base = QDir(dir.path()).absoluteFilePath(QStringLiteral("page"));
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                                         QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                         QStringLiteral("-png"), QStringLiteral("-singlefile"), path, base});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QImage();
+    return QImage(base + QStringLiteral(".png"));
 }
 
 // Records the pictures put on the clipboard.
