@@ -97,9 +97,11 @@ QString gambarBatang(const QString& kode, Permukaan& p)
         p.setWidth(double(p.Width()) * k / p.ScaleWidth());
     }
 
+    // The surface was just cleared: on a white one the white boxes change nothing.
+    const bool putihTetap = p.BackColor() == kPutih && p.Picture().isNull();
     double x = p.ScaleLeft();
     auto kotak = [&](double lebar, const QColor& warna) {
-        if (adaBatang)
+        if (adaBatang && !(putihTetap && &warna == &kPutih))
             p.kotakPenuh(x, y1, x + lebar, y2, warna);
         x += lebar;
     };

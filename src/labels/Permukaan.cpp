@@ -38,15 +38,24 @@ int piksel(double twips)
     return px > Permukaan::sisiMaksimum ? -1 : int(px);
 }
 
+// The first pixel whose centre lies at or right of an edge: ceil(edge - 0.5),
+// without a call into the maths library for every box.
+int tepi(double v)
+{
+    if (v < -1.0e6)
+        return -1000000;
+    if (v > 1.0e6)
+        return 1000000;
+    const double c = v - 0.5;
+    const int i = int(c); // towards zero
+    return c > i ? i + 1 : i;
+}
+
 // Pixel rows or columns whose centres lie between two edges.
 std::pair<int, int> rentang(double a, double b)
 {
     if (b < a)
         std::swap(a, b);
-    auto tepi = [](double v) {
-        const double c = std::ceil(v - 0.5);
-        return c < -1.0 ? -1 : (c > 1.0e6 ? 1000000 : int(c));
-    };
     return {tepi(a), tepi(b)};
 }
 

@@ -45,6 +45,7 @@ private slots:
     void hurufKecilDigambarBesar();
     void kodeKosongHanyaMembersihkan();
     void terlaluRendahTanpaBatang();
+    void spasiPutihDiAtasWarnaLain();
     void ukuranDitolak();
     void labelTurunDanKembali_data();
     void labelTurunDanKembali();
@@ -196,6 +197,20 @@ void TestKode39::terlaluRendahTanpaBatang()
     labels::GambarBarcode(QStringLiteral("A"), *p);
     QCOMPARE(p->ScaleWidth(), 41);
     QVERIFY(semuaPutih(p->Image()));
+}
+
+// The spaces are white whatever the surface's back colour.
+void TestKode39::spasiPutihDiAtasWarnaLain()
+{
+    auto p = permukaan(3000, 60 * 15);
+    p->setBackColor(QColor(200, 210, 220));
+    labels::GambarBarcode(QStringLiteral("A"), *p);
+    const QImage image = p->Image();
+    QCOMPARE(image.pixel(0, 0), qRgb(255, 255, 255));                 // the start character's gap
+    QCOMPARE(image.pixel(image.width() - 3, 0), qRgb(255, 255, 255)); // the trailing space
+    QCOMPARE(image.pixel(image.width() - 1, 0), qRgb(200, 210, 220)); // the module of background
+    QCOMPARE(image.pixel(0, image.height() - 1), qRgb(200, 210, 220));
+    QCOMPARE(pindai(image, 0, 2).teks, QStringLiteral("*A*"));
 }
 
 void TestKode39::ukuranDitolak()
