@@ -100,9 +100,9 @@ QString gambarBatang(const QString& kode, Permukaan& p)
     // The surface was just cleared: on a white one the white boxes change nothing.
     const bool putihTetap = p.BackColor() == kPutih && p.Picture().isNull();
     double x = p.ScaleLeft();
-    auto kotak = [&](double lebar, const QColor& warna) {
-        if (adaBatang && !(putihTetap && &warna == &kPutih))
-            p.kotakPenuh(x, y1, x + lebar, y2, warna);
+    auto kotak = [&](double lebar, bool hitam) {
+        if (adaBatang && (hitam || !putihTetap))
+            p.kotakPenuh(x, y1, x + lebar, y2, hitam ? kHitam : kPutih);
         x += lebar;
     };
     for (QChar c : s) {
@@ -110,20 +110,20 @@ QString gambarBatang(const QString& kode, Permukaan& p)
         for (const char* simbol = kPola[std::size_t(kodeKarakter)]; *simbol; ++simbol) {
             switch (*simbol) {
             case ' ':
-                kotak(w, kPutih);
+                kotak(w, false);
                 break;
             case '1':
-                kotak(w, kPutih);
-                kotak(w, kHitam);
+                kotak(w, false);
+                kotak(w, true);
                 break;
             case '2':
-                kotak(w, kPutih);
-                kotak(2 * w, kHitam);
+                kotak(w, false);
+                kotak(2 * w, true);
                 break;
             }
         }
     }
-    kotak(w, kPutih); // trailing space
+    kotak(w, false); // trailing space
 
     // One module of background after the trailing space.
     if (p.ScaleWidth() > 0)

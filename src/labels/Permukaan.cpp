@@ -42,7 +42,7 @@ int piksel(double twips)
 // without a call into the maths library for every box.
 int tepi(double v)
 {
-    if (v < -1.0e6)
+    if (!(v >= -1.0e6)) // below, or not a number
         return -1000000;
     if (v > 1.0e6)
         return 1000000;

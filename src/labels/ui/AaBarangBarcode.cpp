@@ -47,6 +47,7 @@ AaBarangBarcode::AaBarangBarcode(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
     setFixedSize(tw(10905), tw(7875));
+    tengahLayar(this);
     const QColor latar(142, 176, 218);
     setAutoFillBackground(true);
     QPalette pal = palette();

@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
-#include <QScreen>
 #include <QWindow>
 
 namespace labels::ui {
@@ -126,11 +125,8 @@ FrmBarcode2* FrmBarcode2::tampilkan(QWidget* owner, const QString& kode)
     }
     if (!kode.isNull())
         g_lembar->setKode(kode);
-    if (baru) {
-        const QScreen* layar = g_lembar->screen();
-        if (layar)
-            g_lembar->move(layar->availableGeometry().center() - g_lembar->rect().center());
-    }
+    if (baru)
+        tengahLayar(g_lembar);
     g_lembar->show();
     g_lembar->raise();
     g_lembar->activateWindow();
