@@ -2,23 +2,77 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace platform {
 
+namespace workbook {
+class SheetBuilder;
+}
+
 // Reads workbooks where the spreadsheet driver used to: .xlsx and .xls files,
 // their sheet names, and a sheet as a table whose first row names the columns.
 // Every cell comes back as text: numbers in general form, dates and times in the
-// program's US forms ("M/d/yyyy", "h:mm:ss AM").
+// program's US forms ("M/d/yyyy", "h:mm:ss AM"), truth values "TRUE"/"FALSE",
+// formulas by the value the file keeps for them, error values as empty texts.
+//
+// Workbooks come from outside: a file that claims more than a sheet can hold, or
+// more cells, strings or sheets than the fixed bounds allow, is refused; memory
+// grows with the cells really present. An .xls file is parsed in a child process
+// with limits on its memory and time.
 class WorkbookReader
 {
 public:
+    // The rows of a sheet below its first row. Kept sparse: only the cells that
+    // hold a value take room, so a row with one far-off cell costs one cell.
+    class Rows
+    {
+    public:
+        class Row
+        {
+        public:
+            Row(const Rows* rows, std::size_t row) : m_rows(rows), m_row(row) {}
+            // Empty for an empty cell and for a column beyond the table.
+            QString at(int column) const { return view(column).toString(); }
+            QStringView view(int column) const { return m_rows->view(m_row, column); }
+            int size() const { return m_rows->width(); }
+            QStringList toList() const;
+
+        private:
+            const Rows* m_rows;
+            std::size_t m_row;
+        };
+
+        std::size_t size() const { return m_start.empty() ? 0 : m_start.size() - 1; }
+        bool empty() const { return size() == 0; }
+        int width() const { return m_width; }
+        Row operator[](std::size_t row) const { return Row(this, row); }
+        Row front() const { return Row(this, 0); }
+        Row back() const { return Row(this, size() - 1); }
+        QStringView view(std::size_t row, int column) const;
+
+    private:
+        friend class workbook::SheetBuilder;
+        struct Cell
+        {
+            std::uint32_t column;
+            std::uint32_t offset; // in m_text
+            std::uint32_t length;
+        };
+        std::vector<std::uint32_t> m_start; // per row, its first cell; one more entry at the end
+        std::vector<Cell> m_cells;          // by row, then column
+        QString m_text;
+        int m_width = 0;
+    };
+
     struct Table
     {
-        QStringList columns;           // a column without a name is "F1", "F2", ... by its place
-        std::vector<QStringList> rows; // every row as wide as columns; empty cells are empty texts
+        QStringList columns; // a column without a name is "F1", "F2", ... by its place
+        Rows rows;           // every row up to the last one holding a value
     };
 
     WorkbookReader();
@@ -36,6 +90,7 @@ public:
     // The sheet of that name (letter case ignored when no name matches exactly).
     bool readSheet(const QString& name, Table& table);
 
+    // Why the last open or read failed; empty after one that succeeded.
     QString errorString() const;
 
 private:

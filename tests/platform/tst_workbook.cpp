@@ -1,15 +1,110 @@
 #include "platform/WorkbookReader.h"
+#include "platform/workbook/Isolated.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <minizip/zip.h>
 #include <xlsxwriter.h>
 
+#include <csignal>
+#include <fstream>
+#include <string>
+#include <vector>
+
 using namespace Qt::Literals::StringLiterals;
 using platform::WorkbookReader;
 
 namespace {
+
+QString dataFile(const QString& name)
+{
+    return qEnvironmentVariable("REGISTER_SOURCE_DIR") + u"/tests/platform/data/"_s + name;
+}
+
+// Every workbook a test makes is also a seed for the fuzzer, when it asks for them.
+void keepSeed(const QString& path)
+{
+    const QString corpus = qEnvironmentVariable("REGISTER_FUZZ_CORPUS");
+    if (corpus.isEmpty() || !QDir().mkpath(corpus))
+        return;
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly) || in.size() > 1024 * 1024)
+        return;
+    const QByteArray bytes = in.readAll();
+    const QString name = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+    QFile out(QDir(corpus).filePath(name));
+    if (out.open(QIODevice::WriteOnly))
+        out.write(bytes);
+}
+
+// The peak memory of this process so far, in KB.
+long peakKb()
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+// ---- .xlsx packages --------------------------------------------------------------
+
+using Parts = QList<QPair<QByteArray, QByteArray>>;
+
+QString writeZip(const QString& path, const Parts& parts)
+{
+    zipFile zip = zipOpen64(path.toUtf8().constData(), 0);
+    for (const auto& [name, content] : parts) {
+        zipOpenNewFileInZip(zip, name.constData(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                            Z_DEFAULT_COMPRESSION);
+        zipWriteInFileInZip(zip, content.constData(), unsigned(content.size()));
+        zipCloseFileInZip(zip);
+    }
+    zipClose(zip, nullptr);
+    keepSeed(path);
+    return path;
+}
+
+const QByteArray kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const QByteArray kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+
+// A small package; each named part can be replaced, or left out with an empty text.
+Parts paket(const QByteArray& sheet, const QByteArray& strings = "<sst><si><t>NIS</t></si><si><t>Nama</t></si></sst>",
+            const QByteArray& styles = QByteArray(), const QByteArray& workbook = QByteArray())
+{
+    QByteArray rels =
+        "<Relationships><Relationship Id=\"rId1\" Type=\"" + kRel + "worksheet\" Target=\"worksheets/sheet1.xml\"/>";
+    if (!strings.isNull())
+        rels += "<Relationship Id=\"rId2\" Type=\"" + kRel + "sharedStrings\" Target=\"sharedStrings.xml\"/>";
+    if (!styles.isNull())
+        rels += "<Relationship Id=\"rId3\" Type=\"" + kRel + "styles\" Target=\"styles.xml\"/>";
+    rels += "</Relationships>";
+    Parts parts{
+        {"_rels/.rels", "<Relationships><Relationship Id=\"r\" Type=\"" + kRel +
+                            "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+        {"xl/workbook.xml", workbook.isNull() ? "<workbook xmlns=\"" + kMain +
+                                                    "\"><sheets><sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\" "
+                                                    "xmlns:r=\"x\"/></sheets></workbook>"
+                                              : workbook},
+        {"xl/_rels/workbook.xml.rels", rels},
+        {"xl/worksheets/sheet1.xml",
+         "<worksheet xmlns=\"" + kMain + "\"><sheetData>" + sheet + "</sheetData></worksheet>"},
+    };
+    if (!strings.isEmpty())
+        parts.append({"xl/sharedStrings.xml", strings});
+    if (!styles.isEmpty())
+        parts.append({"xl/styles.xml", styles});
+    return parts;
+}
+
+const QByteArray kHeader = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c></row>";
 
 // A workbook as one generator writes it, through libxlsxwriter.
 QString tulisXlsx(const QString& path, bool constantMemory)
@@ -46,6 +141,7 @@ QString tulisXlsx(const QString& path, bool constantMemory)
     worksheet_write_formula_num(data, 4, 1, "=1+1", nullptr, 2);
     worksheet_write_string(data, 4, 5, " jauh ", nullptr);
     workbook_close(wb);
+    keepSeed(path);
     return path;
 }
 
@@ -54,45 +150,135 @@ QString tulisXlsx(const QString& path, bool constantMemory)
 // prefixed elements, rich and phonetic runs, escaped characters.
 QString tulisTanganXlsx(const QString& path)
 {
-    const QList<QPair<const char*, QByteArray>> parts{
-        {"[Content_Types].xml", "<?xml version=\"1.0\"?><Types/>"},
-        {"_rels/.rels",
-         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-         "officeDocument\" Target=\"buku/isi.xml\"/></Relationships>"},
-        {"buku/isi.xml",
-         "<x:workbook xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><x:sheets>"
-         "<x:sheet name=\"Kosong\" sheetId=\"1\" r:id=\"rId7\"/><x:sheet name=\"Data\" sheetId=\"2\" r:id=\"rId3\"/>"
-         "</x:sheets></x:workbook>"},
-        {"buku/_rels/isi.xml.rels",
-         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-         "<Relationship Id=\"rId7\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-         "worksheet\" Target=\"/buku/lembar/zz.xml\"/>"
-         "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-         "worksheet\" Target=\"lembar/a.xml\"/>"
-         "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-         "sharedStrings\" Target=\"teks.xml\"/></Relationships>"},
-        {"buku/teks.xml",
-         "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-         "<si><t>NIS</t></si>"
-         "<si><r><rPr><b/></rPr><t>Na</t></r><r><t xml:space=\"preserve\">ma </t></r><rPh><t>X</t></rPh></si>"
-         "<si><t>baris_x000D_dua</t></si></sst>"},
-        {"buku/lembar/zz.xml", "<worksheet><sheetData/></worksheet>"},
-        {"buku/lembar/a.xml",
-         "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><x:sheetData>"
-         "<x:row><x:c t=\"s\"><x:v>0</x:v></x:c><x:c t=\"s\"><x:v>1</x:v></x:c></x:row>"
-         "<x:row><x:c t=\"inlineStr\"><x:is><x:t>A&amp;B</x:t></x:is></x:c><x:c t=\"s\"><x:v>2</x:v></x:c></x:row>"
-         "<x:row r=\"5\"><x:c r=\"B5\" t=\"str\"><x:f>A1</x:f><x:v>NIS</x:v></x:c><x:c t=\"e\"><x:v>#N/A</x:v></x:c>"
-         "</x:row></x:sheetData></x:worksheet>"},
+    return writeZip(
+        path,
+        {
+            {"[Content_Types].xml", "<?xml version=\"1.0\"?><Types/>"},
+            {"_rels/.rels",
+             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+             "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+             "officeDocument\" Target=\"buku/isi.xml\"/></Relationships>"},
+            {"buku/isi.xml",
+             "<x:workbook xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+             "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><x:sheets>"
+             "<x:sheet name=\"Kosong\" sheetId=\"1\" r:id=\"rId7\"/><x:sheet name=\"Data\" sheetId=\"2\" "
+             "r:id=\"rId3\"/>"
+             "</x:sheets></x:workbook>"},
+            {"buku/_rels/isi.xml.rels",
+             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+             "<Relationship Id=\"rId7\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+             "worksheet\" Target=\"/buku/lembar/zz.xml\"/>"
+             "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+             "worksheet\" Target=\"lembar/a.xml\"/>"
+             "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+             "sharedStrings\" Target=\"teks.xml\"/></Relationships>"},
+            {"buku/teks.xml",
+             "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+             "<si><t>NIS</t></si>"
+             "<si><r><rPr><b/></rPr><t>Na</t></r><r><t xml:space=\"preserve\">ma </t></r><rPh><t>X</t></rPh></si>"
+             "<si><t>baris_x000D_dua</t></si></sst>"},
+            {"buku/lembar/zz.xml", "<worksheet><sheetData/></worksheet>"},
+            {"buku/lembar/a.xml",
+             "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><x:sheetData>"
+             "<x:row><x:c t=\"s\"><x:v>0</x:v></x:c><x:c t=\"s\"><x:v>1</x:v></x:c></x:row>"
+             "<x:row><x:c t=\"inlineStr\"><x:is><x:t>A&amp;B</x:t></x:is></x:c><x:c t=\"s\"><x:v>2</x:v></x:c></x:row>"
+             "<x:row r=\"5\"><x:c r=\"B5\" t=\"str\"><x:f>A1</x:f><x:v>NIS</x:v></x:c><x:c "
+             "t=\"e\"><x:v>#N/A</x:v></x:c>"
+             "</x:row></x:sheetData></x:worksheet>"},
+        });
+}
+
+// ---- .xls files: a compound file around a workbook stream of BIFF8 records ------------
+
+QByteArray le16(int v)
+{
+    return QByteArray(1, char(v & 0xFF)) + QByteArray(1, char((v >> 8) & 0xFF));
+}
+
+QByteArray le32(quint32 v)
+{
+    return le16(int(v & 0xFFFF)) + le16(int(v >> 16));
+}
+
+QByteArray record(int type, const QByteArray& body)
+{
+    return le16(type) + le16(int(body.size())) + body;
+}
+
+QByteArray bof(int kind)
+{
+    return record(0x0809, le16(0x0600) + le16(kind) + QByteArray(12, '\0'));
+}
+
+QByteArray cellHead(int row, int column)
+{
+    return le16(row) + le16(column) + le16(15);
+}
+
+// A compressed BIFF8 string: its count, the option byte, the characters.
+QByteArray text8(const QByteArray& latin1)
+{
+    return le16(int(latin1.size())) + QByteArray(1, '\0') + latin1;
+}
+
+// Globals (any extra records first), one sheet "Data" with the given records.
+QByteArray biff(const QByteArray& globalsExtra, const QByteArray& sheetRecords)
+{
+    auto globals = [&](quint32 position) {
+        return bof(0x0005) + globalsExtra +
+               record(0x0085, le32(position) + QByteArray(2, '\0') + QByteArray(1, 4) + QByteArray(1, '\0') + "Data") +
+               record(0x000A, {});
     };
-    zipFile zip = zipOpen64(path.toUtf8().constData(), 0);
-    for (const auto& [name, content] : parts) {
-        zipOpenNewFileInZip(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION);
-        zipWriteInFileInZip(zip, content.constData(), unsigned(content.size()));
-        zipCloseFileInZip(zip);
-    }
-    zipClose(zip, nullptr);
+    const quint32 position = quint32(globals(0).size());
+    return globals(position) + bof(0x0010) + sheetRecords + record(0x000A, {});
+}
+
+// A version-3 compound file: sector 0 the allocation table, sector 1 the
+// directory, the stream from sector 2 on. The table can be changed before it is written.
+QByteArray compound(QByteArray stream, const std::function<void(std::vector<quint32>&)>& mangle = {})
+{
+    if (stream.size() < 4096)
+        stream.append(QByteArray(4096 - stream.size(), '\0'));
+    const int streamSectors = int((stream.size() + 511) / 512);
+    stream.append(QByteArray(streamSectors * 512 - stream.size(), '\0'));
+    std::vector<quint32> fat(128, 0xFFFFFFFF);
+    fat[0] = 0xFFFFFFFD;
+    fat[1] = 0xFFFFFFFE;
+    for (int i = 0; i < streamSectors; ++i)
+        fat[std::size_t(2 + i)] = i + 1 < streamSectors ? quint32(3 + i) : 0xFFFFFFFE;
+    if (mangle)
+        mangle(fat);
+
+    QByteArray header = QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(16, '\0') + le16(0x3E) + le16(3) +
+                        le16(0xFFFE) + le16(9) + le16(6) + QByteArray(6, '\0') + le32(0) + le32(1) + le32(1) + le32(0) +
+                        le32(4096) + le32(0xFFFFFFFE) + le32(0) + le32(0xFFFFFFFE) + le32(0) + le32(0);
+    while (header.size() < 512)
+        header += le32(0xFFFFFFFF);
+    QByteArray fatSector;
+    for (quint32 v : fat)
+        fatSector += le32(v);
+    auto entry = [](const QString& name, int type, quint32 start, quint32 size, quint32 child) {
+        QByteArray e;
+        for (QChar c : name)
+            e += le16(c.unicode());
+        e.append(QByteArray(64 - e.size(), '\0'));
+        e += le16(int(name.size() + 1) * 2) + QByteArray(1, char(type)) + QByteArray(1, 1) + le32(0xFFFFFFFF) +
+             le32(0xFFFFFFFF) + le32(child) + QByteArray(16 + 4 + 16, '\0') + le32(start) + le32(size) + le32(0);
+        return e;
+    };
+    QByteArray directory =
+        entry(u"Root Entry"_s, 5, 0xFFFFFFFE, 0, 1) + entry(u"Workbook"_s, 2, 2, quint32(stream.size()), 0xFFFFFFFF);
+    directory.append(QByteArray(512 - directory.size(), '\0'));
+    return header + fatSector + directory + stream;
+}
+
+QString writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+    f.close();
+    keepSeed(path);
     return path;
 }
 
@@ -107,6 +293,18 @@ private slots:
     void xlsx();
     void xlsxBuatanTangan();
     void xls();
+    void jenisSel_data();
+    void jenisSel();
+    void tanggal1904_data();
+    void tanggal1904();
+    void tanggalAwal1900();
+    void xlsBuatan();
+    void bukuBermusuhan_data();
+    void bukuBermusuhan();
+    void selJauhTetapHemat();
+    void galatTerhapusOlehBacaanBaik();
+    void prosesAnak_data();
+    void prosesAnak();
     void bukanBuku();
 
 private:
@@ -131,11 +329,11 @@ void TestWorkbook::xlsx()
     QVERIFY(reader.readSheet(u"Data"_s, t));
     QCOMPARE(t.columns, (QStringList{u"NIS"_s, u"Nama"_s, u"F3"_s, u"Angka"_s, u"F5"_s, u"F6"_s}));
     QCOMPARE(int(t.rows.size()), 4);
-    QCOMPARE(t.rows[0], (QStringList{u"007"_s, u"Ani Ölçü"_s, u""_s, u"12345"_s, u""_s, u""_s}));
-    QCOMPARE(t.rows[1],
+    QCOMPARE(t.rows[0].toList(), (QStringList{u"007"_s, u"Ani Ölçü"_s, u""_s, u"12345"_s, u""_s, u""_s}));
+    QCOMPARE(t.rows[1].toList(),
              (QStringList{u"1/31/2010"_s, u"1/25/2014 7:30:00 AM"_s, u"7/6/2009"_s, u"0.25"_s, u""_s, u""_s}));
-    QCOMPARE(t.rows[2], QStringList(QList<QString>(6))); // the row left out is an empty row
-    QCOMPARE(t.rows[3], (QStringList{u"TRUE"_s, u"2"_s, u""_s, u""_s, u""_s, u" jauh "_s}));
+    QCOMPARE(t.rows[2].toList(), QStringList(QList<QString>(6))); // the row left out is an empty row
+    QCOMPARE(t.rows[3].toList(), (QStringList{u"TRUE"_s, u"2"_s, u""_s, u""_s, u""_s, u" jauh "_s}));
 
     // The other sheet is empty; a name in other letter case finds its sheet.
     QVERIFY(reader.readSheet(u"kedua"_s, t));
@@ -152,9 +350,9 @@ void TestWorkbook::xlsxBuatanTangan()
     QVERIFY(reader.readSheet(u"Data"_s, t));
     QCOMPARE(t.columns, (QStringList{u"NIS"_s, u"Nama "_s}));
     QCOMPARE(int(t.rows.size()), 4);
-    QCOMPARE(t.rows[0], (QStringList{u"A&B"_s, u"baris\rdua"_s}));
-    QCOMPARE(t.rows[1], (QStringList{u""_s, u""_s}));
-    QCOMPARE(t.rows[3], (QStringList{u""_s, u"NIS"_s})); // an error value reads as nothing
+    QCOMPARE(t.rows[0].toList(), (QStringList{u"A&B"_s, u"baris\rdua"_s}));
+    QCOMPARE(t.rows[1].toList(), (QStringList{u""_s, u""_s}));
+    QCOMPARE(t.rows[3].toList(), (QStringList{u""_s, u"NIS"_s})); // an error value reads as nothing
     QVERIFY(reader.readSheet(u"Kosong"_s, t));
     QVERIFY(t.rows.empty());
 }
@@ -162,16 +360,366 @@ void TestWorkbook::xlsxBuatanTangan()
 void TestWorkbook::xls()
 {
     WorkbookReader reader;
-    const QString path = qEnvironmentVariable("REGISTER_SOURCE_DIR") + u"/tests/platform/data/kecil.xls"_s;
-    QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
+    QVERIFY2(reader.open(dataFile(u"kecil.xls"_s)), qPrintable(reader.errorString()));
     QCOMPARE(reader.sheetNames(), (QStringList{u"Siswa"_s, u"Lain"_s}));
     WorkbookReader::Table t;
     QVERIFY(reader.readSheet(u"Siswa"_s, t));
     QCOMPARE(t.columns, (QStringList{u"NIS"_s, u"Nama"_s, u"F3"_s, u"Lahir"_s, u"F5"_s}));
     QCOMPARE(int(t.rows.size()), 3);
-    QCOMPARE(t.rows[0], (QStringList{u"007"_s, u"Ani Ölçü"_s, u""_s, u"1/31/2010"_s, u""_s}));
-    QCOMPARE(t.rows[1], QStringList(QList<QString>(5)));
-    QCOMPARE(t.rows[2], (QStringList{u"12345"_s, u"0.5"_s, u""_s, u""_s, u"jauh"_s}));
+    QCOMPARE(t.rows[0].toList(), (QStringList{u"007"_s, u"Ani Ölçü"_s, u""_s, u"1/31/2010"_s, u""_s}));
+    QCOMPARE(t.rows[1].toList(), QStringList(QList<QString>(5)));
+    QCOMPARE(t.rows[2].toList(), (QStringList{u"12345"_s, u"0.5"_s, u""_s, u""_s, u"jauh"_s}));
+}
+
+void TestWorkbook::jenisSel_data()
+{
+    QTest::addColumn<QString>("file");
+    // Both saved by a spreadsheet program from the same sheet (scripts/make-workbook-fixtures).
+    QTest::newRow("xlsx") << u"jenis-sel.xlsx"_s;
+    QTest::newRow("xls") << u"jenis-sel.xls"_s;
+}
+
+void TestWorkbook::jenisSel()
+{
+    QFETCH(QString, file);
+    WorkbookReader reader;
+    QVERIFY2(reader.open(dataFile(file)), qPrintable(reader.errorString()));
+    QCOMPARE(reader.sheetNames(), (QStringList{u"Jenis"_s, u"Kedua"_s}));
+    WorkbookReader::Table t;
+    QVERIFY2(reader.readSheet(u"Jenis"_s, t), qPrintable(reader.errorString()));
+    QCOMPARE(t.columns, (QStringList{u"Kasus"_s, u"Nilai"_s}));
+    // One column holding every kind: each value kept, as the spreadsheet shows it.
+    const QList<QPair<QString, QString>> expected{
+        {u"teks angka"_s, u"0012"_s},
+        {u"bulat"_s, u"12"_s},
+        {u"pecahan"_s, u"12.5"_s},
+        {u"besar"_s, u"1234567890123"_s},
+        {u"negatif"_s, u"-5.25"_s},
+        {u"tanggal"_s, u"1/25/2014"_s},
+        {u"tanggal jam"_s, u"1/25/2014 7:30:00 AM"_s},
+        {u"benar"_s, u"TRUE"_s},
+        {u"salah"_s, u"FALSE"_s},
+        {u"rumus angka"_s, u"42"_s},
+        {u"rumus teks"_s, u"abc"_s},
+        {u"rumus logika"_s, u"FALSE"_s},
+        {u"rumus galat"_s, u""_s},
+        {u"rumus tanggal"_s, u"1/31/2010"_s},
+        {u"rumus kosong"_s, u""_s},
+        {u"kosong"_s, u""_s},
+        {u"spasi"_s, u" jauh "_s},
+        {u"teks benar"_s, u"TRUE"_s},
+        {u"desimal"_s, u"0.3"_s},
+        {u"panjang"_s, u"1.23456789012346e+17"_s},
+        {u"kecil"_s, u"0.000123"_s},
+    };
+    QCOMPARE(int(t.rows.size()), int(expected.size()));
+    for (int i = 0; i < expected.size(); ++i) {
+        QCOMPARE(t.rows[std::size_t(i)].at(0), expected[i].first);
+        QCOMPARE(t.rows[std::size_t(i)].at(1), expected[i].second);
+    }
+    // A sheet whose first value stands in C3: that row names the columns.
+    QVERIFY(reader.readSheet(u"Kedua"_s, t));
+    QCOMPARE(t.columns, (QStringList{u"F1"_s, u"F2"_s, u"jauh"_s}));
+    QVERIFY(t.rows.empty());
+}
+
+void TestWorkbook::tanggal1904_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("xlsx") << u"tanggal-1904.xlsx"_s;
+    QTest::newRow("xls") << u"tanggal-1904.xls"_s;
+}
+
+void TestWorkbook::tanggal1904()
+{
+    QFETCH(QString, file);
+    WorkbookReader reader;
+    WorkbookReader::Table t;
+    QVERIFY2(reader.open(dataFile(file)) && reader.readSheet(u"Tanggal"_s, t), qPrintable(reader.errorString()));
+    QCOMPARE(int(t.rows.size()), 3);
+    QCOMPARE(t.rows[0].at(1), u"1/25/2014"_s);
+    QCOMPARE(t.rows[1].at(1), u"1/2/1904"_s);
+    QCOMPARE(t.rows[2].at(1), u"5"_s);
+}
+
+void TestWorkbook::tanggalAwal1900()
+{
+    // The 1900 base counts a 29 February 1900 that never was: days before it are
+    // shown as the spreadsheet shows them, not a day early.
+    const QByteArray styles = "<styleSheet><numFmts><numFmt numFmtId=\"170\" formatCode=\"[$-409]d\\ mmm\\ yy;@\"/>"
+                              "<numFmt numFmtId=\"171\" formatCode=\"[h]:mm\"/></numFmts>"
+                              "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"170\"/>"
+                              "<xf numFmtId=\"21\"/><xf numFmtId=\"171\"/><xf numFmtId=\"22\"/></cellXfs></styleSheet>";
+    QByteArray rows = kHeader;
+    const QList<QPair<QByteArray, QByteArray>> cells{{"1", "1"},          {"59", "1"},  {"60", "1"},      {"61", "1"},
+                                                     {"0", "1"},          {"1.5", "2"}, {"0.75", "3"},    {"0.25", "4"},
+                                                     {"41664.3125", "5"}, {"-1", "1"},  {"2958466", "1"}, {"1.5", "0"}};
+    for (int i = 0; i < cells.size(); ++i) {
+        const QByteArray r = QByteArray::number(i + 2);
+        rows += "<row r=\"" + r + "\"><c r=\"A" + r + "\" s=\"" + cells[i].second + "\"><v>" + cells[i].first +
+                "</v></c></row>";
+    }
+    WorkbookReader reader;
+    WorkbookReader::Table t;
+    QVERIFY(reader.open(writeZip(m_dir.filePath(u"awal.xlsx"_s),
+                                 paket(rows, "<sst><si><t>NIS</t></si><si><t>Nama</t></si></sst>", styles))));
+    QVERIFY2(reader.readSheet(u"Data"_s, t), qPrintable(reader.errorString()));
+    const QStringList expected{u"1/1/1900"_s,   u"2/28/1900"_s,  u"2/29/1900"_s,
+                               u"3/1/1900"_s,   u"1/0/1900"_s,   u"1/1/1900"_s,
+                               u"6:00:00 PM"_s, u"6:00:00 AM"_s, u"1/25/2014 7:30:00 AM"_s,
+                               u"-1"_s,         u"2958466"_s,    u"1.5"_s};
+    QCOMPARE(int(t.rows.size()), int(expected.size()));
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(t.rows[std::size_t(i)].at(0), expected.at(i));
+}
+
+void TestWorkbook::xlsBuatan()
+{
+    // Records a reader may meet in the legacy format: shared strings continued
+    // across records, numbers in their compact form, booleans, formulas whose
+    // text comes in a record of its own, a chart inside the sheet.
+    QByteArray sst =
+        le32(4) + le32(4) + text8("NIS") + text8("Nama") + le16(3) + QByteArray(1, 1) + le16('W') + le16('a');
+    QByteArray cont = QByteArray(1, '\0') + "h"; // the third string goes on, now one byte per character
+    const QByteArray moreStrings = text8("Lima");
+    QByteArray sheet =
+        record(0x00FD, cellHead(0, 0) + le32(0)) + record(0x00FD, cellHead(0, 1) + le32(1)) +
+        record(0x027E, cellHead(1, 0) + le32((12345u << 2) | 2)) +
+        record(0x00BD,
+               le16(2) + le16(0) + le16(15) + le32((7u << 2) | 3) + le16(15) + le32((250u << 2) | 3) + le16(1)) +
+        record(0x00FD, cellHead(3, 1) + le32(2)) +
+        record(0x0205, cellHead(4, 0) + QByteArray(1, 1) + QByteArray(1, '\0')) +
+        record(0x0006, cellHead(4, 1) + QByteArray::fromHex("000000000000FFFF") + QByteArray(6, '\0')) + bof(0x0020) +
+        record(0x00FD, cellHead(9, 9) + le32(0)) + record(0x000A, {}) + record(0x0207, text8("hasil")) +
+        record(0x0204, cellHead(5, 0) + text8("label")) + record(0x00FD, cellHead(5, 1) + le32(3));
+    const QByteArray book = biff(record(0x00FC, sst) + record(0x003C, cont + moreStrings), sheet);
+    WorkbookReader reader;
+    WorkbookReader::Table t;
+    QVERIFY2(reader.open(writeFile(m_dir.filePath(u"buatan.xls"_s), compound(book))), qPrintable(reader.errorString()));
+    QCOMPARE(reader.sheetNames(), QStringList{u"Data"_s});
+    QVERIFY2(reader.readSheet(u"Data"_s, t), qPrintable(reader.errorString()));
+    QCOMPARE(t.columns, (QStringList{u"NIS"_s, u"Nama"_s}));
+    QCOMPARE(int(t.rows.size()), 5);
+    QCOMPARE(t.rows[0].toList(), (QStringList{u"12345"_s, u""_s}));
+    QCOMPARE(t.rows[1].toList(), (QStringList{u"0.07"_s, u"2.5"_s}));
+    QCOMPARE(t.rows[2].toList(), (QStringList{u""_s, u"Wah"_s}));
+    QCOMPARE(t.rows[3].toList(), (QStringList{u"TRUE"_s, u"hasil"_s}));
+    QCOMPARE(t.rows[4].toList(), (QStringList{u"label"_s, u"Lima"_s}));
+}
+
+void TestWorkbook::bukuBermusuhan_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("opens"); // false: refused when opened; true: opens, its sheet is refused
+
+    auto zipped = [this](const QString& name, const Parts& parts) {
+        const QString path = writeZip(m_dir.filePath(name), parts);
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    auto cell = [](const QByteArray& ref) { return "<row r=\"2\"><c r=\"" + ref + "\"><v>1</v></c></row>"; };
+    const QByteArray strings = "<sst><si><t>NIS</t></si><si><t>Nama</t></si></sst>";
+
+    QTest::newRow("column past XFD") << u"a.xlsx"_s << zipped(u"h1.xlsx"_s, paket(kHeader + cell("XFE2"))) << true;
+    QTest::newRow("four column letters") << u"a.xlsx"_s << zipped(u"h2.xlsx"_s, paket(kHeader + cell("AAAA2"))) << true;
+    QTest::newRow("small letters") << u"a.xlsx"_s << zipped(u"h2b.xlsx"_s, paket(kHeader + cell("b2"))) << true;
+    QTest::newRow("row zero") << u"a.xlsx"_s << zipped(u"h3.xlsx"_s, paket(kHeader + "<row r=\"0\"/>")) << true;
+    QTest::newRow("negative row") << u"a.xlsx"_s << zipped(u"h4.xlsx"_s, paket(kHeader + "<row r=\"-5\"/>")) << true;
+    QTest::newRow("huge row") << u"a.xlsx"_s
+                              << zipped(u"h5.xlsx"_s, paket(kHeader + "<row r=\"99999999999999999999999\"/>")) << true;
+    QTest::newRow("row past 1,048,576") << u"a.xlsx"_s << zipped(u"h6.xlsx"_s, paket(kHeader + "<row r=\"1048577\"/>"))
+                                        << true;
+    QTest::newRow("cell row overflowing")
+        << u"a.xlsx"_s << zipped(u"h7.xlsx"_s, paket(kHeader + cell("A4294967297"))) << true;
+    QByteArray run = kHeader + "<row r=\"2\">";
+    for (int i = 0; i <= 16384; ++i)
+        run += "<c><v>1</v></c>";
+    QTest::newRow("cells without references past XFD")
+        << u"a.xlsx"_s << zipped(u"h8.xlsx"_s, paket(run + "</row>")) << true;
+    QTest::newRow("shared strings damaged")
+        << u"a.xlsx"_s << zipped(u"h9.xlsx"_s, paket(kHeader, "<sst><si><t>NIS</t></si")) << true;
+    QTest::newRow("shared strings named, missing")
+        << u"a.xlsx"_s << zipped(u"h10.xlsx"_s, paket(kHeader, QByteArray(""))) << true;
+    QTest::newRow("shared string past the table")
+        << u"a.xlsx"_s << zipped(u"h11.xlsx"_s, paket(kHeader + "<row><c t=\"s\"><v>7</v></c></row>")) << true;
+    QTest::newRow("styles damaged") << u"a.xlsx"_s << zipped(u"h12.xlsx"_s, paket(kHeader, strings, "<styleSheet><"))
+                                    << true;
+    QTest::newRow("entities declared")
+        << u"a.xlsx"_s
+        << zipped(u"h13.xlsx"_s,
+                  paket(kHeader, "<?xml version=\"1.0\"?><!DOCTYPE sst [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
+                                 "\"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
+                                 "<sst><si><t>&c;</t></si><si><t>Nama</t></si></sst>"))
+        << true;
+    QTest::newRow("external entity") << u"a.xlsx"_s
+                                     << zipped(u"h14.xlsx"_s,
+                                               paket(kHeader,
+                                                     "<!DOCTYPE sst [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+                                                     "<sst><si><t>&x;</t></si><si><t>Nama</t></si></sst>"))
+                                     << true;
+    QTest::newRow("nested too deep") << u"a.xlsx"_s
+                                     << zipped(u"h15.xlsx"_s, paket(kHeader + QByteArray("<a>").repeated(100000) + "x" +
+                                                                    QByteArray("</a>").repeated(100000)))
+                                     << true;
+    QTest::newRow("giant attribute") << u"a.xlsx"_s
+                                     << zipped(u"h16.xlsx"_s, paket(kHeader + "<row r=\"2\" x=\"" +
+                                                                    QByteArray(40 * 1024 * 1024, 'a') + "\"/>"))
+                                     << true;
+    QTest::newRow("giant cell text") << u"a.xlsx"_s
+                                     << zipped(u"h17.xlsx"_s,
+                                               paket(kHeader + "<row r=\"2\"><c t=\"inlineStr\"><is><t>" +
+                                                     QByteArray(40000, 'a') + "</t></is></c></row>"))
+                                     << true;
+    QByteArray sheets;
+    for (int i = 0; i < 5000; ++i)
+        sheets += "<sheet name=\"S" + QByteArray::number(i) + "\" r:id=\"rId1\"/>";
+    QTest::newRow("too many sheets") << u"a.xlsx"_s
+                                     << zipped(u"h18.xlsx"_s,
+                                               paket(kHeader, strings, QByteArray(),
+                                                     "<workbook><sheets>" + sheets + "</sheets></workbook>"))
+                                     << false;
+    QByteArray manyParts = zipped(u"h19.xlsx"_s, paket(kHeader));
+    const qsizetype end = manyParts.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    manyParts.replace(end + 8, 4, le16(20000) + le16(20000)); // the archive claims 20,000 parts
+    QTest::newRow("too many parts") << u"a.xlsx"_s << manyParts << false;
+    QTest::newRow("no sheet list") << u"a.xlsx"_s << zipped(u"h20.xlsx"_s, {{"x.xml", "<x/>"}}) << false;
+    QByteArray truncated = zipped(u"h21.xlsx"_s, paket(kHeader));
+    truncated.chop(truncated.size() / 3);
+    QTest::newRow("truncated package") << u"a.xlsx"_s << truncated << false;
+
+    // The legacy format.
+    const QByteArray good = biff({}, record(0x0204, cellHead(0, 0) + text8("NIS")));
+    QTest::newRow("xls: allocation chain loops")
+        << u"a.xls"_s << compound(good, [](std::vector<quint32>& fat) { fat[1] = 1; }) << false;
+    QTest::newRow("xls: chain beyond the file")
+        << u"a.xls"_s << compound(good, [](std::vector<quint32>& fat) { fat[3] = 100000; }) << false;
+    QTest::newRow("xls: shared strings cut short")
+        << u"a.xls"_s << compound(biff(record(0x00FC, le32(5) + le32(5) + text8("NIS")), {})) << false;
+    QTest::newRow("xls: shared string past the table")
+        << u"a.xls"_s
+        << compound(biff(record(0x00FC, le32(1) + le32(1) + text8("NIS")), record(0x00FD, cellHead(0, 0) + le32(9))))
+        << true;
+    QTest::newRow("xls: column past XFD")
+        << u"a.xls"_s << compound(biff({}, record(0x0204, cellHead(0, 20000) + text8("x")))) << true;
+    QTest::newRow("xls: protected by a password")
+        << u"a.xls"_s << compound(biff(record(0x002F, le16(1) + QByteArray(52, '\0')), {})) << false;
+    QTest::newRow("xls: version too old")
+        << u"a.xls"_s << compound(record(0x0809, le16(0x0200) + le16(5) + QByteArray(12, '\0'))) << false;
+    QByteArray hugeSize = compound(good);
+    hugeSize.replace(512 + 512 + 128 + 0x78, 4, le32(0xFFFFFFF0)); // the stream claims 4 GB
+    QTest::newRow("xls: stream larger than the file") << u"a.xls"_s << hugeSize << false;
+    QTest::newRow("xls: header only") << u"a.xls"_s << compound(good).left(512) << false;
+}
+
+void TestWorkbook::bukuBermusuhan()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, opens);
+    const QString path = writeFile(m_dir.filePath(name), bytes);
+    const long before = peakKb();
+    QElapsedTimer clock;
+    clock.start();
+    WorkbookReader reader;
+    WorkbookReader::Table t;
+    const bool opened = reader.open(path);
+    QCOMPARE(opened, opens);
+    if (opened)
+        QVERIFY(!reader.readSheet(reader.sheetNames().value(0), t));
+    QVERIFY(!reader.errorString().isEmpty());
+    QVERIFY(t.columns.isEmpty() && t.rows.empty());
+    // Refused quickly and cheaply, whatever the file claims.
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(peakKb() - before < 64 * 1024, qPrintable(QString::number(peakKb() - before)));
+}
+
+void TestWorkbook::selJauhTetapHemat()
+{
+    // One real cell at the far corner of a sheet: the table grows with the cells
+    // there are, not with the positions they claim.
+    const long before = peakKb();
+    QElapsedTimer clock;
+    clock.start();
+    WorkbookReader reader;
+    WorkbookReader::Table t;
+    QVERIFY(reader.open(writeZip(m_dir.filePath(u"jauh.xlsx"_s),
+                                 paket(kHeader + "<row r=\"1048576\"><c r=\"XFD1048576\"><v>7</v></c></row>"))));
+    QVERIFY2(reader.readSheet(u"Data"_s, t), qPrintable(reader.errorString()));
+    QCOMPARE(int(t.columns.size()), 16384);
+    QCOMPARE(t.columns.last(), u"F16384"_s);
+    QCOMPARE(int(t.rows.size()), 1048575);
+    QCOMPARE(t.rows.back().at(16383), u"7"_s);
+    QCOMPARE(t.rows[5].at(0), QString());
+    QVERIFY(clock.elapsed() < 1000);
+    QVERIFY2(peakKb() - before < 32 * 1024, qPrintable(QString::number(peakKb() - before)));
+}
+
+void TestWorkbook::galatTerhapusOlehBacaanBaik()
+{
+    WorkbookReader reader;
+    WorkbookReader::Table t;
+    QVERIFY(!reader.open(m_dir.filePath(u"tidak-ada.xlsx"_s)));
+    QVERIFY(!reader.errorString().isEmpty());
+    QVERIFY(reader.open(dataFile(u"jenis-sel.xlsx"_s)));
+    QCOMPARE(reader.errorString(), QString());
+    QVERIFY(!reader.readSheet(u"Ketiga"_s, t));
+    QVERIFY(!reader.errorString().isEmpty());
+    QVERIFY(reader.readSheet(u"Jenis"_s, t));
+    QCOMPARE(reader.errorString(), QString());
+}
+
+void TestWorkbook::prosesAnak_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("hands back its bytes") << 0 << true;
+    QTest::newRow("crashes") << 1 << false;
+    QTest::newRow("runs too long") << 2 << false;
+    QTest::newRow("takes too much memory") << 3 << false;
+    QTest::newRow("hands back too much") << 4 << false;
+}
+
+void TestWorkbook::prosesAnak()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, ok);
+    platform::workbook::IsolationLimits limits;
+    limits.wallMilliseconds = 1500;
+    limits.memoryBytes = 256LL * 1024 * 1024;
+    limits.outputBytes = 1024 * 1024;
+    QByteArray out;
+    QString error;
+    QElapsedTimer clock;
+    clock.start();
+    const bool ran = platform::workbook::runIsolated(
+        [kind]() -> QByteArray {
+            switch (kind) {
+            case 1:
+                std::raise(SIGSEGV);
+                break;
+            case 2:
+                for (volatile bool spin = true; spin;) {
+                }
+                break;
+            case 3: {
+                std::vector<std::vector<char>> hog;
+                for (int i = 0; i < 64; ++i)
+                    hog.emplace_back(64 * 1024 * 1024, 'x');
+                return QByteArray::number(qulonglong(hog.size()));
+            }
+            case 4:
+                return QByteArray(4 * 1024 * 1024, 'x');
+            default:
+                break;
+            }
+            return QByteArray("hasil");
+        },
+        limits, out, error);
+    QCOMPARE(ran, ok);
+    QCOMPARE(out, ok ? QByteArray("hasil") : QByteArray());
+    QCOMPARE(error.isEmpty(), ok);
+    QVERIFY(clock.elapsed() < 5000);
 }
 
 void TestWorkbook::bukanBuku()

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Text forms of the values a workbook keeps, as the program shows them.
+namespace platform::workbook {
+
+// What a cell's number format makes of a number.
+enum class FormatKind : unsigned char { General, Date, Time, DateTime };
+
+// A whole number below 10^15 in full, without decimals or exponent; any other
+// number in its shortest form of up to 15 significant digits.
+QString numberText(double value);
+
+// The built-in number formats by their number, and a format of the workbook's own by its code.
+FormatKind builtInFormatKind(int id);
+FormatKind customFormatKind(QStringView code);
+
+// A serial day number (days since the workbook's base date, the fraction the time
+// of day) as the format shows it: "M/d/yyyy", "h:mm:ss AM" or both. A number that
+// is no date the spreadsheet could show stays a number.
+QString serialText(double serial, FormatKind kind, bool date1904);
+
+// An ISO date, time, or date and time ("2014-01-25T07:30:00") in the same forms.
+QString isoText(const QString& text);
+
+// Characters that XML cannot hold are written in a workbook as _xHHHH_.
+QString decodeEscapes(const QString& text);
+
+} // namespace platform::workbook

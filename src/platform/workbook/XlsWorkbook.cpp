@@ -1,0 +1,712 @@
+#include "platform/workbook/XlsWorkbook.h"
+
+#include "platform/workbook/CellText.h"
+#include "platform/workbook/Limits.h"
+#include "platform/workbook/SheetBuilder.h"
+
+#include <QHash>
+
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace platform::workbook {
+
+namespace {
+
+using u8 = std::uint8_t;
+using u16 = std::uint16_t;
+using u32 = std::uint32_t;
+using u64 = std::uint64_t;
+
+// Little-endian fields of a block of bytes, each read only when it lies inside.
+struct Bytes
+{
+    const u8* data = nullptr;
+    std::size_t size = 0;
+
+    bool has(std::size_t at, std::size_t n) const { return at <= size && n <= size - at; }
+    u8 byte(std::size_t at) const { return has(at, 1) ? data[at] : 0; }
+    u16 word(std::size_t at) const { return has(at, 2) ? u16(data[at] | data[at + 1] << 8) : 0; }
+    u32 dword(std::size_t at) const
+    {
+        return has(at, 4) ? u32(data[at]) | u32(data[at + 1]) << 8 | u32(data[at + 2]) << 16 | u32(data[at + 3]) << 24
+                          : 0;
+    }
+    u64 qword(std::size_t at) const { return u64(dword(at)) | u64(dword(at + 4)) << 32; }
+    double number(std::size_t at) const
+    {
+        const u64 bits = qword(at);
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+    Bytes from(std::size_t at) const { return at <= size ? Bytes{data + at, size - at} : Bytes{data + size, 0}; }
+};
+
+// ---- The compound file -------------------------------------------------------------
+
+constexpr u32 kEndOfChain = 0xFFFFFFFE;
+constexpr u32 kFreeSector = 0xFFFFFFFF;
+
+class CompoundFile
+{
+public:
+    bool open(const QByteArray& file)
+    {
+        m_file = Bytes{reinterpret_cast<const u8*>(file.constData()), std::size_t(file.size())};
+        static const u8 signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+        if (!m_file.has(0, 512) || std::memcmp(m_file.data, signature, 8) != 0)
+            return fail("The file is no compound document");
+        const u16 shift = m_file.word(0x1E);
+        if (shift != 9 && shift != 12)
+            return fail("The compound document has a sector size it cannot have");
+        m_sectorSize = std::size_t(1) << shift;
+        m_miniShift = m_file.word(0x20);
+        if (m_miniShift != 6)
+            return fail("The compound document has a mini sector size it cannot have");
+        m_sectors = (m_file.size + m_sectorSize - 1) / m_sectorSize - 1;
+        m_cutoff = m_file.dword(0x38);
+
+        // The sectors of the allocation table: 109 in the header, the rest in a chain of their own.
+        std::vector<u32> fatSectors;
+        for (std::size_t i = 0; i < 109; ++i) {
+            const u32 id = m_file.dword(0x4C + i * 4);
+            if (id < m_sectors)
+                fatSectors.push_back(id);
+        }
+        u32 difat = m_file.dword(0x44);
+        const std::size_t perSector = m_sectorSize / 4;
+        for (std::size_t steps = 0; difat < m_sectors; ++steps) {
+            if (steps > m_sectors)
+                return fail("The compound document's allocation table loops");
+            const Bytes s = sector(difat);
+            for (std::size_t i = 0; i + 1 < perSector; ++i) {
+                const u32 id = s.dword(i * 4);
+                if (id < m_sectors)
+                    fatSectors.push_back(id);
+            }
+            if (fatSectors.size() > m_sectors)
+                return fail("The compound document's allocation table is larger than the file");
+            difat = s.dword((perSector - 1) * 4);
+        }
+        m_fat.reserve(fatSectors.size() * perSector);
+        for (u32 id : fatSectors) {
+            const Bytes s = sector(id);
+            for (std::size_t i = 0; i < perSector; ++i)
+                m_fat.push_back(s.dword(i * 4));
+        }
+
+        QByteArray directory;
+        if (!chain(m_file.dword(0x30), m_fat, m_sectors, false, m_file.size, directory))
+            return false;
+        m_directory = directory;
+        if (m_directory.size() < 128)
+            return fail("The compound document has no directory");
+        return true;
+    }
+
+    // The workbook stream, by either of its names, looked for in the whole directory.
+    bool workbookStream(QByteArray& out)
+    {
+        for (const char16_t* name : {u"Workbook", u"Book"}) {
+            const Bytes entry = findStream(name);
+            if (!entry.data)
+                continue;
+            const u64 size = m_sectorSize == 512 ? entry.dword(0x78) : entry.qword(0x78);
+            if (size > u64(kMaxFileBytes))
+                return fail("A stream of the compound document is larger than can be read");
+            if (size < m_cutoff)
+                return miniStream(entry.dword(0x74), std::size_t(size), out);
+            return chain(entry.dword(0x74), m_fat, m_sectors, false, std::size_t(size), out) &&
+                   truncate(out, std::size_t(size));
+        }
+        return fail("The compound document holds no workbook");
+    }
+
+    const QString& error() const { return m_error; }
+
+private:
+    bool fail(const char* why)
+    {
+        m_error = QString::fromUtf8(why);
+        return false;
+    }
+
+    Bytes findStream(const char16_t* name) const
+    {
+        const Bytes dir{reinterpret_cast<const u8*>(m_directory.constData()), std::size_t(m_directory.size())};
+        const std::size_t wanted = std::char_traits<char16_t>::length(name);
+        for (std::size_t at = 0; dir.has(at, 128); at += 128) {
+            const Bytes entry = Bytes{dir.data + at, 128};
+            if (entry.byte(0x42) != 2 || entry.word(0x40) != (wanted + 1) * 2) // a stream of that length
+                continue;
+            bool same = true;
+            for (std::size_t i = 0; i < wanted && same; ++i)
+                same = QChar(entry.word(i * 2)).toLower() == QChar(name[i]).toLower();
+            if (same)
+                return entry;
+        }
+        return {};
+    }
+
+    Bytes sector(u32 id) const
+    {
+        const std::size_t at = (std::size_t(id) + 1) * m_sectorSize;
+        const Bytes rest = m_file.from(at);
+        return Bytes{rest.data, std::min(rest.size, m_sectorSize)};
+    }
+
+    static bool truncate(QByteArray& out, std::size_t size)
+    {
+        if (std::size_t(out.size()) > size)
+            out.truncate(qsizetype(size));
+        return true;
+    }
+
+    // Follows a chain of sectors (or of mini sectors within the mini stream) and
+    // copies them out, up to the bytes wanted. A chain that leaves the table or
+    // runs longer than the sectors there are is broken.
+    bool chain(u32 start, const std::vector<u32>& table, std::size_t count, bool mini, std::size_t wanted,
+               QByteArray& out)
+    {
+        out.clear();
+        const std::size_t unit = mini ? std::size_t(1) << m_miniShift : m_sectorSize;
+        std::size_t steps = 0;
+        for (u32 id = start; id != kEndOfChain && std::size_t(out.size()) < wanted; id = table[id]) {
+            if (id == kFreeSector && out.isEmpty())
+                break; // an empty stream
+            if (id >= count || id >= table.size())
+                return fail("A chain of the compound document leaves its table");
+            if (++steps > count)
+                return fail("A chain of the compound document loops");
+            if (mini) {
+                const std::size_t at = std::size_t(id) * unit;
+                if (at + unit > std::size_t(m_miniStream.size()))
+                    return fail("A chain of the compound document leaves its mini stream");
+                out.append(m_miniStream.constData() + at, qsizetype(unit));
+            } else {
+                const Bytes s = sector(id);
+                out.append(reinterpret_cast<const char*>(s.data), qsizetype(s.size));
+            }
+        }
+        return true;
+    }
+
+    bool miniStream(u32 start, std::size_t size, QByteArray& out)
+    {
+        if (!m_miniLoaded) {
+            const Bytes root{reinterpret_cast<const u8*>(m_directory.constData()), std::size_t(m_directory.size())};
+            if (root.byte(0x42) != 5)
+                return fail("The compound document has no root entry");
+            const std::size_t rootSize = std::size_t(std::min<u64>(root.dword(0x78), u64(kMaxFileBytes)));
+            if (!chain(root.dword(0x74), m_fat, m_sectors, false, rootSize, m_miniStream))
+                return false;
+            QByteArray table;
+            if (!chain(m_file.dword(0x3C), m_fat, m_sectors, false, m_file.size, table))
+                return false;
+            const Bytes t{reinterpret_cast<const u8*>(table.constData()), std::size_t(table.size())};
+            for (std::size_t i = 0; t.has(i * 4, 4); ++i)
+                m_miniFat.push_back(t.dword(i * 4));
+            m_miniLoaded = true;
+        }
+        const std::size_t miniSectors = std::size_t(m_miniStream.size()) >> m_miniShift;
+        return chain(start, m_miniFat, miniSectors, true, size, out) && truncate(out, size);
+    }
+
+    Bytes m_file;
+    std::size_t m_sectorSize = 512;
+    std::size_t m_sectors = 0;
+    unsigned m_miniShift = 6;
+    u32 m_cutoff = 4096;
+    std::vector<u32> m_fat;
+    QByteArray m_directory;
+    bool m_miniLoaded = false;
+    QByteArray m_miniStream;
+    std::vector<u32> m_miniFat;
+    QString m_error;
+};
+
+// ---- Records of the workbook stream -----------------------------------------------
+
+enum Record : u16 {
+    kFormula = 0x0006,
+    kEof = 0x000A,
+    kDateMode = 0x0022,
+    kFilePass = 0x002F,
+    kContinue = 0x003C,
+    kCodePage = 0x0042,
+    kBoundSheet = 0x0085,
+    kMulRk = 0x00BD,
+    kRString = 0x00D6,
+    kXf = 0x00E0,
+    kSst = 0x00FC,
+    kLabelSst = 0x00FD,
+    kNumber = 0x0203,
+    kLabel = 0x0204,
+    kBoolErr = 0x0205,
+    kString = 0x0207,
+    kRk = 0x027E,
+    kFormat = 0x041E,
+    kBof = 0x0809,
+};
+
+struct RecordView
+{
+    u16 type = 0;
+    Bytes body;
+};
+
+class RecordReader
+{
+public:
+    explicit RecordReader(Bytes stream, std::size_t at = 0) : m_stream(stream), m_at(at) {}
+
+    bool next(RecordView& r)
+    {
+        if (!m_stream.has(m_at, 4))
+            return false;
+        r.type = m_stream.word(m_at);
+        const u16 length = m_stream.word(m_at + 2);
+        if (!m_stream.has(m_at + 4, length))
+            return false;
+        r.body = Bytes{m_stream.data + m_at + 4, length};
+        m_at += 4 + std::size_t(length);
+        return true;
+    }
+    // The type of the record that comes next, 0 at the end.
+    u16 peek() const { return m_stream.has(m_at, 4) ? m_stream.word(m_at) : 0; }
+
+private:
+    Bytes m_stream;
+    std::size_t m_at;
+};
+
+// Windows-1252, in which older workbooks keep their 8-bit texts.
+QChar cp1252(u8 c)
+{
+    static const char16_t high[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                      0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+    return c >= 0x80 && c < 0xA0 ? QChar(high[c - 0x80]) : QChar(char16_t(c));
+}
+
+// A record's body and the CONTINUE records after it, read as one run of bytes,
+// where a string's characters that cross into the next piece start it with a
+// byte of their own telling their width.
+class Pieces
+{
+public:
+    void add(Bytes b) { m_pieces.push_back(b); }
+
+    bool bytes(void* out, std::size_t n)
+    {
+        auto* o = static_cast<u8*>(out);
+        while (n > 0) {
+            if (!nextIfEmpty())
+                return false;
+            const Bytes& p = m_pieces[m_piece];
+            const std::size_t take = std::min(n, p.size - m_at);
+            std::memcpy(o, p.data + m_at, take);
+            o += take;
+            m_at += take;
+            n -= take;
+        }
+        return true;
+    }
+    bool skip(std::size_t n)
+    {
+        while (n > 0) {
+            if (!nextIfEmpty())
+                return false;
+            const std::size_t take = std::min(n, m_pieces[m_piece].size - m_at);
+            m_at += take;
+            n -= take;
+        }
+        return true;
+    }
+    u16 word(bool& ok)
+    {
+        u8 b[2] = {0, 0};
+        ok = ok && bytes(b, 2);
+        return u16(b[0] | b[1] << 8);
+    }
+
+    // A BIFF8 string whose character count has been read, its option byte next.
+    bool string8(std::size_t count, bool extras, QString& out)
+    {
+        u8 flags = 0;
+        if (!bytes(&flags, 1))
+            return false;
+        std::size_t runs = 0;
+        u32 ext = 0;
+        bool ok = true;
+        if (extras && (flags & 0x08))
+            runs = word(ok);
+        if (extras && (flags & 0x04)) {
+            u8 b[4];
+            ok = ok && bytes(b, 4);
+            ext = u32(b[0]) | u32(b[1]) << 8 | u32(b[2]) << 16 | u32(b[3]) << 24;
+        }
+        if (!ok)
+            return false;
+        out.resize(qsizetype(count));
+        QChar* o = out.data();
+        bool wide = flags & 0x01;
+        std::size_t left = count;
+        while (left > 0) {
+            if (m_piece < m_pieces.size() && m_at == m_pieces[m_piece].size) {
+                // The characters go on in the next piece, which says their width anew.
+                if (++m_piece >= m_pieces.size())
+                    return false;
+                m_at = 0;
+                u8 f = 0;
+                if (!bytes(&f, 1))
+                    return false;
+                wide = f & 0x01;
+            }
+            if (m_piece >= m_pieces.size())
+                return false;
+            const Bytes& p = m_pieces[m_piece];
+            const std::size_t width = wide ? 2 : 1;
+            const std::size_t n = std::min(left, (p.size - m_at) / width);
+            if (n == 0)
+                return false;
+            for (std::size_t i = 0; i < n; ++i, m_at += width)
+                *o++ = wide ? QChar(char16_t(p.data[m_at] | p.data[m_at + 1] << 8)) : QChar(char16_t(p.data[m_at]));
+            left -= n;
+        }
+        return skip(runs * 4) && skip(ext);
+    }
+
+private:
+    bool nextIfEmpty()
+    {
+        while (m_piece < m_pieces.size() && m_at == m_pieces[m_piece].size) {
+            ++m_piece;
+            m_at = 0;
+        }
+        return m_piece < m_pieces.size();
+    }
+
+    std::vector<Bytes> m_pieces;
+    std::size_t m_piece = 0;
+    std::size_t m_at = 0;
+};
+
+} // namespace
+
+struct XlsWorkbook::Impl
+{
+    struct Sheet
+    {
+        QString name;
+        u32 position;
+    };
+
+    QByteArray stream;
+    bool biff8 = true;
+    bool date1904 = false;
+    std::vector<Sheet> sheets;
+    QString strings; // the shared strings, one after another
+    std::vector<std::pair<u32, u32>> items;
+    QHash<int, FormatKind> formats;
+    std::vector<int> xfFormats;
+    QString error;
+
+    Bytes bytes() const { return Bytes{reinterpret_cast<const u8*>(stream.constData()), std::size_t(stream.size())}; }
+
+    bool fail(const char* why)
+    {
+        error = QString::fromUtf8(why);
+        return false;
+    }
+
+    // An 8-bit string of an older workbook.
+    static QString legacyText(Bytes b, std::size_t at, std::size_t count)
+    {
+        QString out;
+        count = std::min(count, b.size > at ? b.size - at : 0);
+        out.reserve(qsizetype(count));
+        for (std::size_t i = 0; i < count; ++i)
+            out += cp1252(b.data[at + i]);
+        return out;
+    }
+
+    // A string in one record: count of the given size, then (BIFF8) the option byte.
+    QString recordText(Bytes b, std::size_t at, bool shortCount, bool extras) const
+    {
+        const std::size_t count = shortCount ? b.byte(at) : b.word(at);
+        const std::size_t start = at + (shortCount ? 1 : 2);
+        if (!biff8)
+            return legacyText(b, start, count);
+        Pieces p;
+        p.add(b.from(start));
+        QString out;
+        return p.string8(count, extras, out) ? out : QString();
+    }
+
+    bool readStrings(const RecordView& sst, RecordReader& reader)
+    {
+        Pieces p;
+        p.add(sst.body.from(8));
+        RecordView more;
+        while (reader.peek() == kContinue && reader.next(more))
+            p.add(more.body);
+        const u32 unique = sst.body.dword(4);
+        if (u64(unique) > u64(kMaxSharedStrings))
+            return fail("The workbook has more shared strings than can be read");
+        QString s;
+        for (u32 i = 0; i < unique; ++i) {
+            bool ok = true;
+            const u16 count = p.word(ok);
+            if (!ok || !p.string8(count, true, s))
+                return fail("The workbook's shared strings are damaged");
+            if (strings.size() + s.size() > kMaxTextChars)
+                return fail("The workbook has more shared strings than can be read");
+            items.emplace_back(u32(strings.size()), u32(s.size()));
+            strings += s;
+        }
+        return true;
+    }
+
+    bool open(const QByteArray& file)
+    {
+        CompoundFile cf;
+        if (!cf.open(file)) {
+            error = cf.error();
+            return false;
+        }
+        if (!cf.workbookStream(stream)) {
+            error = cf.error();
+            return false;
+        }
+        RecordReader reader(bytes());
+        RecordView r;
+        if (!reader.next(r) || r.type != kBof)
+            return fail("The workbook stream does not begin as a workbook");
+        const u16 version = r.body.word(0);
+        if (version == 0x0600)
+            biff8 = true;
+        else if (version == 0x0500)
+            biff8 = false;
+        else
+            return fail("The workbook is of a version that cannot be read");
+
+        while (reader.next(r) && r.type != kEof) {
+            switch (r.type) {
+            case kFilePass:
+                return fail("The workbook is protected by a password");
+            case kDateMode:
+                date1904 = r.body.word(0) == 1;
+                break;
+            case kFormat: {
+                const int id = r.body.word(0);
+                const QString code = recordText(r.body, 2, !biff8, false);
+                if (formats.size() >= kMaxStyles)
+                    return fail("The workbook has more number formats than can be read");
+                formats.insert(id, customFormatKind(code));
+                break;
+            }
+            case kXf:
+                if (xfFormats.size() >= std::size_t(kMaxStyles))
+                    return fail("The workbook has more cell formats than can be read");
+                xfFormats.push_back(r.body.word(2));
+                break;
+            case kBoundSheet:
+                // Worksheets only: charts and macro sheets hold no table.
+                if (r.body.byte(5) != 0)
+                    break;
+                if (sheets.size() >= std::size_t(kMaxSheets))
+                    return fail("The workbook has more sheets than can be read");
+                sheets.push_back({recordText(r.body, 6, true, false), r.body.dword(0)});
+                break;
+            case kSst:
+                if (!readStrings(r, reader))
+                    return false;
+                break;
+            default:
+                break;
+            }
+        }
+        return true;
+    }
+
+    FormatKind kindOf(u16 xf) const
+    {
+        if (xf >= xfFormats.size())
+            return FormatKind::General;
+        const int id = xfFormats[xf];
+        const auto custom = formats.constFind(id);
+        return custom != formats.cend() ? custom.value() : builtInFormatKind(id);
+    }
+
+    QString numberCell(double value, u16 xf) const
+    {
+        const FormatKind kind = kindOf(xf);
+        return kind == FormatKind::General ? numberText(value) : serialText(value, kind, date1904);
+    }
+
+    static double rk(u32 v)
+    {
+        double d;
+        if (v & 0x02) {
+            d = double(std::int32_t(v) >> 2);
+        } else {
+            const u64 bits = u64(v & 0xFFFFFFFC) << 32;
+            std::memcpy(&d, &bits, sizeof d);
+        }
+        return v & 0x01 ? d / 100.0 : d;
+    }
+
+    bool readSheet(int index, SheetBuilder& builder)
+    {
+        if (index < 0 || std::size_t(index) >= sheets.size())
+            return fail("No sheet of that name");
+        RecordReader reader(bytes(), sheets[std::size_t(index)].position);
+        RecordView r;
+        if (!reader.next(r) || r.type != kBof)
+            return fail("The sheet cannot be found in the workbook");
+
+        auto put = [&](int row, int column, QStringView text) {
+            if (builder.add(row, column, text))
+                return true;
+            error = builder.error();
+            return false;
+        };
+        // Embedded charts bring their own BOF and EOF; their records are not the sheet's.
+        int depth = 1;
+        bool pending = false; // a formula whose text comes in the next STRING record
+        int pendingRow = 0;
+        int pendingColumn = 0;
+        while (depth > 0 && reader.next(r)) {
+            if (r.type == kBof) {
+                ++depth;
+                continue;
+            }
+            if (r.type == kEof) {
+                --depth;
+                continue;
+            }
+            if (depth > 1)
+                continue;
+            const Bytes& b = r.body;
+            const int row = b.word(0);
+            const int column = b.word(2);
+            const u16 xf = b.word(4);
+            bool ok = true;
+            switch (r.type) {
+            case kNumber:
+                if (b.has(6, 8))
+                    ok = put(row, column, numberCell(b.number(6), xf));
+                pending = false;
+                break;
+            case kRk:
+                if (b.has(6, 4))
+                    ok = put(row, column, numberCell(rk(b.dword(6)), xf));
+                pending = false;
+                break;
+            case kMulRk:
+                for (std::size_t at = 4, c = 0; ok && b.has(at, 6) && at + 6 < b.size; at += 6, ++c)
+                    ok = put(row, column + int(c), numberCell(rk(b.dword(at + 2)), b.word(at)));
+                pending = false;
+                break;
+            case kLabelSst: {
+                const u32 i = b.dword(6);
+                if (!b.has(6, 4) || i >= items.size())
+                    return fail("A cell refers to a shared string the workbook lacks");
+                ok = put(row, column, QStringView(strings).mid(items[i].first, items[i].second));
+                pending = false;
+                break;
+            }
+            case kLabel:
+            case kRString:
+                ok = put(row, column, recordText(b, 6, false, false));
+                pending = false;
+                break;
+            case kBoolErr:
+                if (b.has(6, 2) && b.byte(7) == 0)
+                    ok = put(row, column, b.byte(6) ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+                pending = false;
+                break;
+            case kFormula:
+                pending = false;
+                if (!b.has(6, 8))
+                    break;
+                if (b.byte(12) == 0xFF && b.byte(13) == 0xFF) {
+                    switch (b.byte(6)) {
+                    case 0: // text, in the STRING record that follows
+                        pending = true;
+                        pendingRow = row;
+                        pendingColumn = column;
+                        break;
+                    case 1:
+                        ok = put(row, column, b.byte(8) ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+                        break;
+                    default: // an error value or an empty text shows nothing
+                        break;
+                    }
+                } else {
+                    ok = put(row, column, numberCell(b.number(6), xf));
+                }
+                break;
+            case kString:
+                if (pending) {
+                    QString text;
+                    if (biff8) {
+                        Pieces p;
+                        p.add(b);
+                        while (reader.peek() == kContinue && reader.next(r))
+                            p.add(r.body);
+                        bool fine = true;
+                        const u16 count = p.word(fine);
+                        if (!fine || !p.string8(count, false, text))
+                            return fail("A formula's text is damaged");
+                    } else {
+                        text = legacyText(b, 2, b.word(0));
+                    }
+                    ok = put(pendingRow, pendingColumn, text);
+                }
+                pending = false;
+                break;
+            default:
+                break;
+            }
+            if (!ok)
+                return false;
+        }
+        return true;
+    }
+};
+
+XlsWorkbook::XlsWorkbook() : d(std::make_unique<Impl>()) {}
+
+XlsWorkbook::~XlsWorkbook() = default;
+
+bool XlsWorkbook::open(const QByteArray& data)
+{
+    d = std::make_unique<Impl>();
+    return d->open(data);
+}
+
+QStringList XlsWorkbook::sheetNames() const
+{
+    QStringList names;
+    for (const auto& s : d->sheets)
+        names << s.name;
+    return names;
+}
+
+bool XlsWorkbook::readSheet(int index, SheetBuilder& builder)
+{
+    return d->readSheet(index, builder);
+}
+
+const QString& XlsWorkbook::error() const
+{
+    return d->error;
+}
+
+} // namespace platform::workbook

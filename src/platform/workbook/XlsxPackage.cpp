@@ -1,0 +1,804 @@
+#include "platform/workbook/XlsxPackage.h"
+
+#include "platform/workbook/CellText.h"
+#include "platform/workbook/Limits.h"
+#include "platform/workbook/SheetBuilder.h"
+
+#include <QDir>
+#include <QHash>
+
+#include <expat.h>
+#include <minizip/unzip.h>
+
+#include <charconv>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform::workbook {
+
+namespace {
+
+// ---- The package read from memory --------------------------------------------
+
+struct MemoryStream
+{
+    const char* data = nullptr;
+    ZPOS64_T size = 0;
+    ZPOS64_T position = 0;
+};
+
+voidpf ZCALLBACK memoryOpen(voidpf opaque, const void*, int)
+{
+    return opaque;
+}
+
+uLong ZCALLBACK memoryRead(voidpf, voidpf stream, void* buffer, uLong size)
+{
+    auto* s = static_cast<MemoryStream*>(stream);
+    const ZPOS64_T left = s->position < s->size ? s->size - s->position : 0;
+    const uLong n = uLong(std::min<ZPOS64_T>(left, size));
+    std::memcpy(buffer, s->data + s->position, n);
+    s->position += n;
+    return n;
+}
+
+uLong ZCALLBACK memoryWrite(voidpf, voidpf, const void*, uLong)
+{
+    return 0;
+}
+
+ZPOS64_T ZCALLBACK memoryTell(voidpf, voidpf stream)
+{
+    return static_cast<MemoryStream*>(stream)->position;
+}
+
+long ZCALLBACK memorySeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    auto* s = static_cast<MemoryStream*>(stream);
+    ZPOS64_T base = 0;
+    switch (origin) {
+    case ZLIB_FILEFUNC_SEEK_SET:
+        base = 0;
+        break;
+    case ZLIB_FILEFUNC_SEEK_CUR:
+        base = s->position;
+        break;
+    case ZLIB_FILEFUNC_SEEK_END:
+        base = s->size;
+        break;
+    default:
+        return -1;
+    }
+    if (offset > s->size || base > s->size - offset)
+        return -1;
+    s->position = base + offset;
+    return 0;
+}
+
+int ZCALLBACK memoryClose(voidpf, voidpf)
+{
+    return 0;
+}
+
+int ZCALLBACK memoryError(voidpf, voidpf)
+{
+    return 0;
+}
+
+// ---- XML through expat -----------------------------------------------------------
+
+const char* localName(const XML_Char* name)
+{
+    const char* colon = std::strrchr(name, ':');
+    return colon ? colon + 1 : name;
+}
+
+bool is(const char* local, const char* name)
+{
+    return std::strcmp(local, name) == 0;
+}
+
+const XML_Char* attribute(const XML_Char** atts, const char* local)
+{
+    for (int i = 0; atts[i]; i += 2) {
+        if (is(localName(atts[i]), local))
+            return atts[i + 1];
+    }
+    return nullptr;
+}
+
+// A whole number of the XML, nothing before or after it; false for anything else.
+bool parseInt(const char* text, long long& value)
+{
+    if (!text || !*text)
+        return false;
+    const char* end = text + std::strlen(text);
+    const auto [p, ec] = std::from_chars(text, end, value);
+    return ec == std::errc() && p == end;
+}
+
+class XmlHandler
+{
+public:
+    virtual ~XmlHandler() = default;
+    virtual void start(const char* local, const XML_Char** atts) = 0;
+    virtual void end(const char* local) = 0;
+    virtual void text(const XML_Char*, int) {}
+
+    // Stops the parse; the part is then broken for the reason given.
+    void fail(const QString& why)
+    {
+        if (m_why.isEmpty())
+            m_why = why;
+        XML_StopParser(m_parser, XML_FALSE);
+    }
+    bool failed() const { return !m_why.isEmpty(); }
+    const QString& why() const { return m_why; }
+
+private:
+    friend bool parseXml(unzFile, XmlHandler&, QString&);
+    friend void XMLCALL onStart(void*, const XML_Char*, const XML_Char**);
+    friend void XMLCALL onEnd(void*, const XML_Char*);
+    friend void XMLCALL onText(void*, const XML_Char*, int);
+    friend void XMLCALL onDoctype(void*, const XML_Char*, const XML_Char*, const XML_Char*, int);
+    void seen() { m_lastEvent = XML_GetCurrentByteIndex(m_parser); }
+
+    XML_Parser m_parser = nullptr;
+    QString m_why;
+    int m_depth = 0;
+    XML_Index m_lastEvent = 0;
+};
+
+void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** atts)
+{
+    auto* h = static_cast<XmlHandler*>(data);
+    if (h->failed())
+        return;
+    h->seen();
+    if (++h->m_depth > kMaxXmlDepth) {
+        h->fail(QStringLiteral("The XML nests too deep"));
+        return;
+    }
+    h->start(localName(name), atts);
+}
+
+void XMLCALL onEnd(void* data, const XML_Char* name)
+{
+    auto* h = static_cast<XmlHandler*>(data);
+    if (h->failed())
+        return;
+    h->seen();
+    --h->m_depth;
+    h->end(localName(name));
+}
+
+void XMLCALL onText(void* data, const XML_Char* s, int len)
+{
+    auto* h = static_cast<XmlHandler*>(data);
+    if (h->failed())
+        return;
+    h->seen();
+    h->text(s, len);
+}
+
+// A document type may declare entities; no part of a workbook has one.
+void XMLCALL onDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int)
+{
+    static_cast<XmlHandler*>(data)->fail(QStringLiteral("The XML declares a document type"));
+}
+
+// Parses the entry that is current in the archive as it is inflated, within the
+// bounds on its size, its depth and its longest run without an event.
+bool parseXml(unzFile zip, XmlHandler& handler, QString& why)
+{
+    if (unzOpenCurrentFile(zip) != UNZ_OK) {
+        why = QStringLiteral("A part of the package cannot be opened");
+        return false;
+    }
+    XML_Parser parser = XML_ParserCreate("UTF-8");
+    handler.m_parser = parser;
+    XML_SetUserData(parser, &handler);
+    XML_SetElementHandler(parser, onStart, onEnd);
+    XML_SetCharacterDataHandler(parser, onText);
+    XML_SetStartDoctypeDeclHandler(parser, onDoctype);
+    XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+
+    bool ok = true;
+    std::int64_t fed = 0;
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const int n = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()));
+        if (n < 0) {
+            why = QStringLiteral("A part of the package is damaged");
+            ok = false;
+            break;
+        }
+        fed += n;
+        if (fed > kMaxPartBytes) {
+            why = QStringLiteral("A part of the package is larger than can be read");
+            ok = false;
+            break;
+        }
+        if (XML_Parse(parser, buffer.data(), n, n == 0) != XML_STATUS_OK) {
+            why = handler.failed() ? handler.why()
+                                   : QStringLiteral("A part of the package is no well-formed XML: %1")
+                                         .arg(QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser))));
+            ok = false;
+            break;
+        }
+        if (fed - std::int64_t(handler.m_lastEvent) > kMaxXmlStall) {
+            why = QStringLiteral("A part of the package holds a tag too long to read");
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+    }
+    XML_ParserFree(parser);
+    handler.m_parser = nullptr;
+    if (unzCloseCurrentFile(zip) != UNZ_OK && ok) {
+        why = QStringLiteral("A part of the package is damaged");
+        ok = false;
+    }
+    return ok;
+}
+
+struct Relationship
+{
+    QString type;
+    QString target;
+};
+
+class RelsHandler : public XmlHandler
+{
+public:
+    QHash<QString, Relationship> byId;
+    void start(const char* local, const XML_Char** atts) override
+    {
+        if (!is(local, "Relationship"))
+            return;
+        const char* id = attribute(atts, "Id");
+        const char* type = attribute(atts, "Type");
+        const char* target = attribute(atts, "Target");
+        if (!id || !target)
+            return;
+        if (byId.size() >= kMaxParts) {
+            fail(QStringLiteral("The package names more parts than can be read"));
+            return;
+        }
+        byId.insert(QString::fromUtf8(id), {QString::fromUtf8(type ? type : ""), QString::fromUtf8(target)});
+    }
+    void end(const char*) override {}
+    QString targetOfType(const char* suffix) const
+    {
+        for (const auto& r : byId) {
+            if (r.type.endsWith(QLatin1String(suffix)))
+                return r.target;
+        }
+        return QString();
+    }
+};
+
+struct SheetEntry
+{
+    QString name;
+    QString relId;
+};
+
+class WorkbookHandler : public XmlHandler
+{
+public:
+    std::vector<SheetEntry> sheets;
+    bool date1904 = false;
+    void start(const char* local, const XML_Char** atts) override
+    {
+        if (is(local, "sheet")) {
+            const char* n = attribute(atts, "name");
+            const char* id = attribute(atts, "id");
+            if (!n || !id)
+                return;
+            if (sheets.size() >= std::size_t(kMaxSheets)) {
+                fail(QStringLiteral("The workbook has more sheets than can be read"));
+                return;
+            }
+            sheets.push_back({QString::fromUtf8(n), QString::fromUtf8(id)});
+        } else if (is(local, "workbookPr")) {
+            const char* v = attribute(atts, "date1904");
+            date1904 = v && (is(v, "1") || is(v, "true"));
+        }
+    }
+    void end(const char*) override {}
+};
+
+// Every string of the table in one buffer.
+struct SharedStrings
+{
+    QString text;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> items; // offset, length
+
+    QStringView at(std::size_t i) const { return QStringView(text).mid(items[i].first, items[i].second); }
+};
+
+class SharedStringsHandler : public XmlHandler
+{
+public:
+    SharedStrings strings;
+    void start(const char* local, const XML_Char**) override
+    {
+        if (is(local, "si")) {
+            m_current.clear();
+            m_inItem = true;
+        } else if (is(local, "rPh")) {
+            m_inPhonetic = true;
+        } else if (is(local, "t") && m_inItem && !m_inPhonetic) {
+            m_inText = true;
+        }
+    }
+    void end(const char* local) override
+    {
+        if (is(local, "si")) {
+            m_inItem = false;
+            const QString s = decodeEscapes(QString::fromUtf8(m_current));
+            if (s.size() > kMaxCellChars) {
+                fail(QStringLiteral("A shared string is longer than a cell can hold"));
+                return;
+            }
+            if (std::int64_t(strings.items.size()) >= kMaxSharedStrings ||
+                strings.text.size() + s.size() > kMaxTextChars) {
+                fail(QStringLiteral("The workbook has more shared strings than can be read"));
+                return;
+            }
+            strings.items.emplace_back(std::uint32_t(strings.text.size()), std::uint32_t(s.size()));
+            strings.text += s;
+        } else if (is(local, "rPh")) {
+            m_inPhonetic = false;
+        } else if (is(local, "t")) {
+            m_inText = false;
+        }
+    }
+    void text(const XML_Char* s, int len) override
+    {
+        if (!m_inText)
+            return;
+        if (m_current.size() + std::size_t(len) > std::size_t(kMaxCellChars) * 4) {
+            fail(QStringLiteral("A shared string is longer than a cell can hold"));
+            return;
+        }
+        m_current.append(s, std::size_t(len));
+    }
+
+private:
+    std::string m_current;
+    bool m_inItem = false;
+    bool m_inPhonetic = false;
+    bool m_inText = false;
+};
+
+class StylesHandler : public XmlHandler
+{
+public:
+    std::vector<FormatKind> kinds; // by cell format index
+    void start(const char* local, const XML_Char** atts) override
+    {
+        if (is(local, "numFmt")) {
+            long long id = 0;
+            const char* code = attribute(atts, "formatCode");
+            if (!parseInt(attribute(atts, "numFmtId"), id) || !code)
+                return;
+            if (m_custom.size() >= kMaxStyles) {
+                fail(QStringLiteral("The workbook has more number formats than can be read"));
+                return;
+            }
+            m_custom.insert(id, customFormatKind(QString::fromUtf8(code)));
+        } else if (is(local, "cellXfs")) {
+            m_inCellXfs = true;
+        } else if (is(local, "xf") && m_inCellXfs) {
+            if (kinds.size() >= std::size_t(kMaxStyles)) {
+                fail(QStringLiteral("The workbook has more cell formats than can be read"));
+                return;
+            }
+            long long id = 0;
+            if (!parseInt(attribute(atts, "numFmtId"), id))
+                id = 0;
+            const auto custom = m_custom.constFind(id);
+            kinds.push_back(custom != m_custom.cend() ? custom.value()
+                            : id >= 0 && id < 1000    ? builtInFormatKind(int(id))
+                                                      : FormatKind::General);
+        }
+    }
+    void end(const char* local) override
+    {
+        if (is(local, "cellXfs"))
+            m_inCellXfs = false;
+    }
+
+private:
+    QHash<long long, FormatKind> m_custom;
+    bool m_inCellXfs = false;
+};
+
+// A cell reference such as "AB12": one to three capital letters for a column up
+// to XFD, then a row number from 1 to 1,048,576, and nothing else. Both count
+// from 0; false for anything else.
+bool parseReference(const char* ref, int& column, int& row)
+{
+    int c = 0;
+    int letters = 0;
+    const char* p = ref;
+    for (; *p >= 'A' && *p <= 'Z'; ++p) {
+        if (++letters > 3)
+            return false;
+        c = c * 26 + (*p - 'A' + 1);
+    }
+    if (letters == 0 || c > kMaxColumns)
+        return false;
+    int r = 0;
+    int digits = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        if (++digits > 7)
+            return false;
+        r = r * 10 + (*p - '0');
+    }
+    if (*p != '\0' || r < 1 || r > kMaxRows)
+        return false;
+    column = c - 1;
+    row = r - 1;
+    return true;
+}
+
+class SheetHandler : public XmlHandler
+{
+public:
+    SheetHandler(const SharedStrings& strings, const std::vector<FormatKind>& kinds, bool date1904,
+                 SheetBuilder& builder)
+        : m_strings(strings), m_kinds(kinds), m_date1904(date1904), m_builder(builder)
+    {
+    }
+
+    void start(const char* local, const XML_Char** atts) override
+    {
+        if (is(local, "row")) {
+            long long r = 0;
+            const char* attr = attribute(atts, "r");
+            if (attr) {
+                if (!parseInt(attr, r) || r < 1 || r > kMaxRows)
+                    return fail(QStringLiteral("A row number lies beyond what a sheet can hold"));
+                m_row = int(r - 1);
+            } else {
+                m_row = m_nextRow;
+                if (m_row >= kMaxRows)
+                    return fail(QStringLiteral("A row lies beyond what a sheet can hold"));
+            }
+            m_nextRow = m_row + 1;
+            m_nextColumn = 0;
+            m_inRow = true;
+        } else if (is(local, "c") && m_inRow) {
+            const char* ref = attribute(atts, "r");
+            int column = m_nextColumn;
+            int row = m_row;
+            if (ref && !parseReference(ref, column, row))
+                return fail(QStringLiteral("A cell reference lies beyond what a sheet can hold"));
+            if (column >= kMaxColumns)
+                return fail(QStringLiteral("A cell lies beyond the last column a sheet can hold"));
+            m_column = column;
+            m_nextColumn = column + 1;
+            const char* t = attribute(atts, "t");
+            m_type = t ? t : "n";
+            long long style = 0;
+            m_style = parseInt(attribute(atts, "s"), style) ? style : 0;
+            m_value.clear();
+            m_inlineText.clear();
+            m_inCell = true;
+        } else if (m_inCell && is(local, "v")) {
+            m_inValue = true;
+        } else if (m_inCell && is(local, "is")) {
+            m_inInline = true;
+        } else if (is(local, "rPh")) {
+            m_inPhonetic = true;
+        } else if (is(local, "t") && m_inInline && !m_inPhonetic) {
+            m_inText = true;
+        }
+    }
+
+    void end(const char* local) override
+    {
+        if (is(local, "v")) {
+            m_inValue = false;
+        } else if (is(local, "t")) {
+            m_inText = false;
+        } else if (is(local, "rPh")) {
+            m_inPhonetic = false;
+        } else if (is(local, "is")) {
+            m_inInline = false;
+        } else if (is(local, "c") && m_inCell) {
+            m_inCell = false;
+            addCell();
+        } else if (is(local, "row")) {
+            m_inRow = false;
+        }
+    }
+
+    void text(const XML_Char* s, int len) override
+    {
+        std::string* into = m_inValue ? &m_value : m_inText ? &m_inlineText : nullptr;
+        if (!into)
+            return;
+        if (into->size() + std::size_t(len) > std::size_t(kMaxCellChars) * 4)
+            return fail(QStringLiteral("A cell holds more text than a cell can"));
+        into->append(s, std::size_t(len));
+    }
+
+private:
+    void addCell()
+    {
+        const std::string& v = m_value;
+        if (m_type == "inlineStr")
+            return put(decodeEscapes(QString::fromUtf8(m_inlineText)));
+        if (v.empty())
+            return;
+        if (m_type == "s") {
+            long long i = -1;
+            if (!parseInt(v.c_str(), i) || i < 0 || std::size_t(i) >= m_strings.items.size())
+                return fail(QStringLiteral("A cell refers to a shared string the workbook lacks"));
+            if (!m_builder.add(m_row, m_column, m_strings.at(std::size_t(i))))
+                fail(m_builder.error());
+            return;
+        }
+        if (m_type == "str")
+            return put(decodeEscapes(QString::fromUtf8(v)));
+        if (m_type == "b")
+            return put(v == "0" ? QStringLiteral("FALSE") : QStringLiteral("TRUE"));
+        if (m_type == "e")
+            return; // an error value shows no value
+        if (m_type == "d")
+            return put(isoText(QString::fromUtf8(v)));
+        double number = 0;
+        const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), number);
+        if (ec != std::errc() || p != v.data() + v.size())
+            return put(QString::fromUtf8(v));
+        const FormatKind kind =
+            m_style >= 0 && std::size_t(m_style) < m_kinds.size() ? m_kinds[std::size_t(m_style)] : FormatKind::General;
+        put(kind == FormatKind::General ? numberText(number) : serialText(number, kind, m_date1904));
+    }
+
+    void put(const QString& text)
+    {
+        if (!m_builder.add(m_row, m_column, text))
+            fail(m_builder.error());
+    }
+
+    const SharedStrings& m_strings;
+    const std::vector<FormatKind>& m_kinds;
+    bool m_date1904;
+    SheetBuilder& m_builder;
+    int m_row = 0;
+    int m_nextRow = 0;
+    int m_column = 0;
+    int m_nextColumn = 0;
+    long long m_style = 0;
+    std::string m_type;
+    std::string m_value;
+    std::string m_inlineText;
+    bool m_inRow = false;
+    bool m_inCell = false;
+    bool m_inValue = false;
+    bool m_inInline = false;
+    bool m_inText = false;
+    bool m_inPhonetic = false;
+};
+
+// A target of a relationship, taken from the folder of the part that names it.
+QString resolveTarget(const QString& baseFolder, const QString& target)
+{
+    if (target.startsWith(QLatin1Char('/')))
+        return QDir::cleanPath(target.mid(1));
+    return QDir::cleanPath(baseFolder.isEmpty() ? target : baseFolder + QLatin1Char('/') + target);
+}
+
+QString folderOf(const QString& part)
+{
+    const qsizetype slash = part.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : part.left(slash);
+}
+
+QString relsOf(const QString& part)
+{
+    const QString folder = folderOf(part);
+    const QString file = part.mid(folder.isEmpty() ? 0 : folder.size() + 1);
+    return (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("_rels/") + file +
+           QStringLiteral(".rels");
+}
+
+enum class PartStatus { Read, Missing, Broken };
+
+} // namespace
+
+struct XlsxPackage::Impl
+{
+    QByteArray data;
+    MemoryStream stream;
+    unzFile zip = nullptr;
+    QString error;
+
+    std::vector<SheetEntry> sheets;
+    QHash<QString, QString> sheetParts; // relationship id -> part
+    QString sharedStringsPart;
+    bool sharedStringsNamed = false;
+    QString stylesPart;
+    bool stylesNamed = false;
+    bool date1904 = false;
+
+    bool loadedShared = false;
+    SharedStrings sharedStrings;
+    std::vector<FormatKind> kinds;
+
+    ~Impl()
+    {
+        if (zip)
+            unzClose(zip);
+    }
+
+    PartStatus parse(const QString& part, XmlHandler& handler)
+    {
+        const QByteArray name = part.toUtf8();
+        if (part.isEmpty() || unzLocateFile(zip, name.constData(), 2) != UNZ_OK)
+            return PartStatus::Missing;
+        QString why;
+        if (!parseXml(zip, handler, why)) {
+            error = why;
+            return PartStatus::Broken;
+        }
+        return PartStatus::Read;
+    }
+
+    bool open(const QByteArray& bytes)
+    {
+        data = bytes;
+        stream = MemoryStream{data.constData(), ZPOS64_T(data.size()), 0};
+        zlib_filefunc64_def io{};
+        io.zopen64_file = memoryOpen;
+        io.zread_file = memoryRead;
+        io.zwrite_file = memoryWrite;
+        io.ztell64_file = memoryTell;
+        io.zseek64_file = memorySeek;
+        io.zclose_file = memoryClose;
+        io.zerror_file = memoryError;
+        io.opaque = &stream;
+        zip = unzOpen2_64("workbook", &io);
+        if (!zip) {
+            error = QStringLiteral("The file is not a readable workbook");
+            return false;
+        }
+        unz_global_info64 info{};
+        if (unzGetGlobalInfo64(zip, &info) != UNZ_OK || info.number_entry > ZPOS64_T(kMaxParts)) {
+            error = QStringLiteral("The package holds more parts than can be read");
+            return false;
+        }
+
+        RelsHandler root;
+        QString workbookPart = QStringLiteral("xl/workbook.xml");
+        switch (parse(QStringLiteral("_rels/.rels"), root)) {
+        case PartStatus::Broken:
+            return false;
+        case PartStatus::Read:
+            if (const QString target = root.targetOfType("/officeDocument"); !target.isEmpty())
+                workbookPart = resolveTarget(QString(), target);
+            break;
+        case PartStatus::Missing:
+            break;
+        }
+        WorkbookHandler workbook;
+        switch (parse(workbookPart, workbook)) {
+        case PartStatus::Missing:
+            error = QStringLiteral("The workbook has no sheet list");
+            return false;
+        case PartStatus::Broken:
+            return false;
+        case PartStatus::Read:
+            break;
+        }
+        sheets = std::move(workbook.sheets);
+        date1904 = workbook.date1904;
+
+        RelsHandler rels;
+        if (parse(relsOf(workbookPart), rels) == PartStatus::Broken)
+            return false;
+        const QString base = folderOf(workbookPart);
+        for (auto it = rels.byId.cbegin(); it != rels.byId.cend(); ++it)
+            sheetParts.insert(it.key(), resolveTarget(base, it.value().target));
+        const QString shared = rels.targetOfType("/sharedStrings");
+        sharedStringsNamed = !shared.isEmpty();
+        sharedStringsPart =
+            sharedStringsNamed ? resolveTarget(base, shared) : base + QStringLiteral("/sharedStrings.xml");
+        const QString styles = rels.targetOfType("/styles");
+        stylesNamed = !styles.isEmpty();
+        stylesPart = stylesNamed ? resolveTarget(base, styles) : base + QStringLiteral("/styles.xml");
+        return true;
+    }
+
+    // The shared strings and styles: none when the package has no such part, an
+    // error when it names one that is missing or cannot be read.
+    bool loadShared()
+    {
+        if (loadedShared)
+            return true;
+        SharedStringsHandler strings;
+        switch (parse(sharedStringsPart, strings)) {
+        case PartStatus::Broken:
+            return false;
+        case PartStatus::Missing:
+            if (sharedStringsNamed) {
+                error = QStringLiteral("The workbook's shared strings are missing");
+                return false;
+            }
+            break;
+        case PartStatus::Read:
+            sharedStrings = std::move(strings.strings);
+            break;
+        }
+        StylesHandler styles;
+        switch (parse(stylesPart, styles)) {
+        case PartStatus::Broken:
+            return false;
+        case PartStatus::Missing:
+            if (stylesNamed) {
+                error = QStringLiteral("The workbook's styles are missing");
+                return false;
+            }
+            break;
+        case PartStatus::Read:
+            kinds = std::move(styles.kinds);
+            break;
+        }
+        loadedShared = true;
+        return true;
+    }
+};
+
+XlsxPackage::XlsxPackage() : d(std::make_unique<Impl>()) {}
+
+XlsxPackage::~XlsxPackage() = default;
+
+bool XlsxPackage::open(const QByteArray& data)
+{
+    d = std::make_unique<Impl>();
+    return d->open(data);
+}
+
+QStringList XlsxPackage::sheetNames() const
+{
+    QStringList names;
+    for (const SheetEntry& s : d->sheets)
+        names << s.name;
+    return names;
+}
+
+bool XlsxPackage::readSheet(int index, SheetBuilder& builder)
+{
+    if (!d->zip || index < 0 || std::size_t(index) >= d->sheets.size()) {
+        d->error = QStringLiteral("No sheet of that name");
+        return false;
+    }
+    if (!d->loadShared())
+        return false;
+    SheetHandler handler(d->sharedStrings, d->kinds, d->date1904, builder);
+    switch (d->parse(d->sheetParts.value(d->sheets[std::size_t(index)].relId), handler)) {
+    case PartStatus::Missing:
+        d->error = QStringLiteral("The sheet cannot be found in the workbook");
+        return false;
+    case PartStatus::Broken:
+        return false;
+    case PartStatus::Read:
+        break;
+    }
+    return true;
+}
+
+const QString& XlsxPackage::error() const
+{
+    return d->error;
+}
+
+} // namespace platform::workbook
