@@ -32,7 +32,8 @@ voidpf ZCALLBACK openMemory(voidpf opaque, const void*, int)
 uLong ZCALLBACK readMemory(voidpf, voidpf stream, void* buffer, uLong size)
 {
     auto* f = static_cast<MemoryFile*>(stream);
-    const std::size_t n = f->position < f->bytes.size() ? std::min<std::size_t>(size, f->bytes.size() - f->position) : 0;
+    const std::size_t n =
+        f->position < f->bytes.size() ? std::min<std::size_t>(size, f->bytes.size() - f->position) : 0;
     std::memcpy(buffer, f->bytes.data() + f->position, n);
     f->position += n;
     return uLong(n);
@@ -56,9 +57,9 @@ ZPOS64_T ZCALLBACK tellMemory(voidpf, voidpf stream)
 long ZCALLBACK seekMemory(voidpf, voidpf stream, ZPOS64_T offset, int origin)
 {
     auto* f = static_cast<MemoryFile*>(stream);
-    const std::size_t base = origin == ZLIB_FILEFUNC_SEEK_CUR ? f->position
+    const std::size_t base = origin == ZLIB_FILEFUNC_SEEK_CUR   ? f->position
                              : origin == ZLIB_FILEFUNC_SEEK_END ? f->bytes.size()
-                                                                 : 0;
+                                                                : 0;
     f->position = base + offset;
     return 0;
 }
@@ -76,15 +77,15 @@ int ZCALLBACK errorMemory(voidpf, voidpf)
 QByteArray package(const QByteArray& input)
 {
     QList<QByteArray> given = input.split('\x01');
-    const char* const names[] = {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml", "xl/workbook.xml"};
+    const char* const names[] = {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml",
+                                 "xl/workbook.xml"};
     const QByteArray defaults[] = {
         "<worksheet><sheetData/></worksheet>", "<sst/>", "<styleSheet/>",
         "<workbook><sheets><sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"};
-    const QByteArray rels =
-        "<Relationships>"
-        "<Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-        "<Relationship Id=\"rId2\" Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/>"
-        "<Relationship Id=\"rId3\" Type=\"x/styles\" Target=\"styles.xml\"/></Relationships>";
+    const QByteArray rels = "<Relationships>"
+                            "<Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                            "<Relationship Id=\"rId2\" Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+                            "<Relationship Id=\"rId3\" Type=\"x/styles\" Target=\"styles.xml\"/></Relationships>";
 
     MemoryFile file;
     zlib_filefunc64_def io{};

@@ -13,4 +13,13 @@ QString trimBlanks(const QString& text)
     return text.mid(begin, end - begin);
 }
 
+QStringView trimBlanks(QStringView text)
+{
+    while (!text.isEmpty() && text.front() == QLatin1Char(' '))
+        text = text.mid(1);
+    while (!text.isEmpty() && text.back() == QLatin1Char(' '))
+        text.chop(1);
+    return text;
+}
+
 } // namespace core

@@ -82,9 +82,7 @@ private:
     {
         m_writer = std::make_unique<SpreadsheetWriter>(QStringLiteral("LembarSiswa"),
                                                        SpreadsheetWriter::Options{constantMemory});
-        const QStringList& header = headerLembarSiswa();
-        for (int c = 0; c < header.size(); ++c)
-            m_writer->write(0, c, header.at(c), SpreadsheetWriter::Style::Header);
+        tulisHeaderLembarSiswa(*m_writer);
         for (const Kiriman& k : m_buffer)
             tulis(k);
         m_buffer.clear();
@@ -162,6 +160,13 @@ const QStringList& headerLembarSiswa()
         return h;
     }();
     return header;
+}
+
+void tulisHeaderLembarSiswa(SpreadsheetWriter& writer)
+{
+    const QStringList& header = headerLembarSiswa();
+    for (int c = 0; c < header.size(); ++c)
+        writer.write(0, c, header.at(c), SpreadsheetWriter::Style::Header);
 }
 
 QStringList kolomLembarTersedia(db::Connection& connection)

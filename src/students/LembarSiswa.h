@@ -6,11 +6,17 @@
 #include <QString>
 #include <QStringList>
 
+namespace platform {
+class SpreadsheetWriter;
+}
+
 // The student sheet: a header row of the 81 column names (the third reads
 // "STATUS"), bold and blue, then one student per row, every value as stored.
 namespace students {
 
 const QStringList& headerLembarSiswa();
+// Writes the header row, styled, into row 1 of the writer's sheet.
+void tulisHeaderLembarSiswa(platform::SpreadsheetWriter& writer);
 
 // Writes the sheet for the rows the query selects; the query selects the
 // record's columns that lembarKolom() gives, in that order. Returns the new

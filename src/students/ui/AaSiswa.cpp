@@ -2,6 +2,7 @@
 
 #include "core/Koneksi.h"
 #include "core/Teks.h"
+#include "import/ui/FfImport1.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/OwnedDialog.h"
@@ -118,9 +119,9 @@ AaSiswa::AaSiswa(QWidget* parent) : Halaman(parent), m_model(new ModelSiswa(this
     auto* ekspor = tombol("CmdEksportFilter", "Eksport ke Excel", 11760, 120, 1335, 255);
     ekspor->setFont(platform::designFont("Arial", 8.25));
     connect(ekspor, &QAbstractButton::clicked, this, &AaSiswa::CmdEksportFilter_Click);
-    auto* import = tombol("CmdImportExcel", "Import dari Excel", 11760, 480, 1335, 255);
-    import->setFont(platform::designFont("Arial", 8.25));
-    // The import page comes with the spreadsheet import; until then the button does nothing.
+    m_cmdImportExcel = tombol("CmdImportExcel", "Import dari Excel", 11760, 480, 1335, 255);
+    m_cmdImportExcel->setFont(platform::designFont("Arial", 8.25));
+    connect(m_cmdImportExcel, &QAbstractButton::clicked, this, [] { importer::ui::FfImport1::tampilkan(); });
 
     // Label buttons that nothing on the page ever shows.
     for (const auto& [name, caption, top] :
@@ -280,6 +281,8 @@ void AaSiswa::AturKetersediaanTombol()
     m_cmdTambah->setVisible(hak[0]);
     m_cmdRubah->setVisible(hak[1]);
     m_cmdHapus->setVisible(hak[2]);
+    // An import adds students: it follows the add right.
+    m_cmdImportExcel->setVisible(hak[0]);
 }
 
 void AaSiswa::tampilkanInformasi(const QString& text)

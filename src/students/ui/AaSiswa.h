@@ -71,6 +71,7 @@ private:
     platform::CandyButton* m_cmdRubah;
     platform::CandyButton* m_cmdHapus;
     platform::CandyButton* m_cmdKeluar;
+    platform::CandyButton* m_cmdImportExcel;
     QTimer* m_timerIsiLV1Load;
     QTimer* m_timerInformasi;
     bool m_ditutup = false;

@@ -1,0 +1,286 @@
+#include "import/ImporSiswa.h"
+#include "import/ImportXLS.h"
+#include "import/ModelPratinjau.h"
+#include "import/TemplateImpor.h"
+#include "platform/SpreadsheetWriter.h"
+#include "platform/WorkbookReader.h"
+#include "platform/workbook/SheetBuilder.h"
+#include "students/LembarSiswa.h"
+#include "students/RecordSiswa.h"
+#include "support/DocumentDoubles.h"
+#include "support/Doubles.h"
+#include "support/RegisterDatabase.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <minizip/unzip.h>
+
+using namespace importer;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A sheet as rows of texts, the first row naming the columns; made into the
+// reader's table without a file.
+platform::WorkbookReader::Table tabel(const QList<QStringList>& rows)
+{
+    platform::workbook::SheetBuilder builder;
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            builder.add(r, c, rows[r][c]);
+    platform::WorkbookReader::Table t;
+    builder.build(t);
+    return t;
+}
+
+QStringList fieldsOf(const ModelPratinjau& m, int row, const QStringList& names)
+{
+    QStringList out;
+    const QStringList all = students::namaKolomSiswa();
+    for (const QString& n : names)
+        out << m.subItem(row, int(all.indexOf(n)) + 1);
+    return out;
+}
+
+QByteArray entry(const QString& path, const char* name)
+{
+    QByteArray out;
+    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
+    if (zip && unzLocateFile(zip, name, 1) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
+        char buffer[4096];
+        int n;
+        while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
+            out.append(buffer, n);
+        unzCloseCurrentFile(zip);
+    }
+    if (zip)
+        unzClose(zip);
+    return out;
+}
+
+} // namespace
+
+class TestImpor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { testing::addEngineRows(); }
+    void init();
+    void cleanup();
+
+    void templateBolakBalik();
+    void pratinjauMencariKolomDenganNama();
+    void pratinjauDariBukuProgramLain_data();
+    void pratinjauDariBukuProgramLain();
+    void imporTabel();
+    void imporKosongDanTanpaKolomNis();
+    void tabelTidakBisaDitulis();
+
+private:
+    // The NIS, name and birth date of every stored student, by NIS; NULL shows as "<null>".
+    QStringList tersimpan(const QString& kolom = u"A_NamaLengkap"_s) const
+    {
+        QStringList out;
+        const db::Result r = m_db->query(u"SELECT NIS, %1 FROM MASTERSISWA ORDER BY NIS"_s.arg(kolom));
+        for (const db::Row& row : r.rows)
+            out << row[0].text() + u'=' + (row[1].isNull() ? u"<null>"_s : row[1].text());
+        return out;
+    }
+
+    std::unique_ptr<testing::SandboxEnvironment> m_env;
+    std::unique_ptr<testing::RegisterDatabase> m_register;
+    db::ConnectionPtr m_db;
+};
+
+void TestImpor::init()
+{
+    m_env = std::make_unique<testing::SandboxEnvironment>();
+    m_register = testing::RegisterDatabase::forCurrentEngine(m_env->path(QString()));
+    SKIP_UNLESS_READY(*m_register);
+    m_db = m_register->connection();
+    platform::SpreadsheetWriter::setOutputFolder(m_env->path(u"ekspor"_s));
+}
+
+void TestImpor::cleanup()
+{
+    platform::SpreadsheetWriter::setOutputFolder(QString());
+    m_db.reset();
+    m_register.reset();
+    m_env.reset();
+}
+
+void TestImpor::templateBolakBalik()
+{
+    if (testing::currentEngine() != db::Engine::Embedded)
+        QSKIP("The template touches no database");
+    testing::RecordingDocumentOpener opener;
+    const QString path = buatTemplate();
+    QCOMPARE(opener.opened, QStringList{path});
+    QVERIFY(QFileInfo(path).fileName().startsWith(u"TemplateSiswa-"_s));
+    QVERIFY(buatTemplate() != path); // each click a new workbook
+
+    // Read back as the import reads it: the 81 names, each field found under its own.
+    QCOMPARE(BukaFileExcel(path), 0);
+    QCOMPARE(KoneksiExcel().sheetNames(), QStringList{u"Sheet1"_s});
+    platform::WorkbookReader::Table t;
+    QVERIFY(AmbilDataExcel(u"Sheet1"_s, t));
+    QCOMPARE(t.columns, students::headerLembarSiswa());
+    QCOMPARE(int(t.columns.size()), 81);
+    QCOMPARE(t.columns.at(2), u"STATUS"_s);
+    QCOMPARE(t.columns.last(), u"J_Penghasilan"_s);
+    QVERIFY(t.rows.empty());
+    ModelPratinjau model;
+    model.isi(std::move(t));
+    for (int k = 0; k < ModelPratinjau::JumlahField; ++k)
+        QCOMPARE(model.kolomSheet(k), k);
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), u"STATUS"_s);
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), u"NO"_s);
+    // Bold and blue, as the student sheet's header.
+    const QByteArray styles = entry(path, "xl/styles.xml");
+    QVERIFY(styles.contains("<b/>") && styles.contains("FF0000FF"));
+    QVERIFY(!entry(path, "xl/worksheets/sheet1.xml").contains("<row r=\"2\""));
+}
+
+void TestImpor::pratinjauMencariKolomDenganNama()
+{
+    if (testing::currentEngine() != db::Engine::Embedded)
+        QSKIP("The preview touches no database");
+    // Another order, other letter case, a column the record lacks, a name given
+    // twice (the first counts), missing fields, an empty row, rows running on.
+    ModelPratinjau model;
+    model.isi(tabel({
+        {u"a_namalengkap"_s, u"Lain"_s, u"nis"_s, u"status"_s, u"NIS"_s, u"X"_s},
+        {u" Ani "_s, u"x"_s, u"0012"_s, u"aktif"_s, u"kedua"_s, u"X1"_s},
+        {},
+        {u""_s, u""_s, u"0014"_s},
+    }));
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.columnCount(), 82);
+    const QStringList names{u"NIS"_s, u"Status"_s, u"X"_s, u"A_NamaLengkap"_s, u"NISN"_s};
+    QCOMPARE(fieldsOf(model, 0, names), (QStringList{u"0012"_s, u"aktif"_s, u"X1"_s, u" Ani "_s, u""_s}));
+    QCOMPARE(fieldsOf(model, 1, names), QStringList(QList<QString>(5)));
+    QCOMPARE(fieldsOf(model, 2, names), (QStringList{u"0014"_s, u""_s, u""_s, u""_s, u""_s}));
+    QCOMPARE(model.data(model.index(2, 0)).toString(), u"3"_s);
+    QCOMPARE(model.kolomSheet(1), -1); // NISN is not in the sheet
+    QCOMPARE(ModelPratinjau::lebarKolom(0), 0);
+    QCOMPARE(ModelPratinjau::lebarKolom(81), 1500);
+
+    // A new fill replaces every row.
+    model.isi(tabel({{u"NIS"_s}, {u"9"_s}}));
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.subItem(0, 1), u"9"_s);
+    model.kosongkan();
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void TestImpor::pratinjauDariBukuProgramLain_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("xlsx") << u"siswa.xlsx"_s;
+    QTest::newRow("xls") << u"siswa.xls"_s;
+}
+
+void TestImpor::pratinjauDariBukuProgramLain()
+{
+    // Saved by a spreadsheet program: columns in another order, "status" in small
+    // letters, a birth date as a date, a number, blanks around values.
+    QFETCH(QString, file);
+    QCOMPARE(BukaFileExcel(qEnvironmentVariable("REGISTER_SOURCE_DIR") + u"/tests/import/data/"_s + file), 0);
+    QCOMPARE(KoneksiExcel().sheetNames(), (QStringList{u"DataSiswa"_s, u"Catatan"_s}));
+    platform::WorkbookReader::Table t;
+    QVERIFY(AmbilDataExcel(u"DataSiswa"_s, t));
+    ModelPratinjau model;
+    model.isi(std::move(t));
+    QCOMPARE(model.rowCount(), 3);
+
+    const HasilImpor hasil = imporSiswa(*m_db, model);
+    QCOMPARE(hasil.status, HasilImpor::Selesai);
+    QCOMPARE(hasil.tersimpan, 3);
+    QCOMPARE(tersimpan(), (QStringList{u"0012=Ani Lestari"_s, u"0013=Budi"_s, u"0014=Cici"_s}));
+    QCOMPARE(tersimpan(u"Status"_s), (QStringList{u"0012=AKTIF"_s, u"0013=aktif"_s, u"0014=LULUS"_s}));
+    QCOMPARE(tersimpan(u"A_LahirTanggal"_s), (QStringList{u"0012=3/5/2008"_s, u"0013=12/31/2008"_s, u"0014="_s}));
+    QCOMPARE(tersimpan(u"NISN"_s), (QStringList{u"0012=0098765432"_s, u"0013=98765433"_s, u"0014="_s}));
+    QCOMPARE(tersimpan(u"B_Alamat"_s), (QStringList{u"0012=Jl. Mawar 1"_s, u"0013="_s, u"0014=Jl. Melati"_s}));
+    QCOMPARE(tersimpan(u"C_Penyakit"_s), (QStringList{u"0012="_s, u"0013="_s, u"0014="_s}));
+
+    // The same file again changes nothing.
+    const HasilImpor lagi = imporSiswa(*m_db, model);
+    QCOMPARE(lagi.status, HasilImpor::Selesai);
+    QCOMPARE(lagi.tersimpan, 0);
+    QCOMPARE(lagi.ditolak, 3);
+    QCOMPARE(tersimpan(), (QStringList{u"0012=Ani Lestari"_s, u"0013=Budi"_s, u"0014=Cici"_s}));
+}
+
+void TestImpor::imporTabel()
+{
+    QVERIFY(
+        m_db->execute(u"INSERT INTO MASTERSISWA (NIS, A_NamaLengkap, Status) VALUES ('0099', 'Lama', 'LULUS')"_s).ok());
+    const QString panjang(251, u'x');
+    ModelPratinjau model;
+    model.isi(tabel({
+        {u"NIS"_s, u"A_NamaLengkap"_s, u"STATUS"_s, u"B_Alamat"_s, u"J_Penghasilan"_s},
+        {u"  0012  "_s, u"Ani"_s, u"aktif"_s, u"   "_s, u"\tJl. A\t"_s}, // stored, trimmed of blanks only
+        {u"0099"_s, u"Baru"_s, u"AKTIF"_s},                              // stored already
+        {u"0012"_s, u"Ani lagi"_s},                                      // earlier in the sheet
+        {u"abc"_s, u"Abc"_s},                                            // stored
+        {u"ABC"_s, u"Abc besar"_s},                                      // the same key in other letters
+        {u"   "_s, u"Tanpa NIS"_s},                                      // no NIS
+        {u"0100"_s, panjang},                                            // a value too long
+        {u"0101"_s, QString(250, u'y')},                                 // exactly as long as a column holds
+        {},                                                              // an empty row
+        {u"0102"_s, u"Terakhir"_s, u"PINDAH"_s},
+    }));
+    const HasilImpor hasil = imporSiswa(*m_db, model);
+    QCOMPARE(hasil.status, HasilImpor::Selesai);
+    QCOMPARE(hasil.tersimpan, 4);
+    QCOMPARE(hasil.ditolak, 6);
+    QCOMPARE(tersimpan(), (QStringList{u"0012=Ani"_s, u"0099=Lama"_s, u"0101="_s + QString(250, u'y'),
+                                       u"0102=Terakhir"_s, u"abc=Abc"_s}));
+    // The stored student kept all its values; blanks-only is empty text, not NULL; tabs stay.
+    QCOMPARE(tersimpan(u"Status"_s),
+             (QStringList{u"0012=aktif"_s, u"0099=LULUS"_s, u"0101="_s, u"0102=PINDAH"_s, u"abc="_s}));
+    QCOMPARE(tersimpan(u"B_Alamat"_s), (QStringList{u"0012="_s, u"0099=<null>"_s, u"0101="_s, u"0102="_s, u"abc="_s}));
+    QCOMPARE(tersimpan(u"J_Penghasilan"_s).first(), u"0012=\tJl. A\t"_s);
+}
+
+void TestImpor::imporKosongDanTanpaKolomNis()
+{
+    ModelPratinjau model;
+    HasilImpor hasil = imporSiswa(*m_db, model);
+    QCOMPARE(hasil.status, HasilImpor::Selesai);
+    QCOMPARE(hasil.tersimpan + hasil.ditolak, 0);
+    // A sheet without a NIS column: every row is refused.
+    model.isi(tabel({{u"A_NamaLengkap"_s}, {u"Ani"_s}, {u"Budi"_s}}));
+    hasil = imporSiswa(*m_db, model);
+    QCOMPARE(hasil.status, HasilImpor::Selesai);
+    QCOMPARE(hasil.ditolak, 2);
+    QVERIFY(tersimpan().isEmpty());
+}
+
+void TestImpor::tabelTidakBisaDitulis()
+{
+    ModelPratinjau model;
+    model.isi(tabel({{u"NIS"_s}, {u"0001"_s}, {u"0002"_s}, {u"0003"_s}, {u"0004"_s}}));
+    // No connection at all.
+    QCOMPARE(imporSiswa(*db::notOpenConnection(), model).status, HasilImpor::Gagal);
+
+    // A table that stops taking rows part way: the rows written before are not kept.
+    const QString pemicu =
+        testing::currentEngine() == db::Engine::Embedded
+            ? u"CREATE TRIGGER penuh BEFORE INSERT ON MASTERSISWA WHEN NEW.NIS = '0003' "
+              u"BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s
+            : u"CREATE TRIGGER penuh BEFORE INSERT ON MASTERSISWA FOR EACH ROW "
+              u"IF NEW.NIS = '0003' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'disk full'; END IF"_s;
+    const db::Error e = m_db->execute(pemicu);
+    QVERIFY2(e.ok(), qPrintable(e.message));
+    const HasilImpor hasil = imporSiswa(*m_db, model);
+    QCOMPARE(hasil.status, HasilImpor::Gagal);
+    QVERIFY(tersimpan().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestImpor)
+#include "tst_impor.moc"
