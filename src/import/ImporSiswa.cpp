@@ -34,7 +34,10 @@ HasilImpor imporSiswa(db::Connection& connection, const ModelPratinjau& pratinja
     for (int r = 0; r < rows; ++r) {
         bool tolak = false;
         for (std::size_t i = 0; i < field.size() && !tolak; ++i) {
-            const QString v = core::trimBlanks(pratinjau.nilai(r, field[i])).toString();
+            // The text stays in the preview while the row is written: no copy of it is made.
+            const QStringView teks = core::trimBlanks(pratinjau.nilai(r, field[i]));
+            const QString v =
+                teks.isEmpty() ? QString(QLatin1String("")) : QString::fromRawData(teks.data(), teks.size());
             tolak = core::isianTerlaluPanjang(v);
             nilai[i] = db::Value(v);
         }
