@@ -25,6 +25,8 @@
 #include "students/LembarSiswa.h"
 #include "students/RecordSiswa.h"
 
+#include "Berpasangan.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -47,6 +49,9 @@
 #include <vector>
 
 namespace {
+
+using bench::berpasangan;
+using bench::statusKb;
 
 constexpr int kSiswa = 10000;
 const QString kKunci = QStringLiteral("bench-key");
@@ -96,49 +101,6 @@ void tulisBuku(const QString& path)
         }
     }
     workbook_close(wb);
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-struct Figure
-{
-    std::string name;
-    double bareMs = 0;
-    double oursMs = 0;
-    double limit = 0;
-};
-std::vector<Figure> g_figures;
-
-// Runs bare and ours in turns, each after its untimed preparation; reports both medians and their ratio.
-void berpasangan(benchmark::State& state, const std::string& name, double limit, const std::function<void()>& siapkan,
-                 const std::function<void()>& bare, const std::function<void()>& ours)
-{
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> b, o;
-    for (auto _ : state) {
-        siapkan();
-        auto t0 = Clock::now();
-        bare();
-        b.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        siapkan();
-        t0 = Clock::now();
-        ours();
-        o.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    const Figure f{name, median(b), median(o), limit};
-    state.counters["bare_ms"] = f.bareMs;
-    state.counters["ours_ms"] = f.oursMs;
-    state.counters["ratio"] = f.oursMs / f.bareMs;
-    // The library calls a benchmark more than once while it settles the count: the last call counts.
-    const auto same = std::find_if(g_figures.begin(), g_figures.end(), [&](const Figure& g) { return g.name == name; });
-    if (same != g_figures.end())
-        *same = f;
-    else
-        g_figures.push_back(f);
 }
 
 // The reader's bare parse: the file opened, the sheet read into its table.
@@ -343,15 +305,14 @@ void BM_Impor(benchmark::State& state, Mesin* mesin)
         return mesin->connection->query(QStringLiteral("SELECT COUNT(*) FROM MASTERSISWA")).rows[0][0].text().toInt();
     };
     berpasangan(
-        state, "import, 10,000 (" + mesin->nama + ")", 1.5,
-        [&] {
-            stored.push_back(count());
-            kosongkan(*mesin->connection);
-        },
-        [mesin] { mesin->bare->run(bareParse(g_buku)); },
+        state, "import, 10,000 (" + mesin->nama + ")", 1.5, [mesin] { mesin->bare->run(bareParse(g_buku)); },
         [&page] {
             pratinjau(page);
             page.IMPORT();
+        },
+        [&] {
+            stored.push_back(count());
+            kosongkan(*mesin->connection);
         });
     stored.push_back(count());
     platform::MessageBox::setService(nullptr);
@@ -366,21 +327,9 @@ void BM_Pratinjau(benchmark::State& state)
     importer::ui::FfImport1 page;
     page.show();
     berpasangan(
-        state, "preview, 10,000", 1.5, [] {}, [] { benchmark::DoNotOptimize(bareParse(g_buku)); },
+        state, "preview, 10,000", 1.5, [] { benchmark::DoNotOptimize(bareParse(g_buku)); },
         [&page] { pratinjau(page); });
     state.counters["rows"] = page.model()->rowCount();
-}
-
-long statusKb(const char* field)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(in, line)) {
-        if (line.rfind(prefix, 0) == 0)
-            return std::stol(line.substr(prefix.size()));
-    }
-    return -1;
 }
 
 // In a process of its own, so that no earlier work has left memory to reuse: the
@@ -448,7 +397,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
 
     std::printf("\n");
-    for (const Figure& f : g_figures)
+    for (const bench::Figure& f : bench::figures())
         std::printf("%-28s ours %8.1f ms, bare %8.1f ms: %.2fx (at most %.1fx)\n", f.name.c_str(), f.oursMs, f.bareMs,
                     f.oursMs / f.bareMs, f.limit);
     if (g_peakMb >= 0)

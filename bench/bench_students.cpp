@@ -13,6 +13,8 @@
 #include "students/RecordSiswa.h"
 #include "students/ui/AaSiswa.h"
 
+#include "Berpasangan.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -34,6 +36,9 @@
 #include <vector>
 
 namespace {
+
+using bench::berpasangan;
+using bench::statusKb;
 
 constexpr int kSiswa = 50000;
 const QString kKunci = QStringLiteral("bench-key");
@@ -104,49 +109,6 @@ sqlite3* bukaBare(const QString& path)
     sqlite3_key(handle, key.constData(), int(key.size()));
     sqlite3_exec(handle, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
     return handle;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-struct Figure
-{
-    const char* name;
-    double bareMs = 0;
-    double oursMs = 0;
-    double limit = 0;
-};
-std::vector<Figure> g_figures;
-
-// Runs bare and ours in turns; reports both medians and their ratio.
-void berpasangan(benchmark::State& state, const char* name, double limit, const std::function<void()>& bare,
-                 const std::function<void()>& ours)
-{
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> b, o;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        bare();
-        const auto t1 = Clock::now();
-        ours();
-        const auto t2 = Clock::now();
-        b.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        o.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
-    }
-    const Figure f{name, median(b), median(o), limit};
-    state.counters["bare_ms"] = f.bareMs;
-    state.counters["ours_ms"] = f.oursMs;
-    state.counters["ratio"] = f.oursMs / f.bareMs;
-    // The library calls a benchmark more than once while it settles the count: the last call counts.
-    const auto same = std::find_if(g_figures.begin(), g_figures.end(),
-                                   [name](const Figure& g) { return std::string(g.name) == name; });
-    if (same != g_figures.end())
-        *same = f;
-    else
-        g_figures.push_back(f);
 }
 
 // The bare select: one statement prepared once, every row stepped and its six texts read.
@@ -260,18 +222,6 @@ void BM_Ekspor(benchmark::State& state)
     state.counters["rows"] = double(cells.size());
 }
 
-long statusKb(const char* field)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(in, line)) {
-        if (line.rfind(prefix, 0) == 0)
-            return std::stol(line.substr(prefix.size()));
-    }
-    return -1;
-}
-
 // In a process of its own, so that no earlier work has left memory to reuse:
 // the empty page, then the peak while it fills with all 50,000, and what it holds.
 int memoriAnak(const QString& path)
@@ -338,8 +288,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
 
     std::printf("\n");
-    for (const Figure& f : g_figures)
-        std::printf("%-18s ours %8.1f ms, bare %8.1f ms: %.2fx (at most %.1fx)\n", f.name, f.oursMs, f.bareMs,
+    for (const bench::Figure& f : bench::figures())
+        std::printf("%-18s ours %8.1f ms, bare %8.1f ms: %.2fx (at most %.1fx)\n", f.name.c_str(), f.oursMs, f.bareMs,
                     f.oursMs / f.bareMs, f.limit);
     if (g_peakMb >= 0)
         std::printf("%-18s %.1f MB at the peak above the empty page (under 100 MB)\n", "list of 50,000", g_peakMb);

@@ -118,21 +118,8 @@ FfImport1::FfImport1(QWidget* parent) : Halaman(parent), m_model(new ModelPratin
     m_lv1->setObjectName(QStringLiteral("LV1"));
     m_lv1->setModel(m_model);
     m_lv1->setGeometry(twRect(720, 2325, 10095, 330));
-    m_lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lv1->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lv1->setWordWrap(false);
-    m_lv1->setShowGrid(false);
-    QPalette daftar = m_lv1->palette();
-    daftar.setColor(QPalette::Window, QColor(240, 240, 240));
-    daftar.setColor(QPalette::Button, QColor(240, 240, 240));
-    m_lv1->setPalette(daftar);
-    m_lv1->verticalHeader()->hide();
-    m_lv1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_lv1->verticalHeader()->setDefaultSectionSize(m_lv1->fontMetrics().height() + 4);
-    m_lv1->horizontalHeader()->setHighlightSections(false);
-    m_lv1->horizontalHeader()->setMinimumSectionSize(0);
-    m_lv1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    students::ui::aturTampilanDaftar(m_lv1);
+    m_lv1->horizontalHeader()->setMinimumSectionSize(0); // the row number stands hidden at width 0
 
     m_cmdProses = tombol(this, "CmdProses", "------ PROSES --->>", 720, 3000, 2415, 375);
     connect(m_cmdProses, &QAbstractButton::clicked, this, &FfImport1::IMPORT);

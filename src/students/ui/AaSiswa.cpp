@@ -147,21 +147,7 @@ AaSiswa::AaSiswa(QWidget* parent) : Halaman(parent), m_model(new ModelSiswa(this
     m_lv1->setObjectName(QStringLiteral("LV1"));
     m_lv1->setModel(m_model);
     m_lv1->move(tw(120), tw(840));
-    m_lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lv1->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lv1->setWordWrap(false);
-    m_lv1->setShowGrid(false);
-    // The list keeps the common light look, not the page's back colour.
-    QPalette daftar = m_lv1->palette();
-    daftar.setColor(QPalette::Window, QColor(240, 240, 240));
-    daftar.setColor(QPalette::Button, QColor(240, 240, 240));
-    m_lv1->setPalette(daftar);
-    m_lv1->verticalHeader()->hide();
-    m_lv1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_lv1->verticalHeader()->setDefaultSectionSize(m_lv1->fontMetrics().height() + 4);
-    m_lv1->horizontalHeader()->setHighlightSections(false);
-    m_lv1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    aturTampilanDaftar(m_lv1);
     connect(m_lv1, &QAbstractItemView::doubleClicked, this, [this] {
         if (!m_cmdRubah->isHidden())
             CmdRubah_Click();

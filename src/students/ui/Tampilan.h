@@ -2,6 +2,7 @@
 
 #include <QFont>
 
+class QTableView;
 class QWidget;
 
 // Type helpers of the student windows.
@@ -11,5 +12,10 @@ namespace students::ui {
 // would not fit the place the design gives it is set a little smaller instead.
 // The text as it is shown: a button's "&" removed.
 void muatkanTeks(QWidget* widget, const QString& text, int availableWidth);
+
+// The look of the program's report lists: whole rows chosen one at a time, no
+// editing, no grid, rows of one fixed height, captions on the left, and the
+// common light colours rather than the page's back colour.
+void aturTampilanDaftar(QTableView* list);
 
 } // namespace students::ui
