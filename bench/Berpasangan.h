@@ -3,10 +3,15 @@
 // What the benchmarks share: each pair measured in turns (bare, ours, bare,
 // ours, ...) so that a busy machine weighs on both alike, the medians and their
 // ratio kept for the closing table, and the memory figures of this process.
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStringList>
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -77,6 +82,39 @@ inline long statusKb(const char* field)
             return std::stol(line.substr(prefix.size()));
     }
     return -1;
+}
+
+// In the child process: the memory this process holds now, then the peak while
+// the work runs and what it holds after, printed with the rows the work reports.
+inline void ukurMemori(const std::function<int()>& work)
+{
+    const long empty = statusKb("VmRSS");
+    std::ofstream("/proc/self/clear_refs") << "5"; // the peak counts from here
+    const int rows = work();
+    const long peak = statusKb("VmHWM");
+    const long held = statusKb("VmRSS");
+    std::printf("%d %ld %ld\n", rows, peak - empty, held - empty);
+}
+
+// Runs this program again as "--memori <argument>", in a process of its own so
+// that no earlier work has left memory to reuse; its figures become counters.
+// The peak in MB, -1 when the child gave none.
+inline double memoriAnak(benchmark::State& state, const QString& argument)
+{
+    double peakMb = -1;
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memori"), argument});
+        child.waitForFinished(120000);
+        const QStringList out = QString::fromUtf8(child.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+        if (out.size() == 3) {
+            state.counters["rows"] = out[0].toDouble();
+            state.counters["peak_above_empty_MB"] = out[1].toDouble() / 1024.0;
+            state.counters["held_above_empty_MB"] = out[2].toDouble() / 1024.0;
+            peakMb = out[1].toDouble() / 1024.0;
+        }
+    }
+    return peakMb;
 }
 
 } // namespace bench

@@ -32,7 +32,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -43,7 +42,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,7 +49,6 @@
 namespace {
 
 using bench::berpasangan;
-using bench::statusKb;
 
 constexpr int kSiswa = 10000;
 const QString kKunci = QStringLiteral("bench-key");
@@ -341,12 +338,10 @@ int memoriAnak(const QString& buku)
     auto* page = new importer::ui::FfImport1;
     page->show();
     QCoreApplication::processEvents();
-    const long empty = statusKb("VmRSS");
-    std::ofstream("/proc/self/clear_refs") << "5"; // the peak counts from here
-    pratinjau(*page);
-    const long peak = statusKb("VmHWM");
-    const long held = statusKb("VmRSS");
-    std::printf("%d %ld %ld\n", page->model()->rowCount(), peak - empty, held - empty);
+    bench::ukurMemori([page] {
+        pratinjau(*page);
+        return page->model()->rowCount();
+    });
     delete page;
     return 0;
 }
@@ -355,18 +350,7 @@ double g_peakMb = -1;
 
 void BM_MemoriPratinjau(benchmark::State& state)
 {
-    for (auto _ : state) {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memori"), g_buku});
-        child.waitForFinished(120000);
-        const QStringList out = QString::fromUtf8(child.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
-        if (out.size() == 3) {
-            state.counters["rows"] = out[0].toDouble();
-            state.counters["peak_above_empty_MB"] = out[1].toDouble() / 1024.0;
-            state.counters["held_above_empty_MB"] = out[2].toDouble() / 1024.0;
-            g_peakMb = out[1].toDouble() / 1024.0;
-        }
-    }
+    g_peakMb = bench::memoriAnak(state, g_buku);
 }
 
 } // namespace

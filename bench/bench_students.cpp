@@ -20,7 +20,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -30,7 +29,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,7 +36,6 @@
 namespace {
 
 using bench::berpasangan;
-using bench::statusKb;
 
 constexpr int kSiswa = 50000;
 const QString kKunci = QStringLiteral("bench-key");
@@ -230,13 +227,11 @@ int memoriAnak(const QString& path)
     auto* page = new students::ui::AaSiswa;
     page->show();
     QCoreApplication::processEvents();
-    const long empty = statusKb("VmRSS");
-    std::ofstream("/proc/self/clear_refs") << "5"; // the peak counts from here
-    page->findChild<QAbstractButton*>(QStringLiteral("Semua"))->click();
-    QCoreApplication::processEvents();
-    const long peak = statusKb("VmHWM");
-    const long held = statusKb("VmRSS");
-    std::printf("%d %ld %ld\n", page->model()->rowCount(), peak - empty, held - empty);
+    bench::ukurMemori([page] {
+        page->findChild<QAbstractButton*>(QStringLiteral("Semua"))->click();
+        QCoreApplication::processEvents();
+        return page->model()->rowCount();
+    });
     delete page;
     core::KoneksiDatabase() = db::notOpenConnection();
     return 0;
@@ -246,18 +241,7 @@ double g_peakMb = -1;
 
 void BM_MemoriDaftar(benchmark::State& state)
 {
-    for (auto _ : state) {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memori"), g_fixture->path});
-        child.waitForFinished(120000);
-        const QStringList out = QString::fromUtf8(child.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
-        if (out.size() == 3) {
-            state.counters["rows"] = out[0].toDouble();
-            state.counters["peak_above_empty_MB"] = out[1].toDouble() / 1024.0;
-            state.counters["held_above_empty_MB"] = out[2].toDouble() / 1024.0;
-            g_peakMb = out[1].toDouble() / 1024.0;
-        }
-    }
+    g_peakMb = bench::memoriAnak(state, g_fixture->path);
 }
 
 } // namespace
