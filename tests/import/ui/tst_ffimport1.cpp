@@ -5,9 +5,7 @@
 #include "import/ModelPratinjau.h"
 #include "import/ui/FfImport1.h"
 #include "platform/LocaleInfo.h"
-#include "platform/SettingsStore.h"
 #include "platform/SpreadsheetWriter.h"
-#include "platform/db/EmbeddedDatabase.h"
 #include "shell/Sesi.h"
 #include "shell/ui/FrmUtama.h"
 #include "students/LembarSiswa.h"
@@ -17,8 +15,8 @@
 #include "support/Artifacts.h"
 #include "support/DocumentDoubles.h"
 #include "support/Doubles.h"
-#include "support/Fixtures.h"
 #include "support/GuiDoubles.h"
+#include "support/RegisterDatabase.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -42,7 +39,7 @@ class TestFfImport1 : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
+    void initTestCase_data() { testing::addEngineRows(); }
     void init();
     void cleanup();
 
@@ -105,20 +102,12 @@ private:
         return out;
     }
 
-    QTemporaryDir m_templateDir;
-    QString m_key;
     std::unique_ptr<testing::SandboxEnvironment> m_env;
+    std::unique_ptr<testing::RegisterDatabase> m_register;
     std::unique_ptr<testing::RecordingMessageBox> m_boxes;
     std::unique_ptr<testing::ScriptedFileDialog> m_files;
     db::ConnectionPtr m_db;
 };
-
-void TestFfImport1::initTestCase()
-{
-    testing::SandboxEnvironment env;
-    m_key = platform::SettingsStore::value(platform::settings::passwordDatabaseMdb());
-    QVERIFY(testing::makeDatabase(m_templateDir.filePath(u"t.mdb"_s), m_key, true));
-}
 
 void TestFfImport1::init()
 {
@@ -127,11 +116,10 @@ void TestFfImport1::init()
     m_files = std::make_unique<testing::ScriptedFileDialog>();
     platform::LocaleInfo::setCountryOverride(u"United States"_s);
     core::ui::IsiVariabelGlobal();
-    const QString path = m_env->path(u"Siswa.mdb"_s);
-    QVERIFY(QFile::copy(m_templateDir.filePath(u"t.mdb"_s), path));
-    m_db = db::openEmbedded(path, m_key);
-    QVERIFY(m_db);
-    core::LokasiDatabase() = path;
+    m_register = testing::RegisterDatabase::forCurrentEngine(m_env->path(QString()));
+    SKIP_UNLESS_READY(*m_register);
+    m_register->useForProgram();
+    m_db = m_register->connection();
     shell::NamaUser() = QString();
     platform::SpreadsheetWriter::setOutputFolder(m_env->path(u"ekspor"_s));
 }
@@ -144,6 +132,7 @@ void TestFfImport1::cleanup()
     core::KoneksiDatabase() = db::notOpenConnection();
     platform::SpreadsheetWriter::setOutputFolder(QString());
     m_db.reset();
+    m_register.reset();
     m_files.reset();
     m_boxes.reset();
     m_env.reset();
@@ -344,6 +333,8 @@ void TestFfImport1::imporSebagaiPenggunaBaru()
 
 void TestFfImport1::tabelTidakBisaDitulis()
 {
+    if (testing::currentEngine() != db::Engine::Embedded)
+        QSKIP("The import's own tests stop the server's table part way; here the page's message is what counts");
     FfImport1* page = bukaDariDaftarSiswa();
     QVERIFY(page);
     m_files->queue(data(u"siswa.xlsx"_s));
