@@ -4,75 +4,16 @@
 // compressed bytes around it. The parts are separated by a byte 0x01: the sheet,
 // the shared strings, the styles and the workbook, in that order.
 #include "platform/WorkbookReader.h"
+#include "platform/workbook/MemoryFile.h"
 #include "platform/workbook/SheetBuilder.h"
 #include "platform/workbook/XlsWorkbook.h"
 #include "platform/workbook/XlsxPackage.h"
 
 #include <minizip/zip.h>
 
-#include <cstring>
-#include <string>
-
 using namespace platform::workbook;
 
 namespace {
-
-// A package written into memory.
-struct MemoryFile
-{
-    std::string bytes;
-    std::size_t position = 0;
-};
-
-voidpf ZCALLBACK openMemory(voidpf opaque, const void*, int)
-{
-    return opaque;
-}
-
-uLong ZCALLBACK readMemory(voidpf, voidpf stream, void* buffer, uLong size)
-{
-    auto* f = static_cast<MemoryFile*>(stream);
-    const std::size_t n =
-        f->position < f->bytes.size() ? std::min<std::size_t>(size, f->bytes.size() - f->position) : 0;
-    std::memcpy(buffer, f->bytes.data() + f->position, n);
-    f->position += n;
-    return uLong(n);
-}
-
-uLong ZCALLBACK writeMemory(voidpf, voidpf stream, const void* buffer, uLong size)
-{
-    auto* f = static_cast<MemoryFile*>(stream);
-    if (f->position + size > f->bytes.size())
-        f->bytes.resize(f->position + size);
-    std::memcpy(f->bytes.data() + f->position, buffer, size);
-    f->position += size;
-    return size;
-}
-
-ZPOS64_T ZCALLBACK tellMemory(voidpf, voidpf stream)
-{
-    return static_cast<MemoryFile*>(stream)->position;
-}
-
-long ZCALLBACK seekMemory(voidpf, voidpf stream, ZPOS64_T offset, int origin)
-{
-    auto* f = static_cast<MemoryFile*>(stream);
-    const std::size_t base = origin == ZLIB_FILEFUNC_SEEK_CUR   ? f->position
-                             : origin == ZLIB_FILEFUNC_SEEK_END ? f->bytes.size()
-                                                                : 0;
-    f->position = base + offset;
-    return 0;
-}
-
-int ZCALLBACK closeMemory(voidpf, voidpf)
-{
-    return 0;
-}
-
-int ZCALLBACK errorMemory(voidpf, voidpf)
-{
-    return 0;
-}
 
 QByteArray package(const QByteArray& input)
 {
@@ -88,15 +29,7 @@ QByteArray package(const QByteArray& input)
                             "<Relationship Id=\"rId3\" Type=\"x/styles\" Target=\"styles.xml\"/></Relationships>";
 
     MemoryFile file;
-    zlib_filefunc64_def io{};
-    io.zopen64_file = openMemory;
-    io.zread_file = readMemory;
-    io.zwrite_file = writeMemory;
-    io.ztell64_file = tellMemory;
-    io.zseek64_file = seekMemory;
-    io.zclose_file = closeMemory;
-    io.zerror_file = errorMemory;
-    io.opaque = &file;
+    zlib_filefunc64_def io = memoryFileFunctions(file);
     zipFile zip = zipOpen2_64("memory", APPEND_STATUS_CREATE, nullptr, &io);
     auto add = [zip](const char* name, const QByteArray& content) {
         zipOpenNewFileInZip64(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0); // stored
@@ -107,7 +40,7 @@ QByteArray package(const QByteArray& input)
         add(names[i], i < given.size() ? given[i] : defaults[i]);
     add("xl/_rels/workbook.xml.rels", rels);
     zipClose(zip, nullptr);
-    return QByteArray(file.bytes.data(), qsizetype(file.bytes.size()));
+    return file.bytes;
 }
 
 // Every sheet read, its cells handed through the child's form and made a table.

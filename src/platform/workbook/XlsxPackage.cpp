@@ -2,6 +2,7 @@
 
 #include "platform/workbook/CellText.h"
 #include "platform/workbook/Limits.h"
+#include "platform/workbook/MemoryFile.h"
 #include "platform/workbook/SheetBuilder.h"
 
 #include <QDir>
@@ -19,73 +20,6 @@
 namespace platform::workbook {
 
 namespace {
-
-// ---- The package read from memory --------------------------------------------
-
-struct MemoryStream
-{
-    const char* data = nullptr;
-    ZPOS64_T size = 0;
-    ZPOS64_T position = 0;
-};
-
-voidpf ZCALLBACK memoryOpen(voidpf opaque, const void*, int)
-{
-    return opaque;
-}
-
-uLong ZCALLBACK memoryRead(voidpf, voidpf stream, void* buffer, uLong size)
-{
-    auto* s = static_cast<MemoryStream*>(stream);
-    const ZPOS64_T left = s->position < s->size ? s->size - s->position : 0;
-    const uLong n = uLong(std::min<ZPOS64_T>(left, size));
-    std::memcpy(buffer, s->data + s->position, n);
-    s->position += n;
-    return n;
-}
-
-uLong ZCALLBACK memoryWrite(voidpf, voidpf, const void*, uLong)
-{
-    return 0;
-}
-
-ZPOS64_T ZCALLBACK memoryTell(voidpf, voidpf stream)
-{
-    return static_cast<MemoryStream*>(stream)->position;
-}
-
-long ZCALLBACK memorySeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
-{
-    auto* s = static_cast<MemoryStream*>(stream);
-    ZPOS64_T base = 0;
-    switch (origin) {
-    case ZLIB_FILEFUNC_SEEK_SET:
-        base = 0;
-        break;
-    case ZLIB_FILEFUNC_SEEK_CUR:
-        base = s->position;
-        break;
-    case ZLIB_FILEFUNC_SEEK_END:
-        base = s->size;
-        break;
-    default:
-        return -1;
-    }
-    if (offset > s->size || base > s->size - offset)
-        return -1;
-    s->position = base + offset;
-    return 0;
-}
-
-int ZCALLBACK memoryClose(voidpf, voidpf)
-{
-    return 0;
-}
-
-int ZCALLBACK memoryError(voidpf, voidpf)
-{
-    return 0;
-}
 
 // ---- XML through expat -----------------------------------------------------------
 
@@ -617,8 +551,7 @@ enum class PartStatus { Read, Missing, Broken };
 
 struct XlsxPackage::Impl
 {
-    QByteArray data;
-    MemoryStream stream;
+    MemoryFile file;
     unzFile zip = nullptr;
     QString error;
 
@@ -655,17 +588,8 @@ struct XlsxPackage::Impl
 
     bool open(const QByteArray& bytes)
     {
-        data = bytes;
-        stream = MemoryStream{data.constData(), ZPOS64_T(data.size()), 0};
-        zlib_filefunc64_def io{};
-        io.zopen64_file = memoryOpen;
-        io.zread_file = memoryRead;
-        io.zwrite_file = memoryWrite;
-        io.ztell64_file = memoryTell;
-        io.zseek64_file = memorySeek;
-        io.zclose_file = memoryClose;
-        io.zerror_file = memoryError;
-        io.opaque = &stream;
+        file = MemoryFile{bytes, 0};
+        zlib_filefunc64_def io = memoryFileFunctions(file);
         zip = unzOpen2_64("workbook", &io);
         if (!zip) {
             error = QStringLiteral("The file is not a readable workbook");
