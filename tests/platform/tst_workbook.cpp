@@ -42,16 +42,28 @@ void keepSeed(const QString& path)
         out.write(bytes);
 }
 
-// The peak memory of this process so far, in KB.
-long peakKb()
+long statusKb(const char* field)
 {
     std::ifstream in("/proc/self/status");
     std::string line;
+    const std::string prefix = std::string(field) + ":";
     while (std::getline(in, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
+        if (line.rfind(prefix, 0) == 0)
+            return std::stol(line.substr(prefix.size()));
     }
     return 0;
+}
+
+// The memory this process holds now, in KB, with its peak counted again from here.
+long startPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return statusKb("VmRSS");
+}
+
+long peakKb()
+{
+    return statusKb("VmHWM");
 }
 
 // ---- .xlsx packages --------------------------------------------------------------
@@ -618,7 +630,7 @@ void TestWorkbook::bukuBermusuhan()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, opens);
     const QString path = writeFile(m_dir.filePath(name), bytes);
-    const long before = peakKb();
+    const long before = startPeak();
     QElapsedTimer clock;
     clock.start();
     WorkbookReader reader;
@@ -631,14 +643,14 @@ void TestWorkbook::bukuBermusuhan()
     QVERIFY(t.columns.isEmpty() && t.rows.empty());
     // Refused quickly and cheaply, whatever the file claims.
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY2(peakKb() - before < 64 * 1024, qPrintable(QString::number(peakKb() - before)));
+    QVERIFY2(peakKb() - before < 16 * 1024, qPrintable(QString::number(peakKb() - before)));
 }
 
 void TestWorkbook::selJauhTetapHemat()
 {
     // One real cell at the far corner of a sheet: the table grows with the cells
     // there are, not with the positions they claim.
-    const long before = peakKb();
+    const long before = startPeak();
     QElapsedTimer clock;
     clock.start();
     WorkbookReader reader;
