@@ -663,6 +663,10 @@ void TestWorkbook::selJauhTetapHemat()
     QCOMPARE(int(t.rows.size()), 1048575);
     QCOMPARE(t.rows.back().at(16383), u"7"_s);
     QCOMPARE(t.rows[5].at(0), QString());
+    // Beyond the table nothing is read.
+    QCOMPARE(t.rows[t.rows.size()].at(0), QString());
+    QCOMPARE(t.rows.view(std::size_t(-1), 0), QStringView());
+    QCOMPARE(t.rows.back().at(16384), QString());
     QVERIFY(clock.elapsed() < 1000);
     QVERIFY2(peakKb() - before < 32 * 1024, qPrintable(QString::number(peakKb() - before)));
 }

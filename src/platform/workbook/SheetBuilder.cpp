@@ -9,7 +9,7 @@ namespace platform {
 
 QStringView WorkbookReader::Rows::view(std::size_t row, int column) const
 {
-    if (row + 1 >= m_start.size() || column < 0)
+    if (row >= size() || column < 0)
         return {};
     const auto first = m_cells.begin() + m_start[row];
     const auto last = m_cells.begin() + m_start[row + 1];
