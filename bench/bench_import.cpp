@@ -25,7 +25,7 @@
 #include "students/LembarSiswa.h"
 #include "students/RecordSiswa.h"
 
-#include "Berpasangan.h"
+#include "Pasangan.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -47,8 +47,6 @@
 #include <vector>
 
 namespace {
-
-using bench::berpasangan;
 
 constexpr int kSiswa = 10000;
 const QString kKunci = QStringLiteral("bench-key");
@@ -301,7 +299,7 @@ void BM_Impor(benchmark::State& state, Mesin* mesin)
     auto count = [mesin] {
         return mesin->connection->query(QStringLiteral("SELECT COUNT(*) FROM MASTERSISWA")).rows[0][0].text().toInt();
     };
-    berpasangan(
+    pasangan::ukur(
         state, "import, 10,000 (" + mesin->nama + ")", 1.5, [mesin] { mesin->bare->run(bareParse(g_buku)); },
         [&page] {
             pratinjau(page);
@@ -323,7 +321,7 @@ void BM_Pratinjau(benchmark::State& state)
     core::KoneksiDatabase() = g_mesin.front().connection;
     importer::ui::FfImport1 page;
     page.show();
-    berpasangan(
+    pasangan::ukur(
         state, "preview, 10,000", 1.5, [] { benchmark::DoNotOptimize(bareParse(g_buku)); },
         [&page] { pratinjau(page); });
     state.counters["rows"] = page.model()->rowCount();
@@ -338,7 +336,7 @@ int memoriAnak(const QString& buku)
     auto* page = new importer::ui::FfImport1;
     page->show();
     QCoreApplication::processEvents();
-    bench::ukurMemori([page] {
+    pasangan::ukurMemori([page] {
         pratinjau(*page);
         return page->model()->rowCount();
     });
@@ -350,7 +348,7 @@ double g_peakMb = -1;
 
 void BM_MemoriPratinjau(benchmark::State& state)
 {
-    g_peakMb = bench::memoriAnak(state, g_buku);
+    g_peakMb = pasangan::memoriAnak(state, g_buku);
 }
 
 } // namespace
@@ -380,12 +378,9 @@ int main(int argc, char** argv)
         ->Iterations(1);
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\n");
-    for (const bench::Figure& f : bench::figures())
-        std::printf("%-28s ours %8.1f ms, bare %8.1f ms: %.2fx (at most %.1fx)\n", f.name.c_str(), f.oursMs, f.bareMs,
-                    f.oursMs / f.bareMs, f.limit);
+    pasangan::cetak();
     if (g_peakMb >= 0)
-        std::printf("%-28s %.1f MB at the peak above the empty page (under 300 MB)\n", "preview of 10,000", g_peakMb);
+        std::printf("%-34s %.1f MB at the peak above the empty page (under 300 MB)\n", "preview of 10,000", g_peakMb);
 
     core::KoneksiDatabase() = db::notOpenConnection();
     importer::KoneksiExcel().close();

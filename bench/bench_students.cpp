@@ -13,7 +13,7 @@
 #include "students/RecordSiswa.h"
 #include "students/ui/AaSiswa.h"
 
-#include "Berpasangan.h"
+#include "Pasangan.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -34,8 +34,6 @@
 #include <vector>
 
 namespace {
-
-using bench::berpasangan;
 
 constexpr int kSiswa = 50000;
 const QString kKunci = QStringLiteral("bench-key");
@@ -139,7 +137,7 @@ void BM_IsiDaftar(benchmark::State& state)
     page.findChild<QAbstractButton*>(QStringLiteral("Semua"))->click();
     const auto bare = bareSelect(students::kueriIsi(page.filter()));
     // The page's own fill: query, rows into the model, the view brought up to date.
-    berpasangan(state, "fill, all 50,000", 1.5, bare, [&page] {
+    pasangan::ukur(state, "fill, all 50,000", 1.5, bare, [&page] {
         page.IsiLV1();
         QCoreApplication::processEvents();
     });
@@ -153,7 +151,7 @@ void BM_CariTidakAda(benchmark::State& state)
     page.findChild<QAbstractButton*>(QStringLiteral("Semua"))->click();
     page.findChild<QLineEdit*>(QStringLiteral("TxtCari"))->setText(QStringLiteral("tidak ada di mana pun"));
     const auto bare = bareSelect(students::kueriIsi(page.filter()));
-    berpasangan(state, "search, no match", 2.0, bare, [&page] {
+    pasangan::ukur(state, "search, no match", 2.0, bare, [&page] {
         page.LakukanPencarian();
         QCoreApplication::processEvents();
     });
@@ -213,8 +211,8 @@ void BM_Ekspor(benchmark::State& state)
     };
     OpenNothing opener;
     platform::DocumentOpener::setService(&opener);
-    berpasangan(state, "export, 10,000", 1.3, bare,
-                [&] { benchmark::DoNotOptimize(students::EksporLembarSiswa(*g_fixture->connection, lulus)); });
+    pasangan::ukur(state, "export, 10,000", 1.3, bare,
+                   [&] { benchmark::DoNotOptimize(students::EksporLembarSiswa(*g_fixture->connection, lulus)); });
     platform::DocumentOpener::setService(nullptr);
     state.counters["rows"] = double(cells.size());
 }
@@ -227,7 +225,7 @@ int memoriAnak(const QString& path)
     auto* page = new students::ui::AaSiswa;
     page->show();
     QCoreApplication::processEvents();
-    bench::ukurMemori([page] {
+    pasangan::ukurMemori([page] {
         page->findChild<QAbstractButton*>(QStringLiteral("Semua"))->click();
         QCoreApplication::processEvents();
         return page->model()->rowCount();
@@ -241,7 +239,7 @@ double g_peakMb = -1;
 
 void BM_MemoriDaftar(benchmark::State& state)
 {
-    g_peakMb = bench::memoriAnak(state, g_fixture->path);
+    g_peakMb = pasangan::memoriAnak(state, g_fixture->path);
 }
 
 } // namespace
@@ -271,12 +269,9 @@ int main(int argc, char** argv)
 
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\n");
-    for (const bench::Figure& f : bench::figures())
-        std::printf("%-18s ours %8.1f ms, bare %8.1f ms: %.2fx (at most %.1fx)\n", f.name.c_str(), f.oursMs, f.bareMs,
-                    f.oursMs / f.bareMs, f.limit);
+    pasangan::cetak();
     if (g_peakMb >= 0)
-        std::printf("%-18s %.1f MB at the peak above the empty page (under 100 MB)\n", "list of 50,000", g_peakMb);
+        std::printf("%-34s %.1f MB at the peak above the empty page (under 100 MB)\n", "list of 50,000", g_peakMb);
 
     core::KoneksiDatabase() = db::notOpenConnection();
     sqlite3_close_v2(g_fixture->bare);

@@ -38,14 +38,39 @@ public:
             Row(const Rows* rows, std::size_t row) : m_rows(rows), m_row(row) {}
             // Empty for an empty cell and for a column beyond the table.
             QString at(int column) const { return view(column).toString(); }
+            QString value(int column) const { return at(column); }
+            QString first() const { return at(0); }
+            QString last() const { return at(size() - 1); }
             QStringView view(int column) const { return m_rows->view(m_row, column); }
             int size() const { return m_rows->width(); }
+            // The row as a list, as wide as the table: for callers that take rows as lists.
             QStringList toList() const;
+            operator QStringList() const { return toList(); }
+            friend bool operator==(const Row& row, const QStringList& list) { return row.toList() == list; }
 
         private:
             const Rows* m_rows;
             std::size_t m_row;
         };
+
+        class const_iterator
+        {
+        public:
+            const_iterator(const Rows* rows, std::size_t row) : m_rows(rows), m_row(row) {}
+            Row operator*() const { return Row(m_rows, m_row); }
+            const_iterator& operator++()
+            {
+                ++m_row;
+                return *this;
+            }
+            bool operator==(const const_iterator& other) const = default;
+
+        private:
+            const Rows* m_rows;
+            std::size_t m_row;
+        };
+        const_iterator begin() const { return const_iterator(this, 0); }
+        const_iterator end() const { return const_iterator(this, size()); }
 
         std::size_t size() const { return m_start.empty() ? 0 : m_start.size() - 1; }
         bool empty() const { return size() == 0; }

@@ -346,6 +346,13 @@ void TestWorkbook::xlsx()
              (QStringList{u"1/31/2010"_s, u"1/25/2014 7:30:00 AM"_s, u"7/6/2009"_s, u"0.25"_s, u""_s, u""_s}));
     QCOMPARE(t.rows[2].toList(), QStringList(QList<QString>(6))); // the row left out is an empty row
     QCOMPARE(t.rows[3].toList(), (QStringList{u"TRUE"_s, u"2"_s, u""_s, u""_s, u""_s, u" jauh "_s}));
+    // Rows also read as lists, one after another.
+    QStringList first;
+    for (const QStringList& row : t.rows)
+        first << row.value(0);
+    QCOMPARE(first, (QStringList{u"007"_s, u"1/31/2010"_s, u""_s, u"TRUE"_s}));
+    QVERIFY(t.rows[0] == (QStringList{u"007"_s, u"Ani Ölçü"_s, u""_s, u"12345"_s, u""_s, u""_s}));
+    QCOMPARE(t.rows.back().last(), u" jauh "_s);
 
     // The other sheet is empty; a name in other letter case finds its sheet.
     QVERIFY(reader.readSheet(u"kedua"_s, t));
