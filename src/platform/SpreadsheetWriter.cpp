@@ -165,6 +165,26 @@ void SpreadsheetWriter::writeUtf8(int row, int column, const char* text, qsizety
     width = std::max(width, estimatedWidth(std::max<qsizetype>(longest, 1), style));
 }
 
+void SpreadsheetWriter::writeNumber(int row, int column, double value, Style style)
+{
+    if (!d->worksheet || row < 0 || column < 0)
+        return;
+    if (worksheet_write_number(d->worksheet, lxw_row_t(row), lxw_col_t(column), value,
+                               style == Style::Header ? d->header : nullptr) != LXW_NO_ERROR)
+        return;
+    if (std::size_t(column) >= d->widths.size())
+        d->widths.resize(std::size_t(column) + 1, 0.0);
+    double& width = d->widths[std::size_t(column)];
+    width = std::max(width, estimatedWidth(QString::number(value, 'g', 15).size(), style));
+}
+
+void SpreadsheetWriter::writeBlank(int row, int column, Style style)
+{
+    if (!d->worksheet || row < 0 || column < 0 || style == Style::Plain)
+        return;
+    worksheet_write_blank(d->worksheet, lxw_row_t(row), lxw_col_t(column), d->header);
+}
+
 bool SpreadsheetWriter::finish()
 {
     if (!d->workbook || d->finished)

@@ -8,8 +8,8 @@
 namespace platform {
 
 // Writes a new .xlsx workbook of one worksheet, "Sheet1", where the spreadsheet
-// application used to be driven. Every cell is a string: numbers keep their
-// leading zeros and nothing becomes a formula. The file is new, readable by its
+// application used to be driven. Cells are strings unless written as numbers:
+// texts keep their leading zeros and nothing becomes a formula. The file is new, readable by its
 // owner only (0600), with an unpredictable name, in a private folder (0700).
 // Column widths are estimated from the contents when the workbook is finished.
 class SpreadsheetWriter
@@ -39,6 +39,10 @@ public:
     // longest line in characters for the column width; for callers that convert
     // their values elsewhere.
     void writeUtf8(int row, int column, const char* text, qsizetype longestLine, Style style = Style::Plain);
+    // A number cell, for values the database gives as numbers.
+    void writeNumber(int row, int column, double value, Style style = Style::Plain);
+    // Gives an empty cell the style (a styled header range wider than its texts).
+    void writeBlank(int row, int column, Style style);
     // The length write() measures a text by.
     static qsizetype longestLine(QStringView text);
 

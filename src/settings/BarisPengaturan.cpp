@@ -88,8 +88,8 @@ HasilSimpan simpanBaris(db::Connection& connection, const QString& jenis, const 
             return hasil;
         }
     }
-    if (nilai.isEmpty() || nilai.size() > 20)
-        return gagal(db::Error{db::ErrorKind::Other, QStringLiteral("No values to store")});
+    if (nilai.size() > 20)
+        return gagal(db::Error{db::ErrorKind::Other, QStringLiteral("Too many values")});
 
     db::Transaction transaksi(connection);
     if (!transaksi.beginError().ok())
@@ -108,9 +108,11 @@ HasilSimpan simpanBaris(db::Connection& connection, const QString& jenis, const 
         if (!ada || !*ada)
             return gagal(e);
     }
-    e = tulisBarisPertama(connection, jenis, nilai);
-    if (!e.ok())
-        return gagal(e);
+    if (!nilai.isEmpty()) {
+        e = tulisBarisPertama(connection, jenis, nilai);
+        if (!e.ok())
+            return gagal(e);
+    }
     e = transaksi.commit();
     if (!e.ok())
         return gagal(e);

@@ -33,7 +33,7 @@ struct HasilSimpan
 // Stores the values into Nilai01, Nilai02, ... of the kind's first row, creating
 // the row when the kind has none. A value over the column's limit refuses the
 // whole save before anything is written; otherwise the row is written whole or
-// not at all.
+// not at all. With no values it only makes sure the kind has its row.
 HasilSimpan simpanBaris(db::Connection& connection, const QString& jenis, const QStringList& nilai);
 
 } // namespace settings

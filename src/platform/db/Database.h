@@ -64,6 +64,12 @@ public:
     virtual int columnCount() const = 0;
     virtual bool isNull(int column) const = 0;
     virtual QString text(int column) const = 0; // empty for NULL
+    // Whether the engine gives the value as a number (a numeric column or value), not as text.
+    virtual bool isNumber(int column) const
+    {
+        Q_UNUSED(column);
+        return false;
+    }
     Value value(int column) const { return isNull(column) ? Value() : Value(text(column)); }
 };
 

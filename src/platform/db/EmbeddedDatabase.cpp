@@ -39,6 +39,11 @@ public:
     explicit StatementCursor(sqlite3_stmt* stmt) : m_stmt(stmt) {}
     int columnCount() const override { return sqlite3_column_count(m_stmt); }
     bool isNull(int column) const override { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+    bool isNumber(int column) const override
+    {
+        const int type = sqlite3_column_type(m_stmt, column);
+        return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+    }
     QString text(int column) const override
     {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));

@@ -56,11 +56,20 @@ Error errorOf(MYSQL_STMT* stmt)
     return Error{kindOf(mysql_stmt_errno(stmt)), QString::fromUtf8(mysql_stmt_error(stmt))};
 }
 
+// Which result columns the server gives as numbers.
+std::vector<bool> numericColumns(const MYSQL_FIELD* fields, unsigned count)
+{
+    std::vector<bool> numbers(count);
+    for (unsigned i = 0; i < count; ++i)
+        numbers[i] = IS_NUM(fields[i].type);
+    return numbers;
+}
+
 // A row of the text protocol.
 class TextCursor : public RowCursor
 {
 public:
-    explicit TextCursor(int count) : m_count(count) {}
+    TextCursor(int count, std::vector<bool> numbers) : m_count(count), m_numbers(std::move(numbers)) {}
     void set(MYSQL_ROW row, const unsigned long* lengths)
     {
         m_row = row;
@@ -68,6 +77,7 @@ public:
     }
     int columnCount() const override { return m_count; }
     bool isNull(int column) const override { return m_row[column] == nullptr; }
+    bool isNumber(int column) const override { return m_numbers[std::size_t(column)]; }
     QString text(int column) const override
     {
         if (!m_row[column])
@@ -77,6 +87,7 @@ public:
 
 private:
     int m_count;
+    std::vector<bool> m_numbers;
     MYSQL_ROW m_row = nullptr;
     const unsigned long* m_lengths = nullptr;
 };
@@ -85,9 +96,9 @@ private:
 class BoundCursor : public RowCursor
 {
 public:
-    explicit BoundCursor(unsigned count)
+    BoundCursor(unsigned count, std::vector<bool> numbers)
         : m_binds(count), m_buffers(count, std::vector<char>(kFirstBuffer)), m_whole(count), m_lengths(count),
-          m_nulls(count), m_errors(count), m_fetchedWhole(count)
+          m_nulls(count), m_errors(count), m_fetchedWhole(count), m_numbers(std::move(numbers))
     {
         for (unsigned i = 0; i < count; ++i) {
             MYSQL_BIND& b = m_binds[i];
@@ -130,6 +141,7 @@ public:
 
     int columnCount() const override { return int(m_binds.size()); }
     bool isNull(int column) const override { return m_nulls[std::size_t(column)] != 0; }
+    bool isNumber(int column) const override { return m_numbers[std::size_t(column)]; }
     QString text(int column) const override
     {
         const auto c = std::size_t(column);
@@ -148,6 +160,7 @@ private:
     std::vector<my_bool> m_nulls;
     std::vector<my_bool> m_errors;
     std::vector<bool> m_fetchedWhole;
+    std::vector<bool> m_numbers;
 };
 
 class ServerConnection : public Connection
@@ -231,7 +244,7 @@ private:
         const MYSQL_FIELD* fields = mysql_fetch_fields(res);
         for (unsigned i = 0; i < count; ++i)
             m_lastColumns << QString::fromUtf8(fields[i].name, qsizetype(fields[i].name_length));
-        TextCursor cursor{int(count)};
+        TextCursor cursor{int(count), numericColumns(fields, count)};
         while (MYSQL_ROW row = mysql_fetch_row(res)) {
             cursor.set(row, mysql_fetch_lengths(res));
             if (fn && !fn(cursor))
@@ -312,9 +325,10 @@ private:
         const MYSQL_FIELD* fields = mysql_fetch_fields(meta);
         for (unsigned i = 0; i < count; ++i)
             m_lastColumns << QString::fromUtf8(fields[i].name, qsizetype(fields[i].name_length));
+        std::vector<bool> numbers = numericColumns(fields, count);
         mysql_free_result(meta);
 
-        BoundCursor cursor{count};
+        BoundCursor cursor{count, std::move(numbers)};
         if (mysql_stmt_store_result(stmt) != 0 || mysql_stmt_bind_result(stmt, cursor.binds()) != 0)
             return errorOf(stmt);
         for (;;) {

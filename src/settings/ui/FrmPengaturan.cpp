@@ -14,12 +14,16 @@
 #include "platform/ui/ZnFrame.h"
 #include "settings/Pengaturan.h"
 #include "settings/ui/FrmPengaturanDBHapus.h"
+#include "settings/ui/LaporanSimpan.h"
+#include "settings/CahDrawer.h"
+#include "settings/PengaturanPenjualan.h"
 #include "shell/AaaaTheme.h"
 #include "shell/Akun.h"
 #include "shell/Sesi.h"
 #include "shell/ui/FrmOperator.h"
 #include "shell/ui/FrmUtama.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QEvent>
 #include <QHeaderView>
@@ -111,24 +115,6 @@ QWidget* pemilik(QWidget* page)
 void gagal()
 {
     MessageBox::show(QStringLiteral("Eksekusi tidak dapat dijalankan.."));
-}
-
-// What a settings save tells the user: success only once the values are stored.
-void laporkanSimpan(const HasilSimpan& hasil, const QString& pesanBerhasil, const QList<QLineEdit*>& kotak)
-{
-    switch (hasil.status) {
-    case HasilSimpan::Tersimpan:
-        MessageBox::show(pesanBerhasil, QString(), MessageBox::Information);
-        return;
-    case HasilSimpan::TerlaluPanjang:
-        core::tampilkanIsianTerlaluPanjang();
-        if (hasil.nilaiTerlaluPanjang >= 1 && hasil.nilaiTerlaluPanjang <= kotak.size())
-            kotak.at(hasil.nilaiTerlaluPanjang - 1)->setFocus();
-        return;
-    case HasilSimpan::Gagal:
-        break;
-    }
-    MessageBox::show(QStringLiteral("Pengaturan gagal disimpan ke database pusat"));
 }
 
 } // namespace
@@ -270,6 +256,8 @@ void FrmPengaturan::muat()
     core::BukaKoneksi();
     IsiLV1();
     MenampilkanHeaderFooter();
+    MenampilkanRubahTanggalHarga();
+    MenampilkanPembulatanPenjualan();
     MenampilkanTitleBar();
 }
 
@@ -439,6 +427,100 @@ void FrmPengaturan::HapusItemTerpilih()
         return;
     }
     IsiLV1();
+}
+
+void FrmPengaturan::TesCashDrawer()
+{
+    if (MessageBox::show(
+            QStringLiteral("Perhatian, ketika anda melakukan klik tes, ketika nomor port yang anda tentukan tidak valid, "
+                           "kemungkinan aplikasi akan Not Responding. Sebelum melakukan tes pastikan nomor port sudah "
+                           "benar. Apakah anda akan melanjutkan tes ?"),
+            QStringLiteral("KONFIRMASI PORT"), MessageBox::Question, MessageBox::Yes | MessageBox::No,
+            MessageBox::Yes) != MessageBox::Yes)
+        return;
+    QCoreApplication::processEvents();
+    // The page has no port or code input: the test sends to an empty port name, which fails.
+    if (BukaLaciKas(m_portCashDrawer, m_kodeCashDrawer))
+        MessageBox::show(QStringLiteral("Tes telah dilaksanan"), QString(), MessageBox::Information);
+    else
+        MessageBox::show(QStringLiteral("Belum cocok, coba dengan nomor port dan atau kode escape yang lain"), QString(),
+                         MessageBox::Warning);
+}
+
+void FrmPengaturan::SimpanCashDrawer()
+{
+    if (MessageBox::show(
+            QStringLiteral("Perhatian, ketika anda melakukan klik Save, ketika nomor port yang anda tentukan tidak "
+                           "valid, kemungkinan aplikasi akan Not Responding ketika melakukan penyimpanan transaksi "
+                           "penjualan (KASIR). Sebelum melakukan save silakan Tes dulu pastikan nomor port sudah benar "
+                           "dan cashdrawer berhasil keluar. Apakah anda akan melanjutkan save ?"),
+            QStringLiteral("KONFIRMASI SIMPAN"), MessageBox::Question, MessageBox::Yes | MessageBox::No,
+            MessageBox::Yes) != MessageBox::Yes)
+        return;
+    // The port and code inputs the save would store are not on the page: nothing is written.
+    MessageBox::show(QStringLiteral("Pengaturan CashDrawer berhasil disimpan    "), QString(), MessageBox::Information);
+}
+
+void FrmPengaturan::MenyimpanRubahTanggalHarga()
+{
+    // The page has none of the six inputs: the row is made when missing and keeps its values.
+    laporkanSimpan(simpanRubahTanggalHarga(*core::KoneksiDatabase(), {}),
+                   QStringLiteral("Pengaturan RubahTanggalHarga berhasil disimpan     "));
+    m_cmdKeluar->setFocus();
+}
+
+void FrmPengaturan::MenampilkanRubahTanggalHarga()
+{
+    m_rubahTanggalHarga = bacaRubahTanggalHarga(*core::KoneksiDatabase());
+}
+
+void FrmPengaturan::MenyimpanPembulatanPenjualan()
+{
+    // Nothing on the page sets the rounding: its empty value reads as 0.
+    laporkanSimpan(simpanPembulatanPenjualan(*core::KoneksiDatabase(), m_teksPembulatanPenjualan),
+                   QStringLiteral("Pengaturan PembualatanPenjualan berhasil disimpan     "));
+    m_cmdKeluar->setFocus();
+}
+
+void FrmPengaturan::MenampilkanPembulatanPenjualan()
+{
+    if (const auto n = bacaPembulatanPenjualan(*core::KoneksiDatabase()))
+        m_pembulatanPenjualan = *n;
+}
+
+void FrmPengaturan::PemicuRubahTanggalHarga1()
+{
+    MenyimpanRubahTanggalHarga();
+}
+
+void FrmPengaturan::PemicuRubahTanggalHarga2()
+{
+    MenyimpanRubahTanggalHarga();
+}
+
+void FrmPengaturan::PemicuRubahTanggalHarga3()
+{
+    MenyimpanRubahTanggalHarga();
+}
+
+void FrmPengaturan::PemicuRubahTanggalHarga4()
+{
+    MenyimpanRubahTanggalHarga();
+}
+
+void FrmPengaturan::PemicuRubahTanggalHarga5()
+{
+    MenyimpanRubahTanggalHarga();
+}
+
+void FrmPengaturan::PemicuRubahTanggalHarga6()
+{
+    MenyimpanRubahTanggalHarga();
+}
+
+void FrmPengaturan::PemicuPembulatanPenjualan()
+{
+    MenyimpanPembulatanPenjualan();
 }
 
 } // namespace settings::ui

@@ -2,6 +2,9 @@
 
 #include "shell/ui/Halaman.h"
 
+#include <optional>
+#include <vector>
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -38,6 +41,21 @@ public:
     void MenampilkanHeaderFooter();
     void MenyimpanHeaderFooter();
 
+    // Sales settings. No control of the page raises these; the load runs the two show procedures.
+    void TesCashDrawer();
+    void SimpanCashDrawer();
+    void MenyimpanRubahTanggalHarga();
+    void MenampilkanRubahTanggalHarga();
+    void MenyimpanPembulatanPenjualan();
+    void MenampilkanPembulatanPenjualan();
+    void PemicuRubahTanggalHarga1();
+    void PemicuRubahTanggalHarga2();
+    void PemicuRubahTanggalHarga3();
+    void PemicuRubahTanggalHarga4();
+    void PemicuRubahTanggalHarga5();
+    void PemicuRubahTanggalHarga6();
+    void PemicuPembulatanPenjualan();
+
     void CmdTitleBar_Click();
     void CmdHeader_Click();
     void CmdLokasiDatabase_Click();
@@ -68,6 +86,13 @@ private:
     QLabel* m_txtLokasiDatabase2;
     QLabel* m_txtLokasiDatabase3;
     platform::CandyButton* m_cmdKeluar;
+
+    // Values of the sales settings that nothing on the page sets or shows.
+    QString m_portCashDrawer;
+    QString m_kodeCashDrawer;
+    QString m_teksPembulatanPenjualan;
+    std::vector<std::optional<QString>> m_rubahTanggalHarga;
+    double m_pembulatanPenjualan = 0;
 };
 
 } // namespace settings::ui

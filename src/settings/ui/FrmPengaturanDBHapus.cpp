@@ -1,17 +1,22 @@
 #include "settings/ui/FrmPengaturanDBHapus.h"
 
 #include "core/Koneksi.h"
+#include "core/Konstanta.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/CandyButton.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/OwnedDialog.h"
 #include "platform/ui/Twips.h"
+#include "settings/CadanganDatabase.h"
 #include "settings/HapusData.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 
 #include <functional>
@@ -58,6 +63,39 @@ QPixmap gambarHeader(const QSize& size)
     return pm;
 }
 
+// A database drum with an arrow out of it (backup) or into it (restore).
+QIcon gambarDatabase(bool keluar)
+{
+    QPixmap pm(48, 48);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 70, 120), 2));
+    p.setBrush(QColor(120, 160, 215));
+    p.drawRect(6, 10, 24, 28);
+    p.drawEllipse(6, 4, 24, 12);
+    p.drawEllipse(6, 32, 24, 12);
+    p.setPen(QPen(keluar ? QColor(0, 140, 0) : QColor(200, 90, 0), 4));
+    const int from = keluar ? 28 : 46;
+    const int to = keluar ? 46 : 28;
+    p.drawLine(from, 24, to, 24);
+    const int tip = to + (keluar ? -6 : 6);
+    p.drawLine(to, 24, tip, 18);
+    p.drawLine(to, 24, tip, 30);
+    return QIcon(pm);
+}
+
+QPushButton* tombolGambar(QWidget* parent, const char* name, bool keluar, const QRect& geometry)
+{
+    auto* b = new QPushButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setIcon(gambarDatabase(keluar));
+    b->setIconSize(QSize(48, 48));
+    b->setGeometry(geometry);
+    b->hide(); // nothing in the program shows them
+    return b;
+}
+
 } // namespace
 
 FrmPengaturanDBHapus::FrmPengaturanDBHapus(QWidget* parent)
@@ -83,6 +121,11 @@ FrmPengaturanDBHapus::FrmPengaturanDBHapus(QWidget* parent)
     label1->setFont(judul);
     label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label1->setGeometry(twRect(120, 0, 4215, 495));
+
+    auto* backup = tombolGambar(this, "CmdBackup", true, twRect(120, 600, 1335, 975));
+    auto* restore = tombolGambar(this, "Command2", false, twRect(1680, 600, 1335, 975));
+    connect(backup, &QAbstractButton::clicked, this, &FrmPengaturanDBHapus::FungsiBackUpDatabase);
+    connect(restore, &QAbstractButton::clicked, this, &FrmPengaturanDBHapus::FungsiRestoreDatabase);
 
     auto* close = new platform::CandyButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("CmdClose"));
@@ -164,6 +207,77 @@ void FrmPengaturanDBHapus::hapusEntri(int index)
 void FrmPengaturanDBHapus::CmdClose_Click()
 {
     close();
+}
+
+} // namespace settings::ui
+
+namespace settings::ui {
+
+void FrmPengaturanDBHapus::FungsiBackUpDatabase()
+{
+    // The server keeps its own data: there is no file to copy.
+    if (core::pakaiServer())
+        return;
+    platform::FileDialog::Request request;
+    request.title = QStringLiteral("Backup Database");
+    request.folder = QFileInfo(core::LokasiDatabase()).absolutePath();
+    request.filter = QStringLiteral("File Database (*.mdb)");
+    request.initialName = namaCadangan(tanggalHariIni(), QStringLiteral("-DatabaseLumbrast.mdb"));
+    request.save = true;
+    const QString target = platform::FileDialog::choose(this, request);
+    // A cancel copies nothing anywhere.
+    if (target.isEmpty())
+        return;
+    if (cadangkanDatabase({target}))
+        MessageBox::show(QStringLiteral("Database berhasil dibackup"), QString(), MessageBox::Information);
+    else
+        MessageBox::show(QStringLiteral("Database gagal dibackup"), QString(), MessageBox::Warning);
+}
+
+void FrmPengaturanDBHapus::FungsiRestoreDatabase()
+{
+    if (core::pakaiServer())
+        return;
+    platform::FileDialog::Request request;
+    request.title = QStringLiteral("Restore Database");
+    request.folder = QFileInfo(core::LokasiDatabase()).absolutePath();
+    request.filter = QStringLiteral("File Database (*.mdb)");
+    const QString sumber = platform::FileDialog::choose(this, request);
+    if (sumber.isEmpty())
+        return;
+    if (fileSama(sumber, core::LokasiDatabase())) {
+        MessageBox::show(QStringLiteral("File yang dipilih adalah database yang sedang dipakai, database tidak diubah"),
+                         QString(), MessageBox::Warning);
+        return;
+    }
+    if (MessageBox::show(QStringLiteral("Anda akan me-Restore file database dari hasil Backup sebelumnya, Database yang "
+                                        "ada akan dihapus Total dan akan diganti dengan Database back up yang telah "
+                                        "Anda pilih, untuk melanjutkan tekan YES, untuk membatalkan tekan NO "),
+                         QStringLiteral("PERINGATAN !!!"), MessageBox::Warning, MessageBox::Yes | MessageBox::No,
+                         MessageBox::No) != MessageBox::Yes)
+        return;
+    if (MessageBox::show(QStringLiteral("Tekan OK untuk melanjutkan, tekan CANCEL untuk membatalkan   "),
+                         QStringLiteral("Konfirmasi Ulang"), MessageBox::Warning, MessageBox::Ok | MessageBox::Cancel,
+                         MessageBox::Cancel) != MessageBox::Ok)
+        return;
+    switch (pulihkanDatabase(sumber)) {
+    case HasilRestore::Berhasil:
+        MessageBox::show(QStringLiteral("Database berhasil di-Restore  "), QStringLiteral("Berhasil"),
+                         MessageBox::Information);
+        return;
+    case HasilRestore::FileDatabaseSendiri:
+        MessageBox::show(QStringLiteral("File yang dipilih adalah database yang sedang dipakai, database tidak diubah"),
+                         QString(), MessageBox::Warning);
+        return;
+    case HasilRestore::BukanDatabase:
+        MessageBox::show(QStringLiteral("File yang dipilih bukan database backup yang sah, database tidak diubah"),
+                         QString(), MessageBox::Warning);
+        return;
+    case HasilRestore::Gagal:
+        MessageBox::show(QStringLiteral("Database gagal di-Restore, database lama tetap dipakai"), QString(),
+                         MessageBox::Warning);
+        return;
+    }
 }
 
 } // namespace settings::ui

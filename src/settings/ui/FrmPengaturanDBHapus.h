@@ -22,6 +22,10 @@ public:
     // The clearing action of entry A1 .. A12 (index 0 .. 11).
     void hapusEntri(int index);
     void CmdClose_Click();
+
+    // Behind the buttons CmdBackup and Command2, which are never shown.
+    void FungsiBackUpDatabase();
+    void FungsiRestoreDatabase();
 };
 
 } // namespace settings::ui

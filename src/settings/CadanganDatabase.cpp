@@ -1,0 +1,223 @@
+#include "settings/CadanganDatabase.h"
+
+#include "core/Koneksi.h"
+#include "platform/SettingsStore.h"
+#include "platform/db/EmbeddedDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace settings {
+
+namespace {
+
+std::function<QDate()> g_sumberTanggal;
+
+bool syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// A new file beside the target, holding every byte of the source, on disk.
+// Its path, or an empty text when it could not be made whole.
+QString salinKeFileBaru(const QString& sumber, const QString& target)
+{
+    QFile in(sumber);
+    if (!in.open(QIODevice::ReadOnly))
+        return QString();
+    const QFileInfo t(target);
+    QTemporaryFile out(t.absoluteDir().filePath(QStringLiteral(".") + t.fileName() + QStringLiteral(".XXXXXX")));
+    out.setAutoRemove(true);
+    if (!out.open())
+        return QString();
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(buffer.data(), buffer.size());
+        if (n < 0)
+            return QString();
+        if (n == 0)
+            break;
+        if (out.write(buffer.constData(), n) != n)
+            return QString();
+    }
+    if (!out.flush() || ::fsync(out.handle()) != 0)
+        return QString();
+    // A replaced file keeps the permissions it had; a new one takes the source's.
+    out.setPermissions(t.exists() ? QFile::permissions(target) : in.permissions());
+    out.setAutoRemove(false);
+    return out.fileName();
+}
+
+bool gantiDengan(const QString& baru, const QString& target)
+{
+    if (::rename(QFile::encodeName(baru).constData(), QFile::encodeName(target).constData()) != 0)
+        return false;
+    syncFolder(QFileInfo(target).absolutePath());
+    return true;
+}
+
+// The keys to try, in the order the connection tries them; only the one the
+// database was last opened with when that is known.
+QStringList kunciDatabase()
+{
+    const QList<const platform::Setting*> semua{&platform::settings::passwordDatabaseMdb(),
+                                                &platform::settings::passwordDatabaseLain(),
+                                                &platform::settings::passwordDatabaseCadangan()};
+    for (const core::PercobaanKoneksi& p : core::percobaanTerakhir()) {
+        if (!p.berhasil)
+            continue;
+        for (const platform::Setting* s : semua) {
+            if (s->key == p.passwordSetting)
+                return {platform::SettingsStore::value(*s)};
+        }
+    }
+    QStringList keys;
+    for (const platform::Setting* s : semua)
+        keys << platform::SettingsStore::value(*s);
+    return keys;
+}
+
+bool databaseRegister(const QString& path)
+{
+    for (const QString& key : kunciDatabase()) {
+        db::ConnectionPtr c = db::openEmbedded(path, key);
+        if (!c)
+            continue;
+        for (const char* tabel : {"MASTERSISWA", "MASTERCATATAN", "MASTERUSER", "Pengaturan"}) {
+            db::Error e;
+            c->tableColumns(QString::fromLatin1(tabel), &e);
+            if (!e.ok())
+                return false;
+        }
+        const db::Result r = c->query(QStringLiteral("PRAGMA quick_check"));
+        return r.ok() && r.rows.size() == 1 && r.rows.front().front().text() == QLatin1String("ok");
+    }
+    return false;
+}
+
+// A second name for the old file (a hard link), so it can come back.
+QString simpanLama(const QString& target)
+{
+    const QFileInfo t(target);
+    for (int i = 0; i < 16; ++i) {
+        const QString lama = t.absoluteDir().filePath(
+            QStringLiteral(".%1.lama-%2").arg(t.fileName()).arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                                  QLatin1Char('0')));
+        if (::link(QFile::encodeName(target).constData(), QFile::encodeName(lama).constData()) == 0)
+            return lama;
+        if (errno != EEXIST)
+            break;
+    }
+    return QString();
+}
+
+} // namespace
+
+QString namaCadangan(const QDate& tanggal, const QString& akhiran)
+{
+    return tanggal.toString(QStringLiteral("yyyy-MM-dd")) + akhiran;
+}
+
+QDate tanggalHariIni()
+{
+    return g_sumberTanggal ? g_sumberTanggal() : QDate::currentDate();
+}
+
+void setSumberTanggal(std::function<QDate()> sumber)
+{
+    g_sumberTanggal = std::move(sumber);
+}
+
+bool fileSama(const QString& a, const QString& b)
+{
+    struct stat sa;
+    struct stat sb;
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool salinFileUtuh(const QString& sumber, const QString& target)
+{
+    if (fileSama(sumber, target))
+        return true;
+    const QString baru = salinKeFileBaru(sumber, target);
+    if (baru.isEmpty())
+        return false;
+    if (!gantiDengan(baru, target)) {
+        QFile::remove(baru);
+        return false;
+    }
+    return true;
+}
+
+bool cadangkanDatabase(const QStringList& target)
+{
+    const QString sumber = core::LokasiDatabase();
+    // No database work runs between here and the reopening: one thread.
+    core::KoneksiDatabase() = db::notOpenConnection();
+    bool semua = !sumber.isEmpty() && QFileInfo(sumber).isFile();
+    for (const QString& t : target)
+        semua = semua && salinFileUtuh(sumber, t);
+    core::BukaKoneksi();
+    return semua;
+}
+
+HasilRestore pulihkanDatabase(const QString& sumber, const KaitanRestore& kaitan)
+{
+    const QString target = core::LokasiDatabase();
+    auto langkah = [&](LangkahRestore l) { return !kaitan || kaitan(l); };
+    if (target.isEmpty() || fileSama(sumber, target))
+        return HasilRestore::FileDatabaseSendiri;
+
+    // The copy is made and checked while the database stays open and in use.
+    QString baru = langkah(LangkahRestore::Salin) ? salinKeFileBaru(sumber, target) : QString();
+    if (baru.isEmpty())
+        return HasilRestore::Gagal;
+    if (!langkah(LangkahRestore::Periksa) || !databaseRegister(baru)) {
+        QFile::remove(baru);
+        return HasilRestore::BukanDatabase;
+    }
+
+    auto batal = [&](const QString& lama) {
+        QFile::remove(baru);
+        if (!lama.isEmpty())
+            QFile::remove(lama);
+        core::BukaKoneksi();
+        return HasilRestore::Gagal;
+    };
+    if (!langkah(LangkahRestore::Tutup))
+        return batal(QString());
+    core::KoneksiDatabase() = db::notOpenConnection();
+    const QString lama = langkah(LangkahRestore::SimpanLama) ? simpanLama(target) : QString();
+    if (lama.isEmpty())
+        return batal(QString());
+    if (!langkah(LangkahRestore::Ganti) || !gantiDengan(baru, target))
+        return batal(lama);
+
+    // From here the restored file is the database; the old one waits under its second name.
+    if (!langkah(LangkahRestore::BukaLagi) || !core::BukaKoneksi()) {
+        core::KoneksiDatabase() = db::notOpenConnection();
+        if (gantiDengan(lama, target))
+            core::BukaKoneksi();
+        return HasilRestore::Gagal;
+    }
+    if (langkah(LangkahRestore::HapusLama))
+        QFile::remove(lama);
+    return HasilRestore::Berhasil;
+}
+
+} // namespace settings

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Backing up the database file and putting a backup back in its place. Only
+// the embedded engine has a file; the callers do nothing on the server.
+namespace settings {
+
+// "2014-01-25-DatabaseLumbrast.mdb": the date, then the ending.
+QString namaCadangan(const QDate& tanggal, const QString& akhiran);
+
+// Today, for the backup names; tests put a fixed date in its place (an empty function restores the clock).
+QDate tanggalHariIni();
+void setSumberTanggal(std::function<QDate()> sumber);
+
+// Copies a file whole: a new file beside the target takes the target's place
+// only once every byte is on disk, so a failed copy leaves an earlier file of
+// that name as it was. Copying a file onto itself changes nothing.
+bool salinFileUtuh(const QString& sumber, const QString& target);
+
+// Copies the database file at LokasiDatabase to each target in turn. The
+// shared connection is closed for the copies and opened again on every path.
+// True when every copy was made.
+bool cadangkanDatabase(const QStringList& target);
+
+// Whether two paths name the same file (links and other spellings included).
+bool fileSama(const QString& a, const QString& b);
+
+enum class HasilRestore {
+    Berhasil,
+    FileDatabaseSendiri, // the chosen file is the database in use
+    BukanDatabase,       // does not open with the key or lacks the register's tables
+    Gagal,               // the old database is back in place and in use
+};
+
+// The steps of a restore, in order. A kill at any of them leaves a whole
+// database at the configured path: the old one up to the rename, the new one after.
+enum class LangkahRestore { Salin, Periksa, Tutup, SimpanLama, Ganti, BukaLagi, HapusLama };
+
+// Called before each step; false makes that step fail (tests).
+using KaitanRestore = std::function<bool(LangkahRestore)>;
+
+// Replaces the database file at LokasiDatabase by the chosen backup: the backup
+// is copied beside the database and checked there (it must open with the
+// database key and hold the register's tables) while the database stays in use;
+// then the shared connection is closed, the old file kept under a second name,
+// the copy renamed over the database and the connection opened on it. When
+// that reopening fails, the old file goes back and is opened again.
+HasilRestore pulihkanDatabase(const QString& sumber, const KaitanRestore& kaitan = {});
+
+} // namespace settings
