@@ -6,6 +6,7 @@
 #include "support/DocumentDoubles.h"
 #include "support/Doubles.h"
 #include "support/Fixtures.h"
+#include "support/XlsxParts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,29 +14,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <minizip/unzip.h>
 
 using namespace students;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QByteArray entry(const QString& xlsx, const char* name)
-{
-    QByteArray out;
-    unzFile zip = unzOpen64(QFile::encodeName(xlsx).constData());
-    if (!zip)
-        return out;
-    if (unzLocateFile(zip, name, 1) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
-        char buffer[65536];
-        int n;
-        while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
-            out.append(buffer, n);
-        unzCloseCurrentFile(zip);
-    }
-    unzClose(zip);
-    return out;
-}
 
 // Every cell of the sheet is a string: no formula, no number, no other type.
 void semuaSel(const QByteArray& sheet, const QString& jenis)
@@ -153,9 +136,9 @@ void TestLembarSiswa::eksporFilterDibacaKembali()
         QCOMPARE(table.rows[1].at(c), expected);
     }
 
-    const QByteArray sheet = entry(path, "xl/worksheets/sheet1.xml");
+    const QByteArray sheet = testing::xlsxEntry(path, "xl/worksheets/sheet1.xml");
     semuaSel(sheet, u"s"_s);
-    const QByteArray styles = entry(path, "xl/styles.xml");
+    const QByteArray styles = testing::xlsxEntry(path, "xl/styles.xml");
     QVERIFY(styles.contains("<b/>"));
     QVERIFY(styles.contains("FF0000FF"));
     // Widths from the contents: the longest value's column is the widest.
@@ -178,7 +161,7 @@ void TestLembarSiswa::lembarBesarDitulisLangsungKeDisk()
     QVERIFY(t.commit().ok());
     testing::RecordingDocumentOpener opener;
     const QString path = EksporLembarSiswa(*m_db, FilterSiswa());
-    const QByteArray sheet = entry(path, "xl/worksheets/sheet1.xml");
+    const QByteArray sheet = testing::xlsxEntry(path, "xl/worksheets/sheet1.xml");
     semuaSel(sheet, u"inlineStr"_s);
     platform::WorkbookReader reader;
     platform::WorkbookReader::Table table;

@@ -1,5 +1,8 @@
 #include "platform/ui/Pictures.h"
 
+#include <QLinearGradient>
+#include <QPainter>
+
 // The resources live in a static library: nothing references them unless we ask.
 static void initRegisterResources()
 {
@@ -54,6 +57,19 @@ QPixmap skinPicture(int theme)
     default:
         return QPixmap(QStringLiteral(":/skins/black.png"));
     }
+}
+
+QPixmap headerPicture(const QSize& size)
+{
+    QPixmap pm(size);
+    QPainter p(&pm);
+    QLinearGradient g(0, 0, 0, size.height());
+    g.setColorAt(0.0, QColor(235, 243, 252));
+    g.setColorAt(1.0, QColor(165, 196, 232));
+    p.fillRect(pm.rect(), g);
+    p.setPen(QColor(120, 150, 200));
+    p.drawLine(0, size.height() - 1, size.width(), size.height() - 1);
+    return pm;
 }
 
 } // namespace platform

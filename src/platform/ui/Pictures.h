@@ -16,4 +16,7 @@ QIcon mainImage(int index);
 // A vertical gradient meant to be stretched; its bottom rows are the theme's back colour.
 QPixmap skinPicture(int theme);
 
+// The header strip of a link panel: light blue fading darker, a rule at its foot.
+QPixmap headerPicture(const QSize& size);
+
 } // namespace platform

@@ -5,21 +5,19 @@
 #include "platform/MessageBox.h"
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/LinkLabel.h"
 #include "platform/ui/OwnedDialog.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/Twips.h"
 #include "settings/CadanganDatabase.h"
 #include "settings/HapusData.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QFileInfo>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-
-#include <functional>
 
 namespace settings::ui {
 
@@ -28,40 +26,6 @@ namespace {
 using platform::MessageBox;
 using platform::tw;
 using platform::twRect;
-
-// A link-like entry: a label that clicks when the mouse is released over it.
-class LabelEntri : public QLabel
-{
-public:
-    LabelEntri(const QString& text, QWidget* parent, std::function<void()> onClick)
-        : QLabel(text, parent), m_onClick(std::move(onClick))
-    {
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onClick();
-        QLabel::mouseReleaseEvent(event);
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
-
-QPixmap gambarHeader(const QSize& size)
-{
-    QPixmap pm(size);
-    QPainter p(&pm);
-    QLinearGradient g(0, 0, 0, size.height());
-    g.setColorAt(0.0, QColor(235, 243, 252));
-    g.setColorAt(1.0, QColor(165, 196, 232));
-    p.fillRect(pm.rect(), g);
-    p.setPen(QColor(120, 150, 200));
-    p.drawLine(0, size.height() - 1, size.width(), size.height() - 1);
-    return pm;
-}
 
 // A database drum with an arrow out of it (backup) or into it (restore).
 QIcon gambarDatabase(bool keluar)
@@ -94,6 +58,12 @@ QPushButton* tombolGambar(QWidget* parent, const char* name, bool keluar, const 
     b->setGeometry(geometry);
     b->hide(); // nothing in the program shows them
     return b;
+}
+
+void tolakDatabaseSendiri()
+{
+    MessageBox::show(QStringLiteral("File yang dipilih adalah database yang sedang dipakai, database tidak diubah"),
+                     QString(), MessageBox::Warning);
 }
 
 } // namespace
@@ -143,7 +113,7 @@ FrmPengaturanDBHapus::FrmPengaturanDBHapus(QWidget* parent)
     header->setObjectName(QStringLiteral("Header"));
     header->setGeometry(twRect(0, 0, 2760, 435));
     header->setScaledContents(true);
-    header->setPixmap(gambarHeader(header->size()));
+    header->setPixmap(platform::headerPicture(header->size()));
 
     auto* label5 = new QLabel(QStringLiteral("Clear Database"), frame1);
     label5->setObjectName(QStringLiteral("Label5"));
@@ -159,13 +129,12 @@ FrmPengaturanDBHapus::FrmPengaturanDBHapus(QWidget* parent)
     const auto& entri = daftarEntriHapus();
     for (int i = 0; i < int(entri.size()); ++i) {
         const EntriHapus& e = entri[std::size_t(i)];
-        auto* l = new LabelEntri(e.caption, frame1, [this, i] { hapusEntri(i); });
+        auto* l = new platform::LinkLabel(e.caption, frame1);
         l->setObjectName(e.nama);
         l->setGeometry(twRect(120, e.top, e.width, 255));
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
-        l->setPalette(pal);
+        l->setTextColor(QColor(0, 0, 255));
         l->setCursor(Qt::PointingHandCursor);
+        connect(l, &platform::LinkLabel::clicked, this, [this, i] { hapusEntri(i); });
     }
 }
 
@@ -209,9 +178,6 @@ void FrmPengaturanDBHapus::CmdClose_Click()
     close();
 }
 
-} // namespace settings::ui
-
-namespace settings::ui {
 
 void FrmPengaturanDBHapus::FungsiBackUpDatabase()
 {
@@ -246,8 +212,7 @@ void FrmPengaturanDBHapus::FungsiRestoreDatabase()
     if (sumber.isEmpty())
         return;
     if (fileSama(sumber, core::LokasiDatabase())) {
-        MessageBox::show(QStringLiteral("File yang dipilih adalah database yang sedang dipakai, database tidak diubah"),
-                         QString(), MessageBox::Warning);
+        tolakDatabaseSendiri();
         return;
     }
     if (MessageBox::show(QStringLiteral("Anda akan me-Restore file database dari hasil Backup sebelumnya, Database yang "
@@ -266,8 +231,7 @@ void FrmPengaturanDBHapus::FungsiRestoreDatabase()
                          MessageBox::Information);
         return;
     case HasilRestore::FileDatabaseSendiri:
-        MessageBox::show(QStringLiteral("File yang dipilih adalah database yang sedang dipakai, database tidak diubah"),
-                         QString(), MessageBox::Warning);
+        tolakDatabaseSendiri();
         return;
     case HasilRestore::BukanDatabase:
         MessageBox::show(QStringLiteral("File yang dipilih bukan database backup yang sah, database tidak diubah"),

@@ -1,5 +1,7 @@
 #include "shell/ui/FrmUtama.h"
 
+#include "backoffice/ui/FrmBackOffice.h"
+#include "backoffice/ui/FrmKatalog.h"
 #include "core/Koneksi.h"
 #include "core/Konstanta.h"
 #include "core/SetEnglishForce.h"
@@ -11,6 +13,7 @@
 #include "shell/AaaaTheme.h"
 #include "shell/Sesi.h"
 #include "settings/ui/FrmPengaturan.h"
+#include "settings/ui/FrmPengaturanPoin.h"
 #include "shell/ui/FrmMuka.h"
 #include "students/ui/AaSiswa.h"
 #include "shell/ui/FrmPassword.h"
@@ -150,6 +153,13 @@ void FrmUtama::ButtonClick(const QString& id, const QString&)
         tampilkanHalaman<FrmPassword>();
     else if (id == QLatin1String("pengaturan"))
         tampilkanHalaman<settings::ui::FrmPengaturan>();
+    // No ribbon button carries these three ids.
+    else if (id == QLatin1String("pengaturanpoin"))
+        tampilkanHalaman<settings::ui::FrmPengaturanPoin>();
+    else if (id == QLatin1String("backoffice"))
+        tampilkanHalaman<backoffice::ui::FrmBackOffice>();
+    else if (id == QLatin1String("katalog"))
+        backoffice::ui::FrmKatalog::tampilkan();
 }
 
 void FrmUtama::Siswa()

@@ -1,0 +1,298 @@
+#include "core/Koneksi.h"
+#include "platform/SettingsStore.h"
+#include "platform/db/EmbeddedDatabase.h"
+#include "settings/CadanganDatabase.h"
+#include "support/Doubles.h"
+#include "support/Fixtures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <unistd.h>
+
+using settings::HasilRestore;
+using settings::LangkahRestore;
+
+Q_DECLARE_METATYPE(LangkahRestore)
+Q_DECLARE_METATYPE(HasilRestore)
+
+namespace {
+
+const char* kChildStep = "REGISTER_RESTORE_CHILD_STEP";
+const char* kChildDb = "REGISTER_RESTORE_CHILD_DB";
+const char* kChildSource = "REGISTER_RESTORE_CHILD_SOURCE";
+
+QString kunci()
+{
+    return platform::SettingsStore::value(platform::settings::passwordDatabaseMdb());
+}
+
+// The restore run in a process of its own, which stops at the step it is given
+// and says so; the test then kills it there.
+int jalankanAnak()
+{
+    core::LokasiDatabase() = qEnvironmentVariable(kChildDb);
+    if (!core::BukaKoneksi())
+        return 2;
+    const int berhenti = qEnvironmentVariableIntValue(kChildStep);
+    settings::pulihkanDatabase(qEnvironmentVariable(kChildSource), [berhenti](LangkahRestore l) {
+        if (int(l) == berhenti) {
+            std::printf("at %d\n", berhenti);
+            std::fflush(stdout);
+            for (;;)
+                ::pause();
+        }
+        return true;
+    });
+    return 3; // never reached the step
+}
+
+} // namespace
+
+class TestPulihkan : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void namaCadangan();
+    void salinanMenggantiFileLama();
+    void pulihkanBerhasil();
+    void fileDitolak_data();
+    void fileDitolak();
+    void langkahGagal_data();
+    void langkahGagal();
+    void dibunuhDiTengah_data();
+    void dibunuhDiTengah();
+
+private:
+    // The names of the students in a database file.
+    static QStringList siswa(const QString& path)
+    {
+        QStringList out;
+        db::ConnectionPtr c = db::openEmbedded(path, kunci());
+        if (!c)
+            return {QStringLiteral("<tidak terbuka>")};
+        for (const db::Row& r : c->query(QStringLiteral("SELECT NIS FROM MASTERSISWA ORDER BY NIS")).rows)
+            out << r.front().text();
+        return out;
+    }
+    static void tambahSiswa(const QString& path, const QString& nis)
+    {
+        db::ConnectionPtr c = db::openEmbedded(path, kunci());
+        QVERIFY(c);
+        QVERIFY(c->execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS) VALUES (?)"), {db::Value(nis)}).ok());
+    }
+    QStringList sisaFile() const
+    {
+        return QDir(m_env->path(QStringLiteral("db"))).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    // The shared connection is open on the database at the configured path.
+    static QStringList siswaLewatKoneksi()
+    {
+        QStringList out;
+        for (const db::Row& r : core::KoneksiDatabase()->query(QStringLiteral("SELECT NIS FROM MASTERSISWA ORDER BY NIS")).rows)
+            out << r.front().text();
+        return out;
+    }
+
+    QTemporaryDir m_template;
+    std::unique_ptr<testing::SandboxEnvironment> m_env;
+    QString m_db;
+    QString m_cadangan;
+};
+
+void TestPulihkan::initTestCase()
+{
+    testing::SandboxEnvironment env;
+    QVERIFY(testing::makeDatabase(m_template.filePath(QStringLiteral("t.mdb")), kunci(), true));
+}
+
+void TestPulihkan::init()
+{
+    m_env = std::make_unique<testing::SandboxEnvironment>();
+    QDir().mkpath(m_env->path(QStringLiteral("db")));
+    m_db = m_env->path(QStringLiteral("db/Data Siswa.mdb")); // a blank in the path
+    m_cadangan = m_env->path(QStringLiteral("2014-01-25-DatabaseLumbrast.mdb"));
+    QVERIFY(QFile::copy(m_template.filePath(QStringLiteral("t.mdb")), m_db));
+    tambahSiswa(m_db, QStringLiteral("LAMA"));
+    // The backup holds another student than the database in use.
+    QVERIFY(QFile::copy(m_template.filePath(QStringLiteral("t.mdb")), m_cadangan));
+    tambahSiswa(m_cadangan, QStringLiteral("CADANGAN"));
+    core::LokasiDatabase() = m_db;
+    QVERIFY(core::BukaKoneksi());
+}
+
+void TestPulihkan::cleanup()
+{
+    core::KoneksiDatabase() = db::notOpenConnection();
+    core::LokasiDatabase().clear();
+    settings::setSumberTanggal({});
+    m_env.reset();
+}
+
+void TestPulihkan::namaCadangan()
+{
+    QCOMPARE(settings::namaCadangan(QDate(2014, 1, 25), QStringLiteral("-DatabaseLumbrast.mdb")),
+             QStringLiteral("2014-01-25-DatabaseLumbrast.mdb"));
+    settings::setSumberTanggal([] { return QDate(2009, 12, 3); });
+    QCOMPARE(settings::namaCadangan(settings::tanggalHariIni(), QStringLiteral("-Database.mdb")),
+             QStringLiteral("2009-12-03-Database.mdb"));
+}
+
+void TestPulihkan::salinanMenggantiFileLama()
+{
+    const QString target = m_env->path(QStringLiteral("salinan.mdb"));
+    QFile lama(target);
+    QVERIFY(lama.open(QIODevice::WriteOnly));
+    lama.write("salinan yang lebih lama");
+    lama.close();
+    QVERIFY(settings::cadangkanDatabase({target}));
+    QCOMPARE(siswa(target), QStringList{QStringLiteral("LAMA")});
+    QVERIFY(core::KoneksiDatabase()->isOpen());
+    QCOMPARE(siswaLewatKoneksi(), QStringList{QStringLiteral("LAMA")});
+
+    // No file at the database's path: nothing is copied, the connection is tried again.
+    core::LokasiDatabase() = m_env->path(QStringLiteral("tidak-ada.mdb"));
+    QVERIFY(!settings::cadangkanDatabase({m_env->path(QStringLiteral("lain.mdb"))}));
+    QVERIFY(!QFile::exists(m_env->path(QStringLiteral("lain.mdb"))));
+}
+
+void TestPulihkan::pulihkanBerhasil()
+{
+    QCOMPARE(settings::pulihkanDatabase(m_cadangan), HasilRestore::Berhasil);
+    QCOMPARE(siswaLewatKoneksi(), QStringList{QStringLiteral("CADANGAN")});
+    QCOMPARE(siswa(m_db), QStringList{QStringLiteral("CADANGAN")});
+    // The backup itself is left as it was, and nothing else stays in the folder.
+    QCOMPARE(siswa(m_cadangan), QStringList{QStringLiteral("CADANGAN")});
+    QCOMPARE(sisaFile(), QStringList{QStringLiteral("Data Siswa.mdb")});
+}
+
+void TestPulihkan::fileDitolak_data()
+{
+    QTest::addColumn<QString>("jenis");
+    QTest::addColumn<HasilRestore>("hasil");
+    QTest::newRow("a text file") << "teks" << HasilRestore::BukanDatabase;
+    QTest::newRow("another key") << "kunci" << HasilRestore::BukanDatabase;
+    QTest::newRow("no register tables") << "kosong" << HasilRestore::BukanDatabase;
+    QTest::newRow("the database itself") << "sendiri" << HasilRestore::FileDatabaseSendiri;
+    QTest::newRow("the database through a link") << "tautan" << HasilRestore::FileDatabaseSendiri;
+    QTest::newRow("a missing file") << "hilang" << HasilRestore::Gagal;
+}
+
+void TestPulihkan::fileDitolak()
+{
+    QFETCH(QString, jenis);
+    QFETCH(HasilRestore, hasil);
+    QString sumber = m_env->path(QStringLiteral("pilihan.mdb"));
+    if (jenis == QLatin1String("teks")) {
+        QFile f(sumber);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Ini bukan database.\n");
+    } else if (jenis == QLatin1String("kunci")) {
+        QVERIFY(testing::makeDatabase(sumber, QStringLiteral("kunci lain"), true));
+    } else if (jenis == QLatin1String("kosong")) {
+        db::ConnectionPtr c = testing::makeDatabase(sumber, kunci(), false);
+        QVERIFY(c);
+        QVERIFY(c->execute(QStringLiteral("CREATE TABLE Lain (a TEXT)")).ok());
+    } else if (jenis == QLatin1String("sendiri")) {
+        sumber = m_db;
+    } else if (jenis == QLatin1String("tautan")) {
+        QVERIFY(QFile::link(m_db, sumber));
+    }
+    QCOMPARE(settings::pulihkanDatabase(sumber), hasil);
+    QVERIFY(core::KoneksiDatabase()->isOpen());
+    QCOMPARE(siswaLewatKoneksi(), QStringList{QStringLiteral("LAMA")});
+    QCOMPARE(siswa(m_db), QStringList{QStringLiteral("LAMA")});
+    QCOMPARE(sisaFile(), QStringList{QStringLiteral("Data Siswa.mdb")});
+}
+
+void TestPulihkan::langkahGagal_data()
+{
+    QTest::addColumn<LangkahRestore>("langkah");
+    QTest::addColumn<HasilRestore>("hasil");
+    QTest::addColumn<QString>("siswa");
+    QTest::newRow("copy") << LangkahRestore::Salin << HasilRestore::Gagal << "LAMA";
+    QTest::newRow("check") << LangkahRestore::Periksa << HasilRestore::BukanDatabase << "LAMA";
+    QTest::newRow("close") << LangkahRestore::Tutup << HasilRestore::Gagal << "LAMA";
+    QTest::newRow("keeping the old file") << LangkahRestore::SimpanLama << HasilRestore::Gagal << "LAMA";
+    QTest::newRow("rename") << LangkahRestore::Ganti << HasilRestore::Gagal << "LAMA";
+    QTest::newRow("reopen: the old file comes back") << LangkahRestore::BukaLagi << HasilRestore::Gagal << "LAMA";
+    QTest::newRow("removing the old file") << LangkahRestore::HapusLama << HasilRestore::Berhasil << "CADANGAN";
+}
+
+void TestPulihkan::langkahGagal()
+{
+    QFETCH(LangkahRestore, langkah);
+    QFETCH(HasilRestore, hasil);
+    QFETCH(QString, siswa);
+    QCOMPARE(settings::pulihkanDatabase(m_cadangan, [langkah](LangkahRestore l) { return l != langkah; }), hasil);
+    QVERIFY(core::KoneksiDatabase()->isOpen());
+    QCOMPARE(siswaLewatKoneksi(), QStringList{siswa});
+    QCOMPARE(TestPulihkan::siswa(m_db), QStringList{siswa});
+    // Only a restore whose last step failed leaves the old file behind, under its second name.
+    const QStringList sisa = sisaFile();
+    QCOMPARE(sisa.size(), langkah == LangkahRestore::HapusLama ? 2 : 1);
+    QVERIFY(sisa.contains(QStringLiteral("Data Siswa.mdb")));
+}
+
+void TestPulihkan::dibunuhDiTengah_data()
+{
+    QTest::addColumn<LangkahRestore>("langkah");
+    QTest::addColumn<QString>("siswa");
+    QTest::newRow("before the copy") << LangkahRestore::Salin << "LAMA";
+    QTest::newRow("before the check") << LangkahRestore::Periksa << "LAMA";
+    QTest::newRow("before closing") << LangkahRestore::Tutup << "LAMA";
+    QTest::newRow("before keeping the old file") << LangkahRestore::SimpanLama << "LAMA";
+    QTest::newRow("before the rename") << LangkahRestore::Ganti << "LAMA";
+    QTest::newRow("before reopening") << LangkahRestore::BukaLagi << "CADANGAN";
+    QTest::newRow("before removing the old file") << LangkahRestore::HapusLama << "CADANGAN";
+}
+
+void TestPulihkan::dibunuhDiTengah()
+{
+    QFETCH(LangkahRestore, langkah);
+    QFETCH(QString, siswa);
+    core::KoneksiDatabase() = db::notOpenConnection();
+
+    QProcess anak;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kChildStep), QString::number(int(langkah)));
+    env.insert(QString::fromLatin1(kChildDb), m_db);
+    env.insert(QString::fromLatin1(kChildSource), m_cadangan);
+    anak.setProcessEnvironment(env);
+    anak.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(anak.waitForStarted());
+    QByteArray out;
+    while (!out.contains('\n') && anak.waitForReadyRead(20000))
+        out += anak.readAllStandardOutput();
+    QCOMPARE(out, QByteArray("at ") + QByteArray::number(int(langkah)) + '\n');
+    anak.kill(); // SIGKILL: nothing of the program runs after it
+    QVERIFY(anak.waitForFinished());
+    QCOMPARE(anak.exitStatus(), QProcess::CrashExit);
+
+    // A whole database at the configured path, which the program opens.
+    QCOMPARE(TestPulihkan::siswa(m_db), QStringList{siswa});
+    core::LokasiDatabase() = m_db;
+    QVERIFY(core::BukaKoneksi());
+    QCOMPARE(siswaLewatKoneksi(), QStringList{siswa});
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(kChildStep))
+        return jalankanAnak();
+    TestPulihkan test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_pulihkan.moc"
