@@ -63,6 +63,7 @@ private:
 
 void TestEkspor::init()
 {
+    cleanup(); // no cleanup() follows a skip in init()
     m_env = std::make_unique<testing::SandboxEnvironment>();
     m_db = testing::RegisterDatabase::forCurrentEngine(m_env->path(QString()), false);
     SKIP_UNLESS_READY(*m_db);

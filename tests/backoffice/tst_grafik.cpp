@@ -40,6 +40,7 @@ private:
 
 void TestGrafik::init()
 {
+    cleanup(); // no cleanup() follows a skip in init()
     if (QTest::currentTestFunction() == QByteArrayLiteral("pilihJenis") ||
         QTest::currentTestFunction() == QByteArrayLiteral("judul"))
         return;

@@ -44,6 +44,7 @@ private:
 
 void TestKatalog::init()
 {
+    cleanup(); // no cleanup() follows a skip in init()
     if (!pakaiDatabase())
         return;
     m_env = std::make_unique<testing::SandboxEnvironment>();

@@ -1,7 +1,9 @@
 #include "platform/ui/Fonts.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QStringList>
+#include <QWidget>
 
 namespace platform {
 
@@ -22,6 +24,19 @@ void installFontSubstitutes()
     QFont::insertSubstitutions(QStringLiteral("Verdana"), {QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("Courier New"),
                                {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+}
+
+void fitWrappedText(QWidget* widget, const QFont& font, const QString& text, const QSize& box)
+{
+    QFont f = font;
+    constexpr qreal smallest = 6.0;
+    const QRectF area(QPointF(0, 0), QSizeF(box));
+    auto fits = [&] {
+        return area.contains(QFontMetricsF(f).boundingRect(area, Qt::TextWordWrap, text).adjusted(0, 0, -0.5, -0.5));
+    };
+    while (f.pointSizeF() > smallest && !fits())
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+    widget->setFont(f);
 }
 
 } // namespace platform

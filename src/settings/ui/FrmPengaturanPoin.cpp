@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 namespace settings::ui {
 
@@ -22,6 +23,11 @@ namespace {
 
 using platform::tw;
 using platform::twRect;
+
+QFont kFontKalimat()
+{
+    return platform::designFont("Arial", 15.75);
+}
 
 // A label of the sentence row: its own back colour, sized to its text.
 QLabel* labelBaris(QWidget* parent, const char* name, const QString& text, int left, int top)
@@ -63,13 +69,18 @@ FrmPengaturanPoin::FrmPengaturanPoin(QWidget* parent) : Halaman(parent)
     text1->setGeometry(twRect(120, 600, 7815, 735));
     text1->setReadOnly(true);
     text1->setFrameShape(QFrame::NoFrame);
-    text1->setFont(platform::designFont("MS Sans Serif", 8.25));
     text1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; }"));
-    text1->setPlainText(QStringLiteral("Ketentuan Poin:\n"
-                                       "Poin akan diberikan kepada pelanggan yang membeli produk yang di set: Hitung "
-                                       "Poin = YA.\n"
-                                       "Besar poin yang diberikan dihitung berdasarkan tingkat konversi yang anda "
-                                       "tentukan di pengaturan poin ini.\n"));
+    text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text1->document()->setDocumentMargin(2);
+    const QString aturan = QStringLiteral("Ketentuan Poin:\n"
+                                          "Poin akan diberikan kepada pelanggan yang membeli produk yang di set: Hitung "
+                                          "Poin = YA.\n"
+                                          "Besar poin yang diberikan dihitung berdasarkan tingkat konversi yang anda "
+                                          "tentukan di pengaturan poin ini.\n");
+    platform::fitWrappedText(text1, platform::designFont("MS Sans Serif", 8.25), aturan.trimmed(),
+                             text1->size() - QSize(8, 4));
+    text1->setPlainText(aturan);
     text1->setFocusPolicy(Qt::ClickFocus);
 
     labelBaris(m_znFrames1, "Label1", QStringLiteral("Belanja produk tertentu yang mengandung poin senilai = "), 120,
@@ -103,7 +114,7 @@ FrmPengaturanPoin::FrmPengaturanPoin(QWidget* parent) : Halaman(parent)
     m_lblPoinKonversi = new QLabel(QStringLiteral("  "), m_znFrames1);
     m_lblPoinKonversi->setObjectName(QStringLiteral("LblPoinKonversi"));
     m_lblPoinKonversi->setGeometry(twRect(120, 3120, 11100, 960));
-    m_lblPoinKonversi->setFont(platform::designFont("Arial", 15.75));
+    m_lblPoinKonversi->setFont(kFontKalimat());
     m_lblPoinKonversi->setWordWrap(true);
     m_lblPoinKonversi->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_lblPoinKonversi->setAutoFillBackground(true);
@@ -151,7 +162,9 @@ void FrmPengaturanPoin::MenyimpanPoinKonversi()
 
 void FrmPengaturanPoin::TxtPoinKonversi_Change()
 {
-    m_lblPoinKonversi->setText(kalimatPoinKonversi(m_txtPoinKonversi->text()));
+    const QString kalimat = kalimatPoinKonversi(m_txtPoinKonversi->text());
+    platform::fitWrappedText(m_lblPoinKonversi, kFontKalimat(), kalimat, m_lblPoinKonversi->size());
+    m_lblPoinKonversi->setText(kalimat);
 }
 
 void FrmPengaturanPoin::CmdKeluar_Click()
