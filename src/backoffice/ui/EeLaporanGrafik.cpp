@@ -50,6 +50,9 @@ QComboBox* kotak(QWidget* parent, const char* name, int left, int width, const Q
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setCompleter(nullptr); // typed text stays as typed
+    // Nor does the box put a list entry in place of a typed text when it loses the
+    // focus, and report that as a choice: a text changes only by typing or choosing.
+    QObject::disconnect(c->lineEdit(), &QLineEdit::editingFinished, nullptr, nullptr);
     c->setFont(platform::designFont("MS Sans Serif", 9.75));
     c->addItems(items);
     c->setCurrentIndex(-1);
@@ -114,6 +117,7 @@ EeLaporanGrafik::EeLaporanGrafik(QWidget* parent) : Halaman(parent)
     chart->legend()->hide();
     chart->setTitleFont(platform::designFont("Arial", 12, true));
     auto* series = new QBarSeries;
+    series->setBarWidth(0.7);
     auto* set = new QBarSet(QString());
     for (int d = 0; d < 31; ++d)
         *set << 0.0;
@@ -125,6 +129,7 @@ EeLaporanGrafik::EeLaporanGrafik(QWidget* parent) : Halaman(parent)
         label << QStringLiteral("Tgl %1").arg(d);
     sumbuX->append(label);
     sumbuX->setLabelsAngle(-90);
+    sumbuX->setTruncateLabels(false);
     sumbuX->setLabelsFont(platform::designFont("Arial", 8));
     auto* sumbuY = new QValueAxis;
     sumbuY->setLabelFormat(QStringLiteral("%g"));

@@ -1,0 +1,383 @@
+#include "backoffice/ui/FrmBackOffice.h"
+#include "core/Koneksi.h"
+#include "core/Konstanta.h"
+#include "core/ui/Mulai.h"
+#include "platform/SpreadsheetWriter.h"
+#include "platform/db/EmbeddedDatabase.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/LinkLabel.h"
+#include "settings/CadanganDatabase.h"
+#include "shell/Sesi.h"
+#include "shell/ui/FrmUtama.h"
+#include "support/Artifacts.h"
+#include "support/DocumentDoubles.h"
+#include "support/Doubles.h"
+#include "support/GuiDoubles.h"
+#include "support/ProgramDatabase.h"
+#include "support/XlsxParts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using backoffice::ui::FrmBackOffice;
+using shell::ui::FrmUtama;
+
+namespace {
+
+const QColor kBiru(0, 0, 255);
+const QColor kMerah(255, 0, 0);
+
+QByteArray isiFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray gambar(const QColor& colour, const QSize& size, const char* format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+void tulis(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestFrmBackOffice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void tampilan();
+    void sorotanLink();
+    void linkTanpaTindakan();
+    void gantiWallpaper_data();
+    void gantiWallpaper();
+    void cadangan();
+    void cadanganDibatalkanAtauServer();
+    void ekspor();
+    void keluarDanBukaLagi();
+
+private:
+    FrmBackOffice* buka()
+    {
+        FrmUtama* utama = FrmUtama::tampilkan();
+        [&] { QVERIFY(QTest::qWaitForWindowActive(utama)); }();
+        utama->ButtonClick(u"backoffice"_s, QString());
+        return qobject_cast<FrmBackOffice*>(utama->halaman(u"FrmBackOffice"_s));
+    }
+    static QString halamanAktif()
+    {
+        QMdiSubWindow* sub = FrmUtama::instance()->mdiArea()->activeSubWindow();
+        return sub && sub->widget() ? sub->widget()->objectName() : QString();
+    }
+    static QStringList merah(QWidget* page)
+    {
+        QStringList out;
+        for (auto* l : page->findChildren<platform::LinkLabel*>()) {
+            if (l->textColor() == kMerah)
+                out << l->objectName();
+            else if (l->textColor() != kBiru)
+                out << l->objectName() + u"?"_s;
+        }
+        return out;
+    }
+    static void gerak(QWidget* w, QPoint pos = QPoint(-1, -1))
+    {
+        QTest::mouseMove(w, pos.x() < 0 ? w->rect().center() : pos);
+        QCoreApplication::processEvents();
+    }
+    static void klik(QWidget* page, const char* name)
+    {
+        QWidget* w = page->findChild<QWidget*>(QString::fromLatin1(name));
+        QVERIFY2(w, name);
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            b->click();
+        else
+            QTest::mouseClick(w, Qt::LeftButton);
+    }
+
+    testing::ProgramDatabase m_template;
+    std::unique_ptr<testing::SandboxEnvironment> m_env;
+    std::unique_ptr<testing::RecordingMessageBox> m_boxes;
+    std::unique_ptr<testing::ScriptedFileDialog> m_dialog;
+    std::unique_ptr<testing::RecordingDocumentOpener> m_opener;
+    QString m_path;
+};
+
+void TestFrmBackOffice::initTestCase()
+{
+    platform::installFontSubstitutes();
+    QVERIFY(m_template.make());
+}
+
+void TestFrmBackOffice::init()
+{
+    m_env = std::make_unique<testing::SandboxEnvironment>();
+    m_boxes = std::make_unique<testing::RecordingMessageBox>();
+    m_dialog = std::make_unique<testing::ScriptedFileDialog>();
+    m_opener = std::make_unique<testing::RecordingDocumentOpener>();
+    core::ui::IsiVariabelGlobal();
+    QDir().mkpath(m_env->path(u"data toko"_s));
+    m_path = m_template.useCopyIn(m_env->path(u"data toko"_s), u"Data Toko.mdb"_s);
+    QVERIFY(!m_path.isEmpty());
+    tulis(m_env->programFolder() + u"/wallpaper.jpg"_s, gambar(Qt::darkGreen, QSize(64, 48), "JPG"));
+    platform::SpreadsheetWriter::setOutputFolder(m_env->path(u"ekspor"_s));
+    shell::NamaUser().clear();
+}
+
+void TestFrmBackOffice::cleanup()
+{
+    shell::CegahTutupUtama() = 0;
+    testing::closeAllWindows();
+    core::KoneksiDatabase() = db::notOpenConnection();
+    settings::setSumberTanggal({});
+    platform::SpreadsheetWriter::setOutputFolder(QString());
+    m_opener.reset();
+    m_dialog.reset();
+    m_boxes.reset();
+    m_env.reset();
+}
+
+void TestFrmBackOffice::tampilan()
+{
+    FrmBackOffice* page = buka();
+    QVERIFY(page);
+    QCOMPARE(halamanAktif(), u"FrmBackOffice"_s);
+    QCOMPARE(page->findChild<QLabel*>(u"Label7"_s)->text(), u"BACK OFFICE"_s);
+    const QStringList impor{u"Import Data Barang"_s, u"Import Data Suplier"_s, u"Import Data Pelanggan"_s,
+                            u"Import Data Sales"_s, u"Import Data Dokter"_s, u"Import Data Etiket"_s};
+    const QStringList namaImpor{u"A1"_s, u"A2"_s, u"A3"_s, u"A6"_s, u"A4"_s, u"A5"_s};
+    QWidget* frame1 = page->findChild<QWidget*>(u"Frame1"_s);
+    for (int i = 0; i < impor.size(); ++i) {
+        auto* l = frame1->findChild<platform::LinkLabel*>(namaImpor.at(i));
+        QCOMPARE(l->text(), impor.at(i));
+        QCOMPARE(l->textColor(), kBiru);
+        QCOMPARE(l->cursor().shape(), Qt::PointingHandCursor);
+    }
+    // The import panel shows four links whole, the top edge of A4 and nothing of A5.
+    QVERIFY(frame1->findChild<QWidget*>(u"A6"_s)->geometry().bottom() < frame1->height());
+    QVERIFY(frame1->findChild<QWidget*>(u"A4"_s)->y() < frame1->height());
+    QVERIFY(frame1->findChild<QWidget*>(u"A5"_s)->y() >= frame1->height());
+    const QStringList ekspor{u"Eksport Data BARANG"_s,         u"Eksport Data SUPLIER"_s,
+                             u"Eksport Data PELANGGAN"_s,      u"Eksport Data Pembelian Global"_s,
+                             u"Eksport Data Pembelian Detail"_s, u"Eksport Data Penjualan Global"_s,
+                             u"Eksport Data Penjualan Detail"_s, u"Eksport Data Kas"_s,
+                             u"Eksport Data Hutang"_s,         u"Eksport Data Piutang"_s};
+    QWidget* frame2 = page->findChild<QWidget*>(u"Frame2"_s);
+    QStringList shown;
+    QList<platform::LinkLabel*> links = frame2->findChildren<platform::LinkLabel*>();
+    std::sort(links.begin(), links.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+    for (auto* l : links) {
+        shown << l->text();
+        QVERIFY(l->geometry().bottom() < frame2->height());
+    }
+    QCOMPARE(shown, ekspor);
+    for (const char* b : {"CmdBarcode", "CmdBarcode2", "CmdKodeOtomatis", "CmdWallpaper", "CmdKeluar"})
+        QVERIFY2(page->findChild<QWidget*>(QString::fromLatin1(b))->isVisible(), b);
+    for (const char* b : {"CmdBackUpDatabase", "CmdStokOpname"})
+        QVERIFY2(page->findChild<QWidget*>(QString::fromLatin1(b))->isHidden(), b);
+    QCOMPARE(page->findChild<QAbstractButton*>(u"CmdBarcode"_s)->text(), u"PEMBUATAN BARCODE (Many)"_s);
+    QCOMPARE(page->findChild<QAbstractButton*>(u"CmdWallpaper"_s)->text(), u"Ubah &Walpaper"_s);
+    QWidget* keluar = page->findChild<QWidget*>(u"CmdKeluar"_s);
+    QCOMPARE(keluar->pos(), QPoint(page->width() - 1600 / 15, page->height() - 1000 / 15));
+    QVERIFY(m_boxes->shown.isEmpty());
+    gerak(frame2->findChild<QWidget*>(u"A18"_s));
+    testing::saveWindowPicture(page, u"FrmBackOffice"_s);
+}
+
+void TestFrmBackOffice::sorotanLink()
+{
+    FrmBackOffice* page = buka();
+    QWidget* frame1 = page->findChild<QWidget*>(u"Frame1"_s);
+    QWidget* frame2 = page->findChild<QWidget*>(u"Frame2"_s);
+    gerak(frame2->findChild<QWidget*>(u"A11"_s));
+    QCOMPARE(merah(page), QStringList{u"A11"_s});
+    gerak(frame1->findChild<QWidget*>(u"A2"_s));
+    QCOMPARE(merah(page), QStringList{u"A2"_s});
+    // The panel, its title, its header picture and the buttons leave the red link red.
+    gerak(frame1, QPoint(5, frame1->height() / 2)); // left of the links
+    gerak(frame1->findChild<QWidget*>(u"Label2"_s));
+    gerak(frame2->findChild<QWidget*>(u"Header"_s), QPoint(frame2->width() - 5, 5));
+    gerak(page->findChild<QWidget*>(u"CmdBarcode"_s));
+    gerak(page->findChild<QWidget*>(u"Label7"_s));
+    QCOMPARE(merah(page), QStringList{u"A2"_s});
+    // The page's own surface turns it blue.
+    gerak(page, QPoint(page->width() / 2, page->height() - 10));
+    QCOMPARE(merah(page), QStringList{});
+    gerak(frame2->findChild<QWidget*>(u"A20"_s));
+    QCOMPARE(merah(page), QStringList{u"A20"_s});
+    page->BiruSemuaTombol();
+    QCOMPARE(merah(page), QStringList{});
+}
+
+void TestFrmBackOffice::linkTanpaTindakan()
+{
+    FrmBackOffice* page = buka();
+    for (const char* link : {"A2", "A3", "A6", "A4", "A5"}) {
+        klik(page, link);
+        QCOMPARE(halamanAktif(), u"FrmBackOffice"_s);
+    }
+    klik(page, "CmdStokOpname");
+    QCOMPARE(halamanAktif(), u"FrmBackOffice"_s);
+    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_opener->opened.isEmpty());
+    QVERIFY(m_dialog->requests.isEmpty());
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QCOMPARE(std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }), 1);
+}
+
+void TestFrmBackOffice::gantiWallpaper_data()
+{
+    QTest::addColumn<QString>("pilihan"); // "": cancelled
+    QTest::addColumn<QByteArray>("isi");
+    QTest::addColumn<bool>("diganti");
+    QTest::newRow("cancelled") << "" << QByteArray() << false;
+    QTest::newRow("a text file named .jpg") << "catatan.jpg" << QByteArray("bukan gambar\n") << false;
+    QTest::newRow("a truncated picture")
+        << "rusak.jpg" << gambar(Qt::red, QSize(200, 100), "JPG").left(40) << false;
+    QTest::newRow("a missing file") << "hilang.jpg" << QByteArray() << false;
+    QTest::newRow("a picture") << "pantai biru.jpg" << gambar(Qt::blue, QSize(200, 100), "JPG") << true;
+    QTest::newRow("a picture of another kind") << "lain.jpg" << gambar(Qt::yellow, QSize(120, 90), "PNG") << true;
+}
+
+void TestFrmBackOffice::gantiWallpaper()
+{
+    QFETCH(QString, pilihan);
+    QFETCH(QByteArray, isi);
+    QFETCH(bool, diganti);
+    const QString wallpaper = m_env->programFolder() + u"/wallpaper.jpg"_s;
+    const QByteArray lama = isiFile(wallpaper);
+    if (!pilihan.isEmpty()) {
+        const QString path = m_env->path(pilihan);
+        if (!isi.isEmpty())
+            tulis(path, isi);
+        m_dialog->queue(path);
+    }
+    FrmBackOffice* page = buka();
+    klik(page, "CmdWallpaper");
+    QCOMPARE(m_dialog->requests.size(), 1);
+    QCOMPARE(m_dialog->requests.front().filter, u"File Gambar JPG (*.jpg)"_s);
+    QVERIFY(!m_dialog->requests.front().save);
+    QVERIFY(m_boxes->shown.isEmpty());
+    QCOMPARE(isiFile(wallpaper), diganti ? isi : lama);
+    QCOMPARE(halamanAktif(), diganti ? u"FrmMuka"_s : u"FrmBackOffice"_s);
+    // The home page shows the picture it loads from the file.
+    QWidget* muka = FrmUtama::instance()->halaman(u"FrmMuka"_s);
+    const QPixmap shown = muka->findChild<QLabel*>(u"Image1"_s)->pixmap();
+    QCOMPARE(shown.size(), QImage::fromData(isiFile(wallpaper)).size());
+    QCOMPARE(QDir(m_env->programFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"wallpaper.jpg"_s});
+}
+
+void TestFrmBackOffice::cadangan()
+{
+    settings::setSumberTanggal([] { return QDate(2014, 1, 25); });
+    QTemporaryDir kerja;
+    const QString awal = QDir::currentPath();
+    QDir::setCurrent(kerja.path());
+    const QString target = m_env->path(u"salinan toko.mdb"_s);
+    FrmBackOffice* page = buka();
+    m_dialog->queue(target);
+    klik(page, "CmdBackUpDatabase");
+    QCOMPARE(m_dialog->requests.size(), 1);
+    QCOMPARE(m_dialog->requests.front().initialName, u"2014-01-25-Database.mdb"_s);
+    QVERIFY(m_dialog->requests.front().save);
+    QVERIFY(m_boxes->shown.isEmpty());
+    const QString kerjaCopy = QDir(kerja.path()).filePath(u"2014-01-25-Database.mdb"_s);
+    QCOMPARE(isiFile(target), isiFile(m_path));
+    QCOMPARE(isiFile(kerjaCopy), isiFile(m_path));
+    QVERIFY(core::KoneksiDatabase()->isOpen());
+
+    // A second backup on the same day replaces the copy in the working folder.
+    QVERIFY(core::KoneksiDatabase()->execute(u"INSERT INTO MASTERSISWA (NIS) VALUES ('B1')"_s).ok());
+    m_dialog->queue(m_env->path(u"kedua.mdb"_s));
+    klik(page, "CmdBackUpDatabase");
+    QDir::setCurrent(awal);
+    QCOMPARE(QDir(kerja.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"2014-01-25-Database.mdb"_s});
+    db::ConnectionPtr c = db::openEmbedded(kerjaCopy, testing::ProgramDatabase::key());
+    QVERIFY(c);
+    QCOMPARE(c->query(u"SELECT NIS FROM MASTERSISWA"_s).rows.size(), std::size_t(1));
+    QVERIFY(core::KoneksiDatabase()->isOpen());
+    QVERIFY(m_boxes->shown.isEmpty());
+}
+
+void TestFrmBackOffice::cadanganDibatalkanAtauServer()
+{
+    QTemporaryDir kerja;
+    const QString awal = QDir::currentPath();
+    QDir::setCurrent(kerja.path());
+    FrmBackOffice* page = buka();
+    const db::ConnectionPtr sebelum = core::KoneksiDatabase();
+    klik(page, "CmdBackUpDatabase"); // cancelled
+    QCOMPARE(m_dialog->requests.size(), 1);
+    core::konstanta().JenisDatabase = u"mysql"_s;
+    m_dialog->queue(m_env->path(u"x.mdb"_s));
+    klik(page, "CmdBackUpDatabase");
+    core::konstanta().JenisDatabase = u"access"_s;
+    QDir::setCurrent(awal);
+    QCOMPARE(m_dialog->requests.size(), 1);
+    QVERIFY(QDir(kerja.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    QVERIFY(!QFile::exists(m_env->path(u"x.mdb"_s)));
+    QCOMPARE(core::KoneksiDatabase(), sebelum);
+    QVERIFY(sebelum->isOpen());
+}
+
+void TestFrmBackOffice::ekspor()
+{
+    db::ConnectionPtr c = db::openEmbedded(m_path, testing::ProgramDatabase::key());
+    QVERIFY(c->execute(u"CREATE TABLE Hutang (faktur TEXT, Jumlah DOUBLE)"_s).ok());
+    QVERIFY(c->execute(u"INSERT INTO Hutang VALUES ('F-01', 125000)"_s).ok());
+    FrmBackOffice* page = buka();
+    QWidget* frame2 = page->findChild<QWidget*>(u"Frame2"_s);
+    klik(frame2, "A14");
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    klik(frame2, "A11"); // no goods table: the header row alone
+    klik(frame2, "A14");
+    QCOMPARE(m_opener->opened.size(), 3);
+    QCOMPARE(testing::xlsxCells(m_opener->opened.at(0)).value(u"A1"_s).type, u"inlineStr"_s);
+    QCOMPARE(testing::xlsxCells(m_opener->opened.at(0)).value(u"B1"_s).value, u"125000"_s);
+    QCOMPARE(testing::xlsxCells(m_opener->opened.at(1)).size(), 26);
+    QVERIFY(m_opener->opened.at(2) != m_opener->opened.at(0));
+    QVERIFY(m_boxes->shown.isEmpty());
+}
+
+void TestFrmBackOffice::keluarDanBukaLagi()
+{
+    FrmBackOffice* page = buka();
+    const db::ConnectionPtr pertama = core::KoneksiDatabase();
+    klik(page, "CmdKeluar");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!FrmUtama::instance()->halaman(u"FrmBackOffice"_s));
+    QCOMPARE(halamanAktif(), u"FrmMuka"_s);
+    // Opening it again runs its load again: a fresh connection.
+    QVERIFY(buka());
+    QVERIFY(core::KoneksiDatabase() != pertama);
+    QVERIFY(core::KoneksiDatabase()->isOpen());
+}
+
+QTEST_MAIN(TestFrmBackOffice)
+#include "tst_frmbackoffice.moc"
