@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTreeView>
 
 namespace backoffice::ui {
@@ -133,7 +134,11 @@ FrmKatalog::FrmKatalog(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
 
 FrmKatalog* FrmKatalog::tampilkan()
 {
-    auto* w = new FrmKatalog;
+    // One catalogue at a time: showing it again brings the open one to the front.
+    static QPointer<FrmKatalog> terbuka;
+    if (!terbuka)
+        terbuka = new FrmKatalog;
+    FrmKatalog* w = terbuka;
     w->showMaximized();
     w->raise();
     w->activateWindow();

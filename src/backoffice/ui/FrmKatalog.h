@@ -24,7 +24,7 @@ class FrmKatalog : public QWidget
 public:
     explicit FrmKatalog(QWidget* parent = nullptr);
 
-    // Shows the window maximised, modeless and without an owner.
+    // Shows the window maximised, modeless and without an owner, loading it when it is not open.
     static FrmKatalog* tampilkan();
 
     void Header();

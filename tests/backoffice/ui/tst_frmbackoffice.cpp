@@ -106,10 +106,10 @@ private:
         }
         return out;
     }
+    // The pointer moved over a place of a widget, as the window system reports it to the widget's window.
     static void gerak(QWidget* w, QPoint pos = QPoint(-1, -1))
     {
-        QTest::mouseMove(w, pos.x() < 0 ? w->rect().center() : pos);
-        QCoreApplication::processEvents();
+        QTest::mouseMove(w->window()->windowHandle(), w->mapTo(w->window(), pos.x() < 0 ? w->rect().center() : pos));
     }
     static void klik(QWidget* page, const char* name)
     {
