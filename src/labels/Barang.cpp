@@ -1,9 +1,8 @@
 #include "labels/Barang.h"
 
 #include "core/AngkaDepan.h"
+#include "core/FormatAngka.h"
 #include "core/Teks.h"
-
-#include <QLocale>
 
 namespace labels {
 
@@ -41,10 +40,7 @@ DataBarang bacaDataBarang(db::Connection& connection, const QString& kode)
 
 QString teksHarga(QStringView hargaJual)
 {
-    static const QLocale amerika(QLocale::English, QLocale::UnitedStates);
-    // + 0.0 turns a negative zero into zero.
-    const double nilai = core::bulatkan(core::angkaDepan(hargaJual)) + 0.0;
-    return QStringLiteral("Rp.") + amerika.toString(nilai, 'f', 0);
+    return QStringLiteral("Rp.") + core::angkaBulatBerkelompok(core::angkaDepan(hargaJual));
 }
 
 } // namespace labels

@@ -4,6 +4,9 @@
 #include "backoffice/Wallpaper.h"
 #include "core/Koneksi.h"
 #include "core/Konstanta.h"
+#include "labels/ui/FrmBarcode.h"
+#include "labels/ui/FrmBarcode2.h"
+#include "labels/ui/FrmKodeOtomatis.h"
 #include "platform/DocumentOpener.h"
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/FileDialog.h"
@@ -237,14 +240,21 @@ void FrmBackOffice::A1_Click()
 
 void FrmBackOffice::CmdBarcode_Click()
 {
+    // Owned by the main window, which stays enabled.
+    shell::ui::FrmUtama* utama = shell::ui::FrmUtama::instance();
+    labels::ui::FrmBarcode2::tampilkan(utama ? static_cast<QWidget*>(utama) : window());
 }
 
 void FrmBackOffice::CmdBarcode2_Click()
 {
+    if (shell::ui::FrmUtama* utama = shell::ui::FrmUtama::instance())
+        utama->tampilkanHalaman<labels::ui::FrmBarcode>();
 }
 
 void FrmBackOffice::CmdKodeOtomatis_Click()
 {
+    if (shell::ui::FrmUtama* utama = shell::ui::FrmUtama::instance())
+        utama->tampilkanHalaman<labels::ui::FrmKodeOtomatis>();
 }
 
 void FrmBackOffice::CmdKeluar_Click()

@@ -27,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 using namespace Qt::Literals::StringLiterals;
 using backoffice::ui::FrmBackOffice;
@@ -75,6 +76,7 @@ private slots:
     void tampilan();
     void sorotanLink();
     void linkTanpaTindakan();
+    void tombolJendelaLabel();
     void gantiWallpaper_data();
     void gantiWallpaper();
     void cadangan();
@@ -249,6 +251,38 @@ void TestFrmBackOffice::linkTanpaTindakan()
     QVERIFY(m_dialog->requests.isEmpty());
     const QWidgetList windows = QApplication::topLevelWidgets();
     QCOMPARE(std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }), 1);
+}
+
+void TestFrmBackOffice::tombolJendelaLabel()
+{
+    FrmBackOffice* page = buka();
+    FrmUtama* utama = FrmUtama::instance();
+    // The label sheet: a window of its own in front of the main window, which stays usable.
+    klik(page, "CmdBarcode");
+    QWidget* lembar = testing::visibleWindow(u"FrmBarcode2"_s);
+    QVERIFY(lembar);
+    QVERIFY(lembar->isWindow());
+    QCOMPARE(lembar->windowHandle()->transientParent(), utama->windowHandle());
+    QVERIFY(utama->isEnabled());
+    klik(page, "CmdBarcode");
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QCOMPARE(std::count_if(windows.begin(), windows.end(),
+                           [](QWidget* w) { return w->isVisible() && w->objectName() == u"FrmBarcode2"_s; }),
+             1);
+
+    // The barcode page and the code generator: pages of the main window, loaded once.
+    for (const auto& [tombol, nama] : {std::pair{"CmdBarcode2", u"FrmBarcode"_s}, {"CmdKodeOtomatis", u"FrmKodeOtomatis"_s}}) {
+        klik(page, tombol);
+        QCOMPARE(halamanAktif(), nama);
+        utama->tampilkanHalaman<FrmBackOffice>();
+        klik(page, tombol);
+        QCOMPARE(halamanAktif(), nama);
+        const auto subs = utama->mdiArea()->subWindowList();
+        QCOMPARE(std::count_if(subs.begin(), subs.end(),
+                               [&](QMdiSubWindow* s) { return s->widget() && s->widget()->objectName() == nama; }),
+                 1);
+        utama->tampilkanHalaman<FrmBackOffice>();
+    }
 }
 
 void TestFrmBackOffice::gantiWallpaper_data()
