@@ -53,17 +53,17 @@ const std::vector<LinkEkspor>& daftarLinkEkspor()
 
 const QStringList& headerBarang()
 {
-    static const QStringList h{QStringLiteral("Kode"),      QStringLiteral("Nama"),      QStringLiteral("Kategori"),
-                               QStringLiteral("Satuan"),    QStringLiteral("HargaBeli"), QStringLiteral("HargaJual"),
-                               QStringLiteral("Jumlah"),    QStringLiteral("PoinYaTidak")};
+    static const QStringList h{QStringLiteral("Kode"),   QStringLiteral("Nama"),       QStringLiteral("Kategori"),
+                               QStringLiteral("Satuan"), QStringLiteral("HargaBeli"),  QStringLiteral("HargaJual"),
+                               QStringLiteral("Jumlah"), QStringLiteral("PoinYaTidak")};
     return h;
 }
 
 const QStringList& kolomBarang()
 {
-    static const QStringList k{QStringLiteral("Kode"),      QStringLiteral("Nama"),      QStringLiteral("Kategori"),
-                               QStringLiteral("satuan"),    QStringLiteral("HargaBeli"), QStringLiteral("HargaJual"),
-                               QStringLiteral("Jumlah"),    QStringLiteral("PoinYaTidak")};
+    static const QStringList k{QStringLiteral("Kode"),   QStringLiteral("Nama"),       QStringLiteral("Kategori"),
+                               QStringLiteral("satuan"), QStringLiteral("HargaBeli"),  QStringLiteral("HargaJual"),
+                               QStringLiteral("Jumlah"), QStringLiteral("PoinYaTidak")};
     return k;
 }
 

@@ -14,9 +14,9 @@ namespace backoffice {
 // One export link of the back-office page.
 struct LinkEkspor
 {
-    QString nama;    // A11 .. A20
+    QString nama; // A11 .. A20
     QString caption;
-    int top = 0;     // twips in the export panel
+    int top = 0; // twips in the export panel
     QString tabel;
 };
 

@@ -112,10 +112,9 @@ DataGrafik hitungGrafik(db::Connection& connection, JenisGrafik jenis, const QSt
         const QDate akhir = awal->addMonths(1);
         const QString nilai = info.kolom.isEmpty() ? QStringLiteral("NULL") : info.kolom;
         // Names are the chart kinds' own constants; the dates go as values.
-        const QString sql = QStringLiteral("SELECT Tanggal, %1 FROM %2 WHERE Tanggal >= ? AND Tanggal < ?")
-                                .arg(nilai, info.tabel);
-        connection.forEach(sql,
-                           {db::Value(awal->toString(Qt::ISODate)), db::Value(akhir.toString(Qt::ISODate))},
+        const QString sql =
+            QStringLiteral("SELECT Tanggal, %1 FROM %2 WHERE Tanggal >= ? AND Tanggal < ?").arg(nilai, info.tabel);
+        connection.forEach(sql, {db::Value(awal->toString(Qt::ISODate)), db::Value(akhir.toString(Qt::ISODate))},
                            [&](const db::RowCursor& row) {
                                const std::optional<QDate> hari = hariTengahMalam(row.text(0));
                                if (!hari || hari->year() != awal->year() || hari->month() != awal->month())

@@ -19,13 +19,13 @@ enum class JenisGrafik { Omzet, Laba, JumlahTransaksi, TotalPembelian };
 struct InfoGrafik
 {
     JenisGrafik jenis;
-    QString teks;      // the kind as the kind box lists it
-    QString nama;      // the chart's name and the page's heading
+    QString teks; // the kind as the kind box lists it
+    QString nama; // the chart's name and the page's heading
     QString akhirJudul;
     QColor warna;
     QString tabel;
-    QString kolom;     // the column summed; empty: each row counts 1
-    bool ribuan;       // the sum shown in thousands
+    QString kolom; // the column summed; empty: each row counts 1
+    bool ribuan;   // the sum shown in thousands
 };
 
 // In the kind box's order.
@@ -45,8 +45,8 @@ std::optional<QDate> tanggalGrafik(const QString& bulan, const QString& tahun, i
 
 struct DataGrafik
 {
-    QStringList label;          // "Tgl 1" .. "Tgl 31"
-    std::vector<double> nilai;  // 31 values
+    QStringList label;         // "Tgl 1" .. "Tgl 31"
+    std::vector<double> nilai; // 31 values
 };
 
 // The 31 rows of one chart. A row whose Tanggal carries a time of day other

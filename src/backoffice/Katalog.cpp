@@ -9,7 +9,8 @@ namespace backoffice {
 
 QString teksHarga(const db::Value& satuan, const db::Value& hargaJual)
 {
-    const QString harga = hargaJual.isNull() ? QString() : core::angkaBulatBerkelompok(core::angkaDepan(hargaJual.text()));
+    const QString harga =
+        hargaJual.isNull() ? QString() : core::angkaBulatBerkelompok(core::angkaDepan(hargaJual.text()));
     return QStringLiteral("Harga 1 ") + core::trimBlanks(satuan.text()) + QStringLiteral(" =  Rp. ") + harga;
 }
 
@@ -17,8 +18,9 @@ std::vector<BarisKatalog> cariKatalog(db::Connection& connection, const QString&
 {
     std::vector<BarisKatalog> out;
     const db::Result r = connection.query(
-        QStringLiteral("SELECT * FROM MASTERBARANG WHERE (Kode IS NOT NULL OR Nama IS NOT NULL OR Deskripsi IS NOT NULL) "
-                       "AND (COALESCE(Kode, '') || COALESCE(Nama, '') || COALESCE(Deskripsi, '')) LIKE ?"),
+        QStringLiteral(
+            "SELECT * FROM MASTERBARANG WHERE (Kode IS NOT NULL OR Nama IS NOT NULL OR Deskripsi IS NOT NULL) "
+            "AND (COALESCE(Kode, '') || COALESCE(Nama, '') || COALESCE(Deskripsi, '')) LIKE ?"),
         {db::Value(QStringLiteral("%") + keyword + QStringLiteral("%"))});
     if (!r.ok())
         return out;

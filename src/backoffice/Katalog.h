@@ -18,7 +18,7 @@ struct BarisKatalog
     enum Jenis { Kode, Nama, Harga, Deskripsi, Pemisah };
     int nomor = 0; // the goods row's number in the result, from 1
     QString kode;
-    QString teks;  // the visible text
+    QString teks; // the visible text
     Jenis jenis = Kode;
 };
 

@@ -113,9 +113,10 @@ QString simpanLama(const QString& target)
 {
     const QFileInfo t(target);
     for (int i = 0; i < 16; ++i) {
-        const QString lama = t.absoluteDir().filePath(
-            QStringLiteral(".%1.lama-%2").arg(t.fileName()).arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                                  QLatin1Char('0')));
+        const QString lama =
+            t.absoluteDir().filePath(QStringLiteral(".%1.lama-%2")
+                                         .arg(t.fileName())
+                                         .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
         if (::link(QFile::encodeName(target).constData(), QFile::encodeName(lama).constData()) == 0)
             return lama;
         if (errno != EEXIST)

@@ -82,7 +82,8 @@ HasilSimpan simpanPoinKonversi(db::Connection& connection, const QString& teks)
 
 QString kalimatPoinKonversi(const QString& teks)
 {
-    return QStringLiteral("Pelanggan yang terdaftar di daftar pelanggan, belanja produk yang mengandung poin senilai ") +
+    return QStringLiteral(
+               "Pelanggan yang terdaftar di daftar pelanggan, belanja produk yang mengandung poin senilai ") +
            core::angkaBulatBerkelompok(core::angkaDepan(teks)) +
            QStringLiteral(" akan mendapatkan 1 poin hadiah. Berlaku kelipatannya.");
 }

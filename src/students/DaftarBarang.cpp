@@ -37,9 +37,10 @@ bool hapusSatuDaftarBarang(db::Connection& connection, const DaftarBarang& dafta
 {
     // The tables have no key to tell equal rows apart: the embedded engine takes
     // the first by its rowid, the server stops after one row.
-    const QString sql = connection.engine() == db::Engine::Server
-                            ? QStringLiteral("DELETE FROM %1 WHERE %1 = ? LIMIT 1")
-                            : QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE %1 = ? LIMIT 1)");
+    const QString sql =
+        connection.engine() == db::Engine::Server
+            ? QStringLiteral("DELETE FROM %1 WHERE %1 = ? LIMIT 1")
+            : QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE %1 = ? LIMIT 1)");
     const db::Result r = connection.query(sql.arg(daftar.tabel), {db::Value(teks)});
     return r.ok() && r.affected == 1;
 }

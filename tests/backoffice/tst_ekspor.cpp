@@ -82,8 +82,8 @@ void TestEkspor::buatBarang(bool denganJumlah)
     // Columns in an order of their own and spelt in another case than the sheet's.
     const QString key = testing::keyColumnType(m_db->engine());
     exec(u"CREATE TABLE MASTERBARANG (KODE %1 NOT NULL PRIMARY KEY, Deskripsi %1, NAMA %1, SATUAN %1, "
-         u"Kategori %1, HargaBeli DOUBLE, HargaJual DOUBLE, PoinYaTidak %1%2)"_s
-             .arg(key, denganJumlah ? u", Jumlah INTEGER"_s : QString()));
+         u"Kategori %1, HargaBeli DOUBLE, HargaJual DOUBLE, PoinYaTidak %1%2)"_s.arg(
+             key, denganJumlah ? u", Jumlah INTEGER"_s : QString()));
     const QString sql = denganJumlah ? u"INSERT INTO MASTERBARANG (KODE, NAMA, SATUAN, Kategori, HargaBeli, HargaJual, "
                                        u"PoinYaTidak, Jumlah, Deskripsi) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'x')"_s
                                      : u"INSERT INTO MASTERBARANG (KODE, NAMA, SATUAN, Kategori, HargaBeli, HargaJual, "
@@ -149,8 +149,8 @@ void TestEkspor::barangTanpaKolom()
     QCOMPARE(rows[0].at(6), u"Jumlah"_s);
     for (std::size_t r = 1; r < rows.size(); ++r)
         QCOMPARE(rows[r].at(6), QString());
-    QCOMPARE(rows[1], (QStringList{u"007"_s, u"Pensil 2B"_s, u"ATK"_s, u"pcs"_s, u"1500"_s, u"2500"_s, QString(),
-                                   u"YA"_s}));
+    QCOMPARE(rows[1],
+             (QStringList{u"007"_s, u"Pensil 2B"_s, u"ATK"_s, u"pcs"_s, u"1500"_s, u"2500"_s, QString(), u"YA"_s}));
 }
 
 void TestEkspor::barangTanpaTabel()
@@ -164,8 +164,8 @@ void TestEkspor::barangTanpaTabel()
 void TestEkspor::tabel()
 {
     exec(u"CREATE TABLE Kas (kode %1, Jumlah DOUBLE)"_s.arg(testing::keyColumnType(m_db->engine())));
-    const std::vector<db::Params> rows{{u"K1"_s, u"1000"_s}, {u"0042"_s, u"-2.5"_s}, {u"K3"_s, db::Value()},
-                                       {db::Value(), u"7"_s},  {u"K5"_s, u"0"_s}};
+    const std::vector<db::Params> rows{
+        {u"K1"_s, u"1000"_s}, {u"0042"_s, u"-2.5"_s}, {u"K3"_s, db::Value()}, {db::Value(), u"7"_s}, {u"K5"_s, u"0"_s}};
     for (const db::Params& p : rows)
         exec(u"INSERT INTO Kas (kode, Jumlah) VALUES (?, ?)"_s, p);
     const QString path = eksporTabel(c(), u"Kas"_s);

@@ -110,23 +110,30 @@ void TestGrafik::tabelHari_data()
     QTest::addColumn<QString>("tahun");
     QTest::addColumn<Hari>("hari");
 
-    QTest::newRow("28-day February: 2,500 shows as 2.5, days 29 to 31 are 0")
-        << JenisGrafik::Omzet << "February" << "2013" << Hari{{28, 2.5}};
-    QTest::newRow("leap year: 29 February") << JenisGrafik::Omzet << "February" << "2012" << Hari{{29, 1.0}};
-    QTest::newRow("30-day month, a row at 10:30 left out") << JenisGrafik::Omzet << "April" << "2014"
-                                                            << Hari{{30, 3.0}};
-    QTest::newRow("misspelt month: 0 every day") << JenisGrafik::Omzet << "Februari" << "2013" << Hari{};
-    QTest::newRow("a month typed half way") << JenisGrafik::Omzet << "Febr" << "2013" << Hari{};
-    QTest::newRow("text totals by their leading number")
-        << JenisGrafik::Omzet << "january" << "2014" << Hari{{15, 1.25}, {31, 0.001}};
-    QTest::newRow("profit") << JenisGrafik::Laba << "FEBRUARY" << "2013" << Hari{{28, 0.5}};
-    QTest::newRow("profit, NULL adds nothing, negative counts")
-        << JenisGrafik::Laba << "January" << "2014" << Hari{{15, 0.02}};
-    QTest::newRow("count: whole numbers") << JenisGrafik::JumlahTransaksi << "January" << "2014"
-                                           << Hari{{15, 3}, {31, 1}};
-    QTest::newRow("purchases") << JenisGrafik::TotalPembelian << "January" << "2014" << Hari{{15, 7}};
-    QTest::newRow("a year outside the list") << JenisGrafik::Omzet << "January" << "2031" << Hari{};
-    QTest::newRow("two-digit year") << JenisGrafik::Omzet << "January" << "14" << Hari{};
+    QTest::newRow("28-day February: 2,500 shows as 2.5, days 29 to 31 are 0") << JenisGrafik::Omzet << "February"
+                                                                              << "2013" << Hari{{28, 2.5}};
+    QTest::newRow("leap year: 29 February") << JenisGrafik::Omzet << "February"
+                                            << "2012" << Hari{{29, 1.0}};
+    QTest::newRow("30-day month, a row at 10:30 left out") << JenisGrafik::Omzet << "April"
+                                                           << "2014" << Hari{{30, 3.0}};
+    QTest::newRow("misspelt month: 0 every day") << JenisGrafik::Omzet << "Februari"
+                                                 << "2013" << Hari{};
+    QTest::newRow("a month typed half way") << JenisGrafik::Omzet << "Febr"
+                                            << "2013" << Hari{};
+    QTest::newRow("text totals by their leading number") << JenisGrafik::Omzet << "january"
+                                                         << "2014" << Hari{{15, 1.25}, {31, 0.001}};
+    QTest::newRow("profit") << JenisGrafik::Laba << "FEBRUARY"
+                            << "2013" << Hari{{28, 0.5}};
+    QTest::newRow("profit, NULL adds nothing, negative counts") << JenisGrafik::Laba << "January"
+                                                                << "2014" << Hari{{15, 0.02}};
+    QTest::newRow("count: whole numbers") << JenisGrafik::JumlahTransaksi << "January"
+                                          << "2014" << Hari{{15, 3}, {31, 1}};
+    QTest::newRow("purchases") << JenisGrafik::TotalPembelian << "January"
+                               << "2014" << Hari{{15, 7}};
+    QTest::newRow("a year outside the list") << JenisGrafik::Omzet << "January"
+                                             << "2031" << Hari{};
+    QTest::newRow("two-digit year") << JenisGrafik::Omzet << "January"
+                                    << "14" << Hari{};
 }
 
 void TestGrafik::tabelHari()

@@ -84,8 +84,8 @@ void TestKatalog::teksHarga_data()
     QTest::newRow("millions") << db::Value(u"box"_s) << db::Value(u"1234567"_s) << "Harga 1 box =  Rp. 1,234,567";
     QTest::newRow("a comma ends the number") << db::Value(u"box"_s) << db::Value(u"1,500"_s) << "Harga 1 box =  Rp. 1";
     QTest::newRow("no number reads 0") << db::Value(u"box"_s) << db::Value(u"gratis"_s) << "Harga 1 box =  Rp. 0";
-    QTest::newRow("a half to the even neighbour") << db::Value(u"box"_s) << db::Value(u"2.5"_s)
-                                                  << "Harga 1 box =  Rp. 2";
+    QTest::newRow("a half to the even neighbour")
+        << db::Value(u"box"_s) << db::Value(u"2.5"_s) << "Harga 1 box =  Rp. 2";
     QTest::newRow("negative") << db::Value(u"box"_s) << db::Value(u"-1234.5"_s) << "Harga 1 box =  Rp. -1,234";
     QTest::newRow("a tab is not a blank") << db::Value(u"\tbox"_s) << db::Value(u"5"_s) << "Harga 1 \tbox =  Rp. 5";
     QTest::newRow("no price: no number") << db::Value(u"box"_s) << db::Value() << "Harga 1 box =  Rp. ";

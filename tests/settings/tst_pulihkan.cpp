@@ -99,7 +99,8 @@ private:
     static QStringList siswaLewatKoneksi()
     {
         QStringList out;
-        for (const db::Row& r : core::KoneksiDatabase()->query(QStringLiteral("SELECT NIS FROM MASTERSISWA ORDER BY NIS")).rows)
+        for (const db::Row& r :
+             core::KoneksiDatabase()->query(QStringLiteral("SELECT NIS FROM MASTERSISWA ORDER BY NIS")).rows)
             out << r.front().text();
         return out;
     }

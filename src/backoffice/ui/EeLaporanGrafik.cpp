@@ -253,9 +253,10 @@ void EeLaporanGrafik::gambar(int jenis)
 void EeLaporanGrafik::CmdKopi_Click()
 {
     platform::Clipboard::setImage(m_grafik1->grab().toImage());
-    platform::MessageBox::show(QStringLiteral("Grafik berhasil dicopy ke clipboard, silakan di Paste ke software desain "
-                                              "grafis (Paint, Pothoshop dll)"),
-                               QString(), platform::MessageBox::Information);
+    platform::MessageBox::show(
+        QStringLiteral("Grafik berhasil dicopy ke clipboard, silakan di Paste ke software desain "
+                       "grafis (Paint, Pothoshop dll)"),
+        QString(), platform::MessageBox::Information);
 }
 
 void EeLaporanGrafik::CmdKeluar_Click()

@@ -234,9 +234,7 @@ void FrmBackOffice::FungsiBackUpDatabase()
     settings::cadangkanDatabase({QDir::current().absoluteFilePath(nama), target});
 }
 
-void FrmBackOffice::A1_Click()
-{
-}
+void FrmBackOffice::A1_Click() {}
 
 void FrmBackOffice::CmdBarcode_Click()
 {

@@ -72,10 +72,10 @@ FrmKatalog::FrmKatalog(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
     label(this, "Label7", "KATALOG HARGA", 120, 0, platform::designFont("Arial Black", 24, true), QColor(255, 0, 0));
     m_txtHeader[0] =
         label(this, "TxtHeader01", "NAMA TOKO", 6825, 120, platform::designFont("Arial Black", 26.25, true), kBiruTua);
-    m_txtHeader[1] =
-        label(this, "TxtHeader02", "Alamat Toko", 6840, 720, platform::designFont("Arial Black", 15.75, true), kBiruTua);
-    m_txtHeader[2] =
-        label(this, "TxtHeader03", "Telpon Toko", 6840, 1080, platform::designFont("Arial Black", 15.75, true), kBiruTua);
+    m_txtHeader[1] = label(this, "TxtHeader02", "Alamat Toko", 6840, 720,
+                           platform::designFont("Arial Black", 15.75, true), kBiruTua);
+    m_txtHeader[2] = label(this, "TxtHeader03", "Telpon Toko", 6840, 1080,
+                           platform::designFont("Arial Black", 15.75, true), kBiruTua);
 
     m_txtFullScreen = new platform::LinkLabel(QStringLiteral("CLOSE"), this);
     m_txtFullScreen->setObjectName(QStringLiteral("TxtFullScreen"));

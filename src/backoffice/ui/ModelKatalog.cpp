@@ -4,9 +4,7 @@
 
 namespace backoffice::ui {
 
-ModelKatalog::ModelKatalog(QObject* parent) : QAbstractTableModel(parent)
-{
-}
+ModelKatalog::ModelKatalog(QObject* parent) : QAbstractTableModel(parent) {}
 
 void ModelKatalog::setBaris(std::vector<BarisKatalog> baris)
 {

@@ -432,9 +432,10 @@ void FrmPengaturan::HapusItemTerpilih()
 void FrmPengaturan::TesCashDrawer()
 {
     if (MessageBox::show(
-            QStringLiteral("Perhatian, ketika anda melakukan klik tes, ketika nomor port yang anda tentukan tidak valid, "
-                           "kemungkinan aplikasi akan Not Responding. Sebelum melakukan tes pastikan nomor port sudah "
-                           "benar. Apakah anda akan melanjutkan tes ?"),
+            QStringLiteral(
+                "Perhatian, ketika anda melakukan klik tes, ketika nomor port yang anda tentukan tidak valid, "
+                "kemungkinan aplikasi akan Not Responding. Sebelum melakukan tes pastikan nomor port sudah "
+                "benar. Apakah anda akan melanjutkan tes ?"),
             QStringLiteral("KONFIRMASI PORT"), MessageBox::Question, MessageBox::Yes | MessageBox::No,
             MessageBox::Yes) != MessageBox::Yes)
         return;
@@ -443,8 +444,8 @@ void FrmPengaturan::TesCashDrawer()
     if (BukaLaciKas(m_portCashDrawer, m_kodeCashDrawer))
         MessageBox::show(QStringLiteral("Tes telah dilaksanan"), QString(), MessageBox::Information);
     else
-        MessageBox::show(QStringLiteral("Belum cocok, coba dengan nomor port dan atau kode escape yang lain"), QString(),
-                         MessageBox::Warning);
+        MessageBox::show(QStringLiteral("Belum cocok, coba dengan nomor port dan atau kode escape yang lain"),
+                         QString(), MessageBox::Warning);
 }
 
 void FrmPengaturan::SimpanCashDrawer()

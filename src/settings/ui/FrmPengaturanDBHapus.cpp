@@ -178,7 +178,6 @@ void FrmPengaturanDBHapus::CmdClose_Click()
     close();
 }
 
-
 void FrmPengaturanDBHapus::FungsiBackUpDatabase()
 {
     // The server keeps its own data: there is no file to copy.
@@ -215,11 +214,12 @@ void FrmPengaturanDBHapus::FungsiRestoreDatabase()
         tolakDatabaseSendiri();
         return;
     }
-    if (MessageBox::show(QStringLiteral("Anda akan me-Restore file database dari hasil Backup sebelumnya, Database yang "
-                                        "ada akan dihapus Total dan akan diganti dengan Database back up yang telah "
-                                        "Anda pilih, untuk melanjutkan tekan YES, untuk membatalkan tekan NO "),
-                         QStringLiteral("PERINGATAN !!!"), MessageBox::Warning, MessageBox::Yes | MessageBox::No,
-                         MessageBox::No) != MessageBox::Yes)
+    if (MessageBox::show(
+            QStringLiteral("Anda akan me-Restore file database dari hasil Backup sebelumnya, Database yang "
+                           "ada akan dihapus Total dan akan diganti dengan Database back up yang telah "
+                           "Anda pilih, untuk melanjutkan tekan YES, untuk membatalkan tekan NO "),
+            QStringLiteral("PERINGATAN !!!"), MessageBox::Warning, MessageBox::Yes | MessageBox::No,
+            MessageBox::No) != MessageBox::Yes)
         return;
     if (MessageBox::show(QStringLiteral("Tekan OK untuk melanjutkan, tekan CANCEL untuk membatalkan   "),
                          QStringLiteral("Konfirmasi Ulang"), MessageBox::Warning, MessageBox::Ok | MessageBox::Cancel,

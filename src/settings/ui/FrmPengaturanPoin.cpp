@@ -73,11 +73,12 @@ FrmPengaturanPoin::FrmPengaturanPoin(QWidget* parent) : Halaman(parent)
     text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text1->document()->setDocumentMargin(2);
-    const QString aturan = QStringLiteral("Ketentuan Poin:\n"
-                                          "Poin akan diberikan kepada pelanggan yang membeli produk yang di set: Hitung "
-                                          "Poin = YA.\n"
-                                          "Besar poin yang diberikan dihitung berdasarkan tingkat konversi yang anda "
-                                          "tentukan di pengaturan poin ini.\n");
+    const QString aturan =
+        QStringLiteral("Ketentuan Poin:\n"
+                       "Poin akan diberikan kepada pelanggan yang membeli produk yang di set: Hitung "
+                       "Poin = YA.\n"
+                       "Besar poin yang diberikan dihitung berdasarkan tingkat konversi yang anda "
+                       "tentukan di pengaturan poin ini.\n");
     platform::fitWrappedText(text1, platform::designFont("MS Sans Serif", 8.25), aturan.trimmed(),
                              text1->size() - QSize(8, 4));
     text1->setPlainText(aturan);

@@ -43,14 +43,30 @@ namespace {
 
 const AaBarangDaftar::Rancangan& rancangan(AaBarangDaftar::Jenis jenis)
 {
-    static const AaBarangDaftar::Rancangan satuan{
-        "AaBarangSatuan",        "Input Satuan",          QSize(3630, 7785),         QRect(120, 120, 3375, 7095),
-        "Satuan ",               3000,                    "TxtSatuan1",              QRect(120, 7320, 2415, 360),
-        QRect(2640, 7320, 375, 375), QRect(3120, 7320, 375, 375), "Masukkan satuan ", "Satuan  berhasil dihapus "};
-    static const AaBarangDaftar::Rancangan kategori{
-        "AaBarangKategori",      "Input Kategori",        QSize(4545, 8190),         QRect(120, 120, 4215, 7455),
-        "Kategori",              4000,                    "TxtKategori1",            QRect(120, 7680, 3255, 360),
-        QRect(3480, 7680, 375, 375), QRect(3960, 7680, 375, 375), "Masukkan kategori", "Kategori berhasil dihapus "};
+    static const AaBarangDaftar::Rancangan satuan{"AaBarangSatuan",
+                                                  "Input Satuan",
+                                                  QSize(3630, 7785),
+                                                  QRect(120, 120, 3375, 7095),
+                                                  "Satuan ",
+                                                  3000,
+                                                  "TxtSatuan1",
+                                                  QRect(120, 7320, 2415, 360),
+                                                  QRect(2640, 7320, 375, 375),
+                                                  QRect(3120, 7320, 375, 375),
+                                                  "Masukkan satuan ",
+                                                  "Satuan  berhasil dihapus "};
+    static const AaBarangDaftar::Rancangan kategori{"AaBarangKategori",
+                                                    "Input Kategori",
+                                                    QSize(4545, 8190),
+                                                    QRect(120, 120, 4215, 7455),
+                                                    "Kategori",
+                                                    4000,
+                                                    "TxtKategori1",
+                                                    QRect(120, 7680, 3255, 360),
+                                                    QRect(3480, 7680, 375, 375),
+                                                    QRect(3960, 7680, 375, 375),
+                                                    "Masukkan kategori",
+                                                    "Kategori berhasil dihapus "};
     return jenis == AaBarangDaftar::Jenis::Satuan ? satuan : kategori;
 }
 

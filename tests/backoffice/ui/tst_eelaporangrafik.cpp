@@ -9,7 +9,7 @@
 #include "support/Doubles.h"
 #include "support/GuiDoubles.h"
 #include "support/PrintDoubles.h"
-#include "support/ProgramDatabase.h"
+#include "support/WindowSession.h"
 
 #include <QAbstractButton>
 #include <QBarSeries>
@@ -77,51 +77,40 @@ private:
         return out;
     }
 
-    testing::ProgramDatabase m_template;
-    std::unique_ptr<testing::SandboxEnvironment> m_env;
-    std::unique_ptr<testing::RecordingMessageBox> m_boxes;
+    testing::WindowSession m_s;
     std::unique_ptr<testing::RecordingClipboard> m_clipboard;
-    db::ConnectionPtr m_db;
 };
 
 void TestEeLaporanGrafik::initTestCase()
 {
     platform::installFontSubstitutes();
-    QVERIFY(m_template.make());
+    QVERIFY(m_s.makeTemplate());
 }
 
 void TestEeLaporanGrafik::init()
 {
-    m_env = std::make_unique<testing::SandboxEnvironment>();
-    m_boxes = std::make_unique<testing::RecordingMessageBox>();
+    QVERIFY(!m_s.start().isEmpty());
     m_clipboard = std::make_unique<testing::RecordingClipboard>();
-    core::ui::IsiVariabelGlobal();
-    const QString path = m_template.useCopyIn(m_env->path(QString()));
-    m_db = db::openEmbedded(path, testing::ProgramDatabase::key());
-    QVERIFY(m_db);
-    QVERIFY(m_db->execute(u"CREATE TABLE PenjualanGlobal (faktur TEXT, Tanggal TEXT, GrandTotal DOUBLE, Laba DOUBLE)"_s)
+    QVERIFY(m_s.db()
+                .execute(u"CREATE TABLE PenjualanGlobal (faktur TEXT, Tanggal TEXT, GrandTotal DOUBLE, Laba DOUBLE)"_s)
                 .ok());
-    QVERIFY(m_db->execute(u"CREATE TABLE PembelianGlobal (faktur TEXT, Tanggal TEXT, GrandTotal DOUBLE)"_s).ok());
-    const QList<QStringList> jual{{u"2013-02-01"_s, u"12500"_s, u"2100"_s},   {u"2013-02-01"_s, u"7500"_s, u"900"_s},
-                                  {u"2013-02-14"_s, u"31000"_s, u"5200"_s},  {u"2013-02-20"_s, u"8000"_s, u"1000"_s},
-                                  {u"2013-02-28"_s, u"2500"_s, u"400"_s},    {u"2013-02-28 10:30:00"_s, u"99000"_s, u"9"_s}};
+    QVERIFY(m_s.db().execute(u"CREATE TABLE PembelianGlobal (faktur TEXT, Tanggal TEXT, GrandTotal DOUBLE)"_s).ok());
+    const QList<QStringList> jual{
+        {u"2013-02-01"_s, u"12500"_s, u"2100"_s}, {u"2013-02-01"_s, u"7500"_s, u"900"_s},
+        {u"2013-02-14"_s, u"31000"_s, u"5200"_s}, {u"2013-02-20"_s, u"8000"_s, u"1000"_s},
+        {u"2013-02-28"_s, u"2500"_s, u"400"_s},   {u"2013-02-28 10:30:00"_s, u"99000"_s, u"9"_s}};
     for (const QStringList& r : jual)
-        QVERIFY(m_db->execute(u"INSERT INTO PenjualanGlobal (Tanggal, GrandTotal, Laba) VALUES (?, ?, ?)"_s,
-                              {db::Value(r[0]), db::Value(r[1]), db::Value(r[2])})
+        QVERIFY(m_s.db()
+                    .execute(u"INSERT INTO PenjualanGlobal (Tanggal, GrandTotal, Laba) VALUES (?, ?, ?)"_s,
+                             {db::Value(r[0]), db::Value(r[1]), db::Value(r[2])})
                     .ok());
-    QVERIFY(m_db->execute(u"INSERT INTO PembelianGlobal (Tanggal, GrandTotal) VALUES ('2013-02-03', 45000)"_s).ok());
-    shell::NamaUser().clear();
+    QVERIFY(m_s.db().execute(u"INSERT INTO PembelianGlobal (Tanggal, GrandTotal) VALUES ('2013-02-03', 45000)"_s).ok());
 }
 
 void TestEeLaporanGrafik::cleanup()
 {
-    shell::CegahTutupUtama() = 0;
-    testing::closeAllWindows();
-    core::KoneksiDatabase() = db::notOpenConnection();
-    m_db.reset();
     m_clipboard.reset();
-    m_boxes.reset();
-    m_env.reset();
+    m_s.stop();
 }
 
 void TestEeLaporanGrafik::bukaBulanIni()
@@ -138,10 +127,9 @@ void TestEeLaporanGrafik::bukaBulanIni()
     // The two texts set at load draw, then the activation draws once more.
     QCOMPARE(page->jumlahGambar(), 3);
     QCOMPARE(page->findChild<QLabel*>(u"TxtHeader"_s)->text(), u"GRAFIK OMZET PENJUALAN"_s);
-    QCOMPARE(page->chart()->title(),
-             u"GRAFIK OMZET PENJUALAN %1 %2 (dalam ribuan)"_s.arg(bulan).arg(today.year()));
+    QCOMPARE(page->chart()->title(), u"GRAFIK OMZET PENJUALAN %1 %2 (dalam ribuan)"_s.arg(bulan).arg(today.year()));
     QCOMPARE(batang(page)->count(), 31);
-    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_s.boxes().shown.isEmpty());
 }
 
 void TestEeLaporanGrafik::gambarBulan()
@@ -195,14 +183,18 @@ void TestEeLaporanGrafik::jenisDipilih_data()
     QTest::addColumn<QString>("akhir");
     QTest::addColumn<QColor>("warna");
     QTest::addColumn<double>("hari1");
-    QTest::newRow("profit typed in lower case with blanks")
-        << "  laba penjualan " << "GRAFIK LABA PENJUALAN" << " (dalam ribuan)" << QColor(0, 250, 0) << 3.0;
-    QTest::newRow("count, not divided") << "JUMLAH TANSAKSI PENJUALAN" << "GRAFIK JUMLAH TANSAKSI PENJUALAN" << " "
-                                        << QColor(250, 250, 0) << 2.0;
-    QTest::newRow("purchases") << "TOTAL NILAI PEMBELIAN" << "GRAFIK TOTAL NILAI PEMBELIAN" << " (dalam ribuan)"
-                               << QColor(0, 0, 250) << 0.0;
-    QTest::newRow("no such kind: turnover") << "RUGI" << "GRAFIK OMZET PENJUALAN" << " (dalam ribuan)"
-                                            << QColor(250, 0, 0) << 20.0;
+    QTest::newRow("profit typed in lower case with blanks") << "  laba penjualan "
+                                                            << "GRAFIK LABA PENJUALAN"
+                                                            << " (dalam ribuan)" << QColor(0, 250, 0) << 3.0;
+    QTest::newRow("count, not divided") << "JUMLAH TANSAKSI PENJUALAN"
+                                        << "GRAFIK JUMLAH TANSAKSI PENJUALAN"
+                                        << " " << QColor(250, 250, 0) << 2.0;
+    QTest::newRow("purchases") << "TOTAL NILAI PEMBELIAN"
+                               << "GRAFIK TOTAL NILAI PEMBELIAN"
+                               << " (dalam ribuan)" << QColor(0, 0, 250) << 0.0;
+    QTest::newRow("no such kind: turnover") << "RUGI"
+                                            << "GRAFIK OMZET PENJUALAN"
+                                            << " (dalam ribuan)" << QColor(250, 0, 0) << 20.0;
 }
 
 void TestEeLaporanGrafik::jenisDipilih()
@@ -238,11 +230,12 @@ void TestEeLaporanGrafik::salinKeClipboard()
     page->findChild<QAbstractButton*>(u"CmdKopi"_s)->click();
     QCOMPARE(m_clipboard->images.size(), 1);
     QCOMPARE(m_clipboard->images.front().size(), page->findChild<QWidget*>(u"Grafik1"_s)->size());
-    QCOMPARE(m_boxes->shown.size(), 1);
-    QCOMPARE(m_boxes->shown.front().text, u"Grafik berhasil dicopy ke clipboard, silakan di Paste ke software desain "
-                                          u"grafis (Paint, Pothoshop dll)"_s);
-    QCOMPARE(m_boxes->shown.front().icon, MessageBox::Information);
-    QCOMPARE(m_boxes->shown.front().title, QString());
+    QCOMPARE(m_s.boxes().shown.size(), 1);
+    QCOMPARE(m_s.boxes().shown.front().text,
+             u"Grafik berhasil dicopy ke clipboard, silakan di Paste ke software desain "
+             u"grafis (Paint, Pothoshop dll)"_s);
+    QCOMPARE(m_s.boxes().shown.front().icon, MessageBox::Information);
+    QCOMPARE(m_s.boxes().shown.front().title, QString());
 }
 
 void TestEeLaporanGrafik::keluar()

@@ -13,7 +13,7 @@
 #include "support/DocumentDoubles.h"
 #include "support/Doubles.h"
 #include "support/GuiDoubles.h"
-#include "support/ProgramDatabase.h"
+#include "support/WindowSession.h"
 #include "support/XlsxParts.h"
 
 #include <QAbstractButton>
@@ -123,9 +123,7 @@ private:
             QTest::mouseClick(w, Qt::LeftButton);
     }
 
-    testing::ProgramDatabase m_template;
-    std::unique_ptr<testing::SandboxEnvironment> m_env;
-    std::unique_ptr<testing::RecordingMessageBox> m_boxes;
+    testing::WindowSession m_s;
     std::unique_ptr<testing::ScriptedFileDialog> m_dialog;
     std::unique_ptr<testing::RecordingDocumentOpener> m_opener;
     QString m_path;
@@ -134,35 +132,26 @@ private:
 void TestFrmBackOffice::initTestCase()
 {
     platform::installFontSubstitutes();
-    QVERIFY(m_template.make());
+    QVERIFY(m_s.makeTemplate());
 }
 
 void TestFrmBackOffice::init()
 {
-    m_env = std::make_unique<testing::SandboxEnvironment>();
-    m_boxes = std::make_unique<testing::RecordingMessageBox>();
+    m_path = m_s.start(u"data toko"_s, u"Data Toko.mdb"_s);
+    QVERIFY(!m_path.isEmpty());
     m_dialog = std::make_unique<testing::ScriptedFileDialog>();
     m_opener = std::make_unique<testing::RecordingDocumentOpener>();
-    core::ui::IsiVariabelGlobal();
-    QDir().mkpath(m_env->path(u"data toko"_s));
-    m_path = m_template.useCopyIn(m_env->path(u"data toko"_s), u"Data Toko.mdb"_s);
-    QVERIFY(!m_path.isEmpty());
-    tulis(m_env->programFolder() + u"/wallpaper.jpg"_s, gambar(Qt::darkGreen, QSize(64, 48), "JPG"));
-    platform::SpreadsheetWriter::setOutputFolder(m_env->path(u"ekspor"_s));
-    shell::NamaUser().clear();
+    tulis(m_s.env().programFolder() + u"/wallpaper.jpg"_s, gambar(Qt::darkGreen, QSize(64, 48), "JPG"));
+    platform::SpreadsheetWriter::setOutputFolder(m_s.env().path(u"ekspor"_s));
 }
 
 void TestFrmBackOffice::cleanup()
 {
-    shell::CegahTutupUtama() = 0;
-    testing::closeAllWindows();
-    core::KoneksiDatabase() = db::notOpenConnection();
     settings::setSumberTanggal({});
     platform::SpreadsheetWriter::setOutputFolder(QString());
     m_opener.reset();
     m_dialog.reset();
-    m_boxes.reset();
-    m_env.reset();
+    m_s.stop();
 }
 
 void TestFrmBackOffice::tampilan()
@@ -172,7 +161,7 @@ void TestFrmBackOffice::tampilan()
     QCOMPARE(halamanAktif(), u"FrmBackOffice"_s);
     QCOMPARE(page->findChild<QLabel*>(u"Label7"_s)->text(), u"BACK OFFICE"_s);
     const QStringList impor{u"Import Data Barang"_s, u"Import Data Suplier"_s, u"Import Data Pelanggan"_s,
-                            u"Import Data Sales"_s, u"Import Data Dokter"_s, u"Import Data Etiket"_s};
+                            u"Import Data Sales"_s,  u"Import Data Dokter"_s,  u"Import Data Etiket"_s};
     const QStringList namaImpor{u"A1"_s, u"A2"_s, u"A3"_s, u"A6"_s, u"A4"_s, u"A5"_s};
     QWidget* frame1 = page->findChild<QWidget*>(u"Frame1"_s);
     for (int i = 0; i < impor.size(); ++i) {
@@ -185,11 +174,11 @@ void TestFrmBackOffice::tampilan()
     QVERIFY(frame1->findChild<QWidget*>(u"A6"_s)->geometry().bottom() < frame1->height());
     QVERIFY(frame1->findChild<QWidget*>(u"A4"_s)->y() < frame1->height());
     QVERIFY(frame1->findChild<QWidget*>(u"A5"_s)->y() >= frame1->height());
-    const QStringList ekspor{u"Eksport Data BARANG"_s,         u"Eksport Data SUPLIER"_s,
-                             u"Eksport Data PELANGGAN"_s,      u"Eksport Data Pembelian Global"_s,
+    const QStringList ekspor{u"Eksport Data BARANG"_s,           u"Eksport Data SUPLIER"_s,
+                             u"Eksport Data PELANGGAN"_s,        u"Eksport Data Pembelian Global"_s,
                              u"Eksport Data Pembelian Detail"_s, u"Eksport Data Penjualan Global"_s,
                              u"Eksport Data Penjualan Detail"_s, u"Eksport Data Kas"_s,
-                             u"Eksport Data Hutang"_s,         u"Eksport Data Piutang"_s};
+                             u"Eksport Data Hutang"_s,           u"Eksport Data Piutang"_s};
     QWidget* frame2 = page->findChild<QWidget*>(u"Frame2"_s);
     QStringList shown;
     QList<platform::LinkLabel*> links = frame2->findChildren<platform::LinkLabel*>();
@@ -207,7 +196,7 @@ void TestFrmBackOffice::tampilan()
     QCOMPARE(page->findChild<QAbstractButton*>(u"CmdWallpaper"_s)->text(), u"Ubah &Walpaper"_s);
     QWidget* keluar = page->findChild<QWidget*>(u"CmdKeluar"_s);
     QCOMPARE(keluar->pos(), QPoint(page->width() - 1600 / 15, page->height() - 1000 / 15));
-    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_s.boxes().shown.isEmpty());
     gerak(frame2->findChild<QWidget*>(u"A18"_s));
     testing::saveWindowPicture(page, u"FrmBackOffice"_s);
 }
@@ -246,7 +235,7 @@ void TestFrmBackOffice::linkTanpaTindakan()
     }
     klik(page, "CmdStokOpname");
     QCOMPARE(halamanAktif(), u"FrmBackOffice"_s);
-    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_s.boxes().shown.isEmpty());
     QVERIFY(m_opener->opened.isEmpty());
     QVERIFY(m_dialog->requests.isEmpty());
     const QWidgetList windows = QApplication::topLevelWidgets();
@@ -271,7 +260,8 @@ void TestFrmBackOffice::tombolJendelaLabel()
              1);
 
     // The barcode page and the code generator: pages of the main window, loaded once.
-    for (const auto& [tombol, nama] : {std::pair{"CmdBarcode2", u"FrmBarcode"_s}, {"CmdKodeOtomatis", u"FrmKodeOtomatis"_s}}) {
+    for (const auto& [tombol, nama] :
+         {std::pair{"CmdBarcode2", u"FrmBarcode"_s}, {"CmdKodeOtomatis", u"FrmKodeOtomatis"_s}}) {
         klik(page, tombol);
         QCOMPARE(halamanAktif(), nama);
         utama->tampilkanHalaman<FrmBackOffice>();
@@ -292,8 +282,7 @@ void TestFrmBackOffice::gantiWallpaper_data()
     QTest::addColumn<bool>("diganti");
     QTest::newRow("cancelled") << "" << QByteArray() << false;
     QTest::newRow("a text file named .jpg") << "catatan.jpg" << QByteArray("bukan gambar\n") << false;
-    QTest::newRow("a truncated picture")
-        << "rusak.jpg" << gambar(Qt::red, QSize(200, 100), "JPG").left(40) << false;
+    QTest::newRow("a truncated picture") << "rusak.jpg" << gambar(Qt::red, QSize(200, 100), "JPG").left(40) << false;
     QTest::newRow("a missing file") << "hilang.jpg" << QByteArray() << false;
     QTest::newRow("a picture") << "pantai biru.jpg" << gambar(Qt::blue, QSize(200, 100), "JPG") << true;
     QTest::newRow("a picture of another kind") << "lain.jpg" << gambar(Qt::yellow, QSize(120, 90), "PNG") << true;
@@ -304,10 +293,10 @@ void TestFrmBackOffice::gantiWallpaper()
     QFETCH(QString, pilihan);
     QFETCH(QByteArray, isi);
     QFETCH(bool, diganti);
-    const QString wallpaper = m_env->programFolder() + u"/wallpaper.jpg"_s;
+    const QString wallpaper = m_s.env().programFolder() + u"/wallpaper.jpg"_s;
     const QByteArray lama = isiFile(wallpaper);
     if (!pilihan.isEmpty()) {
-        const QString path = m_env->path(pilihan);
+        const QString path = m_s.env().path(pilihan);
         if (!isi.isEmpty())
             tulis(path, isi);
         m_dialog->queue(path);
@@ -317,14 +306,14 @@ void TestFrmBackOffice::gantiWallpaper()
     QCOMPARE(m_dialog->requests.size(), 1);
     QCOMPARE(m_dialog->requests.front().filter, u"File Gambar JPG (*.jpg)"_s);
     QVERIFY(!m_dialog->requests.front().save);
-    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_s.boxes().shown.isEmpty());
     QCOMPARE(isiFile(wallpaper), diganti ? isi : lama);
     QCOMPARE(halamanAktif(), diganti ? u"FrmMuka"_s : u"FrmBackOffice"_s);
     // The home page shows the picture it loads from the file.
     QWidget* muka = FrmUtama::instance()->halaman(u"FrmMuka"_s);
     const QPixmap shown = muka->findChild<QLabel*>(u"Image1"_s)->pixmap();
     QCOMPARE(shown.size(), QImage::fromData(isiFile(wallpaper)).size());
-    QCOMPARE(QDir(m_env->programFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"wallpaper.jpg"_s});
+    QCOMPARE(QDir(m_s.env().programFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"wallpaper.jpg"_s});
 }
 
 void TestFrmBackOffice::cadangan()
@@ -333,14 +322,14 @@ void TestFrmBackOffice::cadangan()
     QTemporaryDir kerja;
     const QString awal = QDir::currentPath();
     QDir::setCurrent(kerja.path());
-    const QString target = m_env->path(u"salinan toko.mdb"_s);
+    const QString target = m_s.env().path(u"salinan toko.mdb"_s);
     FrmBackOffice* page = buka();
     m_dialog->queue(target);
     klik(page, "CmdBackUpDatabase");
     QCOMPARE(m_dialog->requests.size(), 1);
     QCOMPARE(m_dialog->requests.front().initialName, u"2014-01-25-Database.mdb"_s);
     QVERIFY(m_dialog->requests.front().save);
-    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_s.boxes().shown.isEmpty());
     const QString kerjaCopy = QDir(kerja.path()).filePath(u"2014-01-25-Database.mdb"_s);
     QCOMPARE(isiFile(target), isiFile(m_path));
     QCOMPARE(isiFile(kerjaCopy), isiFile(m_path));
@@ -348,15 +337,15 @@ void TestFrmBackOffice::cadangan()
 
     // A second backup on the same day replaces the copy in the working folder.
     QVERIFY(core::KoneksiDatabase()->execute(u"INSERT INTO MASTERSISWA (NIS) VALUES ('B1')"_s).ok());
-    m_dialog->queue(m_env->path(u"kedua.mdb"_s));
+    m_dialog->queue(m_s.env().path(u"kedua.mdb"_s));
     klik(page, "CmdBackUpDatabase");
     QDir::setCurrent(awal);
     QCOMPARE(QDir(kerja.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"2014-01-25-Database.mdb"_s});
-    db::ConnectionPtr c = db::openEmbedded(kerjaCopy, testing::ProgramDatabase::key());
+    db::ConnectionPtr c = db::openEmbedded(kerjaCopy, testing::WindowSession::key());
     QVERIFY(c);
     QCOMPARE(c->query(u"SELECT NIS FROM MASTERSISWA"_s).rows.size(), std::size_t(1));
     QVERIFY(core::KoneksiDatabase()->isOpen());
-    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_s.boxes().shown.isEmpty());
 }
 
 void TestFrmBackOffice::cadanganDibatalkanAtauServer()
@@ -369,20 +358,20 @@ void TestFrmBackOffice::cadanganDibatalkanAtauServer()
     klik(page, "CmdBackUpDatabase"); // cancelled
     QCOMPARE(m_dialog->requests.size(), 1);
     core::konstanta().JenisDatabase = u"mysql"_s;
-    m_dialog->queue(m_env->path(u"x.mdb"_s));
+    m_dialog->queue(m_s.env().path(u"x.mdb"_s));
     klik(page, "CmdBackUpDatabase");
     core::konstanta().JenisDatabase = u"access"_s;
     QDir::setCurrent(awal);
     QCOMPARE(m_dialog->requests.size(), 1);
     QVERIFY(QDir(kerja.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
-    QVERIFY(!QFile::exists(m_env->path(u"x.mdb"_s)));
+    QVERIFY(!QFile::exists(m_s.env().path(u"x.mdb"_s)));
     QCOMPARE(core::KoneksiDatabase(), sebelum);
     QVERIFY(sebelum->isOpen());
 }
 
 void TestFrmBackOffice::ekspor()
 {
-    db::ConnectionPtr c = db::openEmbedded(m_path, testing::ProgramDatabase::key());
+    db::ConnectionPtr c = db::openEmbedded(m_path, testing::WindowSession::key());
     QVERIFY(c->execute(u"CREATE TABLE Hutang (faktur TEXT, Jumlah DOUBLE)"_s).ok());
     QVERIFY(c->execute(u"INSERT INTO Hutang VALUES ('F-01', 125000)"_s).ok());
     FrmBackOffice* page = buka();
@@ -396,7 +385,7 @@ void TestFrmBackOffice::ekspor()
     QCOMPARE(testing::xlsxCells(m_opener->opened.at(0)).value(u"B1"_s).value, u"125000"_s);
     QCOMPARE(testing::xlsxCells(m_opener->opened.at(1)).size(), 26);
     QVERIFY(m_opener->opened.at(2) != m_opener->opened.at(0));
-    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_s.boxes().shown.isEmpty());
 }
 
 void TestFrmBackOffice::keluarDanBukaLagi()

@@ -11,7 +11,7 @@
 #include "support/Doubles.h"
 #include "support/GuiDoubles.h"
 #include "support/PrintDoubles.h"
-#include "support/ProgramDatabase.h"
+#include "support/WindowSession.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -75,59 +75,50 @@ private:
     }
     void tambahBarang(int n, const QString& awalan = u"BRG"_s)
     {
-        db::Transaction t(*m_db);
+        db::Transaction t(m_s.db());
         for (int i = 1; i <= n; ++i)
-            QVERIFY(m_db->execute(u"INSERT INTO MASTERBARANG (Kode, Nama, Deskripsi, satuan, HargaJual) "
-                                  u"VALUES (?, ?, ?, 'pcs', ?)"_s,
-                                  {db::Value(awalan + u"%1"_s.arg(i, 3, 10, QChar(u'0'))), db::Value(u"Barang %1"_s.arg(i)),
-                                   db::Value(u"Keterangan barang %1"_s.arg(i)), db::Value(QString::number(i * 1250))})
-                        .ok());
+            QVERIFY(
+                m_s.db()
+                    .execute(u"INSERT INTO MASTERBARANG (Kode, Nama, Deskripsi, satuan, HargaJual) "
+                             u"VALUES (?, ?, ?, 'pcs', ?)"_s,
+                             {db::Value(awalan + u"%1"_s.arg(i, 3, 10, QChar(u'0'))), db::Value(u"Barang %1"_s.arg(i)),
+                              db::Value(u"Keterangan barang %1"_s.arg(i)), db::Value(QString::number(i * 1250))})
+                    .ok());
         QVERIFY(t.commit().ok());
     }
 
-    testing::ProgramDatabase m_template;
-    std::unique_ptr<testing::SandboxEnvironment> m_env;
-    std::unique_ptr<testing::RecordingMessageBox> m_boxes;
+    testing::WindowSession m_s;
     std::unique_ptr<testing::RecordingPrinter> m_printer;
-    db::ConnectionPtr m_db;
 };
 
 void TestFrmKatalog::initTestCase()
 {
     platform::installFontSubstitutes();
-    QVERIFY(m_template.make());
+    QVERIFY(m_s.makeTemplate());
 }
 
 void TestFrmKatalog::init()
 {
-    m_env = std::make_unique<testing::SandboxEnvironment>();
-    m_boxes = std::make_unique<testing::RecordingMessageBox>();
+    QVERIFY(!m_s.start().isEmpty());
     m_printer = std::make_unique<testing::RecordingPrinter>();
-    core::ui::IsiVariabelGlobal();
-    const QString path = m_template.useCopyIn(m_env->path(QString()));
-    m_db = db::openEmbedded(path, testing::ProgramDatabase::key());
-    QVERIFY(m_db);
-    QVERIFY(m_db->execute(u"CREATE TABLE MASTERBARANG (Kode TEXT COLLATE NOCASE NOT NULL PRIMARY KEY, "
-                          u"Nama TEXT COLLATE NOCASE, Deskripsi TEXT COLLATE NOCASE, satuan TEXT, HargaJual TEXT)"_s)
+    QVERIFY(m_s.db()
+                .execute(u"CREATE TABLE MASTERBARANG (Kode TEXT COLLATE NOCASE NOT NULL PRIMARY KEY, "
+                         u"Nama TEXT COLLATE NOCASE, Deskripsi TEXT COLLATE NOCASE, satuan TEXT, HargaJual TEXT)"_s)
                 .ok());
-    QVERIFY(m_db->execute(u"INSERT INTO MASTERBARANG VALUES ('8991001', 'Pensil 2B', 'Pensil kayu untuk ujian', "
-                          u"' pcs ', '2500.75')"_s)
+    QVERIFY(m_s.db()
+                .execute(u"INSERT INTO MASTERBARANG VALUES ('8991001', 'Pensil 2B', 'Pensil kayu untuk ujian', "
+                         u"' pcs ', '2500.75')"_s)
                 .ok());
-    QVERIFY(m_db->execute(u"INSERT INTO MASTERBARANG VALUES ('8991002', 'Buku Tulis 38 lembar', NULL, 'lusin', "
-                          u"'36000')"_s)
+    QVERIFY(m_s.db()
+                .execute(u"INSERT INTO MASTERBARANG VALUES ('8991002', 'Buku Tulis 38 lembar', NULL, 'lusin', "
+                         u"'36000')"_s)
                 .ok());
-    shell::NamaUser().clear();
 }
 
 void TestFrmKatalog::cleanup()
 {
-    shell::CegahTutupUtama() = 0;
-    testing::closeAllWindows();
-    core::KoneksiDatabase() = db::notOpenConnection();
-    m_db.reset();
     m_printer.reset();
-    m_boxes.reset();
-    m_env.reset();
+    m_s.stop();
 }
 
 void TestFrmKatalog::bukaDenganHeader()
@@ -146,8 +137,9 @@ void TestFrmKatalog::bukaDenganHeader()
         QCOMPARE(testing::visibleWindow(u"FrmKatalog"_s), w);
     }
     testing::closeAllWindows();
-    QVERIFY(m_db->execute(u"INSERT INTO Pengaturan (Jenis, Nilai01, Nilai02, Nilai03, Nilai04) VALUES "
-                          u"('Header', 'toko sumber rejeki', ' Jl. Pasar 7 ', '', 'tidak tampil')"_s)
+    QVERIFY(m_s.db()
+                .execute(u"INSERT INTO Pengaturan (Jenis, Nilai01, Nilai02, Nilai03, Nilai04) VALUES "
+                         u"('Header', 'toko sumber rejeki', ' Jl. Pasar 7 ', '', 'tidak tampil')"_s)
                 .ok());
     FrmKatalog* w = buka();
     QCOMPARE(w->findChild<QLabel*>(u"TxtHeader01"_s)->text(), u"TOKO SUMBER REJEKI"_s);
@@ -216,7 +208,7 @@ void TestFrmKatalog::daftarTidakMengambilFokus()
     QTest::mouseDClick(lv->viewport(), Qt::LeftButton, {}, r.center());
     QCOMPARE(QApplication::focusWidget(), cari(w));
     QCOMPARE(w->model()->rowCount(), 10);
-    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_s.boxes().shown.isEmpty());
 }
 
 void TestFrmKatalog::cetak_data()
@@ -234,16 +226,17 @@ void TestFrmKatalog::cetak()
     QFETCH(bool, cariDulu);
     QFETCH(int, jawab);
     QFETCH(int, dokumen);
-    QVERIFY(m_db->execute(u"UPDATE MASTERBARANG SET Deskripsi = ? WHERE Kode = '8991002'"_s,
-                          {db::Value(QString(185, u'i') + u"12345TERPOTONG"_s)})
+    QVERIFY(m_s.db()
+                .execute(u"UPDATE MASTERBARANG SET Deskripsi = ? WHERE Kode = '8991002'"_s,
+                         {db::Value(QString(185, u'i') + u"12345TERPOTONG"_s)})
                 .ok());
     FrmKatalog* w = buka();
     if (cariDulu)
         w->CmdSemua_Click();
-    m_boxes->queueAnswer(MessageBox::Button(jawab));
+    m_s.boxes().queueAnswer(MessageBox::Button(jawab));
     w->findChild<QAbstractButton*>(u"CmdCetak"_s)->click();
-    QCOMPARE(m_boxes->shown.size(), 1);
-    const MessageBox::Request& q = m_boxes->shown.front();
+    QCOMPARE(m_s.boxes().shown.size(), 1);
+    const MessageBox::Request& q = m_s.boxes().shown.front();
     QCOMPARE(q.text, u"Apakah Anda ingin mencetak daftar katalog yang muncul .. ?  "_s);
     QCOMPARE(q.icon, MessageBox::Question);
     QCOMPARE(q.buttons, MessageBox::Yes | MessageBox::No);
@@ -257,8 +250,8 @@ void TestFrmKatalog::cetak()
         l = l.trimmed();
     lines.removeAll(QString());
     lines.removeAll(u"\f"_s);
-    QCOMPARE(lines.mid(0, 4), (QStringList{u"8991001"_s, u"Pensil 2B"_s, u"Harga 1 pcs = Rp. 2,501"_s,
-                                           u"Pensil kayu untuk ujian"_s}));
+    QCOMPARE(lines.mid(0, 4),
+             (QStringList{u"8991001"_s, u"Pensil 2B"_s, u"Harga 1 pcs = Rp. 2,501"_s, u"Pensil kayu untuk ujian"_s}));
     // The list keeps the whole text; the print stops after 190 characters.
     QVERIFY(baris(w).contains(QString(185, u'i') + u"12345TERPOTONG"_s));
     // (narrow letters, so that the whole cut line lies on the paper)
@@ -272,7 +265,7 @@ void TestFrmKatalog::cetakBanyakHalaman()
     FrmKatalog* w = buka();
     w->CmdSemua_Click();
     QCOMPARE(w->model()->rowCount(), 210);
-    m_boxes->queueAnswer(MessageBox::Yes);
+    m_s.boxes().queueAnswer(MessageBox::Yes);
     w->CmdCetak_Click();
     QCOMPARE(m_printer->documents.size(), 1);
     const int pages = testing::pdfPages(m_printer->documents.front());
@@ -283,7 +276,7 @@ void TestFrmKatalog::cetakBanyakHalaman()
 
     // No printer and no PDF: nothing more happens.
     m_printer->refuse();
-    m_boxes->queueAnswer(MessageBox::Yes);
+    m_s.boxes().queueAnswer(MessageBox::Yes);
     w->CmdCetak_Click();
     QCOMPARE(m_printer->documents.size(), 1);
 }

@@ -12,7 +12,7 @@
 #include "support/Doubles.h"
 #include "support/Fixtures.h"
 #include "support/GuiDoubles.h"
-#include "support/ProgramDatabase.h"
+#include "support/WindowSession.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -63,17 +63,7 @@ private:
             out << r.front().text();
         return out;
     }
-    QStringList pesan() const
-    {
-        QStringList out;
-        for (const auto& r : m_boxes->shown)
-            out << r.text;
-        return out;
-    }
-
-    testing::ProgramDatabase m_template;
-    std::unique_ptr<testing::SandboxEnvironment> m_env;
-    std::unique_ptr<testing::RecordingMessageBox> m_boxes;
+    testing::WindowSession m_s;
     std::unique_ptr<testing::ScriptedFileDialog> m_dialog;
     QString m_path;
 };
@@ -81,86 +71,77 @@ private:
 void TestCadangan::initTestCase()
 {
     platform::installFontSubstitutes();
-    QVERIFY(m_template.make());
+    QVERIFY(m_s.makeTemplate());
 }
 
 void TestCadangan::init()
 {
-    m_env = std::make_unique<testing::SandboxEnvironment>();
-    m_boxes = std::make_unique<testing::RecordingMessageBox>();
-    m_dialog = std::make_unique<testing::ScriptedFileDialog>();
-    core::ui::IsiVariabelGlobal();
-    QDir().mkpath(m_env->path(u"data sekolah"_s));
-    m_path = m_template.useCopyIn(m_env->path(u"data sekolah"_s), u"Data Siswa.mdb"_s);
+    m_path = m_s.start(u"data sekolah"_s, u"Data Siswa.mdb"_s);
     QVERIFY(!m_path.isEmpty());
-    db::ConnectionPtr c = db::openEmbedded(m_path, testing::ProgramDatabase::key());
-    QVERIFY(c->execute(u"INSERT INTO MASTERSISWA (NIS, A_NamaLengkap) VALUES ('001', 'Ani')"_s).ok());
-    shell::NamaUser().clear();
+    m_dialog = std::make_unique<testing::ScriptedFileDialog>();
+    QVERIFY(m_s.db().execute(u"INSERT INTO MASTERSISWA (NIS, A_NamaLengkap) VALUES ('001', 'Ani')"_s).ok());
     settings::setSumberTanggal([] { return QDate(2014, 1, 25); });
 }
 
 void TestCadangan::cleanup()
 {
-    shell::CegahTutupUtama() = 0;
-    testing::closeAllWindows();
-    core::KoneksiDatabase() = db::notOpenConnection();
     settings::setSumberTanggal({});
     m_dialog.reset();
-    m_boxes.reset();
-    m_env.reset();
+    m_s.stop();
 }
 
 void TestCadangan::cadangkanLaluPulihkan()
 {
     FrmPengaturanDBHapus* w = buka();
     testing::saveWindowPicture(w, u"FrmPengaturanDBHapus"_s);
-    const QString cadangan = m_env->path(u"2014-01-25-DatabaseLumbrast.mdb"_s);
+    const QString cadangan = m_s.env().path(u"2014-01-25-DatabaseLumbrast.mdb"_s);
     m_dialog->queue(cadangan);
     klik(w, "CmdBackup");
     QCOMPARE(m_dialog->requests.size(), 1);
     QCOMPARE(m_dialog->requests.front().initialName, u"2014-01-25-DatabaseLumbrast.mdb"_s);
     QVERIFY(m_dialog->requests.front().save);
-    QCOMPARE(pesan(), QStringList{u"Database berhasil dibackup"_s});
-    QCOMPARE(m_boxes->shown.front().icon, MessageBox::Information);
-    QCOMPARE(m_boxes->shown.front().title, QString());
+    QCOMPARE(m_s.texts(), QStringList{u"Database berhasil dibackup"_s});
+    QCOMPARE(m_s.boxes().shown.front().icon, MessageBox::Information);
+    QCOMPARE(m_s.boxes().shown.front().title, QString());
     QVERIFY(core::KoneksiDatabase()->isOpen());
 
     // A student added after the backup is gone once the backup is back.
     QVERIFY(core::KoneksiDatabase()->execute(u"INSERT INTO MASTERSISWA (NIS) VALUES ('002')"_s).ok());
     m_dialog->queue(cadangan);
-    m_boxes->queueAnswer(MessageBox::Yes);
-    m_boxes->queueAnswer(MessageBox::Ok);
+    m_s.boxes().queueAnswer(MessageBox::Yes);
+    m_s.boxes().queueAnswer(MessageBox::Ok);
     klik(w, "Command2");
     QCOMPARE(m_dialog->requests.size(), 2);
     QVERIFY(!m_dialog->requests.at(1).save);
-    QCOMPARE(m_boxes->shown.size(), 4);
-    const MessageBox::Request& q1 = m_boxes->shown.at(1);
-    QCOMPARE(q1.text, u"Anda akan me-Restore file database dari hasil Backup sebelumnya, Database yang ada akan dihapus "
-                      u"Total dan akan diganti dengan Database back up yang telah Anda pilih, untuk melanjutkan tekan "
-                      u"YES, untuk membatalkan tekan NO "_s);
+    QCOMPARE(m_s.boxes().shown.size(), 4);
+    const MessageBox::Request& q1 = m_s.boxes().shown.at(1);
+    QCOMPARE(q1.text,
+             u"Anda akan me-Restore file database dari hasil Backup sebelumnya, Database yang ada akan dihapus "
+             u"Total dan akan diganti dengan Database back up yang telah Anda pilih, untuk melanjutkan tekan "
+             u"YES, untuk membatalkan tekan NO "_s);
     QCOMPARE(q1.title, u"PERINGATAN !!!"_s);
     QCOMPARE(q1.icon, MessageBox::Warning);
     QCOMPARE(q1.buttons, MessageBox::Yes | MessageBox::No);
     QCOMPARE(q1.defaultButton, MessageBox::No);
-    const MessageBox::Request& q2 = m_boxes->shown.at(2);
+    const MessageBox::Request& q2 = m_s.boxes().shown.at(2);
     QCOMPARE(q2.text, u"Tekan OK untuk melanjutkan, tekan CANCEL untuk membatalkan   "_s);
     QCOMPARE(q2.title, u"Konfirmasi Ulang"_s);
     QCOMPARE(q2.buttons, MessageBox::Ok | MessageBox::Cancel);
     QCOMPARE(q2.defaultButton, MessageBox::Cancel);
-    const MessageBox::Request& ok = m_boxes->shown.at(3);
+    const MessageBox::Request& ok = m_s.boxes().shown.at(3);
     QCOMPARE(ok.text, u"Database berhasil di-Restore  "_s);
     QCOMPARE(ok.title, u"Berhasil"_s);
     QCOMPARE(ok.icon, MessageBox::Information);
 
     QCOMPARE(siswa(*core::KoneksiDatabase()), QStringList{u"001"_s});
     // The program goes on working on the restored file.
-    m_boxes->shown.clear();
+    m_s.boxes().shown.clear();
     auto* page = FrmUtama::instance()->tampilkanHalaman<settings::ui::FrmPengaturan>();
     page->findChild<QLineEdit*>(u"TxtTitleBar"_s)->setText(u"SMA Negeri 1"_s);
     page->CmdTitleBar_Click();
-    QCOMPARE(pesan(), QStringList{u"Pengaturan Title bar berhasil disimpan ke database pusat    "_s});
+    QCOMPARE(m_s.texts(), QStringList{u"Pengaturan Title bar berhasil disimpan ke database pusat    "_s});
     QCOMPARE(FrmUtama::instance()->windowTitle(), u"SMA Negeri 1"_s);
-    QCOMPARE(QDir(m_env->path(u"data sekolah"_s)).entryList(QDir::Files | QDir::Hidden),
+    QCOMPARE(QDir(m_s.env().path(u"data sekolah"_s)).entryList(QDir::Files | QDir::Hidden),
              QStringList{u"Data Siswa.mdb"_s});
 }
 
@@ -179,7 +160,7 @@ void TestCadangan::pulihkanDitolak()
 {
     QFETCH(QString, jenis);
     QFETCH(QString, pesan);
-    QString sumber = m_env->path(u"pilihan.mdb"_s);
+    QString sumber = m_s.env().path(u"pilihan.mdb"_s);
     if (jenis == u"teks"_s) {
         QFile f(sumber);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -191,16 +172,16 @@ void TestCadangan::pulihkanDitolak()
     }
     FrmPengaturanDBHapus* w = buka();
     m_dialog->queue(sumber);
-    m_boxes->queueAnswer(MessageBox::Yes);
-    m_boxes->queueAnswer(MessageBox::Ok);
+    m_s.boxes().queueAnswer(MessageBox::Yes);
+    m_s.boxes().queueAnswer(MessageBox::Ok);
     klik(w, "Command2");
-    QCOMPARE(m_boxes->shown.last().text, pesan);
-    QCOMPARE(m_boxes->shown.last().icon, MessageBox::Warning);
+    QCOMPARE(m_s.boxes().shown.last().text, pesan);
+    QCOMPARE(m_s.boxes().shown.last().icon, MessageBox::Warning);
     // The database itself is refused before any question.
-    QCOMPARE(m_boxes->shown.size(), jenis == u"sendiri"_s ? 1 : 3);
+    QCOMPARE(m_s.boxes().shown.size(), jenis == u"sendiri"_s ? 1 : 3);
     QVERIFY(core::KoneksiDatabase()->isOpen());
     QCOMPARE(siswa(*core::KoneksiDatabase()), QStringList{u"001"_s});
-    db::ConnectionPtr c = db::openEmbedded(m_path, testing::ProgramDatabase::key());
+    db::ConnectionPtr c = db::openEmbedded(m_path, testing::WindowSession::key());
     QVERIFY(c);
     QCOMPARE(siswa(*c), QStringList{u"001"_s});
 }
@@ -216,23 +197,21 @@ void TestCadangan::pulihkanDibatalkan_data()
 void TestCadangan::pulihkanDibatalkan()
 {
     QFETCH(int, berhenti);
-    const QString cadangan = m_env->path(u"cadangan.mdb"_s);
+    const QString cadangan = m_s.env().path(u"cadangan.mdb"_s);
     QVERIFY(QFile::copy(m_path, cadangan));
-    QVERIFY(db::openEmbedded(cadangan, testing::ProgramDatabase::key())
-                ->execute(u"DELETE FROM MASTERSISWA"_s)
-                .ok());
+    QVERIFY(db::openEmbedded(cadangan, testing::WindowSession::key())->execute(u"DELETE FROM MASTERSISWA"_s).ok());
     FrmPengaturanDBHapus* w = buka();
     const db::ConnectionPtr sebelum = core::KoneksiDatabase();
     if (berhenti > 0)
         m_dialog->queue(cadangan);
     if (berhenti == 1)
-        m_boxes->queueAnswer(MessageBox::No);
+        m_s.boxes().queueAnswer(MessageBox::No);
     if (berhenti == 2) {
-        m_boxes->queueAnswer(MessageBox::Yes);
-        m_boxes->queueAnswer(MessageBox::Cancel);
+        m_s.boxes().queueAnswer(MessageBox::Yes);
+        m_s.boxes().queueAnswer(MessageBox::Cancel);
     }
     klik(w, "Command2");
-    QCOMPARE(m_boxes->shown.size(), berhenti);
+    QCOMPARE(m_s.boxes().shown.size(), berhenti);
     // The connection was not touched.
     QCOMPARE(core::KoneksiDatabase(), sebelum);
     QCOMPARE(siswa(*core::KoneksiDatabase()), QStringList{u"001"_s});
@@ -243,13 +222,13 @@ void TestCadangan::cadanganDibatalkanAtauGagal()
     FrmPengaturanDBHapus* w = buka();
     const QStringList sebelum = QDir::current().entryList(QDir::Files);
     klik(w, "CmdBackup"); // the save dialog cancelled
-    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_s.boxes().shown.isEmpty());
     QCOMPARE(QDir::current().entryList(QDir::Files), sebelum);
-    QCOMPARE(QDir(m_env->path(QString())).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(m_s.env().path(QString())).entryList(QDir::Files), QStringList());
 
-    m_dialog->queue(m_env->path(u"tidak ada/salinan.mdb"_s));
+    m_dialog->queue(m_s.env().path(u"tidak ada/salinan.mdb"_s));
     klik(w, "CmdBackup");
-    QCOMPARE(pesan(), QStringList{u"Database gagal dibackup"_s});
+    QCOMPARE(m_s.texts(), QStringList{u"Database gagal dibackup"_s});
     QVERIFY(core::KoneksiDatabase()->isOpen());
     QCOMPARE(siswa(*core::KoneksiDatabase()), QStringList{u"001"_s});
 }
@@ -259,12 +238,12 @@ void TestCadangan::serverTidakPunyaFile()
     FrmPengaturanDBHapus* w = buka();
     const db::ConnectionPtr sebelum = core::KoneksiDatabase();
     core::konstanta().JenisDatabase = u"MySQL"_s;
-    m_dialog->queue(m_env->path(u"a.mdb"_s));
+    m_dialog->queue(m_s.env().path(u"a.mdb"_s));
     klik(w, "CmdBackup");
     klik(w, "Command2");
     core::konstanta().JenisDatabase = u"access"_s;
     QVERIFY(m_dialog->requests.isEmpty());
-    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_s.boxes().shown.isEmpty());
     QCOMPARE(core::KoneksiDatabase(), sebelum);
 }
 

@@ -1,14 +1,9 @@
 #include "core/Koneksi.h"
-#include "core/ui/Mulai.h"
-#include "platform/db/EmbeddedDatabase.h"
 #include "platform/ui/Fonts.h"
 #include "settings/ui/FrmPengaturanPoin.h"
-#include "shell/Sesi.h"
 #include "shell/ui/FrmUtama.h"
 #include "support/Artifacts.h"
-#include "support/Doubles.h"
-#include "support/GuiDoubles.h"
-#include "support/ProgramDatabase.h"
+#include "support/WindowSession.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -39,10 +34,10 @@ private slots:
     void initTestCase()
     {
         platform::installFontSubstitutes();
-        QVERIFY(m_template.make());
+        QVERIFY(m_s.makeTemplate());
     }
-    void init();
-    void cleanup();
+    void init() { QVERIFY(!m_s.start().isEmpty()); }
+    void cleanup() { m_s.stop(); }
 
     void bukaTanpaBaris();
     void kalimat_data();
@@ -66,45 +61,13 @@ private:
     {
         QStringList out;
         for (const db::Row& r :
-             m_db->query(u"SELECT Nilai01, Nilai02 FROM Pengaturan WHERE Jenis = 'PoinKonversi'"_s).rows)
+             m_s.db().query(u"SELECT Nilai01, Nilai02 FROM Pengaturan WHERE Jenis = 'PoinKonversi'"_s).rows)
             out << (r[0].isNull() ? u"<null>"_s : r[0].text()) + u'|' + (r[1].isNull() ? u"<null>"_s : r[1].text());
         return out;
     }
-    QStringList pesan() const
-    {
-        QStringList out;
-        for (const auto& r : m_boxes->shown)
-            out << r.text;
-        return out;
-    }
 
-    testing::ProgramDatabase m_template;
-    std::unique_ptr<testing::SandboxEnvironment> m_env;
-    std::unique_ptr<testing::RecordingMessageBox> m_boxes;
-    db::ConnectionPtr m_db;
+    testing::WindowSession m_s;
 };
-
-void TestFrmPengaturanPoin::init()
-{
-    m_env = std::make_unique<testing::SandboxEnvironment>();
-    m_boxes = std::make_unique<testing::RecordingMessageBox>();
-    core::ui::IsiVariabelGlobal();
-    const QString path = m_template.useCopyIn(m_env->path(QString()));
-    QVERIFY(!path.isEmpty());
-    m_db = db::openEmbedded(path, testing::ProgramDatabase::key());
-    QVERIFY(m_db);
-    shell::NamaUser().clear();
-}
-
-void TestFrmPengaturanPoin::cleanup()
-{
-    shell::CegahTutupUtama() = 0;
-    testing::closeAllWindows();
-    core::KoneksiDatabase() = db::notOpenConnection();
-    m_db.reset();
-    m_boxes.reset();
-    m_env.reset();
-}
 
 void TestFrmPengaturanPoin::bukaTanpaBaris()
 {
@@ -112,7 +75,7 @@ void TestFrmPengaturanPoin::bukaTanpaBaris()
     QCOMPARE(kotak(page)->text(), QString());
     QCOMPARE(kalimat(page), u"  "_s);
     QCOMPARE(page->findChild<QLineEdit*>(u"Text3"_s)->text(), u"1"_s);
-    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_s.boxes().shown.isEmpty());
     kotak(page)->setText(u"10000"_s);
     testing::saveWindowPicture(page, u"FrmPengaturanPoin"_s);
 }
@@ -121,15 +84,24 @@ void TestFrmPengaturanPoin::kalimat_data()
 {
     QTest::addColumn<QString>("ketik");
     QTest::addColumn<QString>("angka");
-    QTest::newRow("grouped") << "10000" << "10,000";
-    QTest::newRow("cleared") << "" << "0";
-    QTest::newRow("a fraction made whole") << "12.7" << "13";
-    QTest::newRow("a half to the even neighbour") << "12.5" << "12";
-    QTest::newRow("the next half up") << "13.5" << "14";
-    QTest::newRow("a comma ends the number") << "1,500" << "1";
-    QTest::newRow("no number") << "seribu" << "0";
-    QTest::newRow("negative") << "-2500" << "-2,500";
-    QTest::newRow("millions") << "1234567.89" << "1,234,568";
+    QTest::newRow("grouped") << "10000"
+                             << "10,000";
+    QTest::newRow("cleared") << ""
+                             << "0";
+    QTest::newRow("a fraction made whole") << "12.7"
+                                           << "13";
+    QTest::newRow("a half to the even neighbour") << "12.5"
+                                                  << "12";
+    QTest::newRow("the next half up") << "13.5"
+                                      << "14";
+    QTest::newRow("a comma ends the number") << "1,500"
+                                             << "1";
+    QTest::newRow("no number") << "seribu"
+                               << "0";
+    QTest::newRow("negative") << "-2500"
+                              << "-2,500";
+    QTest::newRow("millions") << "1234567.89"
+                              << "1,234,568";
 }
 
 void TestFrmPengaturanPoin::kalimat()
@@ -152,9 +124,9 @@ void TestFrmPengaturanPoin::simpanPertamaMembuatBaris()
     FrmPengaturanPoin* page = buka();
     kotak(page)->setText(u"12.5"_s);
     page->findChild<QAbstractButton*>(u"CmdPoinKonversi"_s)->click();
-    QCOMPARE(pesan(), QStringList{kTersimpan});
-    QCOMPARE(m_boxes->shown.front().icon, MessageBox::Information);
-    QCOMPARE(m_boxes->shown.front().title, QString());
+    QCOMPARE(m_s.texts(), QStringList{kTersimpan});
+    QCOMPARE(m_s.boxes().shown.front().icon, MessageBox::Information);
+    QCOMPARE(m_s.boxes().shown.front().title, QString());
     QCOMPARE(barisPoin(), QStringList{u"12.5|<null>"_s});
     QCOMPARE(QApplication::focusWidget(), page->findChild<QWidget*>(u"CmdKeluar"_s));
 
@@ -169,11 +141,21 @@ void TestFrmPengaturanPoin::angkaTersimpanDitampilkan_data()
     QTest::addColumn<QString>("nilai"); // "<null>": the row holds only its kind
     QTest::addColumn<QString>("kotak");
     QTest::addColumn<QString>("angka");
-    QTest::newRow("whole") << "10000" << "10000" << "10,000";
-    QTest::newRow("fraction") << "12.5" << "12.5" << "12";
-    QTest::newRow("leading zeros and a text") << "00250 poin" << "250" << "250";
-    QTest::newRow("empty reads 0") << "" << "0" << "0";
-    QTest::newRow("never stored: the box keeps its text") << "<null>" << "" << "";
+    QTest::newRow("whole") << "10000"
+                           << "10000"
+                           << "10,000";
+    QTest::newRow("fraction") << "12.5"
+                              << "12.5"
+                              << "12";
+    QTest::newRow("leading zeros and a text") << "00250 poin"
+                                              << "250"
+                                              << "250";
+    QTest::newRow("empty reads 0") << ""
+                                   << "0"
+                                   << "0";
+    QTest::newRow("never stored: the box keeps its text") << "<null>"
+                                                          << ""
+                                                          << "";
 }
 
 void TestFrmPengaturanPoin::angkaTersimpanDitampilkan()
@@ -181,8 +163,9 @@ void TestFrmPengaturanPoin::angkaTersimpanDitampilkan()
     QFETCH(QString, nilai);
     QFETCH(QString, kotak);
     QFETCH(QString, angka);
-    QVERIFY(m_db->execute(u"INSERT INTO Pengaturan (Jenis, Nilai01) VALUES ('PoinKonversi', ?)"_s,
-                          {nilai == u"<null>"_s ? db::Value() : db::Value(nilai)})
+    QVERIFY(m_s.db()
+                .execute(u"INSERT INTO Pengaturan (Jenis, Nilai01) VALUES ('PoinKonversi', ?)"_s,
+                         {nilai == u"<null>"_s ? db::Value() : db::Value(nilai)})
                 .ok());
     FrmPengaturanPoin* page = buka();
     QCOMPARE(this->kotak(page)->text(), kotak);
@@ -195,7 +178,7 @@ void TestFrmPengaturanPoin::simpanGagalDikatakan()
     kotak(page)->setText(u"5000"_s);
     core::KoneksiDatabase() = db::notOpenConnection();
     page->findChild<QAbstractButton*>(u"CmdPoinKonversi"_s)->click();
-    QCOMPARE(pesan(), QStringList{u"Pengaturan gagal disimpan ke database pusat"_s});
+    QCOMPARE(m_s.texts(), QStringList{u"Pengaturan gagal disimpan ke database pusat"_s});
     QVERIFY(barisPoin().isEmpty());
     QCOMPARE(QApplication::focusWidget(), page->findChild<QWidget*>(u"CmdKeluar"_s));
 }

@@ -1,12 +1,7 @@
 #include "core/Koneksi.h"
-#include "core/ui/Mulai.h"
-#include "platform/db/EmbeddedDatabase.h"
 #include "settings/ui/FrmPengaturan.h"
-#include "shell/Sesi.h"
 #include "shell/ui/FrmUtama.h"
-#include "support/Doubles.h"
-#include "support/GuiDoubles.h"
-#include "support/ProgramDatabase.h"
+#include "support/WindowSession.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -23,9 +18,9 @@ class TestPengaturanPenjualan : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(m_template.make()); }
-    void init();
-    void cleanup();
+    void initTestCase() { QVERIFY(m_s.makeTemplate()); }
+    void init() { QVERIFY(!m_s.start().isEmpty()); }
+    void cleanup() { m_s.stop(); }
 
     void muatDenganBarisTidakMengubahApaPun();
     void rubahTanggalHarga_data();
@@ -48,8 +43,10 @@ private:
     {
         QStringList out;
         for (const db::Row& r :
-             m_db->query(u"SELECT Nilai01, Nilai02, Nilai03, Nilai04, Nilai05, Nilai06 FROM Pengaturan WHERE Jenis = ?"_s,
-                         {db::Value(jenis)})
+             m_s.db()
+                 .query(
+                     u"SELECT Nilai01, Nilai02, Nilai03, Nilai04, Nilai05, Nilai06 FROM Pengaturan WHERE Jenis = ?"_s,
+                     {db::Value(jenis)})
                  .rows) {
             QStringList v;
             for (const db::Value& x : r)
@@ -58,48 +55,18 @@ private:
         }
         return out;
     }
-    QStringList pesan() const
-    {
-        QStringList out;
-        for (const auto& r : m_boxes->shown)
-            out << r.text;
-        return out;
-    }
 
-    testing::ProgramDatabase m_template;
-    std::unique_ptr<testing::SandboxEnvironment> m_env;
-    std::unique_ptr<testing::RecordingMessageBox> m_boxes;
-    db::ConnectionPtr m_db;
+    testing::WindowSession m_s;
 };
-
-void TestPengaturanPenjualan::init()
-{
-    m_env = std::make_unique<testing::SandboxEnvironment>();
-    m_boxes = std::make_unique<testing::RecordingMessageBox>();
-    core::ui::IsiVariabelGlobal();
-    const QString path = m_template.useCopyIn(m_env->path(QString()));
-    m_db = db::openEmbedded(path, testing::ProgramDatabase::key());
-    QVERIFY(m_db);
-    shell::NamaUser().clear();
-}
-
-void TestPengaturanPenjualan::cleanup()
-{
-    shell::CegahTutupUtama() = 0;
-    testing::closeAllWindows();
-    core::KoneksiDatabase() = db::notOpenConnection();
-    m_db.reset();
-    m_boxes.reset();
-    m_env.reset();
-}
 
 void TestPengaturanPenjualan::muatDenganBarisTidakMengubahApaPun()
 {
-    QVERIFY(m_db->execute(u"INSERT INTO Pengaturan (Jenis, Nilai01, Nilai02) VALUES ('RubahTanggalHarga', ' a ', 'b')"_s)
+    QVERIFY(m_s.db()
+                .execute(u"INSERT INTO Pengaturan (Jenis, Nilai01, Nilai02) VALUES ('RubahTanggalHarga', ' a ', 'b')"_s)
                 .ok());
-    QVERIFY(m_db->execute(u"INSERT INTO Pengaturan (Jenis, Nilai01) VALUES ('PembulatanPenjualan', '500')"_s).ok());
+    QVERIFY(m_s.db().execute(u"INSERT INTO Pengaturan (Jenis, Nilai01) VALUES ('PembulatanPenjualan', '500')"_s).ok());
     FrmPengaturan* page = buka();
-    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_s.boxes().shown.isEmpty());
     QCOMPARE(page->findChild<QLineEdit*>(u"TxtTitleBar"_s)->text(), QString());
     for (const char* h : {"TxtHeader1", "TxtHeader2", "TxtHeader3", "TxtHeader4"})
         QCOMPARE(page->findChild<QLineEdit*>(QString::fromLatin1(h))->text(), QString());
@@ -120,24 +87,38 @@ void TestPengaturanPenjualan::rubahTanggalHarga()
     FrmPengaturan* page = buka();
     auto simpan = [&] {
         switch (pemicu) {
-        case 1: page->PemicuRubahTanggalHarga1(); break;
-        case 2: page->PemicuRubahTanggalHarga2(); break;
-        case 3: page->PemicuRubahTanggalHarga3(); break;
-        case 4: page->PemicuRubahTanggalHarga4(); break;
-        case 5: page->PemicuRubahTanggalHarga5(); break;
-        case 6: page->PemicuRubahTanggalHarga6(); break;
-        default: page->MenyimpanRubahTanggalHarga(); break;
+        case 1:
+            page->PemicuRubahTanggalHarga1();
+            break;
+        case 2:
+            page->PemicuRubahTanggalHarga2();
+            break;
+        case 3:
+            page->PemicuRubahTanggalHarga3();
+            break;
+        case 4:
+            page->PemicuRubahTanggalHarga4();
+            break;
+        case 5:
+            page->PemicuRubahTanggalHarga5();
+            break;
+        case 6:
+            page->PemicuRubahTanggalHarga6();
+            break;
+        default:
+            page->MenyimpanRubahTanggalHarga();
+            break;
         }
     };
     simpan();
     const QString berhasil = u"Pengaturan RubahTanggalHarga berhasil disimpan     "_s;
-    QCOMPARE(pesan(), QStringList{berhasil});
-    QCOMPARE(m_boxes->shown.front().icon, MessageBox::Information);
+    QCOMPARE(m_s.texts(), QStringList{berhasil});
+    QCOMPARE(m_s.boxes().shown.front().icon, MessageBox::Information);
     // The page has none of the six inputs: the row holds its kind alone.
     QCOMPARE(baris(u"RubahTanggalHarga"_s), QStringList{u"<null>|<null>|<null>|<null>|<null>|<null>"_s});
     QCOMPARE(QApplication::focusWidget(), page->findChild<QWidget*>(u"CmdKeluar"_s));
     simpan();
-    QCOMPARE(pesan(), (QStringList{berhasil, berhasil}));
+    QCOMPARE(m_s.texts(), (QStringList{berhasil, berhasil}));
     QCOMPARE(baris(u"RubahTanggalHarga"_s), QStringList{u"<null>|<null>|<null>|<null>|<null>|<null>"_s});
 }
 
@@ -145,7 +126,7 @@ void TestPengaturanPenjualan::pembulatanPenjualan()
 {
     FrmPengaturan* page = buka();
     page->PemicuPembulatanPenjualan();
-    QCOMPARE(pesan(), QStringList{u"Pengaturan PembualatanPenjualan berhasil disimpan     "_s});
+    QCOMPARE(m_s.texts(), QStringList{u"Pengaturan PembualatanPenjualan berhasil disimpan     "_s});
     QCOMPARE(baris(u"PembulatanPenjualan"_s), QStringList{u"0|<null>|<null>|<null>|<null>|<null>"_s});
     QCOMPARE(QApplication::focusWidget(), page->findChild<QWidget*>(u"CmdKeluar"_s));
 }
@@ -157,7 +138,7 @@ void TestPengaturanPenjualan::simpanGagalDikatakan()
     page->MenyimpanPembulatanPenjualan();
     page->MenyimpanRubahTanggalHarga();
     const QString gagal = u"Pengaturan gagal disimpan ke database pusat"_s;
-    QCOMPARE(pesan(), (QStringList{gagal, gagal}));
+    QCOMPARE(m_s.texts(), (QStringList{gagal, gagal}));
 }
 
 void TestPengaturanPenjualan::tesCashDrawer_data()
@@ -171,24 +152,25 @@ void TestPengaturanPenjualan::tesCashDrawer()
 {
     QFETCH(int, jawab);
     FrmPengaturan* page = buka();
-    m_boxes->queueAnswer(MessageBox::Button(jawab));
+    m_s.boxes().queueAnswer(MessageBox::Button(jawab));
     page->TesCashDrawer();
-    const MessageBox::Request& tanya = m_boxes->shown.front();
-    QCOMPARE(tanya.text, u"Perhatian, ketika anda melakukan klik tes, ketika nomor port yang anda tentukan tidak valid, "
-                         u"kemungkinan aplikasi akan Not Responding. Sebelum melakukan tes pastikan nomor port sudah "
-                         u"benar. Apakah anda akan melanjutkan tes ?"_s);
+    const MessageBox::Request& tanya = m_s.boxes().shown.front();
+    QCOMPARE(tanya.text,
+             u"Perhatian, ketika anda melakukan klik tes, ketika nomor port yang anda tentukan tidak valid, "
+             u"kemungkinan aplikasi akan Not Responding. Sebelum melakukan tes pastikan nomor port sudah "
+             u"benar. Apakah anda akan melanjutkan tes ?"_s);
     QCOMPARE(tanya.title, u"KONFIRMASI PORT"_s);
     QCOMPARE(tanya.icon, MessageBox::Question);
     QCOMPARE(tanya.buttons, MessageBox::Yes | MessageBox::No);
     QCOMPARE(tanya.defaultButton, MessageBox::Yes);
     if (jawab != MessageBox::Yes) {
-        QCOMPARE(m_boxes->shown.size(), 1);
+        QCOMPARE(m_s.boxes().shown.size(), 1);
         return;
     }
-    QCOMPARE(m_boxes->shown.size(), 2);
-    QCOMPARE(m_boxes->shown.at(1).text, u"Belum cocok, coba dengan nomor port dan atau kode escape yang lain"_s);
-    QCOMPARE(m_boxes->shown.at(1).icon, MessageBox::Warning);
-    QCOMPARE(m_boxes->shown.at(1).title, QString());
+    QCOMPARE(m_s.boxes().shown.size(), 2);
+    QCOMPARE(m_s.boxes().shown.at(1).text, u"Belum cocok, coba dengan nomor port dan atau kode escape yang lain"_s);
+    QCOMPARE(m_s.boxes().shown.at(1).icon, MessageBox::Warning);
+    QCOMPARE(m_s.boxes().shown.at(1).title, QString());
 }
 
 void TestPengaturanPenjualan::simpanCashDrawer_data()
@@ -200,16 +182,16 @@ void TestPengaturanPenjualan::simpanCashDrawer()
 {
     QFETCH(int, jawab);
     FrmPengaturan* page = buka();
-    m_boxes->queueAnswer(MessageBox::Button(jawab));
+    m_s.boxes().queueAnswer(MessageBox::Button(jawab));
     page->SimpanCashDrawer();
-    QCOMPARE(m_boxes->shown.front().title, u"KONFIRMASI SIMPAN"_s);
-    QVERIFY(m_boxes->shown.front().text.startsWith(u"Perhatian, ketika anda melakukan klik Save, "_s));
-    QVERIFY(m_boxes->shown.front().text.endsWith(u"Apakah anda akan melanjutkan save ?"_s));
-    QCOMPARE(m_boxes->shown.size(), jawab == MessageBox::Yes ? 2 : 1);
+    QCOMPARE(m_s.boxes().shown.front().title, u"KONFIRMASI SIMPAN"_s);
+    QVERIFY(m_s.boxes().shown.front().text.startsWith(u"Perhatian, ketika anda melakukan klik Save, "_s));
+    QVERIFY(m_s.boxes().shown.front().text.endsWith(u"Apakah anda akan melanjutkan save ?"_s));
+    QCOMPARE(m_s.boxes().shown.size(), jawab == MessageBox::Yes ? 2 : 1);
     if (jawab == MessageBox::Yes)
-        QCOMPARE(m_boxes->shown.at(1).text, u"Pengaturan CashDrawer berhasil disimpan    "_s);
+        QCOMPARE(m_s.boxes().shown.at(1).text, u"Pengaturan CashDrawer berhasil disimpan    "_s);
     // Neither key is stored anywhere.
-    QDirIterator it(m_env->path(u"config"_s), QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(m_s.env().path(u"config"_s), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile f(it.next());
         QVERIFY(f.open(QIODevice::ReadOnly));

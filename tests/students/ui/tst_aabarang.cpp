@@ -40,10 +40,10 @@ struct Teks
 Teks teks(AaBarangDaftar::Jenis jenis)
 {
     if (jenis == AaBarangDaftar::Jenis::Satuan)
-        return {u"Satuan"_s, u"TxtSatuan1"_s, u"Input Satuan"_s, u"Satuan "_s, u"Masukkan satuan "_s,
-                u"Satuan  berhasil dihapus "_s};
-    return {u"Kategori"_s, u"TxtKategori1"_s, u"Input Kategori"_s, u"Kategori"_s, u"Masukkan kategori"_s,
-            u"Kategori berhasil dihapus "_s};
+        return {u"Satuan"_s,  u"TxtSatuan1"_s,       u"Input Satuan"_s,
+                u"Satuan "_s, u"Masukkan satuan "_s, u"Satuan  berhasil dihapus "_s};
+    return {u"Kategori"_s, u"TxtKategori1"_s,      u"Input Kategori"_s,
+            u"Kategori"_s, u"Masukkan kategori"_s, u"Kategori berhasil dihapus "_s};
 }
 
 } // namespace

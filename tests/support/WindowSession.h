@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/Koneksi.h"
+#include "core/ui/Mulai.h"
+#include "platform/LocaleInfo.h"
+#include "platform/SettingsStore.h"
+#include "platform/db/EmbeddedDatabase.h"
+#include "shell/Sesi.h"
+#include "support/Doubles.h"
+#include "support/Fixtures.h"
+#include "support/GuiDoubles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace testing {
+
+// The program as a window test runs it: a private sandbox, recorded message
+// boxes, and a fresh copy of a register database (made once per test program
+// with the whole schema) where the program looks for its database, with the
+// constants set as at start-up and no user logged in.
+//   initTestCase: makeTemplate(); init: start(); cleanup: stop().
+class WindowSession
+{
+public:
+    bool makeTemplate()
+    {
+        SandboxEnvironment env; // the default key
+        return m_template.isValid() && makeDatabase(m_template.filePath(QStringLiteral("t.mdb")), key(), true);
+    }
+
+    // The copy goes into a folder of the sandbox (created when missing); its path, empty when it could not be made.
+    QString start(const QString& folder = QString(), const QString& fileName = QStringLiteral("Siswa.mdb"))
+    {
+        m_env = std::make_unique<SandboxEnvironment>();
+        m_boxes = std::make_unique<RecordingMessageBox>();
+        platform::LocaleInfo::setCountryOverride(QStringLiteral("United States"));
+        core::ui::IsiVariabelGlobal();
+        QDir().mkpath(m_env->path(folder));
+        const QString path = QDir(m_env->path(folder)).filePath(fileName);
+        if (!QFile::copy(m_template.filePath(QStringLiteral("t.mdb")), path))
+            return QString();
+        m_db = db::openEmbedded(path, key());
+        core::LokasiDatabase() = path;
+        shell::NamaUser().clear();
+        return m_db ? path : QString();
+    }
+
+    void stop()
+    {
+        shell::CegahTutupUtama() = 0;
+        closeAllWindows();
+        core::KoneksiDatabase() = db::notOpenConnection();
+        m_db.reset();
+        m_boxes.reset();
+        m_env.reset();
+    }
+
+    SandboxEnvironment& env() { return *m_env; }
+    RecordingMessageBox& boxes() { return *m_boxes; }
+    // A connection of the test's own to the copy.
+    db::Connection& db() const { return *m_db; }
+    // The texts of the boxes shown so far.
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const auto& r : m_boxes->shown)
+            out << r.text;
+        return out;
+    }
+    // The key of the copies (the default key for .mdb names).
+    static QString key() { return platform::SettingsStore::value(platform::settings::passwordDatabaseMdb()); }
+
+private:
+    QTemporaryDir m_template;
+    std::unique_ptr<SandboxEnvironment> m_env;
+    std::unique_ptr<RecordingMessageBox> m_boxes;
+    db::ConnectionPtr m_db;
+};
+
+} // namespace testing
