@@ -53,7 +53,9 @@ private:
     {
         FrmUtama* utama = FrmUtama::tampilkan();
         [&] { QVERIFY(QTest::qWaitForWindowActive(utama)); }();
-        return utama->tampilkanHalaman<FrmPengaturanPoin>();
+        // The dispatch knows the id, though no ribbon button carries it.
+        utama->ButtonClick(u"pengaturanpoin"_s, QString());
+        return qobject_cast<FrmPengaturanPoin*>(utama->halaman(u"FrmPengaturanPoin"_s));
     }
     QLineEdit* kotak(QWidget* page) const { return page->findChild<QLineEdit*>(u"TxtPoinKonversi"_s); }
     QString kalimat(QWidget* page) const { return page->findChild<QLabel*>(u"LblPoinKonversi"_s)->text(); }
