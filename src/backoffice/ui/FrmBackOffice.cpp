@@ -4,6 +4,7 @@
 #include "backoffice/Wallpaper.h"
 #include "core/Koneksi.h"
 #include "core/Konstanta.h"
+#include "import/ui/FfImport1.h"
 #include "labels/ui/FrmBarcode.h"
 #include "labels/ui/FrmBarcode2.h"
 #include "labels/ui/FrmKodeOtomatis.h"
@@ -234,7 +235,11 @@ void FrmBackOffice::FungsiBackUpDatabase()
     settings::cadangkanDatabase({QDir::current().absoluteFilePath(nama), target});
 }
 
-void FrmBackOffice::A1_Click() {}
+void FrmBackOffice::A1_Click()
+{
+    // The student import page; it takes nothing from here.
+    importer::ui::FfImport1::tampilkan();
+}
 
 void FrmBackOffice::CmdBarcode_Click()
 {

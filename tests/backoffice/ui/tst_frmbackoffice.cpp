@@ -77,6 +77,7 @@ private slots:
     void sorotanLink();
     void linkTanpaTindakan();
     void tombolJendelaLabel();
+    void imporDataBarang();
     void gantiWallpaper_data();
     void gantiWallpaper();
     void cadangan();
@@ -273,6 +274,23 @@ void TestFrmBackOffice::tombolJendelaLabel()
                  1);
         utama->tampilkanHalaman<FrmBackOffice>();
     }
+}
+
+void TestFrmBackOffice::imporDataBarang()
+{
+    FrmBackOffice* page = buka();
+    FrmUtama* utama = FrmUtama::instance();
+    klik(page->findChild<QWidget*>(u"Frame1"_s), "A1");
+    QCOMPARE(halamanAktif(), u"FfImport1"_s);
+    QCOMPARE(utama->halaman(u"FfImport1"_s)->findChild<QLabel*>(u"TxtJudul"_s)->text(), u"IMPORT DATA SISWA"_s);
+    // A second click only brings it to the front again.
+    utama->tampilkanHalaman<FrmBackOffice>();
+    klik(page->findChild<QWidget*>(u"Frame1"_s), "A1");
+    QCOMPARE(halamanAktif(), u"FfImport1"_s);
+    const auto subs = utama->mdiArea()->subWindowList();
+    QCOMPARE(std::count_if(subs.begin(), subs.end(),
+                           [](QMdiSubWindow* s) { return s->widget() && s->widget()->objectName() == u"FfImport1"_s; }),
+             1);
 }
 
 void TestFrmBackOffice::gantiWallpaper_data()
