@@ -264,7 +264,15 @@ QStringList perintahTambahKolom(db::Engine engine)
         for (const Kolom& k : t->kolom)
             out << prefix + definisi(engine, k, false);
     }
-    return out;
+    return out + perintahIndeks(engine);
+}
+
+QStringList perintahIndeks(db::Engine engine)
+{
+    // A student's notes are found by NIS without reading every note. The server
+    // indexes a TEXT column only by a prefix: the whole 250 characters here.
+    const QString nis = engine == db::Engine::Server ? QStringLiteral("NIS(250)") : QStringLiteral("NIS");
+    return {QStringLiteral("create index MASTERCATATAN_NIS on MASTERCATATAN (%1)").arg(nis)};
 }
 
 int kirimPerintah(const db::ConnectionPtr& connection, const QStringList& statements)

@@ -46,6 +46,9 @@ public:
 // The statements of the two routines for the engine the connection uses.
 QStringList perintahBuatTabel(db::Engine engine);
 QStringList perintahTambahKolom(db::Engine engine);
+// The indexes the register's reads need; the add-column pass ends with them, once
+// every column is there. Each fails, and is skipped, when it exists.
+QStringList perintahIndeks(db::Engine engine);
 
 // Each reopens the shared connection and sends every statement, skipping the ones that fail.
 void BuatTabel();

@@ -37,6 +37,7 @@ private slots:
     void kolomDenganHurufLainTidakDigandakan();
     void tanpaKoneksiTidakTerjadiApaPun();
     void kolomMenegakkanBatasDanKunci();
+    void catatanDicariLewatIndeksNIS();
 
 private:
     db::ConnectionPtr bare() { return m_db->connection(); }
@@ -57,7 +58,7 @@ void TestTabel::databaseBaru()
     QVERIFY(bare());
     jalankan();
     QCOMPARE(KoneksiDatabase()->engine(), engine());
-    QCOMPARE(perintahTambahKolom(engine()).size(), 112 + 81 + 6 + 21);
+    QCOMPARE(perintahTambahKolom(engine()).size(), 112 + 81 + 6 + 21 + 1);
     for (const TabelSkema* t : semuaTabel())
         QCOMPARE(kolom(t->nama), t->namaKolom());
     QCOMPARE(kolom(QStringLiteral("MASTERUSER")).size(), 112);
@@ -170,6 +171,43 @@ void TestTabel::kolomMenegakkanBatasDanKunci()
     const db::Result r = c.query(QStringLiteral("SELECT Catatan FROM MASTERCATATAN ORDER BY Kode"));
     QCOMPARE(r.rows[0][0].text(), note);
     QCOMPARE(r.rows[1][0].text(), QStringLiteral("0012"));
+}
+
+void TestTabel::catatanDicariLewatIndeksNIS()
+{
+    // An older notes table without the index gets it; a second pass finds it there.
+    QVERIFY(bare()->execute(QStringLiteral("CREATE TABLE MASTERCATATAN (Kode %1 PRIMARY KEY, NIS %1)")
+                                .arg(testing::keyColumnType(engine())))
+                .ok());
+    jalankan();
+    BukaKoneksi();
+    QCOMPARE(kirimPerintah(KoneksiDatabase(), perintahIndeks(engine())), 0);
+
+    auto& c = *KoneksiDatabase();
+    const bool server = engine() == db::Engine::Server;
+    const db::Result indexes =
+        server ? c.query(QStringLiteral("SELECT INDEX_NAME, COLUMN_NAME FROM information_schema.STATISTICS WHERE "
+                                        "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'MASTERCATATAN' AND "
+                                        "INDEX_NAME <> 'PRIMARY'"))
+               : c.query(QStringLiteral("SELECT name, 'NIS' FROM sqlite_master WHERE type = 'index' AND "
+                                        "tbl_name = 'MASTERCATATAN' AND sql IS NOT NULL"));
+    QCOMPARE(indexes.rows.size(), std::size_t(1));
+    QCOMPARE(indexes.rows[0][1].text(), QStringLiteral("NIS"));
+
+    // The lookup of one student's notes uses it.
+    const QString sql = QStringLiteral("SELECT Kode FROM MASTERCATATAN WHERE NIS = ? ORDER BY Kode DESC");
+    const db::Result plan =
+        c.query((server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql, {db::Value("07")});
+    QVERIFY(plan.ok());
+    QStringList rows;
+    for (const db::Row& r : plan.rows) {
+        QStringList cells;
+        for (const db::Value& v : r)
+            cells << v.text();
+        rows << cells.join(QLatin1Char('|'));
+    }
+    const QString shown = rows.join(QLatin1Char('\n'));
+    QVERIFY2(shown.contains(QStringLiteral("MASTERCATATAN_NIS")), qPrintable(shown));
 }
 
 QTEST_GUILESS_MAIN(TestTabel)

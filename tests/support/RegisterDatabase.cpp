@@ -23,12 +23,14 @@ QString env(const char* name)
 void buildSchema(const db::ConnectionPtr& c)
 {
     // The server's create statements make each table whole, so its add-column pass
-    // (221 statements that all fail) is left out. One transaction on the embedded
+    // (221 statements that all fail) is left out, all but the indexes at its end. One transaction on the embedded
     // file: it syncs once instead of once per statement.
     c->begin();
     core::kirimPerintah(c, core::perintahBuatTabel(c->engine()));
     if (c->engine() != db::Engine::Server)
         core::kirimPerintah(c, core::perintahTambahKolom(c->engine()));
+    else
+        core::kirimPerintah(c, core::perintahIndeks(c->engine()));
     c->commit();
 }
 
