@@ -138,10 +138,21 @@ bool SpreadsheetWriter::isOpen() const
     return d->worksheet != nullptr;
 }
 
+QStringView SpreadsheetWriter::fitCell(QStringView text)
+{
+    if (text.size() <= maxCellLength)
+        return text;
+    qsizetype length = maxCellLength;
+    if (text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
+}
+
 void SpreadsheetWriter::write(int row, int column, QStringView text, Style style)
 {
     if (!d->worksheet || text.isEmpty())
         return;
+    text = fitCell(text);
     // One buffer for every cell: no allocation per value.
     d->buffer.resize(d->encoder.requiredSpace(text.size()) + 1);
     char* end = d->encoder.appendToBuffer(d->buffer.data(), text);

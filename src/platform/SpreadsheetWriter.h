@@ -33,6 +33,12 @@ public:
 
     bool isOpen() const;
 
+    // The most characters a cell holds; a longer text is written cut to this length.
+    static constexpr qsizetype maxCellLength = 32767;
+    // The part of a text a cell holds: all of it, or its first maxCellLength
+    // characters, never half of a surrogate pair.
+    static QStringView fitCell(QStringView text);
+
     // Row and column count from 0. An empty text leaves the cell empty.
     void write(int row, int column, QStringView text, Style style = Style::Plain);
     // The same for text already in UTF-8 (ending in a NUL), with the length of its

@@ -33,11 +33,16 @@ struct Kiriman
     int kolom = 0;
     int baris() const { return kolom ? int(mulai.size()) / kolom : 0; }
 
-    void tambah(const db::RowCursor& row)
+    void tambah(const db::RowCursor& row, const BentukLembar& bentuk)
     {
         kolom = row.columnCount();
         for (int i = 0; i < kolom; ++i) {
-            const QString value = row.text(i);
+            QString value = row.text(i);
+            if (bentuk.ubahNilai)
+                value = bentuk.ubahNilai(i, value);
+            // A value longer than a cell holds is written cut rather than left out.
+            if (value.size() > SpreadsheetWriter::maxCellLength)
+                value.truncate(SpreadsheetWriter::fitCell(value).size());
             if (value.isEmpty()) {
                 mulai.push_back(-1);
                 panjang.push_back(0);
@@ -51,10 +56,19 @@ struct Kiriman
     }
 };
 
+// Row 1, bold and blue; the style reaches `lebar` columns, cells without text included.
+void tulisHeader(SpreadsheetWriter& writer, const QStringList& header, int lebar)
+{
+    for (int c = 0; c < header.size(); ++c)
+        writer.write(0, c, header.at(c), SpreadsheetWriter::Style::Header);
+    for (int c = int(header.size()); c < lebar; ++c)
+        writer.writeBlank(0, c, SpreadsheetWriter::Style::Header);
+}
+
 class PenulisLembar
 {
 public:
-    explicit PenulisLembar(const QList<int>& sheetColumns) : m_columns(sheetColumns) {}
+    explicit PenulisLembar(const BentukLembar& bentuk) : m_bentuk(bentuk) {}
 
     void tambah(Kiriman&& kiriman)
     {
@@ -80,9 +94,8 @@ public:
 private:
     void mulai(bool constantMemory)
     {
-        m_writer = std::make_unique<SpreadsheetWriter>(QStringLiteral("LembarSiswa"),
-                                                       SpreadsheetWriter::Options{constantMemory});
-        tulisHeaderLembarSiswa(*m_writer);
+        m_writer = std::make_unique<SpreadsheetWriter>(m_bentuk.namaBerkas, SpreadsheetWriter::Options{constantMemory});
+        tulisHeader(*m_writer, m_bentuk.header, m_bentuk.lebarHeader);
         for (const Kiriman& k : m_buffer)
             tulis(k);
         m_buffer.clear();
@@ -91,20 +104,21 @@ private:
 
     void tulis(const Kiriman& k)
     {
-        const int columns = std::min(k.kolom, int(m_columns.size()));
+        const QList<int>& sheetColumns = m_bentuk.kolomLembar;
+        const int columns = std::min(k.kolom, int(sheetColumns.size()));
         for (int r = 0; r < k.baris(); ++r) {
             ++m_row;
             const std::size_t first = std::size_t(r) * std::size_t(k.kolom);
             for (int c = 0; c < columns; ++c) {
                 const qsizetype at = k.mulai[first + std::size_t(c)];
                 if (at >= 0)
-                    m_writer->writeUtf8(m_row, m_columns.at(c), k.teks.constData() + at,
+                    m_writer->writeUtf8(m_row, sheetColumns.at(c), k.teks.constData() + at,
                                         k.panjang[first + std::size_t(c)]);
             }
         }
     }
 
-    QList<int> m_columns; // the sheet column of each selected column
+    const BentukLembar& m_bentuk;
     std::vector<Kiriman> m_buffer;
     std::size_t m_buffered = 0;
     std::unique_ptr<SpreadsheetWriter> m_writer;
@@ -164,9 +178,7 @@ const QStringList& headerLembarSiswa()
 
 void tulisHeaderLembarSiswa(SpreadsheetWriter& writer)
 {
-    const QStringList& header = headerLembarSiswa();
-    for (int c = 0; c < header.size(); ++c)
-        writer.write(0, c, header.at(c), SpreadsheetWriter::Style::Header);
+    tulisHeader(writer, headerLembarSiswa(), int(headerLembarSiswa().size()));
 }
 
 QStringList kolomLembarTersedia(db::Connection& connection)
@@ -188,22 +200,30 @@ QStringList kolomLembarTersedia(db::Connection& connection)
 
 QString tulisLembarSiswa(db::Connection& connection, const Kueri& kueri, const QStringList& lembarKolom)
 {
-    QList<int> sheetColumns;
+    BentukLembar bentuk;
+    bentuk.namaBerkas = QStringLiteral("LembarSiswa");
+    bentuk.header = headerLembarSiswa();
+    bentuk.lebarHeader = int(bentuk.header.size());
     const QStringList all = namaKolomSiswa();
     for (const QString& k : lembarKolom)
-        sheetColumns << int(all.indexOf(k));
-    PenulisLembar penulis(sheetColumns);
+        bentuk.kolomLembar << int(all.indexOf(k));
+    return tulisLembar(connection, kueri, bentuk);
+}
+
+QString tulisLembar(db::Connection& connection, const Kueri& kueri, const BentukLembar& bentuk)
+{
+    PenulisLembar penulis(bentuk);
 
     // The database is read on a helper thread while this one writes what has been
     // read so far: decrypting pages and compressing the workbook overlap. Nothing
     // else uses the connection meanwhile, since this thread waits here.
     constexpr std::size_t kBarisPerKiriman = 256;
     Antrian antrian;
-    std::thread pembaca([&connection, &kueri, &antrian] {
+    std::thread pembaca([&connection, &kueri, &antrian, &bentuk] {
         Kiriman batch;
         // A read that fails part way keeps the rows read so far, as the cells already filled stayed.
         connection.forEach(kueri.sql, kueri.params, [&](const db::RowCursor& row) {
-            batch.tambah(row);
+            batch.tambah(row, bentuk);
             if (std::size_t(batch.baris()) == kBarisPerKiriman) {
                 antrian.kirim(std::move(batch));
                 batch = Kiriman();

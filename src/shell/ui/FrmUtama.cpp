@@ -2,6 +2,7 @@
 
 #include "backoffice/ui/FrmBackOffice.h"
 #include "backoffice/ui/FrmKatalog.h"
+#include "catalogue/ui/CcKatalogSiswa.h"
 #include "core/Koneksi.h"
 #include "core/Konstanta.h"
 #include "core/SetEnglishForce.h"
@@ -169,6 +170,8 @@ void FrmUtama::Siswa()
 
 void FrmUtama::KatalogSiswa()
 {
+    // A window of its own beside the main window, not a page; a second click brings it forward.
+    catalogue::ui::CcKatalogSiswa::tampilkan();
 }
 
 Halaman* FrmUtama::halaman(const QString& nama) const

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// Printing what the catalogue shows: the profile list and the notes list, each
+// as one plain text document on the default printer.
+namespace catalogue {
+
+class ModelDaftar;
+
+// The catalogue's top fields as they stand.
+struct IdentitasCetak
+{
+    QString nis; // the number box, untrimmed
+    QString nisn;
+    QString nama;
+};
+
+// Sub-items 1 to 4 of every profile row under a bold title of the upper-cased
+// identity. True only when the document went out whole.
+bool CetakProfil(const IdentitasCetak& identitas, const ModelDaftar& profil);
+
+// The identity lines, then each note's time and its joined text, then the time of
+// printing in italics.
+bool CetakCatatan(const IdentitasCetak& identitas, const ModelDaftar& catatan, const QDateTime& waktuCetak);
+
+} // namespace catalogue
