@@ -14,10 +14,8 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/OwnedDialog.h"
 #include "platform/ui/PictureBox.h"
-#include "platform/ui/Ribbon.h"
 #include "platform/ui/Twips.h"
 #include "settings/Pengaturan.h"
-#include "shell/AaaaTheme.h"
 #include "shell/ui/FrmUtama.h"
 #include "students/ui/Tampilan.h"
 
@@ -272,14 +270,7 @@ platform::CandyButton* CcKatalogSiswa::tombol(const char* name, const char* capt
 void CcKatalogSiswa::muat()
 {
     Header();
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, shell::aaaaTheme().PictureTransaksi());
-    if (auto* utama = shell::ui::FrmUtama::instance()) {
-        m_imageBack->setPicture(utama->ribbon()->LoadBackground(), platform::PictureBox::Fit::Stretch);
-        pal.setColor(QPalette::Window, utama->ribbon()->BackColor());
-    }
-    setPalette(pal);
-    m_imageBack->setBackColor(pal.color(QPalette::Window));
+    shell::ui::ambilWarnaHalaman(this, m_imageBack);
     core::BukaKoneksi();
     MenampilkanHeaderFooter();
 }

@@ -7,6 +7,7 @@
 #include "core/Koneksi.h"
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 #include "shell/AaaaTheme.h"
 #include "students/ui/Tampilan.h"
@@ -23,14 +24,6 @@ namespace {
 
 using platform::tw;
 using platform::twRect;
-
-// Ctrl alone or Alt alone.
-bool pengubahTunggal(const QKeyEvent* event)
-{
-    const Qt::KeyboardModifiers m =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    return m == Qt::ControlModifier || m == Qt::AltModifier;
-}
 
 } // namespace
 
@@ -164,7 +157,7 @@ bool CcKatalogSiswaCari::tanganiKunci(QKeyEvent* event)
 {
     // Three tests, one after the other. A key that closed the picker goes no
     // further, and Ctrl or Alt with P only moves the focus: it types nothing.
-    const bool tunggal = pengubahTunggal(event);
+    const bool tunggal = platform::ctrlOrAltAlone(event);
     bool dipakai = false;
     if (event->key() == Qt::Key_K && tunggal)
         CmdKeluar_Click();

@@ -8,6 +8,7 @@
 #include "core/SetEnglishForce.h"
 #include "platform/Launcher.h"
 #include "platform/ui/OwnedDialog.h"
+#include "platform/ui/PictureBox.h"
 #include "platform/ui/Pictures.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/Twips.h"
@@ -31,6 +32,18 @@ namespace shell::ui {
 
 namespace {
 QPointer<FrmUtama> g_utama;
+}
+
+void ambilWarnaHalaman(QWidget* window, platform::PictureBox* latar)
+{
+    QPalette pal = window->palette();
+    pal.setColor(QPalette::Window, aaaaTheme().PictureTransaksi());
+    if (FrmUtama* utama = FrmUtama::instance()) {
+        latar->setPicture(utama->ribbon()->LoadBackground(), platform::PictureBox::Fit::Stretch);
+        pal.setColor(QPalette::Window, utama->ribbon()->BackColor());
+    }
+    window->setPalette(pal);
+    latar->setBackColor(pal.color(QPalette::Window));
 }
 
 void Halaman::keluarKeBeranda()

@@ -9,12 +9,18 @@ class QMdiArea;
 class QMdiSubWindow;
 
 namespace platform {
+class PictureBox;
 class Ribbon;
-}
+} // namespace platform
 
 namespace shell::ui {
 
 class Halaman;
+
+// What a window takes when it loads as a page does: the theme palette's page
+// colour, then, from the main window's ribbon, its background picture (stretched
+// over the window's background box) and its back colour.
+void ambilWarnaHalaman(QWidget* window, platform::PictureBox* latar);
 
 // The main window: the ribbon along its top edge and the pages below it.
 class FrmUtama : public QMainWindow

@@ -5,11 +5,10 @@
 #include "import/ui/FfImport1.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/CandyButton.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/OwnedDialog.h"
 #include "platform/ui/PictureBox.h"
-#include "platform/ui/Ribbon.h"
 #include "platform/ui/Twips.h"
-#include "shell/AaaaTheme.h"
 #include "shell/HakAkses.h"
 #include "shell/Sesi.h"
 #include "shell/ui/FrmUtama.h"
@@ -42,14 +41,6 @@ void warnaTeks(QWidget* w, const QColor& color)
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, color);
     w->setPalette(p);
-}
-
-// Ctrl alone or Alt alone, as the page's keys ask; 0 for anything else.
-Qt::KeyboardModifiers pengubah(const QKeyEvent* event)
-{
-    const Qt::KeyboardModifiers m =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    return m == Qt::ControlModifier || m == Qt::AltModifier ? m : Qt::NoModifier;
 }
 
 bool tersedia(const QWidget* button)
@@ -209,14 +200,7 @@ platform::CandyButton* AaSiswa::tombol(const char* name, const char* caption, in
 void AaSiswa::muat()
 {
     Header();
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, shell::aaaaTheme().PictureTransaksi());
-    if (auto* utama = shell::ui::FrmUtama::instance()) {
-        m_imageBack->setPicture(utama->ribbon()->LoadBackground(), platform::PictureBox::Fit::Stretch);
-        pal.setColor(QPalette::Window, utama->ribbon()->BackColor());
-    }
-    setPalette(pal);
-    m_imageBack->setBackColor(pal.color(QPalette::Window));
+    shell::ui::ambilWarnaHalaman(this, m_imageBack);
     core::BukaKoneksi();
     AturKetersediaanTombol();
     IsiLV1();
@@ -343,7 +327,7 @@ void AaSiswa::CmdKeluar_Click()
 
 bool AaSiswa::tanganiKunci(QKeyEvent* event)
 {
-    if (!pengubah(event))
+    if (!platform::ctrlOrAltAlone(event))
         return false;
     switch (event->key()) {
     case Qt::Key_K:

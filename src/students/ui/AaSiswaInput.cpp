@@ -6,6 +6,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/CandyButton.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 #include "shell/ui/FrmUtama.h"
 #include "students/BacaSiswa.h"
@@ -72,13 +73,6 @@ QLabel* bar(const QString& text, const QRect& geometry, bool heading, QWidget* p
     else
         l->setStyleSheet(QStringLiteral("QLabel { color: #303030; background: rgb(224,224,224); }"));
     return l;
-}
-
-bool pengubahTunggal(const QKeyEvent* event)
-{
-    const Qt::KeyboardModifiers m =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    return m == Qt::ControlModifier || m == Qt::AltModifier;
 }
 
 } // namespace
@@ -417,7 +411,7 @@ void AaSiswaInput::CmdKeluar_Click()
 
 bool AaSiswaInput::tanganiKunci(QKeyEvent* event)
 {
-    if (!pengubahTunggal(event))
+    if (!platform::ctrlOrAltAlone(event))
         return false;
     if (event->key() == Qt::Key_K) {
         CmdKeluar_Click();

@@ -86,6 +86,16 @@ private:
                                db::Value(status), db::Value(u"Bandung"_s), db::Value(u"3/5/2008"_s)})
                     .ok());
     }
+    // A stored note: Tanggal is the date of Waktu.
+    void tambahCatatan(const QString& kode, const QString& nis, const QString& waktu, const QString& nama,
+                       const QString& teks)
+    {
+        QVERIFY(m_db->execute(u"INSERT INTO MASTERCATATAN (Kode, NIS, Tanggal, Waktu, A_NamaLengkap, Catatan) "
+                              u"VALUES (?, ?, ?, ?, ?, ?)"_s,
+                              {db::Value(kode), db::Value(nis), db::Value(waktu.left(10)), db::Value(waktu),
+                               db::Value(nama), db::Value(teks)})
+                    .ok());
+    }
     // The catalogue as the ribbon opens it.
     CcKatalogSiswa* buka()
     {
@@ -94,6 +104,14 @@ private:
         CcKatalogSiswa* k = CcKatalogSiswa::instance();
         if (k)
             (void)QTest::qWaitForWindowExposed(k);
+        return k;
+    }
+    // The catalogue in the notes view of a student.
+    CcKatalogSiswa* bukaCatatan(const QString& nis)
+    {
+        CcKatalogSiswa* k = buka();
+        k->txtNIS()->setText(nis);
+        k->findChild<QAbstractButton*>(u"CmdCatatan"_s)->click();
         return k;
     }
     template <typename T = QWidget> static T* anak(QWidget* w, const QString& name)
@@ -191,8 +209,7 @@ private:
         return QPoint(8, view->visualRect(view->model()->index(row, column)).center().y());
     }
 
-    QTemporaryDir m_templateDir;
-    QString m_key;
+    std::unique_ptr<testing::RegisterTemplate> m_template;
     std::unique_ptr<testing::SandboxEnvironment> m_env;
     std::unique_ptr<testing::RecordingMessageBox> m_boxes;
     db::ConnectionPtr m_db;
@@ -201,9 +218,8 @@ private:
 void TestKatalogSiswa::initTestCase()
 {
     platform::installFontSubstitutes();
-    testing::SandboxEnvironment env;
-    m_key = platform::SettingsStore::value(platform::settings::passwordDatabaseMdb());
-    QVERIFY(testing::makeDatabase(m_templateDir.filePath(u"t.mdb"_s), m_key, true));
+    m_template = std::make_unique<testing::RegisterTemplate>();
+    QVERIFY(m_template->ready());
 }
 
 void TestKatalogSiswa::init()
@@ -212,11 +228,8 @@ void TestKatalogSiswa::init()
     m_boxes = std::make_unique<testing::RecordingMessageBox>();
     platform::LocaleInfo::setCountryOverride(u"United States"_s);
     core::ui::IsiVariabelGlobal();
-    const QString path = m_env->path(u"Siswa.mdb"_s);
-    QVERIFY(QFile::copy(m_templateDir.filePath(u"t.mdb"_s), path));
-    m_db = db::openEmbedded(path, m_key);
+    m_db = m_template->copyForProgram(m_env->path(QString()));
     QVERIFY(m_db);
-    core::LokasiDatabase() = path;
     shell::NamaUser() = QString();
     platform::SpreadsheetWriter::setOutputFolder(m_env->path(u"ekspor"_s));
 }
@@ -361,9 +374,7 @@ void TestKatalogSiswa::profilSetelahCatatanTanpaMembacaUlang()
     tambahSiswa(u"07"_s, u"0007"_s, u"Ani"_s);
     CcKatalogSiswa* k = buka();
     k->txtNIS()->setText(u"07"_s);
-    QVERIFY(m_db->execute(u"INSERT INTO MASTERCATATAN (Kode, NIS, Waktu, A_NamaLengkap, Catatan) "
-                          u"VALUES ('k1', '07', '2014-03-05 14:07:09', 'Ani', 'satu')"_s)
-                .ok());
+    tambahCatatan(u"k1"_s, u"07"_s, u"2014-03-05 14:07:09"_s, u"Ani"_s, u"satu"_s);
     // The record changes behind the window's back: "Profil" shows the rows it has.
     QVERIFY(m_db->execute(u"UPDATE MASTERSISWA SET A_NamaLengkap = 'Berubah' WHERE NIS = '07'"_s).ok());
     klik(k, u"CmdCatatan"_s);
@@ -421,9 +432,7 @@ void TestKatalogSiswa::pilihLewatPicker()
     tambahSiswa(u"101"_s, u"0101"_s, u"Ani Lestari"_s, u"Ani"_s);
     tambahSiswa(u"102"_s, QString(), u"Budi"_s, u"Ubud"_s, u"LULUS"_s);
     QVERIFY(m_db->execute(u"UPDATE MASTERSISWA SET NISN = NULL WHERE NIS = '102'"_s).ok());
-    CcKatalogSiswa* k = buka();
-    k->txtNIS()->setText(u"101"_s);
-    klik(k, u"CmdCatatan"_s);
+    CcKatalogSiswa* k = bukaCatatan(u"101"_s);
 
     klik(k, u"CmdNIS"_s);
     CcKatalogSiswaCari* p = picker();
@@ -535,9 +544,7 @@ void TestKatalogSiswa::kunciPicker()
 void TestKatalogSiswa::duaCatatanTerbaruDulu()
 {
     tambahSiswa(u"2024001"_s, u"0099"_s, u"Budi"_s);
-    CcKatalogSiswa* k = buka();
-    k->txtNIS()->setText(u" 2024001 "_s);
-    klik(k, u"CmdCatatan"_s);
+    CcKatalogSiswa* k = bukaCatatan(u" 2024001 "_s);
 
     // The new note's labels: the number as the box holds it, blanks included.
     klik(k, u"CmdBuatCatatanBaru"_s);
@@ -601,9 +608,7 @@ void TestKatalogSiswa::catatanKosong()
     QFETCH(QString, teks);
     QFETCH(bool, tersimpan);
     tambahSiswa(u"07"_s, u"0007"_s, u"Ani"_s);
-    CcKatalogSiswa* k = buka();
-    k->txtNIS()->setText(u"07"_s);
-    klik(k, u"CmdCatatan"_s);
+    CcKatalogSiswa* k = bukaCatatan(u"07"_s);
     klik(k, u"CmdBuatCatatanBaru"_s);
     CcKatalogSiswaCatatan* e = editor();
     QVERIFY(aktifkan(e));
@@ -631,9 +636,7 @@ void TestKatalogSiswa::catatanKosong()
 void TestKatalogSiswa::duaSimpanDalamSatuDetik()
 {
     tambahSiswa(u"07"_s, u"0007"_s, u"Ani"_s);
-    CcKatalogSiswa* k = buka();
-    k->txtNIS()->setText(u"07"_s);
-    klik(k, u"CmdCatatan"_s);
+    CcKatalogSiswa* k = bukaCatatan(u"07"_s);
     const QDateTime saat(QDate(2014, 3, 5), QTime(14, 7, 9));
     tulisCatatan(k, saat, u"pertama"_s);
 
@@ -671,13 +674,9 @@ void TestKatalogSiswa::hapusCatatan()
     tambahSiswa(u"07"_s, u"0007"_s, u"Ani"_s);
     for (const auto& [kode, waktu, teks] : {std::tuple{"k1", "2014-03-05 14:07:09", "baris satu\nbaris dua"},
                                             std::tuple{"k2", "2014-03-06 08:00:00", "lain"}})
-        QVERIFY(m_db->execute(u"INSERT INTO MASTERCATATAN (Kode, NIS, Waktu, A_NamaLengkap, Catatan) "
-                              u"VALUES (?, '07', ?, 'Ani', ?)"_s,
-                              {db::Value(kode), db::Value(waktu), db::Value(teks)})
-                    .ok());
-    CcKatalogSiswa* k = buka();
-    k->txtNIS()->setText(u"07"_s);
-    klik(k, u"CmdCatatan"_s);
+        tambahCatatan(QString::fromLatin1(kode), u"07"_s, QString::fromLatin1(waktu), u"Ani"_s,
+                      QString::fromLatin1(teks));
+    CcKatalogSiswa* k = bukaCatatan(u"07"_s);
     auto* lv = anak<QTableView>(k, u"LVCatatan"_s);
 
     // Left and middle presses give no menu; a right press on a note gives "Hapus" alone.
@@ -696,9 +695,7 @@ void TestKatalogSiswa::hapusCatatan()
     QCOMPARE(items, QStringList{u"Hapus"_s});
 
     // Someone adds a note meanwhile: the list is read again whatever the answer.
-    QVERIFY(m_db->execute(u"INSERT INTO MASTERCATATAN (Kode, NIS, Waktu, Catatan) VALUES "
-                          u"('k3', '07', '2014-03-07 09:00:00', 'baru')"_s)
-                .ok());
+    tambahCatatan(u"k3"_s, u"07"_s, u"2014-03-07 09:00:00"_s, QString(), u"baru"_s);
     m_boxes->queueAnswer(MessageBox::Button(jawaban));
     menu->findChild<QAction*>(u"mnuHapus"_s)->trigger();
     menu->hide();
@@ -724,9 +721,7 @@ void TestKatalogSiswa::cetakTanpaPrinterKePdf()
     platform::Printer::setService(&printer);
     testing::ScriptedFileDialog files;
     tambahSiswa(u"2024001"_s, u"0099"_s, u"Budi Santoso"_s);
-    QVERIFY(m_db->execute(u"INSERT INTO MASTERCATATAN (Kode, NIS, Waktu, A_NamaLengkap, Catatan) "
-                          u"VALUES ('k1', '2024001', '2014-03-05 14:07:09', 'Budi Santoso', 'satu\ndua')"_s)
-                .ok());
+    tambahCatatan(u"k1"_s, u"2024001"_s, u"2014-03-05 14:07:09"_s, u"Budi Santoso"_s, u"satu\ndua"_s);
     CcKatalogSiswa* k = buka();
     k->txtNIS()->setText(u"2024001"_s);
 
@@ -766,9 +761,7 @@ void TestKatalogSiswa::eksporProfilDanCatatan()
 {
     testing::RecordingDocumentOpener opener;
     tambahSiswa(u"07"_s, u" 0007 "_s, u"Ani "_s);
-    QVERIFY(m_db->execute(u"INSERT INTO MASTERCATATAN (Kode, NIS, Tanggal, Waktu, A_NamaLengkap, Catatan) "
-                          u"VALUES ('k1', '07', '2014-01-25', '2014-01-25 14:30:05', 'Ani', 'dua\nbaris')"_s)
-                .ok());
+    tambahCatatan(u"k1"_s, u"07"_s, u"2014-01-25 14:30:05"_s, u"Ani"_s, u"dua\nbaris"_s);
     CcKatalogSiswa* k = buka();
     k->txtNIS()->setText(u"07 "_s);
     klik(k, u"CmdEksportProfil"_s);
@@ -805,11 +798,8 @@ void TestKatalogSiswa::gambarJendela()
                           u"'Telepon (022) 555 0123')"_s)
                 .ok());
     for (int i = 0; i < 3; ++i)
-        QVERIFY(m_db->execute(u"INSERT INTO MASTERCATATAN (Kode, NIS, Waktu, A_NamaLengkap, Catatan) VALUES "
-                              u"(?, '2024001', ?, 'Budi Santoso', ?)"_s,
-                              {db::Value(u"k%1"_s.arg(i)), db::Value(u"2014-03-0%1 1%1:07:09"_s.arg(i + 1)),
-                               db::Value(u"Catatan ke-%1 tentang kehadiran dan tugas"_s.arg(i + 1))})
-                    .ok());
+        tambahCatatan(u"k%1"_s.arg(i), u"2024001"_s, u"2014-03-0%1 1%1:07:09"_s.arg(i + 1), u"Budi Santoso"_s,
+                      u"Catatan ke-%1 tentang kehadiran dan tugas"_s.arg(i + 1));
     tambahSiswa(u"2024002"_s, u"0012345679"_s, u"Cici Amelia"_s);
     CcKatalogSiswa* k = buka();
     k->showNormal();
