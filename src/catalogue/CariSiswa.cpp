@@ -32,19 +32,17 @@ students::Kueri kueriCariPilih(db::Engine engine, const QString& teks)
                            {db::Value(QLatin1Char('%') + bersihkanKataKunci(teks) + QLatin1Char('%'))}};
 }
 
-bool bacaDaftarPilih(db::Connection& connection, const students::Kueri& kueri, std::vector<QStringList>& rows)
+bool bacaDaftarPilih(db::Connection& connection, const students::Kueri& kueri, SelDaftar& rows)
 {
-    rows.clear();
+    constexpr int kLebar = 4;
+    rows = SelDaftar(kLebar);
     const db::Error error = connection.forEach(kueri.sql, kueri.params, [&rows](const db::RowCursor& row) {
-        QStringList r;
-        r.reserve(row.columnCount());
-        for (int i = 0; i < row.columnCount(); ++i)
-            r << core::trimBlanks(row.text(i));
-        rows.push_back(std::move(r));
+        for (int i = 0; i < kLebar; ++i)
+            rows.sel.push_back(i < row.columnCount() ? core::trimBlanks(row.text(i)) : QString());
         return true;
     });
     if (!error.ok())
-        rows.clear();
+        rows.kosongkan();
     return error.ok();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/ModelDaftar.h"
 #include "platform/db/Database.h"
 #include "students/DaftarSiswa.h"
 
@@ -22,8 +23,8 @@ students::Kueri kueriIsiPilih();
 // a "%" or "_" typed stays a wildcard, letters match without regard to case.
 students::Kueri kueriCariPilih(db::Engine engine, const QString& teks);
 
-// The rows of the query, each value trimmed of blanks. False when the read
-// failed: the rows are then empty.
-bool bacaDaftarPilih(db::Connection& connection, const students::Kueri& kueri, std::vector<QStringList>& rows);
+// The rows of the query, its four columns each trimmed of blanks. False when the
+// read failed: the rows are then empty.
+bool bacaDaftarPilih(db::Connection& connection, const students::Kueri& kueri, SelDaftar& rows);
 
 } // namespace catalogue

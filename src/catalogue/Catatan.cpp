@@ -3,6 +3,7 @@
 #include "catalogue/WaktuCatatan.h"
 #include "core/Pesan.h"
 #include "core/Teks.h"
+#include "students/DaftarSiswa.h"
 
 namespace catalogue {
 
@@ -72,20 +73,23 @@ db::Error simpanCatatan(db::Connection& connection, const RecordCatatan& r)
                                db::Value(r.nama), db::Value(r.catatan)});
 }
 
-bool bacaDaftarCatatan(db::Connection& connection, const QString& teksNIS, std::vector<QStringList>& rows)
+bool bacaDaftarCatatan(db::Connection& connection, const QString& teksNIS, SelDaftar& rows)
 {
-    rows.clear();
-    const QString pemisah = QStringLiteral(" : ");
+    rows = SelDaftar(3);
+    // The note column joined by the database: one text to read a row instead of three.
+    const QString gabungan = students::ekspresiGabungan(
+        connection.engine(), {QStringLiteral("NIS"), QStringLiteral("' : '"), QStringLiteral("A_NamaLengkap"),
+                              QStringLiteral("' : '"), QStringLiteral("Catatan")});
     const db::Error error = connection.forEach(
-        QStringLiteral("SELECT Kode, Waktu, NIS, A_NamaLengkap, Catatan FROM MASTERCATATAN WHERE NIS = ? "
-                       "ORDER BY Kode DESC"),
-        {db::Value(core::trimBlanks(teksNIS))}, [&rows, &pemisah](const db::RowCursor& row) {
-            rows.push_back(QStringList{core::trimBlanks(row.text(0)), teksWaktuDaftar(row.text(1)),
-                                       row.text(2) + pemisah + row.text(3) + pemisah + row.text(4)});
+        QStringLiteral("SELECT Kode, Waktu, %1 FROM MASTERCATATAN WHERE NIS = ? ORDER BY Kode DESC").arg(gabungan),
+        {db::Value(core::trimBlanks(teksNIS))}, [&rows](const db::RowCursor& row) {
+            rows.sel.push_back(core::trimBlanks(row.text(0)));
+            rows.sel.push_back(teksWaktuDaftar(row.text(1)));
+            rows.sel.push_back(row.text(2));
             return true;
         });
     if (!error.ok())
-        rows.clear();
+        rows.kosongkan();
     return error.ok();
 }
 

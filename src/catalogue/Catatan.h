@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/ModelDaftar.h"
 #include "platform/db/Database.h"
 
 #include <QDateTime>
@@ -46,8 +47,8 @@ db::Error simpanCatatan(db::Connection& connection, const RecordCatatan& record)
 
 // The notes of a student, newest first, as the notes list shows them: the key
 // trimmed, the time "dd-MMM-yyyy  hh:mm:ss", and NIS, name and text joined by " : ".
-// False when they could not be read: the rows are then empty.
-bool bacaDaftarCatatan(db::Connection& connection, const QString& teksNIS, std::vector<QStringList>& rows);
+// Three texts a row. False when they could not be read: the rows are then empty.
+bool bacaDaftarCatatan(db::Connection& connection, const QString& teksNIS, SelDaftar& rows);
 
 struct CatatanTersimpan
 {

@@ -2,12 +2,27 @@
 
 namespace catalogue {
 
+QString SelDaftar::teks(int row, int i) const
+{
+    if (row < 0 || i < 0 || i >= lebar || row >= jumlahBaris())
+        return QString();
+    return sel[std::size_t(row) * std::size_t(lebar) + std::size_t(i)];
+}
+
+QStringList SelDaftar::baris(int row) const
+{
+    QStringList out;
+    for (int i = 0; i < lebar; ++i)
+        out << teks(row, i);
+    return out;
+}
+
 ModelDaftar::ModelDaftar(std::vector<Kolom> kolom, bool bernomor, QObject* parent)
     : QAbstractTableModel(parent), m_kolom(std::move(kolom)), m_bernomor(bernomor)
 {
 }
 
-void ModelDaftar::isi(std::vector<QStringList>&& rows)
+void ModelDaftar::isi(SelDaftar&& rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
@@ -17,8 +32,7 @@ void ModelDaftar::isi(std::vector<QStringList>&& rows)
 void ModelDaftar::kosongkan()
 {
     beginResetModel();
-    m_rows.clear();
-    m_rows.shrink_to_fit();
+    m_rows = SelDaftar(m_rows.lebar);
     endResetModel();
 }
 
@@ -28,12 +42,12 @@ QString ModelDaftar::teks(int row, int column) const
         return QString();
     if (column == 0)
         return m_bernomor ? QString::number(row + 1) : QString();
-    return m_rows[std::size_t(row)].value(column - 1);
+    return m_rows.teks(row, column - 1);
 }
 
 int ModelDaftar::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : m_rows.jumlahBaris();
 }
 
 int ModelDaftar::columnCount(const QModelIndex& parent) const

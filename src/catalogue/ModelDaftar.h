@@ -7,6 +7,22 @@
 
 namespace catalogue {
 
+// The texts of a list's rows, kept one row after another, every row as wide as
+// `lebar`: a large list makes one allocation, not one per row.
+struct SelDaftar
+{
+    explicit SelDaftar(int width = 0) : lebar(width) {}
+
+    int lebar;
+    std::vector<QString> sel;
+
+    int jumlahBaris() const { return lebar > 0 ? int(sel.size() / std::size_t(lebar)) : 0; }
+    // Text i (from 0) of a row; empty outside.
+    QString teks(int row, int i) const;
+    QStringList baris(int row) const;
+    void kosongkan() { sel.clear(); }
+};
+
 // The rows of a list in report view: column 0 is the item's own text, the others
 // its sub-items 1, 2, ... A row holds the texts of its sub-items; a sub-item it
 // does not hold is empty. The item text is the row's running number from 1, or
@@ -24,8 +40,8 @@ public:
 
     ModelDaftar(std::vector<Kolom> kolom, bool bernomor, QObject* parent = nullptr);
 
-    // Replaces every row; nothing of the earlier rows stays.
-    void isi(std::vector<QStringList>&& rows);
+    // Replaces every row; nothing of the earlier rows stays. Row text i is sub-item i + 1.
+    void isi(SelDaftar&& rows);
     void kosongkan();
 
     // Column 0 is the item text, 1.. the sub-items; empty outside the rows.
@@ -41,7 +57,7 @@ public:
 private:
     std::vector<Kolom> m_kolom;
     bool m_bernomor;
-    std::vector<QStringList> m_rows;
+    SelDaftar m_rows;
 };
 
 } // namespace catalogue

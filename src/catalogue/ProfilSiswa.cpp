@@ -3,6 +3,7 @@
 #include "catalogue/WaktuCatatan.h"
 #include "core/FormatTanggal.h"
 #include "core/Teks.h"
+#include "students/RecordSiswa.h"
 
 namespace catalogue {
 
@@ -104,22 +105,32 @@ std::vector<BarisProfil> buatBaris()
     return r;
 }
 
-// The texts of sub-items 1 and 2, made once: a label row's label stands behind 20 blanks.
+// Made once: the texts of sub-items 1 and 2 (a label row's label stands behind
+// 20 blanks), and where each row's column stands in the schema's order.
 struct TeksTetap
 {
     QString huruf;
     QString judul;
+    int indeks = -1;
 };
 
 const std::vector<TeksTetap>& teksTetap()
 {
     static const std::vector<TeksTetap> teks = [] {
+        const QStringList schema = students::namaKolomSiswa();
         std::vector<TeksTetap> t;
         for (const BarisProfil& b : barisProfil())
-            t.push_back(TeksTetap{b.huruf, b.kolom.isEmpty() ? b.judul : QString(20, QLatin1Char(' ')) + b.judul});
+            t.push_back(TeksTetap{b.huruf, b.kolom.isEmpty() ? b.judul : QString(20, QLatin1Char(' ')) + b.judul,
+                                  int(schema.indexOf(b.kolom))});
         return t;
     }();
     return teks;
+}
+
+int indeksSkema(const QString& kolom)
+{
+    static const QStringList schema = students::namaKolomSiswa();
+    return int(schema.indexOf(kolom));
 }
 
 } // namespace
@@ -146,27 +157,41 @@ ProfilSiswa bacaProfil(db::Connection& connection, const QString& teksNIS)
         return p;
     p.ada = true;
     const db::Row& row = r.rows.front();
-    // Columns by name, without regard to case; a column the table lacks leaves its value empty.
-    auto nilai = [&r, &row](const QString& kolom) {
-        const int i = r.columnIndex(kolom);
+    // Columns by name, without regard to case; a column the table lacks leaves its
+    // value empty. They nearly always stand in the schema's order: looked at first.
+    auto nilai = [&r, &row](const QString& kolom, int indeks) {
+        int i = indeks;
+        if (i < 0 || i >= r.columns.size() || r.columns.at(i) != kolom)
+            i = r.columnIndex(kolom);
         return i < 0 ? QString() : row[std::size_t(i)].text();
     };
-    p.nisn = core::trimBlanks(nilai(QStringLiteral("NISN")));
-    p.nama = nilai(QStringLiteral("A_NamaLengkap"));
+    static const int nisn = indeksSkema(QStringLiteral("NISN"));
+    static const int nama = indeksSkema(QStringLiteral("A_NamaLengkap"));
+    static const int tempat = indeksSkema(kTempatLahir);
+    static const int tanggal = indeksSkema(kTanggalLahir);
+    p.nisn = core::trimBlanks(nilai(QStringLiteral("NISN"), nisn));
+    p.nama = nilai(QStringLiteral("A_NamaLengkap"), nama);
 
     const std::vector<BarisProfil>& def = barisProfil();
     const std::vector<TeksTetap>& tetap = teksTetap();
     const QString titikDua = QStringLiteral(":");
-    p.baris.reserve(def.size());
+    std::vector<QString>& sel = p.baris.sel;
+    sel.reserve(def.size() * 4);
     for (std::size_t i = 0; i < def.size(); ++i) {
         const BarisProfil& b = def[i];
         if (b.kolom.isEmpty()) {
-            p.baris.push_back(QStringList{tetap[i].huruf, tetap[i].judul});
+            sel.push_back(tetap[i].huruf);
+            sel.push_back(tetap[i].judul);
+            sel.emplace_back();
+            sel.emplace_back();
             continue;
         }
-        const QString value = b.kolom == kTempatLahir ? tempatTanggalLahir(nilai(kTempatLahir), nilai(kTanggalLahir))
-                                                      : core::trimBlanks(nilai(b.kolom));
-        p.baris.push_back(QStringList{QString(), tetap[i].judul, titikDua, value});
+        sel.emplace_back();
+        sel.push_back(tetap[i].judul);
+        sel.push_back(titikDua);
+        sel.push_back(b.kolom == kTempatLahir
+                          ? tempatTanggalLahir(nilai(kTempatLahir, tempat), nilai(kTanggalLahir, tanggal))
+                          : core::trimBlanks(nilai(b.kolom, tetap[i].indeks)));
     }
     return p;
 }

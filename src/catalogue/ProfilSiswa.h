@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/ModelDaftar.h"
 #include "platform/db/Database.h"
 
 #include <QString>
@@ -28,7 +29,7 @@ struct ProfilSiswa
     QString nisn; // trimmed
     QString nama; // as stored
     // Sub-items 1 to 4 of each of the 86 rows: letter, label or title, ":" and value.
-    std::vector<QStringList> baris;
+    SelDaftar baris{4};
 };
 
 // The student whose NIS equals the number with its blanks trimmed (a parameter,

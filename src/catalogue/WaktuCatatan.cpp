@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <array>
+#include <optional>
 
 namespace catalogue {
 
@@ -65,17 +66,46 @@ int digits(const QString& s, qsizetype at, int count)
     return value;
 }
 
+struct Waktu
+{
+    QDate date;
+    QTime time;
+};
+
+// Without QDateTime: a local date and time asks the time zone on every use.
+std::optional<Waktu> baca(const QString& stored)
+{
+    const qsizetype n = stored.size();
+    if (n != 10 && n != 19)
+        return std::nullopt;
+    if (stored.at(4) != QLatin1Char('-') || stored.at(7) != QLatin1Char('-'))
+        return std::nullopt;
+    const QDate date(digits(stored, 0, 4), digits(stored, 5, 2), digits(stored, 8, 2));
+    if (!date.isValid())
+        return std::nullopt;
+    if (n == 10)
+        return Waktu{date, QTime(0, 0)};
+    const QChar t = stored.at(10);
+    if ((t != QLatin1Char(' ') && t != QLatin1Char('T')) || stored.at(13) != QLatin1Char(':') ||
+        stored.at(16) != QLatin1Char(':'))
+        return std::nullopt;
+    const QTime time(digits(stored, 11, 2), digits(stored, 14, 2), digits(stored, 17, 2));
+    if (!time.isValid())
+        return std::nullopt;
+    return Waktu{date, time};
+}
+
 QString dariSimpanan(const QString& stored, QLatin1Char separator, bool monthName, bool withTime, const char* gap)
 {
-    const QDateTime t = bacaWaktu(stored);
-    if (!t.isValid())
+    const std::optional<Waktu> t = baca(stored);
+    if (!t)
         return stored;
     QString out;
     out.reserve(24);
-    tanggal(out, t.date(), separator, monthName);
+    tanggal(out, t->date, separator, monthName);
     if (withTime) {
         out.append(QLatin1String(gap));
-        jam(out, t.time());
+        jam(out, t->time);
     }
     return out;
 }
@@ -103,22 +133,8 @@ QString teksWaktuSimpan(const QDateTime& time)
 
 QDateTime bacaWaktu(const QString& stored)
 {
-    const qsizetype n = stored.size();
-    if (n != 10 && n != 19)
-        return QDateTime();
-    if (stored.at(4) != QLatin1Char('-') || stored.at(7) != QLatin1Char('-'))
-        return QDateTime();
-    const QDate date(digits(stored, 0, 4), digits(stored, 5, 2), digits(stored, 8, 2));
-    if (!date.isValid())
-        return QDateTime();
-    if (n == 10)
-        return QDateTime(date, QTime(0, 0));
-    const QChar t = stored.at(10);
-    if ((t != QLatin1Char(' ') && t != QLatin1Char('T')) || stored.at(13) != QLatin1Char(':') ||
-        stored.at(16) != QLatin1Char(':'))
-        return QDateTime();
-    const QTime time(digits(stored, 11, 2), digits(stored, 14, 2), digits(stored, 17, 2));
-    return time.isValid() ? QDateTime(date, time) : QDateTime();
+    const std::optional<Waktu> t = baca(stored);
+    return t ? QDateTime(t->date, t->time) : QDateTime();
 }
 
 QString teksTanggalProfil(const QDate& date)

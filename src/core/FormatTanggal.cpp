@@ -14,6 +14,29 @@ const QLocale& usEnglish()
 
 const QString kShortDate = QStringLiteral("M/d/yyyy");
 
+// The usual form, month/day/four-digit year, read by hand: the locale's parser
+// asks the time zone on every call. Anything else goes to the locale's parser.
+QDate parseShortDateQuickly(const QString& text)
+{
+    int parts[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    int part = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('/')) {
+            if (++part > 2)
+                return QDate();
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            parts[part] = parts[part] * 10 + (c.unicode() - u'0');
+            ++digits[part];
+        } else {
+            return QDate();
+        }
+    }
+    if (part != 2 || digits[0] < 1 || digits[0] > 2 || digits[1] < 1 || digits[1] > 2 || digits[2] != 4)
+        return QDate();
+    return QDate(parts[2], parts[0], parts[1]);
+}
+
 } // namespace
 
 QString formatShortDate(const QDate& date)
@@ -23,7 +46,8 @@ QString formatShortDate(const QDate& date)
 
 QDate parseShortDate(const QString& text)
 {
-    return usEnglish().toDate(text, kShortDate);
+    const QDate quick = parseShortDateQuickly(text);
+    return quick.isValid() ? quick : usEnglish().toDate(text, kShortDate);
 }
 
 QDate parseDate(const QString& text)

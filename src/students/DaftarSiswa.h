@@ -41,7 +41,7 @@ Kueri kueriCari(db::Engine engine, const QString& teks);
 // The text as a LIKE pattern that contains it, escaped with '!'.
 QString polaMengandung(const QString& teks);
 
-// An expression joining the columns' texts, NULL adding nothing, in a form the engine reads.
+// An expression joining the columns' texts (or quoted constants), NULL adding nothing, in a form the engine reads.
 QString ekspresiGabungan(db::Engine engine, const QStringList& kolom);
 
 } // namespace students

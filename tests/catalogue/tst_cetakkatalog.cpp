@@ -34,15 +34,19 @@ private:
             std::vector<ModelDaftar::Kolom>{
                 {u" "_s, 0}, {u" "_s, 450}, {u" "_s, 5000}, {u" "_s, 400}, {u" "_s, 9000}, {u" "_s, 0}},
             false);
-        std::vector<QStringList> rows;
+        catalogue::SelDaftar rows(4);
+        auto add = [&rows](const QStringList& row) {
+            for (int i = 0; i < 4; ++i)
+                rows.sel.push_back(row.value(i));
+        };
         for (const catalogue::BarisProfil& b : catalogue::barisProfil()) {
             if (b.kolom.isEmpty())
-                rows.push_back({b.huruf, b.judul});
+                add({b.huruf, b.judul});
             else
-                rows.push_back({QString(), QString(20, u' ') + b.judul, u":"_s, u"nilai "_s + b.kolom});
+                add({QString(), QString(20, u' ') + b.judul, u":"_s, u"nilai "_s + b.kolom});
+            if (!labelPanjang.isEmpty() && rows.jumlahBaris() == 1)
+                add({QString(), QString(20, u' ') + labelPanjang, u":"_s, u"nilai panjang"_s});
         }
-        if (!labelPanjang.isEmpty())
-            rows.insert(rows.begin() + 1, {QString(), QString(20, u' ') + labelPanjang, u":"_s, u"nilai panjang"_s});
         m->isi(std::move(rows));
         return m;
     }
@@ -52,10 +56,11 @@ private:
             std::vector<ModelDaftar::Kolom>{
                 {QString(), 0}, {QString(), 0}, {u"Tanggal"_s, 2500}, {u"Catatan"_s, 20000}},
             true);
-        std::vector<QStringList> rows;
+        catalogue::SelDaftar rows(3);
         for (int i = count; i >= 1; --i)
-            rows.push_back({u"k%1"_s.arg(i), u"05-Mar-2014  14:07:%1"_s.arg(i % 60, 2, 10, QLatin1Char('0')),
-                            u"07 : Ani : catatan %1"_s.arg(i)});
+            rows.sel.insert(rows.sel.end(),
+                            {u"k%1"_s.arg(i), u"05-Mar-2014  14:07:%1"_s.arg(i % 60, 2, 10, QLatin1Char('0')),
+                             u"07 : Ani : catatan %1"_s.arg(i)});
         m->isi(std::move(rows));
         return m;
     }
@@ -187,8 +192,9 @@ void TestCetakKatalog::catatan()
 {
     testing::RecordingPrinter printer;
     auto model = modelCatatan(2);
-    std::vector<QStringList> rows{{u"k2"_s, u"06-Mar-2014  08:00:00"_s, u"07 : Ani : satu\ndua\r\ntiga"_s},
-                                  {u"k1"_s, u"05-Mar-2014  14:07:09"_s, u"07 : Ani : lain"_s}};
+    catalogue::SelDaftar rows(3);
+    rows.sel = {u"k2"_s, u"06-Mar-2014  08:00:00"_s, u"07 : Ani : satu\ndua\r\ntiga"_s,
+                u"k1"_s, u"05-Mar-2014  14:07:09"_s, u"07 : Ani : lain"_s};
     model->isi(std::move(rows));
     const QDateTime saat(QDate(2014, 4, 1), QTime(9, 5, 7));
     QVERIFY(catalogue::CetakCatatan({u" 07 "_s, u"0099"_s, u"ani"_s}, *model, saat));

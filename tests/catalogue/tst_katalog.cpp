@@ -194,11 +194,11 @@ void TestKatalog::profil86Baris()
     QVERIFY(p.ada);
     QCOMPARE(p.nisn, u"NISN"_s);
     QCOMPARE(p.nama, u" A_NamaLengkap "_s);
-    QCOMPARE(int(p.baris.size()), 86);
+    QCOMPARE(p.baris.jumlahBaris(), 86);
     const QString blanks(20, u' ');
     for (int i = 0; i < 86; ++i) {
         const QStringList e = expected[i].split(u'|');
-        const QStringList& row = p.baris[std::size_t(i)];
+        const QStringList row = p.baris.baris(i);
         const QString at = u"row %1"_s.arg(i + 1);
         if (!e[0].isEmpty()) {
             QCOMPARE(row.value(0), e[0]);
@@ -213,9 +213,9 @@ void TestKatalog::profil86Baris()
         QCOMPARE(row.value(3), value);
     }
     // X and the parents' and guardian's birth dates show in no row.
-    for (const QStringList& row : p.baris)
-        for (const char* absent : {"E_LahirTanggal", "F_LahirTanggal", "G_LahirTanggal"})
-            QVERIFY(!row.value(3).contains(QLatin1String(absent)));
+    for (int i = 0; i < p.baris.jumlahBaris(); ++i)
+        for (const char* absent : {"X", "E_LahirTanggal", "F_LahirTanggal", "G_LahirTanggal"})
+            QVERIFY(p.baris.teks(i, 3) != QLatin1String(absent));
 }
 
 void TestKatalog::profilTidakDitemukan()
@@ -228,7 +228,7 @@ void TestKatalog::profilTidakDitemukan()
     const catalogue::ProfilSiswa p = catalogue::bacaProfil(c(), u"A7"_s);
     QVERIFY(p.ada);
     QCOMPARE(p.nama, QString());
-    QCOMPARE(p.baris[7].value(3), u", "_s);
+    QCOMPARE(p.baris.teks(7, 3), u", "_s);
     // A lookup that cannot read finds nobody.
     QVERIFY(!catalogue::bacaProfil(*db::notOpenConnection(), u"123"_s).ada);
 }
@@ -300,26 +300,26 @@ void TestKatalog::daftarCatatanTerbaruDulu()
     catatan(u"2015010100000008B"_s, u"08"_s, u"2015-01-01 00:00:00"_s, u"orang lain"_s);
     QVERIFY(c().execute(u"INSERT INTO MASTERCATATAN (Kode, NIS) VALUES ('  k0  ', '07')"_s).ok());
 
-    std::vector<QStringList> rows;
+    catalogue::SelDaftar rows;
     QVERIFY(catalogue::bacaDaftarCatatan(c(), u" 07 "_s, rows));
-    QCOMPARE(int(rows.size()), 4);
-    QCOMPARE(rows[0],
+    QCOMPARE(rows.jumlahBaris(), 4);
+    QCOMPARE(rows.baris(0),
              (QStringList{u"2014030614070907A"_s, u"06-Mar-2014  14:07:09"_s, u"07 : Ani : terbaru\ndua baris"_s}));
-    QCOMPARE(rows[1][1], u"05-Mar-2014  14:07:09"_s);
-    QCOMPARE(rows[2][1], u"01-Dec-2013  08:00:00"_s);
+    QCOMPARE(rows.teks(1, 1), u"05-Mar-2014  14:07:09"_s);
+    QCOMPARE(rows.teks(2, 1), u"01-Dec-2013  08:00:00"_s);
     // A key is trimmed; missing values join as empty texts.
-    QCOMPARE(rows[3], (QStringList{u"k0"_s, QString(), u"07 :  : "_s}));
+    QCOMPARE(rows.baris(3), (QStringList{u"k0"_s, QString(), u"07 :  : "_s}));
 
     // The delete question, line by line.
-    QCOMPARE(catalogue::pertanyaanHapusCatatan(rows[0][0], rows[0][1], rows[0][2]).split(u"\r\n"_s),
+    QCOMPARE(catalogue::pertanyaanHapusCatatan(rows.teks(0, 0), rows.teks(0, 1), rows.teks(0, 2)).split(u"\r\n"_s),
              (QStringList{u"Apakah yakin akan menghapus data berikut:"_s, QString(), u"2014030614070907A"_s,
                           u"06-Mar-2014  14:07:09"_s, u"07 : Ani : terbaru\ndua baris"_s, QString(), QString(),
                           u"Jika yakin hapus silakan klik Yes"_s}));
-    QVERIFY(catalogue::hapusCatatan(c(), rows[0][0]).ok());
+    QVERIFY(catalogue::hapusCatatan(c(), rows.teks(0, 0)).ok());
     QVERIFY(catalogue::bacaDaftarCatatan(c(), u"07"_s, rows));
-    QCOMPARE(int(rows.size()), 3);
+    QCOMPARE(rows.jumlahBaris(), 3);
     QVERIFY(!catalogue::bacaDaftarCatatan(*db::notOpenConnection(), u"07"_s, rows));
-    QVERIFY(rows.empty());
+    QCOMPARE(rows.jumlahBaris(), 0);
 }
 
 void TestKatalog::cariPilih_data()
@@ -352,11 +352,11 @@ void TestKatalog::cariPilih()
     siswa(u"1002"_s, u"0078"_s, u"Budi"_s, QString(), u"LULUS"_s);
     siswa(u"1003"_s, QString(), u"Cici"_s, u"Ci"_s, u"AKTIF"_s);
     siswa(u"2001"_s, u"0079"_s, u"Dedi"_s, u"Ucok"_s, u"PINDAH"_s);
-    std::vector<QStringList> rows;
+    catalogue::SelDaftar rows;
     QVERIFY(catalogue::bacaDaftarPilih(c(), catalogue::kueriCariPilih(m_db->engine(), teks), rows));
     QStringList found;
-    for (const QStringList& r : rows)
-        found << r.value(0);
+    for (int r = 0; r < rows.jumlahBaris(); ++r)
+        found << rows.teks(r, 0);
     found.sort();
     QCOMPARE(found, ditemukan);
 }
@@ -365,14 +365,15 @@ void TestKatalog::isiPilihSemuaSiswa()
 {
     siswa(u" 1001 "_s, u" 0077 "_s, u"  Ani  "_s, u"x"_s, u" AKTIF "_s);
     siswa(u"1002"_s, QString(), u"Budi"_s, QString(), u"LULUS"_s);
-    std::vector<QStringList> rows;
+    catalogue::SelDaftar rows;
     QVERIFY(catalogue::bacaDaftarPilih(c(), catalogue::kueriIsiPilih(), rows));
-    std::sort(rows.begin(), rows.end(), [](const QStringList& a, const QStringList& b) { return a[0] < b[0]; });
-    QCOMPARE(int(rows.size()), 2);
-    QCOMPARE(rows[0], (QStringList{u"1001"_s, u"0077"_s, u"Ani"_s, u"AKTIF"_s}));
-    QCOMPARE(rows[1], (QStringList{u"1002"_s, QString(), u"Budi"_s, u"LULUS"_s}));
+    QCOMPARE(rows.jumlahBaris(), 2);
+    QList<QStringList> sorted{rows.baris(0), rows.baris(1)};
+    std::sort(sorted.begin(), sorted.end(), [](const QStringList& a, const QStringList& b) { return a[0] < b[0]; });
+    QCOMPARE(sorted[0], (QStringList{u"1001"_s, u"0077"_s, u"Ani"_s, u"AKTIF"_s}));
+    QCOMPARE(sorted[1], (QStringList{u"1002"_s, QString(), u"Budi"_s, u"LULUS"_s}));
     QVERIFY(!catalogue::bacaDaftarPilih(*db::notOpenConnection(), catalogue::kueriIsiPilih(), rows));
-    QVERIFY(rows.empty());
+    QCOMPARE(rows.jumlahBaris(), 0);
 }
 
 void TestKatalog::eksporProfil()

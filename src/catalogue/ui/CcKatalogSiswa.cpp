@@ -300,28 +300,31 @@ QString CcKatalogSiswa::nama() const
 void CcKatalogSiswa::LakukanPencarianNIS()
 {
     ProfilSiswa found = bacaProfil(*core::KoneksiDatabase(), m_txtNIS->text());
-    m_txtNISN->clear();
-    m_txtNama->clear();
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_cmdProfil, m_cmdCatatan, m_cmdBuatCatatanBaru, m_lv1, m_lvCatatan})
+    // The window passes through the state "no student" on every change; what it
+    // shows in between is never drawn, so each control is set once, to where it ends.
+    for (QWidget* w : std::initializer_list<QWidget*>{m_cmdBuatCatatanBaru, m_lvCatatan, m_cmdEksportCatatan,
+                                                      m_cmdCetakCatatan})
         w->hide();
-    m_profil->kosongkan();
-    m_catatan->kosongkan();
-    for (QWidget* w : {m_cmdEksportProfil, m_cmdCetakProfil, m_cmdEksportCatatan, m_cmdCetakCatatan})
-        w->hide();
-    if (!found.ada)
+    if (m_catatan->rowCount() > 0)
+        m_catatan->kosongkan();
+    for (QWidget* w : std::initializer_list<QWidget*>{m_cmdProfil, m_cmdCatatan, m_lv1, m_cmdEksportProfil,
+                                                      m_cmdCetakProfil})
+        w->setVisible(found.ada);
+    if (!found.ada) {
+        m_txtNISN->clear();
+        m_txtNama->clear();
+        if (m_profil->rowCount() > 0)
+            m_profil->kosongkan();
         return;
+    }
     m_txtNISN->setText(found.nisn);
     m_txtNama->setText(found.nama);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_cmdProfil, m_cmdCatatan, m_lv1, m_cmdEksportProfil, m_cmdCetakProfil})
-        w->show();
     m_profil->isi(std::move(found.baris));
 }
 
 void CcKatalogSiswa::IsiLVCatatan()
 {
-    std::vector<QStringList> rows;
+    SelDaftar rows;
     bacaDaftarCatatan(*core::KoneksiDatabase(), m_txtNIS->text(), rows);
     m_catatan->isi(std::move(rows));
 }

@@ -108,7 +108,7 @@ void CcKatalogSiswaCari::Header()
 void CcKatalogSiswaCari::isi(bool pencarian)
 {
     const db::ConnectionPtr connection = core::KoneksiDatabase();
-    std::vector<QStringList> rows;
+    SelDaftar rows;
     bacaDaftarPilih(*connection, pencarian ? kueriCariPilih(connection->engine(), m_txtCari->text()) : kueriIsiPilih(),
                     rows);
     m_model->isi(std::move(rows));
