@@ -11,7 +11,12 @@
 #include "support/Doubles.h"
 #include "support/RegisterDatabase.h"
 
+#include <QRegularExpression>
+#include <QFile>
+#include <QMap>
 #include <QTest>
+
+#include <minizip/unzip.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -63,6 +68,28 @@ private:
         if (!reader.open(path) || !reader.readSheet(u"Sheet1"_s, t))
             qWarning() << "cannot read" << path << reader.errorString();
         return t;
+    }
+
+    // The style index of each cell of row 1 that the sheet's XML names.
+    static QMap<QString, QString> gayaBaris1(const QString& path)
+    {
+        QMap<QString, QString> styles;
+        unzFile zip = unzOpen64(QFile::encodeName(path).constData());
+        if (!zip)
+            return styles;
+        QByteArray xml;
+        if (unzLocateFile(zip, "xl/worksheets/sheet1.xml", 0) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
+            char buffer[4096];
+            int n;
+            while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
+                xml.append(buffer, n);
+            unzCloseCurrentFile(zip);
+        }
+        unzClose(zip);
+        static const QRegularExpression cell(u"<c r=\"([A-Z]+)1\"[^>]*? s=\"(\\d+)\""_s);
+        for (const auto& m : cell.globalMatch(QString::fromUtf8(xml)))
+            styles.insert(m.captured(1), m.captured(2));
+        return styles;
     }
 
     std::unique_ptr<testing::SandboxEnvironment> m_env;
@@ -428,6 +455,12 @@ void TestKatalog::eksporCatatan()
     QCOMPARE(sheet.rows[1].mid(0, 7), (QStringList{u"2014012514300507A"_s, u"25/Jan/2014"_s, u"25-01-2014  14:30:05"_s,
                                                    u"07"_s, QString(), u"Ani"_s, u"  dua\nbaris  "_s}));
     QCOMPARE(sheet.rows[2][6], panjang.left(platform::SpreadsheetWriter::maxCellLength));
+    // The header's style reaches from A1 to CC1, the cells without text included.
+    const QMap<QString, QString> styles = gayaBaris1(path);
+    QCOMPARE(styles.size(), 81);
+    QVERIFY(!styles.value(u"A"_s).isEmpty());
+    for (const QString& column : {u"G"_s, u"H"_s, u"Z"_s, u"CC"_s})
+        QCOMPARE(styles.value(column), styles.value(u"A"_s));
     // No notes: the header alone.
     QVERIFY(bacaBuku(catalogue::EksportCatatan(c(), u"09"_s)).rows.empty());
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/OwnedDialog.h"
 #include "platform/ui/PictureBox.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/Twips.h"
 #include "settings/Pengaturan.h"
 #include "shell/ui/FrmUtama.h"
@@ -91,7 +92,9 @@ CcKatalogSiswa::CcKatalogSiswa(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("CcKatalogSiswa"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("KATALOG DATA SISWA"));
-    resize(tw(15990), tw(7305));
+    setWindowIcon(platform::mainImage(34));
+    // Where it stands when the user restores it from maximised.
+    setGeometry(twRect(60, 450, 15990, 7305));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kLatarIsian);
@@ -302,13 +305,13 @@ void CcKatalogSiswa::LakukanPencarianNIS()
     ProfilSiswa found = bacaProfil(*core::KoneksiDatabase(), m_txtNIS->text());
     // The window passes through the state "no student" on every change; what it
     // shows in between is never drawn, so each control is set once, to where it ends.
-    for (QWidget* w : std::initializer_list<QWidget*>{m_cmdBuatCatatanBaru, m_lvCatatan, m_cmdEksportCatatan,
-                                                      m_cmdCetakCatatan})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_cmdBuatCatatanBaru, m_lvCatatan, m_cmdEksportCatatan, m_cmdCetakCatatan})
         w->hide();
     if (m_catatan->rowCount() > 0)
         m_catatan->kosongkan();
-    for (QWidget* w : std::initializer_list<QWidget*>{m_cmdProfil, m_cmdCatatan, m_lv1, m_cmdEksportProfil,
-                                                      m_cmdCetakProfil})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_cmdProfil, m_cmdCatatan, m_lv1, m_cmdEksportProfil, m_cmdCetakProfil})
         w->setVisible(found.ada);
     if (!found.ada) {
         m_txtNISN->clear();
