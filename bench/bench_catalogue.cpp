@@ -5,6 +5,7 @@
 // REGISTER_TEST_MYSQL_HOST, _PORT, _USER and _PASSWORD are set. Each figure is
 // ours against the bare statement on the same engine, measured in turns (bare,
 // ours, bare, ours, ...), as the medians and their ratio.
+#include "Pasangan.h"
 #include "catalogue/CariSiswa.h"
 #include "catalogue/ModelDaftar.h"
 #include "catalogue/ui/CcKatalogSiswa.h"
@@ -30,7 +31,6 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -308,55 +308,6 @@ std::unique_ptr<Register> registerServer()
     return r;
 }
 
-struct Angka
-{
-    std::string name;
-    double ours = 0;
-    double bare = 0;
-    double limit = 0;
-};
-std::vector<Angka> g_angka;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// Bare and ours in turns; the medians of each, kept under the figure's name. The
-// preparation before each turn is not timed.
-void bergantian(benchmark::State& state, const std::string& name, double limit, const std::function<void()>& bare,
-                const std::function<void()>& ours, const std::function<void()>& siapkan = {})
-{
-    using Jam = std::chrono::steady_clock;
-    std::vector<double> waktuBare;
-    std::vector<double> waktuKami;
-    for (auto _ : state) {
-        if (siapkan) {
-            state.PauseTiming();
-            siapkan();
-            state.ResumeTiming();
-        }
-        const auto a = Jam::now();
-        bare();
-        const auto b = Jam::now();
-        ours();
-        const auto c = Jam::now();
-        waktuBare.push_back(std::chrono::duration<double, std::milli>(b - a).count());
-        waktuKami.push_back(std::chrono::duration<double, std::milli>(c - b).count());
-    }
-    Angka f{name, median(waktuKami), median(waktuBare), limit};
-    state.counters["ours_ms"] = f.ours;
-    state.counters["bare_ms"] = f.bare;
-    state.counters["ratio"] = f.ours / f.bare;
-    // The library may call a benchmark more than once while it settles the count: the last call counts.
-    auto same = std::find_if(g_angka.begin(), g_angka.end(), [&name](const Angka& g) { return g.name == name; });
-    if (same != g_angka.end())
-        *same = f;
-    else
-        g_angka.push_back(f);
-}
-
 QString kolomSiswaSql()
 {
     return students::namaKolomSiswa().join(QStringLiteral(", "));
@@ -367,20 +318,17 @@ void BM_Lookup(benchmark::State& state, const Register* r)
     core::KoneksiDatabase() = r->connection;
     catalogue::ui::CcKatalogSiswa katalog;
     katalog.Header();
-    // Two students in turns. The number is put in the box before each turn, the
-    // way the user's typing puts it there: the lookup is what is timed.
-    const QString a = nis(kSiswaDicari), b = nis(kSiswaDicari + 1);
-    const std::vector<QByteArray> pa{a.toUtf8()}, pb{b.toUtf8()};
+    // The number stands in the box as the user's typing leaves it; the lookup is what is timed.
+    const QString a = nis(kSiswaDicari);
+    {
+        const QSignalBlocker quiet(katalog.txtNIS());
+        katalog.txtNIS()->setText(a);
+    }
+    const std::vector<QByteArray> params{a.toUtf8()};
     auto bare = r->bare(QStringLiteral("SELECT %1 FROM MASTERSISWA WHERE NIS = ?").arg(kolomSiswaSql()));
-    bool first = false;
-    bergantian(
-        state, r->name.toStdString() + ": lookup, 86 rows", 2.0, [&] { bare->run(first ? pa : pb); },
-        [&] { katalog.LakukanPencarianNIS(); },
-        [&] {
-            first = !first;
-            const QSignalBlocker quiet(katalog.txtNIS());
-            katalog.txtNIS()->setText(first ? a : b);
-        });
+    pasangan::ukur(
+        state, r->name.toStdString() + ": lookup, 86 rows", 2.0, [&] { bare->run(params); },
+        [&] { katalog.LakukanPencarianNIS(); });
     state.counters["rows"] = katalog.profil()->rowCount();
 }
 
@@ -393,7 +341,7 @@ void BM_DaftarCatatan(benchmark::State& state, const Register* r)
     auto bare = r->bare(QStringLiteral("SELECT Kode, Waktu, NIS, A_NamaLengkap, Catatan FROM MASTERCATATAN "
                                        "WHERE NIS = ? ORDER BY Kode DESC"));
     const std::vector<QByteArray> p{nis(kSiswaDicari).toUtf8()};
-    bergantian(
+    pasangan::ukur(
         state, r->name.toStdString() + ": notes list, 1,000 of 200,000", 1.5, [&] { bare->run(p); },
         [&] { katalog.IsiLVCatatan(); });
     state.counters["rows"] = katalog.catatan()->rowCount();
@@ -413,7 +361,7 @@ void BM_IsiPicker(benchmark::State& state, const Register* r)
 {
     auto p = picker(r);
     auto bare = r->bare(catalogue::kueriIsiPilih().sql);
-    bergantian(
+    pasangan::ukur(
         state, r->name.toStdString() + ": picker, all 50,000", 1.5, [&] { bare->run({}); },
         [&] {
             p->IsiLV1();
@@ -429,7 +377,7 @@ void BM_CariPicker(benchmark::State& state, const Register* r)
     const students::Kueri k = catalogue::kueriCariPilih(r->connection->engine(), kKataKunci);
     auto bare = r->bare(k.sql);
     const std::vector<QByteArray> params{k.params.front().text().toUtf8()};
-    bergantian(
+    pasangan::ukur(
         state, r->name.toStdString() + ": picker search", 2.0, [&] { bare->run(params); },
         [&] {
             p->LakukanPencarian();
@@ -478,10 +426,7 @@ int main(int argc, char** argv)
 
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\n");
-    for (const Angka& f : g_angka)
-        std::printf("%-45s ours %8.3f ms, bare %8.3f ms: %.2fx (at most %.1fx)\n", f.name.c_str(), f.ours, f.bare,
-                    f.ours / f.bare, f.limit);
+    pasangan::cetak();
 
     core::KoneksiDatabase() = db::notOpenConnection();
     for (const auto& r : registers)
