@@ -116,12 +116,25 @@ struct TeksTetap
 
 const std::vector<TeksTetap>& teksTetap()
 {
+    // The texts live as long as the program; the cells point into them without a
+    // reference count, so a lookup copies 344 of them for nothing.
+    static const std::vector<QString> milik = [] {
+        std::vector<QString> t;
+        for (const BarisProfil& b : barisProfil()) {
+            t.push_back(b.huruf);
+            t.push_back(b.kolom.isEmpty() ? b.judul : QString(20, QLatin1Char(' ')) + b.judul);
+        }
+        return t;
+    }();
     static const std::vector<TeksTetap> teks = [] {
+        auto mentah = [](const QString& s) { return QString::fromRawData(s.constData(), s.size()); };
         const QStringList schema = students::namaKolomSiswa();
         std::vector<TeksTetap> t;
-        for (const BarisProfil& b : barisProfil())
-            t.push_back(TeksTetap{b.huruf, b.kolom.isEmpty() ? b.judul : QString(20, QLatin1Char(' ')) + b.judul,
-                                  int(schema.indexOf(b.kolom))});
+        std::size_t i = 0;
+        for (const BarisProfil& b : barisProfil()) {
+            t.push_back(TeksTetap{mentah(milik[i]), mentah(milik[i + 1]), int(schema.indexOf(b.kolom))});
+            i += 2;
+        }
         return t;
     }();
     return teks;
