@@ -17,6 +17,7 @@
 #include "shell/Sesi.h"
 #include "shell/ui/FrmUtama.h"
 #include "support/Artifacts.h"
+#include "support/WindowSession.h"
 #include "support/DocumentDoubles.h"
 #include "support/Doubles.h"
 #include "support/Fixtures.h"
@@ -80,20 +81,22 @@ private:
     void tambahSiswa(const QString& nis, const QString& nisn, const QString& nama, const QString& panggilan = {},
                      const QString& status = u"AKTIF"_s)
     {
-        QVERIFY(m_db->execute(u"INSERT INTO MASTERSISWA (NIS, NISN, A_NamaLengkap, A_NamaPanggilan, Status, "
-                              u"A_LahirTempat, A_LahirTanggal) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
-                              {db::Value(nis), db::Value(nisn), db::Value(nama), db::Value(panggilan),
-                               db::Value(status), db::Value(u"Bandung"_s), db::Value(u"3/5/2008"_s)})
+        QVERIFY(m_session.db()
+                    .execute(u"INSERT INTO MASTERSISWA (NIS, NISN, A_NamaLengkap, A_NamaPanggilan, Status, "
+                             u"A_LahirTempat, A_LahirTanggal) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+                             {db::Value(nis), db::Value(nisn), db::Value(nama), db::Value(panggilan), db::Value(status),
+                              db::Value(u"Bandung"_s), db::Value(u"3/5/2008"_s)})
                     .ok());
     }
     // A stored note: Tanggal is the date of Waktu.
     void tambahCatatan(const QString& kode, const QString& nis, const QString& waktu, const QString& nama,
                        const QString& teks)
     {
-        QVERIFY(m_db->execute(u"INSERT INTO MASTERCATATAN (Kode, NIS, Tanggal, Waktu, A_NamaLengkap, Catatan) "
-                              u"VALUES (?, ?, ?, ?, ?, ?)"_s,
-                              {db::Value(kode), db::Value(nis), db::Value(waktu.left(10)), db::Value(waktu),
-                               db::Value(nama), db::Value(teks)})
+        QVERIFY(m_session.db()
+                    .execute(u"INSERT INTO MASTERCATATAN (Kode, NIS, Tanggal, Waktu, A_NamaLengkap, Catatan) "
+                             u"VALUES (?, ?, ?, ?, ?, ?)"_s,
+                             {db::Value(kode), db::Value(nis), db::Value(waktu.left(10)), db::Value(waktu),
+                              db::Value(nama), db::Value(teks)})
                     .ok());
     }
     // The catalogue as the ribbon opens it.
@@ -181,7 +184,7 @@ private:
     QStringList catatanTersimpan() const
     {
         QStringList out;
-        for (const db::Row& r : m_db->query(u"SELECT Kode, Catatan FROM MASTERCATATAN ORDER BY Kode"_s).rows)
+        for (const db::Row& r : m_session.db().query(u"SELECT Kode, Catatan FROM MASTERCATATAN ORDER BY Kode"_s).rows)
             out << r[0].text() + u'|' + r[1].text();
         return out;
     }
@@ -209,41 +212,26 @@ private:
         return QPoint(8, view->visualRect(view->model()->index(row, column)).center().y());
     }
 
-    std::unique_ptr<testing::RegisterTemplate> m_template;
-    std::unique_ptr<testing::SandboxEnvironment> m_env;
-    std::unique_ptr<testing::RecordingMessageBox> m_boxes;
-    db::ConnectionPtr m_db;
+    testing::WindowSession m_session;
 };
 
 void TestKatalogSiswa::initTestCase()
 {
     platform::installFontSubstitutes();
-    m_template = std::make_unique<testing::RegisterTemplate>();
-    QVERIFY(m_template->ready());
+    QVERIFY(m_session.makeTemplate());
 }
 
 void TestKatalogSiswa::init()
 {
-    m_env = std::make_unique<testing::SandboxEnvironment>();
-    m_boxes = std::make_unique<testing::RecordingMessageBox>();
-    platform::LocaleInfo::setCountryOverride(u"United States"_s);
-    core::ui::IsiVariabelGlobal();
-    m_db = m_template->copyForProgram(m_env->path(QString()));
-    QVERIFY(m_db);
-    shell::NamaUser() = QString();
-    platform::SpreadsheetWriter::setOutputFolder(m_env->path(u"ekspor"_s));
+    QVERIFY(!m_session.start().isEmpty());
+    platform::SpreadsheetWriter::setOutputFolder(m_session.env().path(u"ekspor"_s));
 }
 
 void TestKatalogSiswa::cleanup()
 {
     catalogue::aturJam({});
-    shell::CegahTutupUtama() = 0;
-    testing::closeAllWindows();
-    core::KoneksiDatabase() = db::notOpenConnection();
     platform::SpreadsheetWriter::setOutputFolder(QString());
-    m_db.reset();
-    m_boxes.reset();
-    m_env.reset();
+    m_session.stop();
 }
 
 void TestKatalogSiswa::ribbonMembukaSatuJendela()
@@ -285,7 +273,7 @@ void TestKatalogSiswa::ribbonMembukaSatuJendela()
     dobelKlik(lv1, 4);
     QCOMPARE(terlihat(k), profilView());
     QCOMPARE(k->profil()->rowCount(), 86);
-    QVERIFY(!editor() && !picker() && m_boxes->shown.isEmpty());
+    QVERIFY(!editor() && !picker() && m_session.boxes().shown.isEmpty());
 }
 
 void TestKatalogSiswa::barisHeader_data()
@@ -302,8 +290,9 @@ void TestKatalogSiswa::barisHeader()
     QFETCH(bool, adaBaris);
     QFETCH(QStringList, tampil);
     if (adaBaris)
-        QVERIFY(m_db->execute(u"INSERT INTO Pengaturan (Jenis, Nilai01, Nilai02, Nilai03) VALUES ('Header', ?, ?, ?)"_s,
-                              {db::Value(tampil[0]), db::Value(tampil[1]), db::Value(tampil[2])})
+        QVERIFY(m_session.db()
+                    .execute(u"INSERT INTO Pengaturan (Jenis, Nilai01, Nilai02, Nilai03) VALUES ('Header', ?, ?, ?)"_s,
+                             {db::Value(tampil[0]), db::Value(tampil[1]), db::Value(tampil[2])})
                     .ok());
     CcKatalogSiswa* k = buka();
     QStringList shown;
@@ -311,8 +300,8 @@ void TestKatalogSiswa::barisHeader()
         shown << anak<QLabel>(k, u"TxtHeader0%1"_s.arg(i))->text();
     QCOMPARE(shown, tampil);
     // Read once per opening: saved while open, shown only after it opens again.
-    QVERIFY(m_db->execute(u"DELETE FROM Pengaturan"_s).ok());
-    QVERIFY(m_db->execute(u"INSERT INTO Pengaturan (Jenis, Nilai01) VALUES ('Header', 'Baru')"_s).ok());
+    QVERIFY(m_session.db().execute(u"DELETE FROM Pengaturan"_s).ok());
+    QVERIFY(m_session.db().execute(u"INSERT INTO Pengaturan (Jenis, Nilai01) VALUES ('Header', 'Baru')"_s).ok());
     FrmUtama::instance()->ButtonClick(u"katalogsiswa"_s, QString());
     QCOMPARE(anak<QLabel>(k, u"TxtHeader01"_s)->text(), tampil[0]);
     k->close();
@@ -366,7 +355,7 @@ void TestKatalogSiswa::ketikPerHuruf()
     QVERIFY(terlihat(k).isEmpty());
     k->txtNIS()->setText(u"123"_s);
     QCOMPARE(terlihat(k), profilView());
-    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_session.boxes().shown.isEmpty());
 }
 
 void TestKatalogSiswa::profilSetelahCatatanTanpaMembacaUlang()
@@ -376,7 +365,7 @@ void TestKatalogSiswa::profilSetelahCatatanTanpaMembacaUlang()
     k->txtNIS()->setText(u"07"_s);
     tambahCatatan(u"k1"_s, u"07"_s, u"2014-03-05 14:07:09"_s, u"Ani"_s, u"satu"_s);
     // The record changes behind the window's back: "Profil" shows the rows it has.
-    QVERIFY(m_db->execute(u"UPDATE MASTERSISWA SET A_NamaLengkap = 'Berubah' WHERE NIS = '07'"_s).ok());
+    QVERIFY(m_session.db().execute(u"UPDATE MASTERSISWA SET A_NamaLengkap = 'Berubah' WHERE NIS = '07'"_s).ok());
     klik(k, u"CmdCatatan"_s);
     QCOMPARE(terlihat(k), catatanView());
     QCOMPARE(kolomDaftar(k->catatan(), 2), QStringList{u"05-Mar-2014  14:07:09"_s});
@@ -386,7 +375,7 @@ void TestKatalogSiswa::profilSetelahCatatanTanpaMembacaUlang()
     QCOMPARE(k->profil()->teks(4, 4), u"Ani"_s);
     QCOMPARE(teksNama(k), u"Ani"_s);
     // "Catatan" reads the notes every time.
-    QVERIFY(m_db->execute(u"DELETE FROM MASTERCATATAN"_s).ok());
+    QVERIFY(m_session.db().execute(u"DELETE FROM MASTERCATATAN"_s).ok());
     klik(k, u"CmdCatatan"_s);
     QCOMPARE(k->catatan()->rowCount(), 0);
     // Without notes: no menu on a right click, nothing on a double-click.
@@ -431,7 +420,7 @@ void TestKatalogSiswa::pilihLewatPicker()
 {
     tambahSiswa(u"101"_s, u"0101"_s, u"Ani Lestari"_s, u"Ani"_s);
     tambahSiswa(u"102"_s, QString(), u"Budi"_s, u"Ubud"_s, u"LULUS"_s);
-    QVERIFY(m_db->execute(u"UPDATE MASTERSISWA SET NISN = NULL WHERE NIS = '102'"_s).ok());
+    QVERIFY(m_session.db().execute(u"UPDATE MASTERSISWA SET NISN = NULL WHERE NIS = '102'"_s).ok());
     CcKatalogSiswa* k = bukaCatatan(u"101"_s);
 
     klik(k, u"CmdNIS"_s);
@@ -566,8 +555,8 @@ void TestKatalogSiswa::duaCatatanTerbaruDulu()
     QCOMPARE(kolomDaftar(k->catatan(), 1), (QStringList{u"201401251431062024001B"_s, u"201401251430052024001B"_s}));
     QCOMPARE(kolomDaftar(k->catatan(), 2), (QStringList{u"25-Jan-2014  14:31:06"_s, u"25-Jan-2014  14:30:05"_s}));
     QCOMPARE(k->catatan()->teks(1, 3), u"2024001 : Budi :   Rajin\nmembaca  "_s);
-    const db::Result r = m_db->query(u"SELECT NIS, Tanggal, Waktu, A_NamaLengkap, Catatan FROM MASTERCATATAN "
-                                     u"WHERE Kode = '201401251430052024001B'"_s);
+    const db::Result r = m_session.db().query(u"SELECT NIS, Tanggal, Waktu, A_NamaLengkap, Catatan FROM MASTERCATATAN "
+                                              u"WHERE Kode = '201401251430052024001B'"_s);
     QCOMPARE(r.rows.size(), std::size_t(1));
     QCOMPARE(r.rows[0][0].text(), u"2024001"_s);
     QCOMPARE(r.rows[0][1].text(), u"2014-01-25"_s);
@@ -575,7 +564,7 @@ void TestKatalogSiswa::duaCatatanTerbaruDulu()
     QCOMPARE(r.rows[0][4].text(), u"  Rajin\nmembaca  "_s);
 
     // Opening a note: the name stored with it, "Simpan" hidden, an edit stores nothing.
-    QVERIFY(m_db->execute(u"UPDATE MASTERSISWA SET A_NamaLengkap = 'Bambang'"_s).ok());
+    QVERIFY(m_session.db().execute(u"UPDATE MASTERSISWA SET A_NamaLengkap = 'Bambang'"_s).ok());
     auto* lv = anak<QTableView>(k, u"LVCatatan"_s);
     dobelKlik(lv, 1);
     e = editor();
@@ -590,7 +579,7 @@ void TestKatalogSiswa::duaCatatanTerbaruDulu()
     QVERIFY(k->isEnabled());
     QCOMPARE(catatanTersimpan(),
              (QStringList{u"201401251430052024001B|  Rajin\nmembaca  "_s, u"201401251431062024001B|Kedua"_s}));
-    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_session.boxes().shown.isEmpty());
 }
 
 void TestKatalogSiswa::catatanKosong_data()
@@ -619,16 +608,16 @@ void TestKatalogSiswa::catatanKosong()
         QTRY_VERIFY(!editor());
         QCOMPARE(catatanTersimpan().size(), 1);
         QCOMPARE(catatanTersimpan().front().section(u'|', 1), teks);
-        QVERIFY(m_boxes->shown.isEmpty());
+        QVERIFY(m_session.boxes().shown.isEmpty());
         return;
     }
     QVERIFY(editor());
     QVERIFY(!k->isEnabled());
-    QCOMPARE(m_boxes->shown.size(), 1);
-    QCOMPARE(m_boxes->shown[0].text, u"   Isikan catatan !     "_s);
-    QCOMPARE(m_boxes->shown[0].title, QString());
-    QCOMPARE(m_boxes->shown[0].icon, MessageBox::NoIcon);
-    QCOMPARE(m_boxes->shown[0].buttons, MessageBox::Buttons(MessageBox::Ok));
+    QCOMPARE(m_session.boxes().shown.size(), 1);
+    QCOMPARE(m_session.boxes().shown[0].text, u"   Isikan catatan !     "_s);
+    QCOMPARE(m_session.boxes().shown[0].title, QString());
+    QCOMPARE(m_session.boxes().shown[0].icon, MessageBox::NoIcon);
+    QCOMPARE(m_session.boxes().shown[0].buttons, MessageBox::Buttons(MessageBox::Ok));
     QCOMPARE(QApplication::focusWidget(), box);
     QVERIFY(catatanTersimpan().isEmpty());
 }
@@ -649,8 +638,8 @@ void TestKatalogSiswa::duaSimpanDalamSatuDetik()
     QCOMPARE(editor(), e);
     QVERIFY(!k->isEnabled());
     QCOMPARE(box->toPlainText(), u"kedua, dalam detik yang sama"_s);
-    QCOMPARE(m_boxes->shown.size(), 1);
-    QCOMPARE(m_boxes->shown[0].text, u"Catatan gagal disimpan, silakan diulangi"_s);
+    QCOMPARE(m_session.boxes().shown.size(), 1);
+    QCOMPARE(m_session.boxes().shown[0].text, u"Catatan gagal disimpan, silakan diulangi"_s);
     QCOMPARE(catatanTersimpan(), QStringList{u"2014030514070907A|pertama"_s});
 
     // A second later the same text goes in.
@@ -696,11 +685,11 @@ void TestKatalogSiswa::hapusCatatan()
 
     // Someone adds a note meanwhile: the list is read again whatever the answer.
     tambahCatatan(u"k3"_s, u"07"_s, u"2014-03-07 09:00:00"_s, QString(), u"baru"_s);
-    m_boxes->queueAnswer(MessageBox::Button(jawaban));
+    m_session.boxes().queueAnswer(MessageBox::Button(jawaban));
     menu->findChild<QAction*>(u"mnuHapus"_s)->trigger();
     menu->hide();
-    QCOMPARE(m_boxes->shown.size(), 1);
-    const MessageBox::Request& q = m_boxes->shown[0];
+    QCOMPARE(m_session.boxes().shown.size(), 1);
+    const MessageBox::Request& q = m_session.boxes().shown[0];
     QCOMPARE(q.text, u"Apakah yakin akan menghapus data berikut:\r\n\r\nk1\r\n05-Mar-2014  14:07:09\r\n"
                      u"07 : Ani : baris satu\nbaris dua\r\n\r\n\r\nJika yakin hapus silakan klik Yes"_s);
     QCOMPARE(q.title, u"Hapus"_s);
@@ -709,8 +698,9 @@ void TestKatalogSiswa::hapusCatatan()
     QCOMPARE(q.defaultButton, MessageBox::No);
     QCOMPARE(kolomDaftar(k->catatan(), 1),
              jawaban == MessageBox::Yes ? (QStringList{u"k3"_s, u"k2"_s}) : (QStringList{u"k3"_s, u"k2"_s, u"k1"_s}));
-    QCOMPARE(int(m_db->query(u"SELECT Kode FROM MASTERCATATAN"_s).rows.size()), jawaban == MessageBox::Yes ? 2 : 3);
-    QCOMPARE(m_boxes->shown.size(), 1);
+    QCOMPARE(int(m_session.db().query(u"SELECT Kode FROM MASTERCATATAN"_s).rows.size()),
+             jawaban == MessageBox::Yes ? 2 : 3);
+    QCOMPARE(m_session.boxes().shown.size(), 1);
 }
 
 void TestKatalogSiswa::cetakTanpaPrinterKePdf()
@@ -726,20 +716,20 @@ void TestKatalogSiswa::cetakTanpaPrinterKePdf()
     k->txtNIS()->setText(u"2024001"_s);
 
     // No printer: the program says so and offers a PDF.
-    const QString profil = m_env->path(u"profil.pdf"_s);
-    m_boxes->queueAnswer(MessageBox::Yes);
+    const QString profil = m_session.env().path(u"profil.pdf"_s);
+    m_session.boxes().queueAnswer(MessageBox::Yes);
     files.queue(profil);
     klik(k, u"CmdCetakProfil"_s);
-    QCOMPARE(m_boxes->shown.size(), 1);
-    QVERIFY(m_boxes->shown[0].text.startsWith(u"Printer tidak ditemukan"_s));
+    QCOMPARE(m_session.boxes().shown.size(), 1);
+    QVERIFY(m_session.boxes().shown[0].text.startsWith(u"Printer tidak ditemukan"_s));
     const QString text = testing::pdfText(profil);
     QVERIFY2(text.contains(u"PROFIL SISWA: 2024001 - 0099 - BUDI SANTOSO"_s), qPrintable(text));
     QVERIFY(text.contains(u"KETERANGAN SETELAH SELESAI PENDIDIKAN"_s));
     QVERIFY(text.contains(u"Bandung, 05-Mar-2008"_s));
 
     klik(k, u"CmdCatatan"_s);
-    const QString catatan = m_env->path(u"catatan.pdf"_s);
-    m_boxes->queueAnswer(MessageBox::Yes);
+    const QString catatan = m_session.env().path(u"catatan.pdf"_s);
+    m_session.boxes().queueAnswer(MessageBox::Yes);
     files.queue(catatan);
     catalogue::aturJam([] { return QDateTime(QDate(2014, 4, 1), QTime(9, 5, 7)); });
     klik(k, u"CmdCetakCatatan"_s);
@@ -750,9 +740,9 @@ void TestKatalogSiswa::cetakTanpaPrinterKePdf()
     QVERIFY(notes.contains(u"01-04-2014"_s));
 
     // Declined: nothing printed, nothing said to have been.
-    m_boxes->queueAnswer(MessageBox::No);
+    m_session.boxes().queueAnswer(MessageBox::No);
     klik(k, u"CmdCetakCatatan"_s);
-    QCOMPARE(m_boxes->shown.size(), 3);
+    QCOMPARE(m_session.boxes().shown.size(), 3);
     QCOMPARE(terlihat(k), catatanView());
     platform::Printer::setService(nullptr);
 }
@@ -773,8 +763,8 @@ void TestKatalogSiswa::eksporProfilDanCatatan()
     QCOMPARE(sheet.columns.size(), 81);
     QCOMPARE(sheet.columns[2], u"STATUS"_s);
     QCOMPARE(sheet.rows.size(), std::size_t(1));
-    QCOMPARE(sheet.rows[0][1], u" 0007 "_s);
-    QCOMPARE(sheet.rows[0][4], u"Ani "_s);
+    QCOMPARE(sheet.rows[0].at(1), u" 0007 "_s);
+    QCOMPARE(sheet.rows[0].at(4), u"Ani "_s);
 
     klik(k, u"CmdCatatan"_s);
     klik(k, u"CmdEksportCatatan"_s);
@@ -784,18 +774,19 @@ void TestKatalogSiswa::eksporProfilDanCatatan()
     QCOMPARE(sheet.columns.mid(0, 7),
              (QStringList{u"Kode"_s, u"Tanggal"_s, u"Waktu"_s, u"Nis"_s, u"Nisn"_s, u"A_NamaLengkap"_s, u"Catatan"_s}));
     QCOMPARE(sheet.rows.size(), std::size_t(1));
-    QCOMPARE(sheet.rows[0].mid(0, 7), (QStringList{u"k1"_s, u"25/Jan/2014"_s, u"25-01-2014  14:30:05"_s, u"07"_s,
-                                                   QString(), u"Ani"_s, u"dua\nbaris"_s}));
-    QVERIFY(m_boxes->shown.isEmpty());
+    QCOMPARE(sheet.rows[0].toList().mid(0, 7), (QStringList{u"k1"_s, u"25/Jan/2014"_s, u"25-01-2014  14:30:05"_s,
+                                                            u"07"_s, QString(), u"Ani"_s, u"dua\nbaris"_s}));
+    QVERIFY(m_session.boxes().shown.isEmpty());
     QCOMPARE(terlihat(k), catatanView());
 }
 
 void TestKatalogSiswa::gambarJendela()
 {
     tambahSiswa(u"2024001"_s, u"0012345678"_s, u"Budi Santoso"_s, u"Budi"_s);
-    QVERIFY(m_db->execute(u"INSERT INTO Pengaturan (Jenis, Nilai01, Nilai02, Nilai03, Nilai04) VALUES ('Header', "
-                          u"'SMA NEGERI 1 SUKAMAJU', 'Jl. Pendidikan No. 12', 'Sukamaju, Jawa Barat', "
-                          u"'Telepon (022) 555 0123')"_s)
+    QVERIFY(m_session.db()
+                .execute(u"INSERT INTO Pengaturan (Jenis, Nilai01, Nilai02, Nilai03, Nilai04) VALUES ('Header', "
+                         u"'SMA NEGERI 1 SUKAMAJU', 'Jl. Pendidikan No. 12', 'Sukamaju, Jawa Barat', "
+                         u"'Telepon (022) 555 0123')"_s)
                 .ok());
     for (int i = 0; i < 3; ++i)
         tambahCatatan(u"k%1"_s.arg(i), u"2024001"_s, u"2014-03-0%1 1%1:07:09"_s.arg(i + 1), u"Budi Santoso"_s,

@@ -10,19 +10,15 @@
 #include "support/DocumentDoubles.h"
 #include "support/Doubles.h"
 #include "support/RegisterDatabase.h"
+#include "support/XlsxParts.h"
 
-#include <QRegularExpression>
-#include <QFile>
-#include <QMap>
 #include <QTest>
-
-#include <minizip/unzip.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 // The catalogue's reads and writes, on both engines: the profile, the notes, the
 // picker's list and search, and the two workbooks.
-class TestKatalog : public QObject
+class TestKatalogSiswaData : public QObject
 {
     Q_OBJECT
 
@@ -70,33 +66,11 @@ private:
         return t;
     }
 
-    // The style index of each cell of row 1 that the sheet's XML names.
-    static QMap<QString, QString> gayaBaris1(const QString& path)
-    {
-        QMap<QString, QString> styles;
-        unzFile zip = unzOpen64(QFile::encodeName(path).constData());
-        if (!zip)
-            return styles;
-        QByteArray xml;
-        if (unzLocateFile(zip, "xl/worksheets/sheet1.xml", 0) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
-            char buffer[4096];
-            int n;
-            while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
-                xml.append(buffer, n);
-            unzCloseCurrentFile(zip);
-        }
-        unzClose(zip);
-        static const QRegularExpression cell(u"<c r=\"([A-Z]+)1\"[^>]*? s=\"(\\d+)\""_s);
-        for (const auto& m : cell.globalMatch(QString::fromUtf8(xml)))
-            styles.insert(m.captured(1), m.captured(2));
-        return styles;
-    }
-
     std::unique_ptr<testing::SandboxEnvironment> m_env;
     std::unique_ptr<testing::RegisterDatabase> m_db;
 };
 
-void TestKatalog::init()
+void TestKatalogSiswaData::init()
 {
     m_env = std::make_unique<testing::SandboxEnvironment>();
     m_db = testing::RegisterDatabase::forCurrentEngine(m_env->path(QString()));
@@ -104,7 +78,7 @@ void TestKatalog::init()
     platform::SpreadsheetWriter::setOutputFolder(m_env->path(u"ekspor"_s));
 }
 
-void TestKatalog::cleanup()
+void TestKatalogSiswaData::cleanup()
 {
     platform::SpreadsheetWriter::setOutputFolder(QString());
     m_db.reset();
@@ -112,7 +86,7 @@ void TestKatalog::cleanup()
 }
 
 // Every column with a value of its own, blanks around it; the rows as the catalogue shows them.
-void TestKatalog::profil86Baris()
+void TestKatalogSiswaData::profil86Baris()
 {
     const QStringList kolom = students::namaKolomSiswa();
     QStringList tanda;
@@ -245,7 +219,7 @@ void TestKatalog::profil86Baris()
             QVERIFY(p.baris.teks(i, 3) != QLatin1String(absent));
 }
 
-void TestKatalog::profilTidakDitemukan()
+void TestKatalogSiswaData::profilTidakDitemukan()
 {
     siswa(u"123"_s, u"1"_s, u"Ani"_s, QString(), u"AKTIF"_s);
     for (const QString& nis : {u"12"_s, u"1234"_s, u"1 23"_s, QString(), u"123' OR '1'='1"_s, u"%"_s})
@@ -260,7 +234,7 @@ void TestKatalog::profilTidakDitemukan()
     QVERIFY(!catalogue::bacaProfil(*db::notOpenConnection(), u"123"_s).ada);
 }
 
-void TestKatalog::catatanDenganJamTetap()
+void TestKatalogSiswaData::catatanDenganJamTetap()
 {
     const QDateTime saat(QDate(2014, 1, 25), QTime(14, 30, 5));
     const catalogue::RecordCatatan r = catalogue::buatCatatan(saat, u" 1234 "_s, u"  Budi Santoso "_s, u"  isi\n"_s);
@@ -300,7 +274,7 @@ void TestKatalog::catatanDenganJamTetap()
     QVERIFY(qAbs(catalogue::sekarang().secsTo(QDateTime::currentDateTime())) < 5);
 }
 
-void TestKatalog::catatanDitolak()
+void TestKatalogSiswaData::catatanDitolak()
 {
     const QDateTime saat(QDate(2014, 3, 5), QTime(14, 7, 9));
     const catalogue::RecordCatatan first = catalogue::buatCatatan(saat, u"07"_s, u"Ani"_s, u"satu"_s);
@@ -319,7 +293,7 @@ void TestKatalog::catatanDitolak()
     QVERIFY(!catalogue::simpanCatatan(*db::notOpenConnection(), first).ok());
 }
 
-void TestKatalog::daftarCatatanTerbaruDulu()
+void TestKatalogSiswaData::daftarCatatanTerbaruDulu()
 {
     catatan(u"2014030514070907A"_s, u"07"_s, u"2014-03-05 14:07:09"_s, u"tengah"_s);
     catatan(u"2014030614070907A"_s, u"07"_s, u"2014-03-06 14:07:09"_s, u"terbaru\ndua baris"_s);
@@ -349,7 +323,7 @@ void TestKatalog::daftarCatatanTerbaruDulu()
     QCOMPARE(rows.jumlahBaris(), 0);
 }
 
-void TestKatalog::cariPilih_data()
+void TestKatalogSiswaData::cariPilih_data()
 {
     QTest::addColumn<QString>("teks");
     QTest::addColumn<QStringList>("ditemukan");
@@ -371,7 +345,7 @@ void TestKatalog::cariPilih_data()
     QTest::newRow("NUL left out") << u"Bu\u0000di"_s << QStringList{u"1002"_s};
 }
 
-void TestKatalog::cariPilih()
+void TestKatalogSiswaData::cariPilih()
 {
     QFETCH(QString, teks);
     QFETCH(QStringList, ditemukan);
@@ -388,7 +362,7 @@ void TestKatalog::cariPilih()
     QCOMPARE(found, ditemukan);
 }
 
-void TestKatalog::isiPilihSemuaSiswa()
+void TestKatalogSiswaData::isiPilihSemuaSiswa()
 {
     siswa(u" 1001 "_s, u" 0077 "_s, u"  Ani  "_s, u"x"_s, u" AKTIF "_s);
     siswa(u"1002"_s, QString(), u"Budi"_s, QString(), u"LULUS"_s);
@@ -403,7 +377,7 @@ void TestKatalog::isiPilihSemuaSiswa()
     QCOMPARE(rows.jumlahBaris(), 0);
 }
 
-void TestKatalog::eksporProfil()
+void TestKatalogSiswaData::eksporProfil()
 {
     testing::RecordingDocumentOpener opener;
     QVERIFY(c().execute(u"INSERT INTO MASTERSISWA (NIS, NISN, Status, A_NamaLengkap, A_LahirTanggal, H_Lain_lain) "
@@ -415,7 +389,7 @@ void TestKatalog::eksporProfil()
     const auto sheet = bacaBuku(path);
     QCOMPARE(sheet.columns, students::headerLembarSiswa());
     QCOMPARE(sheet.rows.size(), std::size_t(1));
-    const QStringList& row = sheet.rows[0];
+    const QStringList row = sheet.rows[0].toList();
     QCOMPARE(row[0], u"007"_s);
     QCOMPARE(row[1], u" 0012 "_s);
     QCOMPARE(row[2], u"AKTIF"_s);
@@ -430,7 +404,7 @@ void TestKatalog::eksporProfil()
     QVERIFY(empty.rows.empty());
 }
 
-void TestKatalog::eksporCatatan()
+void TestKatalogSiswaData::eksporCatatan()
 {
     testing::RecordingDocumentOpener opener;
     catatan(u"2014012514300507A"_s, u"07"_s, u"2014-01-25 14:30:05"_s, u"  dua\nbaris  "_s);
@@ -449,21 +423,22 @@ void TestKatalog::eksporCatatan()
              (QStringList{u"Kode"_s, u"Tanggal"_s, u"Waktu"_s, u"Nis"_s, u"Nisn"_s, u"A_NamaLengkap"_s, u"Catatan"_s}));
     // In key order; column E empty.
     QCOMPARE(sheet.rows.size(), std::size_t(3));
-    QCOMPARE(sheet.rows[0].mid(0, 7),
+    QCOMPARE(sheet.rows[0].toList().mid(0, 7),
              (QStringList{u"2014012409000007A"_s, u"bukan tanggal"_s, u"24-01-2014  09:00:00"_s, u"07"_s, QString(),
                           u"Ani"_s, u"lebih dulu"_s}));
-    QCOMPARE(sheet.rows[1].mid(0, 7), (QStringList{u"2014012514300507A"_s, u"25/Jan/2014"_s, u"25-01-2014  14:30:05"_s,
-                                                   u"07"_s, QString(), u"Ani"_s, u"  dua\nbaris  "_s}));
-    QCOMPARE(sheet.rows[2][6], panjang.left(platform::SpreadsheetWriter::maxCellLength));
+    QCOMPARE(sheet.rows[1].toList().mid(0, 7),
+             (QStringList{u"2014012514300507A"_s, u"25/Jan/2014"_s, u"25-01-2014  14:30:05"_s, u"07"_s, QString(),
+                          u"Ani"_s, u"  dua\nbaris  "_s}));
+    QCOMPARE(sheet.rows[2].at(6), panjang.left(platform::SpreadsheetWriter::maxCellLength));
     // The header's style reaches from A1 to CC1, the cells without text included.
-    const QMap<QString, QString> styles = gayaBaris1(path);
-    QCOMPARE(styles.size(), 81);
-    QVERIFY(!styles.value(u"A"_s).isEmpty());
-    for (const QString& column : {u"G"_s, u"H"_s, u"Z"_s, u"CC"_s})
-        QCOMPARE(styles.value(column), styles.value(u"A"_s));
+    const QMap<QString, testing::XlsxCell> cells = testing::xlsxCells(path);
+    QVERIFY(cells.value(u"A1"_s).style > 0);
+    for (const QString& cell : {u"G1"_s, u"H1"_s, u"Z1"_s, u"CC1"_s})
+        QCOMPARE(cells.value(cell, testing::XlsxCell{u"<none>"_s, -1, {}}).style, cells.value(u"A1"_s).style);
+    QVERIFY(!cells.contains(u"CD1"_s));
     // No notes: the header alone.
     QVERIFY(bacaBuku(catalogue::EksportCatatan(c(), u"09"_s)).rows.empty());
 }
 
-QTEST_GUILESS_MAIN(TestKatalog)
-#include "tst_katalog.moc"
+QTEST_GUILESS_MAIN(TestKatalogSiswaData)
+#include "tst_katalogsiswadata.moc"
