@@ -11,6 +11,7 @@
 #include "core/Koneksi.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/CandyButton.h"
+#include "platform/ui/DesignLabel.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/OwnedDialog.h"
 #include "platform/ui/PictureBox.h"
@@ -40,21 +41,6 @@ QPointer<CcKatalogSiswa> g_katalog;
 const QColor kBiruTua(0, 0, 192);
 const QColor kBiru(0, 0, 255);
 const QColor kLatarIsian(200, 226, 255);
-
-QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, const QFont& font,
-              const QColor& color)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(font);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, color);
-    l->setPalette(p);
-    l->move(tw(left), tw(top));
-    l->adjustSize();
-    return l;
-}
 
 QLineEdit* kotak(QWidget* parent, const char* name, const QRect& geometry, const QColor& back)
 {
@@ -110,12 +96,12 @@ CcKatalogSiswa::CcKatalogSiswa(QWidget* parent) : QWidget(parent)
     m_imageBackJudul->setPicture(gambarJudul(), platform::PictureBox::Fit::Stretch);
     m_imageBackJudul->setGeometry(twRect(-120, 120, 15735, 375));
 
-    label(this, "Label1", QStringLiteral("KATALOG DATA SISWA"), 480, 0, platform::designFont("Arial Black", 18, true),
-          kBiruTua);
+    platform::designLabel(this, QStringLiteral("Label1"), QStringLiteral("KATALOG DATA SISWA"), 480, 0,
+                          platform::designFont("Arial Black", 18, true), kBiruTua);
     const QFont labelFont = platform::designFont("Arial", 14.25);
-    label(this, "Label2", QStringLiteral("NIS"), 480, 720, labelFont, kBiruTua);
-    label(this, "Label3", QStringLiteral("NISN"), 480, 1200, labelFont, kBiruTua);
-    label(this, "Label5", QStringLiteral("NAMA"), 480, 1680, labelFont, kBiruTua);
+    platform::designLabel(this, QStringLiteral("Label2"), QStringLiteral("NIS"), 480, 720, labelFont, kBiruTua);
+    platform::designLabel(this, QStringLiteral("Label3"), QStringLiteral("NISN"), 480, 1200, labelFont, kBiruTua);
+    platform::designLabel(this, QStringLiteral("Label5"), QStringLiteral("NAMA"), 480, 1680, labelFont, kBiruTua);
 
     m_txtNIS = kotak(this, "TxtNIS", twRect(1440, 720, 3975, 390), Qt::white);
     m_txtNISN = kotak(this, "TxtNISN", twRect(1440, 1200, 3975, 390), kLatarIsian);
@@ -148,8 +134,8 @@ CcKatalogSiswa::CcKatalogSiswa(QWidget* parent) : QWidget(parent)
                    {"TxtHeader04", 7215, 1800, 14.25, false}};
     for (int i = 0; i < 4; ++i) {
         const auto& h = headers[i];
-        m_txtHeader[i] = label(this, h.name, QStringLiteral("-"), h.left, h.top,
-                               platform::designFont("Arial", h.size, h.bold), kBiru);
+        m_txtHeader[i] = platform::designLabel(this, QString::fromLatin1(h.name), QStringLiteral("-"), h.left, h.top,
+                                               platform::designFont("Arial", h.size, h.bold), kBiru);
     }
 
     m_cmdNIS = tombol("CmdNIS", "Cari", 5520, 720, 735, 375);

@@ -8,6 +8,7 @@
 #include "import/TemplateImpor.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/CandyButton.h"
+#include "platform/ui/DesignLabel.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/PictureBox.h"
@@ -146,15 +147,7 @@ platform::CandyButton* FfImport1::tombol(QWidget* parent, const char* name, cons
 
 QLabel* FfImport1::label(const char* name, const char* text, int left, int top, const QFont& font, const QColor& color)
 {
-    auto* l = new QLabel(QString::fromUtf8(text), this);
-    l->setObjectName(QString::fromUtf8(name));
-    l->setFont(font);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, color);
-    l->setPalette(p);
-    l->move(tw(left), tw(top));
-    l->adjustSize();
-    return l;
+    return platform::designLabel(this, QString::fromUtf8(name), QString::fromUtf8(text), left, top, font, color);
 }
 
 void FfImport1::muat()
