@@ -7,6 +7,7 @@
 #include "support/Fixtures.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <csignal>
@@ -38,6 +39,8 @@ private slots:
     void kunciSalahGagalDalamPercobaan();
     void gagalSetelahBerhasilTidakTerbuka();
     void fileTidakAdaTidakDibuat();
+    void fileKosongDitolakDanTidakDitulis();
+    void fileDigantiDibukaApaAdanya();
     void stringKoneksiJalurKosong();
 
 private:
@@ -221,6 +224,50 @@ void TestKoneksi::fileTidakAdaTidakDibuat()
     LokasiDatabase() = missing;
     QVERIFY(!BukaKoneksi());
     QVERIFY(!QFile::exists(missing));
+}
+
+void TestKoneksi::fileKosongDitolakDanTidakDitulis()
+{
+    const QString empty = dbPath(QStringLiteral("Kosong.mdb"));
+    QFile f(empty);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    LokasiDatabase() = empty;
+    QVERIFY(!BukaKoneksi());
+    QCOMPARE(percobaanTerakhir().size(), 3);
+    QVERIFY(!KoneksiDatabase()->isOpen());
+    QCOMPARE(QFileInfo(empty).size(), qint64(0));
+}
+
+void TestKoneksi::fileDigantiDibukaApaAdanya()
+{
+    // Every opening reads the file as it is now, whatever was opened before in this run.
+    const QString path = dbPath(QStringLiteral("Siswa.mdb"));
+    const QString other = dbPath(QStringLiteral("Lain.mdb"));
+    const QString otherKey = dbPath(QStringLiteral("KunciLain.mdb"));
+    QVERIFY(testing::makeDatabase(path, QStringLiteral("tamu lembing"), true));
+    QVERIFY(testing::makeDatabase(other, QStringLiteral("tamu lembing"), false));
+    QVERIFY(testing::makeDatabase(otherKey, QStringLiteral("a school's own key"), true));
+    LokasiDatabase() = path;
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(BukaKoneksiAccess());
+    QVERIFY(KoneksiDatabase()->query(QStringLiteral("SELECT count(*) FROM MASTERSISWA")).ok());
+
+    // Replaced by another register with the same key: opens, and is that other file.
+    KoneksiDatabase() = db::notOpenConnection();
+    QVERIFY(QFile::remove(path) && QFile::copy(other, path));
+    QVERIFY(BukaKoneksiAccess());
+    QVERIFY(KoneksiDatabase()->query(QStringLiteral("SELECT count(*) FROM MASTERSISWA")).error.is(
+        db::ErrorKind::TableMissing));
+
+    // Replaced by a file with another key: fails as a wrong key does.
+    KoneksiDatabase() = db::notOpenConnection();
+    QVERIFY(QFile::remove(path) && QFile::copy(otherKey, path));
+    QVERIFY(!BukaKoneksiAccess());
+
+    // Gone: fails.
+    QVERIFY(QFile::remove(path));
+    QVERIFY(!BukaKoneksiAccess());
 }
 
 void TestKoneksi::stringKoneksiJalurKosong()

@@ -1,10 +1,12 @@
 #include "platform/db/EmbeddedDatabase.h"
 
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QSet>
 
+#include <openssl/evp.h>
 #include <sqlite3.h>
 
 namespace db {
@@ -164,7 +166,48 @@ private:
     QStringList m_lastColumns;
 };
 
-ConnectionPtr openHandle(const QString& path, const QString& key, int flags, Error* error)
+// The file's key as the cipher derives it from a passphrase: PBKDF2-HMAC-SHA1
+// over the file's salt (its first 16 bytes), 64,000 rounds, 32 bytes. Each
+// derivation takes tens of milliseconds and windows open a connection each time
+// they load, so a key derived once is kept in memory for the rest of the run,
+// by passphrase and salt: a file replaced by another has another salt.
+constexpr int kSaltBytes = 16;
+constexpr int kKeyBytes = 32;
+constexpr int kKdfRounds = 64000;
+
+QByteArray rawKeyFor(const QByteArray& passphrase, const QByteArray& salt)
+{
+    static QMutex mutex;
+    static QHash<QByteArray, QByteArray> derived;
+    const QByteArray id = salt + passphrase;
+    {
+        QMutexLocker lock(&mutex);
+        if (auto it = derived.constFind(id); it != derived.constEnd())
+            return it.value();
+    }
+    QByteArray key(kKeyBytes, '\0');
+    if (PKCS5_PBKDF2_HMAC_SHA1(passphrase.constData(), int(passphrase.size()),
+                               reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()), kKdfRounds,
+                               kKeyBytes, reinterpret_cast<unsigned char*>(key.data())) != 1)
+        return QByteArray();
+    // The cipher's raw-key form with an explicit salt: x'<key><salt>' in hex.
+    const QByteArray spec = "x'" + key.toHex() + salt.toHex() + "'";
+    QMutexLocker lock(&mutex);
+    derived.insert(id, spec);
+    return spec;
+}
+
+// The salt of an existing file; empty when it is shorter than a salt.
+QByteArray saltOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray salt = file.read(kSaltBytes);
+    return salt.size() == kSaltBytes ? salt : QByteArray();
+}
+
+ConnectionPtr openHandle(const QString& path, const QByteArray& keyBytes, int flags, Error* error)
 {
     auto fail = [&](sqlite3* handle, int rc) -> ConnectionPtr {
         if (error)
@@ -181,7 +224,6 @@ ConnectionPtr openHandle(const QString& path, const QString& key, int flags, Err
         return fail(handle, rc);
     sqlite3_extended_result_codes(handle, 1);
 
-    const QByteArray keyBytes = key.toUtf8();
     rc = sqlite3_key(handle, keyBytes.constData(), int(keyBytes.size()));
     if (rc != SQLITE_OK)
         return fail(handle, rc);
@@ -202,14 +244,26 @@ ConnectionPtr openHandle(const QString& path, const QString& key, int flags, Err
 
 ConnectionPtr openEmbedded(const QString& path, const QString& key, Error* error)
 {
+    auto fail = [error](const char* why) -> ConnectionPtr {
+        if (error)
+            *error = Error{ErrorKind::Other, QString::fromUtf8(why)};
+        return nullptr;
+    };
     // Opening never creates: an empty or missing path fails before the engine sees it.
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile()) {
-        if (error)
-            *error = Error{ErrorKind::Other, QStringLiteral("The database file does not exist")};
-        return nullptr;
-    }
-    return openHandle(path, key, SQLITE_OPEN_READWRITE, error);
+    if (path.isEmpty() || !info.isFile())
+        return fail("The database file does not exist");
+    // The engine would take an empty file for a new database, open it with any key
+    // and let the schema pass write a register into it: it is no database.
+    if (info.size() == 0)
+        return fail("The database file is empty");
+    const QByteArray salt = saltOf(path);
+    if (salt.isEmpty())
+        return fail("The database file cannot be read");
+    const QByteArray raw = rawKeyFor(key.toUtf8(), salt);
+    if (raw.isEmpty())
+        return fail("The key cannot be derived");
+    return openHandle(path, raw, SQLITE_OPEN_READWRITE, error);
 }
 
 ConnectionPtr createEmbedded(const QString& path, const QString& key, Error* error)
@@ -219,7 +273,17 @@ ConnectionPtr createEmbedded(const QString& path, const QString& key, Error* err
             *error = Error{ErrorKind::Other, QStringLiteral("The file exists already")};
         return nullptr;
     }
-    return openHandle(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    ConnectionPtr c = openHandle(path, key.toUtf8(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    // The header is written at once: a new file is a database on disk, never an empty file.
+    if (c) {
+        const Error e = c->execute(QStringLiteral("PRAGMA user_version = 0"));
+        if (!e.ok()) {
+            if (error)
+                *error = e;
+            return nullptr;
+        }
+    }
+    return c;
 }
 
 } // namespace db
