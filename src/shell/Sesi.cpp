@@ -28,6 +28,7 @@ DaftarUser bacaDaftarUser(db::Connection& connection)
                                                return true;
                                            });
     d.terbaca = e.ok();
+    d.error = e;
     if (!d.terbaca)
         d.nama.clear();
     return d;

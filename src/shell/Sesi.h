@@ -16,11 +16,15 @@ QString& NamaUser();
 // 1 while closing the main window must give way to the exit confirmation.
 qint16& CegahTutupUtama();
 
-// The user list of the login window; nullopt-like: ok=false when the table cannot be read.
+// The user list of the login window; terbaca=false when the table cannot be read,
+// and error says why.
 struct DaftarUser
 {
     bool terbaca = false;
+    db::Error error;
     QStringList nama;
+    // Read, or missing: the two cases in which no login is asked.
+    bool tanpaAkun() const { return terbaca ? nama.isEmpty() : error.is(db::ErrorKind::TableMissing); }
 };
 DaftarUser bacaDaftarUser(db::Connection& connection);
 

@@ -4,6 +4,7 @@
 #include "core/Konstanta.h"
 #include "core/ModFungsi.h"
 #include "core/Tabel.h"
+#include "core/ui/DialogLokasi.h"
 #include "platform/AppControl.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/Fonts.h"
@@ -128,6 +129,13 @@ frmLogin* frmLogin::tampilkanBaru()
         login->close();
         return nullptr;
     }
+    if (login->m_daftarGagal) {
+        // An account list that cannot be read is a failed start: nobody gets in
+        // without logging in, so the location dialog takes over.
+        login->close();
+        core::ui::tampilkanDialogLokasi();
+        return nullptr;
+    }
     if (QScreen* screen = QGuiApplication::primaryScreen())
         login->move(screen->availableGeometry().center() - login->rect().center());
     login->show();
@@ -169,6 +177,10 @@ void frmLogin::AturSKIN()
 void frmLogin::TampilkanUserName()
 {
     const DaftarUser daftar = bacaDaftarUser(*core::KoneksiDatabase());
+    if (!daftar.terbaca && !daftar.tanpaAkun()) {
+        m_daftarGagal = true;
+        return;
+    }
     if (daftar.nama.isEmpty()) {
         NamaUser().clear();
         m_tanpaLogin = true;

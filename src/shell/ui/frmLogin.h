@@ -13,7 +13,8 @@ class PictureBox;
 namespace shell::ui {
 
 // The login window: picks or takes a user name, checks the password, opens the
-// main window. With no accounts it opens the main window without asking.
+// main window. With no accounts it opens the main window without asking; when
+// the account list cannot be read it gives way to the location dialog.
 class frmLogin : public QWidget
 {
     Q_OBJECT
@@ -46,6 +47,7 @@ private:
     QPushButton* m_cmdLogin;
     QPushButton* m_cmdBatal;
     bool m_tanpaLogin = false;
+    bool m_daftarGagal = false;
 };
 
 } // namespace shell::ui

@@ -8,6 +8,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ui/OwnedDialog.h"
 #include "platform/SettingsStore.h"
+#include "platform/db/EmbeddedDatabase.h"
 #include "platform/ui/Ribbon.h"
 #include "shell/Sesi.h"
 #include "shell/ui/AaAbout.h"
@@ -20,6 +21,8 @@
 #include "support/GuiDoubles.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -43,6 +46,8 @@ private slots:
     void mulaiDenganFileYangTidakAda();
     void mulaiTanpaAkun();
     void mulaiDenganAkun();
+    void mulaiDenganDaftarAkunRusak();
+    void mulaiDenganFileKosong();
 
     void login_data();
     void login();
@@ -53,6 +58,7 @@ private slots:
     void tombolRibbonMenurutHak();
     void dispatchPekaHuruf();
     void titleBarSaatAktif();
+    void aktifMenutupLoginDanMemasangJudul();
     void berandaJudulDanJam();
 
     void tutupUtama_data();
@@ -65,6 +71,7 @@ private slots:
     void lokasiKotakKosong();
     void lokasiGagalMemulaiUlang();
     void lokasiBrowseDanPilihanBaik();
+    void lokasiFileKosongDitolak();
     void lokasiDariProgramYangBerjalan();
 
 private:
@@ -202,6 +209,56 @@ void TestJendela::mulaiDenganAkun()
     QCOMPARE(nama->currentText(), QStringLiteral("Tamu")); // the last row
 }
 
+void TestJendela::mulaiDenganDaftarAkunRusak()
+{
+    // One account, and four bytes of the account table's name index overwritten.
+    makeDatabase(false);
+    {
+        db::ConnectionPtr c = db::openEmbedded(dbPath(), QStringLiteral("tamu lembing"));
+        QVERIFY(c);
+        QVERIFY(c->execute(QStringLiteral("INSERT INTO MASTERUSER (Nama, Password) VALUES ('Admin', ?)"),
+                           {db::Value(core::passwords::hash(QStringLiteral("Rahasia")))})
+                    .ok());
+        const db::Result r = c->query(
+            QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'index' AND tbl_name = 'MASTERUSER'"));
+        QVERIFY(r.ok() && r.rows.size() == 1);
+        const qint64 page = r.rows[0][0].text().toLongLong();
+        QVERIFY(page > 1);
+        c.reset();
+        QFile f(dbPath());
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek((page - 1) * 4096 + 2000));
+        QCOMPARE(f.write("\xde\xad\xbe\xef", 4), qint64(4));
+    }
+    writeIni(dbPath());
+    core::ui::MulaiAccess();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!FrmUtama::instance());
+    QVERIFY(!testing::visibleWindow(QStringLiteral("FrmUtama")));
+    QVERIFY(!testing::visibleWindow(QStringLiteral("frmLogin")));
+    QWidget* dialog = testing::visibleWindow(QStringLiteral("FrmLokasiDatabase"));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("TxtLokasi"))->text(), dbPath());
+    QVERIFY(m_boxes->shown.isEmpty());
+    QCOMPARE(shell::NamaUser(), QString());
+}
+
+void TestJendela::mulaiDenganFileKosong()
+{
+    // An empty file is no register: it is neither opened nor written.
+    QFile empty(dbPath());
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    writeIni(dbPath());
+    core::ui::MulaiAccess();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!FrmUtama::instance());
+    QVERIFY(!testing::visibleWindow(QStringLiteral("frmLogin")));
+    QVERIFY(testing::visibleWindow(QStringLiteral("FrmLokasiDatabase")));
+    QCOMPARE(QFileInfo(dbPath()).size(), qint64(0));
+    QVERIFY(m_boxes->shown.isEmpty());
+}
+
 void TestJendela::login_data()
 {
     QTest::addColumn<QString>("nama");
@@ -335,6 +392,26 @@ void TestJendela::titleBarSaatAktif()
                 .ok());
     utama->MenampilkanTitleBar();
     QCOMPARE(utama->windowTitle(), QStringLiteral(" SMA Negeri 1 "));
+}
+
+void TestJendela::aktifMenutupLoginDanMemasangJudul()
+{
+    // The login window is still there (hidden) when the main window becomes active.
+    makeDatabase(true);
+    writeIni(dbPath());
+    core::ui::MulaiAccess();
+    QPointer<frmLogin> login = frmLogin::instance();
+    QVERIFY(login);
+    QVERIFY(core::KoneksiDatabase()
+                ->execute(QStringLiteral("INSERT INTO Pengaturan (Jenis, Nilai01) VALUES ('TitleBar', 'SMA Negeri 1')"))
+                .ok());
+    shell::NamaUser() = QStringLiteral("Admin");
+    FrmUtama* utama = FrmUtama::tampilkan();
+    QApplication::setActiveWindow(utama);
+    QTRY_VERIFY(utama->isActiveWindow());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!login);
+    QCOMPARE(utama->windowTitle(), QStringLiteral("SMA Negeri 1"));
 }
 
 void TestJendela::berandaJudulDanJam()
@@ -483,6 +560,23 @@ void TestJendela::lokasiBrowseDanPilihanBaik()
     QVERIFY(frmLogin::instance() && frmLogin::instance()->isVisible());
     QCOMPARE(readIni(), dbPath().toUtf8() + "\r\n");
     QVERIFY(m_boxes->shown.isEmpty());
+}
+
+void TestJendela::lokasiFileKosongDitolak()
+{
+    writeIni(QStringLiteral("/old/Siswa.mdb"));
+    QFile empty(dbPath());
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    auto* dialog = core::ui::FrmLokasiDatabase::tampilkan();
+    dialog->findChild<QLineEdit*>(QStringLiteral("TxtLokasi"))->setText(dbPath());
+    dialog->CmdOK_Click();
+    QCOMPARE(m_boxes->shown.size(), 1);
+    QCOMPARE(m_boxes->shown[0].title, QStringLiteral("Koneksi Gagal"));
+    QCOMPARE(m_app->exits.size(), 1);
+    QVERIFY(!frmLogin::instance());
+    QCOMPARE(readIni(), QByteArray("/old/Siswa.mdb\r\n"));
+    QCOMPARE(QFileInfo(dbPath()).size(), qint64(0));
 }
 
 void TestJendela::lokasiDariProgramYangBerjalan()
