@@ -9,7 +9,13 @@
 #include "support/Doubles.h"
 #include "support/RegisterDatabase.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -52,6 +58,7 @@ private slots:
     void persiapanKeduaTidakMengubahApaPun();
     void serverTidakTerjangkau_data();
     void serverTidakTerjangkau();
+    void serverDiamTidakMenahan();
 
 private:
     // The test server's address with a database name of this test's own.
@@ -244,6 +251,7 @@ void TestServerMySQL::serverTidakTerjangkau_data()
     QTest::newRow("port not a number") << "port";
     QTest::newRow("port out of range") << "range";
     QTest::newRow("unknown user") << "user";
+    QTest::newRow("empty user") << "empty user";
 }
 
 void TestServerMySQL::serverTidakTerjangkau()
@@ -257,6 +265,8 @@ void TestServerMySQL::serverTidakTerjangkau()
         PortMySQL() = QStringLiteral("33o6");
     else if (what == QLatin1String("range"))
         PortMySQL() = QStringLiteral("70000");
+    else if (what == QLatin1String("empty user"))
+        UserMySQL().clear();
     else
         UserMySQL() = QStringLiteral("nobody_here");
     testing::RecordingMessageBox boxes;
@@ -266,6 +276,39 @@ void TestServerMySQL::serverTidakTerjangkau()
     QVERIFY(boxes.shown.isEmpty());
     // Nothing was made on the server.
     QVERIFY(!db::openServer(testing::TestServer::address(NamaDatabaseMySQL())));
+}
+
+void TestServerMySQL::serverDiamTidakMenahan()
+{
+    // A server that accepts the connection and never answers: the start gives up and goes on as for a refusal.
+    // The kernel completes the connection on a listening socket that nobody serves.
+    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(silent >= 0);
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof where;
+    QVERIFY(::bind(silent, reinterpret_cast<sockaddr*>(&where), size) == 0);
+    QVERIFY(::listen(silent, 4) == 0);
+    QVERIFY(::getsockname(silent, reinterpret_cast<sockaddr*>(&where), &size) == 0);
+    konstanta().JenisDatabase = QStringLiteral("mysql");
+    ServerMySQL() = QStringLiteral("127.0.0.1");
+    PortMySQL() = QString::number(ntohs(where.sin_port));
+    UserMySQL() = QStringLiteral("guru");
+    NamaDatabaseMySQL() = QStringLiteral("NamaDatabase");
+    const db::ServerTimeLimits before = db::serverTimeLimits();
+    QCOMPARE(before.connect, 10u);
+    QCOMPARE(before.readWrite, 30u);
+    db::setServerTimeLimits({1, 1});
+    QElapsedTimer timer;
+    timer.start();
+    const bool connected = siapkanServerMySQL();
+    const qint64 took = timer.elapsed();
+    db::setServerTimeLimits(before);
+    ::close(silent);
+    QVERIFY(!connected);
+    QVERIFY2(took < 8000, qPrintable(QString::number(took)));
+    QVERIFY(!KoneksiServer()->isOpen());
 }
 
 QTEST_GUILESS_MAIN(TestServerMySQL)

@@ -3,6 +3,7 @@
 #include "support/Doubles.h"
 #include "support/RegisterDatabase.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -44,6 +45,8 @@ private slots:
     void portHarusBilanganUtuh_data();
     void portHarusBilanganUtuh();
     void nilaiKoneksiTerpisah();
+    void userKosongDitolak();
+    void bacaanLambatDihentikan();
 
 private:
     db::Connection& c() { return *m_db->connection(); }
@@ -289,6 +292,37 @@ void TestDatabase::nilaiKoneksiTerpisah()
     const db::Result who = opened->query(QStringLiteral("SELECT CURRENT_USER()"));
     QCOMPARE(who.rows.at(0).at(0).text(), user + QStringLiteral("@%"));
     QVERIFY(!e.message.contains(password));
+}
+
+void TestDatabase::userKosongDitolak()
+{
+    SERVER_ONLY();
+    // The client library would log in as the desktop's own user instead.
+    db::ServerAddress a = testing::TestServer::address(m_db->name());
+    a.user.clear();
+    db::Error e;
+    QVERIFY(!db::openServer(a, &e));
+    QVERIFY(!e.ok());
+    a.password.clear();
+    QVERIFY(!db::openServer(a));
+}
+
+void TestDatabase::bacaanLambatDihentikan()
+{
+    SERVER_ONLY();
+    // A server that stops answering in the middle of a statement: the wait ends and the connection counts as lost.
+    const db::ServerTimeLimits before = db::serverTimeLimits();
+    db::setServerTimeLimits({2, 1});
+    db::ConnectionPtr slow = db::openServer(testing::TestServer::address(m_db->name()));
+    db::setServerTimeLimits(before);
+    QVERIFY(slow);
+    QElapsedTimer timer;
+    timer.start();
+    const db::Error e = slow->execute(QStringLiteral("SELECT SLEEP(20)"));
+    QVERIFY(!e.ok());
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(e.is(db::ErrorKind::NotOpen));
+    QVERIFY(!slow->isOpen());
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

@@ -352,7 +352,19 @@ private:
     qint64 m_lastAffected = 0;
 };
 
+ServerTimeLimits g_timeLimits;
+
 } // namespace
+
+ServerTimeLimits serverTimeLimits()
+{
+    return g_timeLimits;
+}
+
+void setServerTimeLimits(const ServerTimeLimits& limits)
+{
+    g_timeLimits = limits;
+}
 
 unsigned serverPort(const QString& text)
 {
@@ -380,6 +392,8 @@ ConnectionPtr openServer(const ServerAddress& address, Error* error)
     const unsigned port = serverPort(address.port);
     if (port == 0)
         return fail(Error{ErrorKind::Other, QStringLiteral("The port must be a whole number from 1 to 65535")});
+    if (address.user.isEmpty())
+        return fail(Error{ErrorKind::Other, QStringLiteral("No user name given")});
 
     MYSQL* handle = mysql_init(nullptr);
     if (!handle)
@@ -388,6 +402,12 @@ ConnectionPtr openServer(const ServerAddress& address, Error* error)
     unsigned protocol = MYSQL_PROTOCOL_TCP;
     mysql_optionsv(handle, MYSQL_OPT_PROTOCOL, &protocol);
     mysql_optionsv(handle, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    // A server that accepts and then never answers must not hold the program for good.
+    unsigned connectLimit = g_timeLimits.connect;
+    unsigned readWriteLimit = g_timeLimits.readWrite;
+    mysql_optionsv(handle, MYSQL_OPT_CONNECT_TIMEOUT, &connectLimit);
+    mysql_optionsv(handle, MYSQL_OPT_READ_TIMEOUT, &readWriteLimit);
+    mysql_optionsv(handle, MYSQL_OPT_WRITE_TIMEOUT, &readWriteLimit);
 
     const QByteArray host = address.host.toUtf8();
     const QByteArray user = address.user.toUtf8();

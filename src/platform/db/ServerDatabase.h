@@ -21,7 +21,19 @@ unsigned serverPort(const QString& text);
 // The server engine (MariaDB over TCP, utf8mb4). The session is set up to read
 // statements as the embedded engine does: double quotes name columns, || joins
 // texts, a backslash is an ordinary character, and a value that does not fit
-// its column is refused instead of cut.
+// its column is refused instead of cut. An empty user is refused before the
+// client library sees it (it would log in as the desktop's own user).
 ConnectionPtr openServer(const ServerAddress& address, Error* error = nullptr);
+
+// How long a server may keep the program waiting, in seconds: to connect, and
+// to answer or take one read or write. A step that runs out fails as a refused
+// or lost connection does.
+struct ServerTimeLimits
+{
+    unsigned connect = 10;
+    unsigned readWrite = 30;
+};
+ServerTimeLimits serverTimeLimits();
+void setServerTimeLimits(const ServerTimeLimits& limits); // tests shorten them
 
 } // namespace db
