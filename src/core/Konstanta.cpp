@@ -18,6 +18,8 @@ void isiKonstanta()
     k.JudulSoftware = QStringLiteral("TAMRIVO (QUENDAL-1A)");
     k.VersiSoftware = QStringLiteral("  Versi 25 Januari 2014");
     platform::SettingsStore::setApplicationName(k.NamaAplikasi);
+    // A store left readable by others (an earlier version made it so) is closed at every start.
+    platform::SettingsStore::makeFilePrivate();
     k.JenisDatabase = platform::SettingsStore::value(platform::settings::jenisDatabase());
     k.NamaPenjual = QStringLiteral("korvanta");
 }

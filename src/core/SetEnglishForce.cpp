@@ -63,12 +63,21 @@ void PaksaRegionalInggris(const RegistryWriter& write)
         {"sPositiveSign", ""},
         {"sNegativeSign", "-"},
     };
-    const RegistryWriter tulis = write ? write : RegistryWriter(TulisRegistry);
     const QString international = QStringLiteral("Control Panel\\International");
+    const QString geo = QStringLiteral("Control Panel\\International\\Geo");
+    if (write) {
+        for (const auto& nilai : kInternational)
+            write(kHkeyCurrentUser, international, QLatin1String(nilai[0]), QLatin1String(nilai[1]));
+        write(kHkeyCurrentUser, geo, QStringLiteral("Nation"), QStringLiteral("244"));
+        return;
+    }
+    // Every window load runs this: the values go to the store in one write, and not at all once they are there.
+    const QString root = QStringLiteral("HKEY_CURRENT_USER");
+    std::vector<platform::RegionalValues::Value> semua;
     for (const auto& nilai : kInternational)
-        tulis(kHkeyCurrentUser, international, QLatin1String(nilai[0]), QLatin1String(nilai[1]));
-    tulis(kHkeyCurrentUser, QStringLiteral("Control Panel\\International\\Geo"), QStringLiteral("Nation"),
-          QStringLiteral("244"));
+        semua.push_back({root, international, QLatin1String(nilai[0]), QLatin1String(nilai[1])});
+    semua.push_back({root, geo, QStringLiteral("Nation"), QStringLiteral("244")});
+    platform::RegionalValues::write(semua);
 }
 
 } // namespace core

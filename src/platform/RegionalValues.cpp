@@ -20,6 +20,15 @@ void RegionalValues::write(const QString& root, const QString& subkeyPath, const
     SettingsStore::setValue(section(root, subkeyPath), name, data);
 }
 
+void RegionalValues::write(const std::vector<Value>& values)
+{
+    std::vector<SettingsStore::Entry> entries;
+    entries.reserve(values.size());
+    for (const Value& v : values)
+        entries.push_back(SettingsStore::Entry{section(v.root, v.subkeyPath), v.name, v.data});
+    SettingsStore::setValues(entries);
+}
+
 QString RegionalValues::read(const QString& root, const QString& subkeyPath, const QString& name)
 {
     return SettingsStore::value(section(root, subkeyPath), name);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace platform {
 
 // The regional values the program writes, kept as a record in our own settings store:
@@ -11,6 +13,15 @@ class RegionalValues
 {
 public:
     static void write(const QString& root, const QString& subkeyPath, const QString& name, const QString& data);
+    struct Value
+    {
+        QString root;
+        QString subkeyPath;
+        QString name;
+        QString data;
+    };
+    // Several values in one write; none when they are all stored already.
+    static void write(const std::vector<Value>& values);
     // The empty text when the value was never written.
     static QString read(const QString& root, const QString& subkeyPath, const QString& name);
     static bool contains(const QString& root, const QString& subkeyPath, const QString& name);

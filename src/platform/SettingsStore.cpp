@@ -1,8 +1,14 @@
 #include "platform/SettingsStore.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -47,6 +53,25 @@ QString fullKey(const QString& section, const QString& key)
 QSettings store()
 {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, kProductCode, g_applicationName);
+}
+
+// The store may hold a school's database key: readable by its owner only, in a
+// folder only the owner can enter. A missing file is made so before the store
+// writes it (its replacements keep the mode of the file they replace).
+void makePrivate(const QString& fileName, bool create)
+{
+    const QFileInfo info(fileName);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    if (create)
+        QDir().mkpath(info.absolutePath());
+    ::chmod(folder.constData(), S_IRWXU);
+    const QByteArray file = QFile::encodeName(fileName);
+    if (create) {
+        const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ::chmod(file.constData(), S_IRUSR | S_IWUSR);
 }
 
 } // namespace
@@ -163,9 +188,34 @@ bool SettingsStore::contains(const QString& section, const QString& key)
 
 void SettingsStore::setValue(const QString& section, const QString& key, const QString& value)
 {
+    setValues({Entry{section, key, value}});
+}
+
+void SettingsStore::setValues(const std::vector<Entry>& values)
+{
+    // One replacement of the file for them all, and none when every value is stored already.
     QSettings s = store();
-    s.setValue(fullKey(section, key), value);
+    bool same = true;
+    for (const Entry& e : values) {
+        const QString k = fullKey(e.section, e.key);
+        if (!s.contains(k) || s.value(k).toString() != e.value) {
+            same = false;
+            break;
+        }
+    }
+    if (same)
+        return;
+    makePrivate(s.fileName(), true);
+    for (const Entry& e : values)
+        s.setValue(fullKey(e.section, e.key), e.value);
     s.sync();
+}
+
+void SettingsStore::makeFilePrivate()
+{
+    const QString file = store().fileName();
+    if (QFileInfo::exists(file))
+        makePrivate(file, false);
 }
 
 void SettingsStore::setApplicationName(const QString& name)

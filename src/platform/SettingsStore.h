@@ -47,6 +47,18 @@ public:
     static QString value(const QString& section, const QString& key, const QString& defaultValue = QString());
     static bool contains(const QString& section, const QString& key);
     static void setValue(const QString& section, const QString& key, const QString& value);
+    struct Entry
+    {
+        QString section;
+        QString key;
+        QString value;
+    };
+    // Several values in one write of the file; nothing is written when all are stored already.
+    static void setValues(const std::vector<Entry>& values);
+
+    // The file is kept readable by its owner only (0600, in a 0700 folder); this
+    // sets those modes on a file made earlier by other means.
+    static void makeFilePrivate();
 
     static void setApplicationName(const QString& name);
     static QString applicationName();

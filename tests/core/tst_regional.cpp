@@ -1,8 +1,11 @@
 #include "core/SetEnglishForce.h"
 #include "platform/LocaleInfo.h"
 #include "platform/RegionalValues.h"
+#include "platform/SettingsStore.h"
 #include "support/Doubles.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <QtTest>
 
@@ -33,6 +36,7 @@ private slots:
     void writesAllValuesUnlessUnitedStates();
     void valuesLandInTheStore();
     void unitedStatesKeepsTheStore();
+    void oneWriteAndNoneOnceStored();
 
 private:
     testing::SandboxEnvironment m_sandbox; // before any settings are read
@@ -128,6 +132,26 @@ void TestRegional::unitedStatesKeepsTheStore()
     core::PaksaRegionalInggris();
     platform::LocaleInfo::setCountryOverride(QString());
     QCOMPARE(platform::RegionalValues::read(kRoot, kInternational, QStringLiteral("sShortDate")), custom);
+}
+
+void TestRegional::oneWriteAndNoneOnceStored()
+{
+    // Every main window load runs this: the store is replaced once, then never again.
+    const QString file = m_sandbox.path(QStringLiteral("config/%1/%2.ini")
+                                            .arg(platform::SettingsStore::organisationName(),
+                                                 platform::SettingsStore::applicationName()));
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    platform::RegionalValues::write(kRoot, kInternational, QStringLiteral("sShortDate"), QStringLiteral("d.M.yyyy"));
+    testing::FileReplacementCounter replaced(file);
+    platform::LocaleInfo::setCountryOverride(QStringLiteral("Indonesia"));
+    core::PaksaRegionalInggris();
+    QCOMPARE(replaced.count(), 1);
+    core::PaksaRegionalInggris();
+    core::PaksaRegionalInggris();
+    platform::LocaleInfo::setCountryOverride(QString());
+    QCOMPARE(replaced.count(), 1);
+    QCOMPARE(platform::RegionalValues::read(kRoot, kInternational, QStringLiteral("sShortDate")),
+             QStringLiteral("M/d/yyyy"));
 }
 
 QTEST_GUILESS_MAIN(TestRegional)

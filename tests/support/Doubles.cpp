@@ -4,7 +4,11 @@
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace testing {
 
@@ -57,6 +61,38 @@ QString SandboxEnvironment::programFolder() const
 QString SandboxEnvironment::path(const QString& name) const
 {
     return QDir(m_dir.path()).filePath(name);
+}
+
+FileReplacementCounter::FileReplacementCounter(const QString& file)
+    : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), m_name(QFile::encodeName(QFileInfo(file).fileName()))
+{
+    if (m_fd >= 0)
+        // Creations are watched too: identical events in a row would be counted as one.
+        inotify_add_watch(m_fd, QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
+                          IN_MOVED_TO | IN_CREATE);
+}
+
+FileReplacementCounter::~FileReplacementCounter()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+int FileReplacementCounter::count()
+{
+    alignas(inotify_event) char buffer[16384];
+    for (;;) {
+        const ssize_t n = m_fd >= 0 ? ::read(m_fd, buffer, sizeof buffer) : -1;
+        if (n <= 0)
+            break;
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+            if ((e->mask & IN_MOVED_TO) && e->len > 0 && QByteArray(e->name) == m_name)
+                ++m_count;
+            at += ssize_t(sizeof(inotify_event)) + e->len;
+        }
+    }
+    return m_count;
 }
 
 } // namespace testing

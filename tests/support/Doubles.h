@@ -83,4 +83,21 @@ private:
     bool m_hadDataHome;
 };
 
+// Counts how often a file is replaced whole (written elsewhere and renamed onto
+// its name) from the moment it is made; the file's folder must exist.
+class FileReplacementCounter
+{
+public:
+    explicit FileReplacementCounter(const QString& file);
+    ~FileReplacementCounter();
+    FileReplacementCounter(const FileReplacementCounter&) = delete;
+    FileReplacementCounter& operator=(const FileReplacementCounter&) = delete;
+    int count(); // replacements seen so far
+
+private:
+    int m_fd = -1;
+    QByteArray m_name;
+    int m_count = 0;
+};
+
 } // namespace testing
