@@ -74,8 +74,16 @@ QString ekspresiGabungan(db::Engine engine, const QStringList& kolom)
 
 Kueri kueriCari(db::Engine engine, const QString& teks)
 {
-    // '!' rather than a backslash: the server reads a backslash in a literal as an escape itself.
     Kueri k;
+    if (engine == db::Engine::Embedded && teks.contains(QChar(u'\0'))) {
+        // The embedded engine's LIKE ends its pattern at a NUL, and "%" alone matches every row:
+        // such a text is looked for as it stands, the same letters in either case.
+        k.sql = QStringLiteral("SELECT %1 FROM %2 WHERE instr(lower(%3), lower(?)) > 0")
+                    .arg(kolomDaftar().join(QLatin1String(", ")), kTabel, ekspresiGabungan(engine, kolomPencarian()));
+        k.params.push_back(db::Value(teks));
+        return k;
+    }
+    // '!' rather than a backslash: the server reads a backslash in a literal as an escape itself.
     k.sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIKE ? ESCAPE '!'")
                 .arg(kolomDaftar().join(QLatin1String(", ")), kTabel, ekspresiGabungan(engine, kolomPencarian()));
     k.params.push_back(db::Value(polaMengandung(teks)));

@@ -201,6 +201,10 @@ void TestSiswa::cari_data()
     QTest::newRow("a quote") << u"O'"_s << QStringList{};
     QTest::newRow("trailing blank kept") << u"003 "_s << QStringList{};
     QTest::newRow("blank inside") << u"Dedi 5"_s << QStringList{u"005"_s};
+    const QChar nul(u'\0');
+    QTest::newRow("NUL alone matches only a NUL") << QString(nul) << QStringList{u"009"_s};
+    QTest::newRow("NUL after a match") << u"Cici"_s + nul << QStringList{};
+    QTest::newRow("NUL matched as itself") << u"x"_s + nul + u"y"_s << QStringList{u"009"_s};
     QTest::newRow("empty: every row") << u""_s << QStringList{u""_s,     u"001"_s, u"002"_s, u"003"_s,
                                                               u"0047"_s, u"005"_s, u"006"_s};
 }
@@ -212,8 +216,13 @@ void TestSiswa::cari()
     isiContoh();
     // A NIS ending in 7 and a NISN starting with 8 meet in the joined text.
     tambah(*m_db, {{QStringLiteral("NIS"), QStringLiteral("107")}, {QStringLiteral("NISN"), QStringLiteral("8000")}});
+    // A name that holds a NUL of its own.
+    tambah(*m_db, {{QStringLiteral("NIS"), QStringLiteral("009")},
+                   {QStringLiteral("A_NamaLengkap"), QStringLiteral("x") + QChar(u'\0') + QStringLiteral("y")}});
     if (teks.isEmpty() || teks == QLatin1String("78"))
         nis << QStringLiteral("107");
+    if (teks.isEmpty())
+        nis << QStringLiteral("009");
     nis.sort();
     ModelSiswa model;
     QVERIFY(model.isi(*m_db, kueriCari(m_db->engine(), teks)));
