@@ -1,6 +1,9 @@
 #include "platform/DocumentOpener.h"
 
+#include "platform/MessageBox.h"
+
 #include <QDebug>
+#include <QDir>
 
 namespace platform {
 
@@ -23,7 +26,18 @@ DocumentOpener::Service* g_service = nullptr;
 
 bool DocumentOpener::open(const QString& path)
 {
-    return service()->open(path);
+    if (service()->open(path))
+        return true;
+    // A file the desktop cannot open lies under a name nobody chose in a hidden
+    // folder: the user is told where it is.
+    MessageBox::show(notOpenedMessage(path), QString(), MessageBox::Information, MessageBox::Ok);
+    return false;
+}
+
+QString DocumentOpener::notOpenedMessage(const QString& path)
+{
+    return QStringLiteral("Berkas tidak bisa dibuka di komputer ini. Berkas tersimpan di:\r\n") +
+           QDir::toNativeSeparators(path);
 }
 
 void DocumentOpener::setService(Service* s)

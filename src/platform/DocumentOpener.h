@@ -16,8 +16,9 @@ public:
         virtual bool open(const QString& path) = 0;
     };
 
-    // False when nothing was opened.
+    // False when nothing was opened; the user is then told where the file is.
     static bool open(const QString& path);
+    static QString notOpenedMessage(const QString& path);
 
     // nullptr restores the fallback, which only writes the path to the log.
     static void setService(Service* service);

@@ -6,7 +6,8 @@
 
 namespace testing {
 
-// Records the documents handed to the desktop; opens none.
+// Records the documents handed to the desktop; opens none. With opens=false it
+// answers as a desktop without a program for them.
 class RecordingDocumentOpener : public platform::DocumentOpener::Service
 {
 public:
@@ -15,9 +16,10 @@ public:
     bool open(const QString& path) override
     {
         opened << path;
-        return true;
+        return opens;
     }
     QStringList opened;
+    bool opens = true;
 };
 
 } // namespace testing

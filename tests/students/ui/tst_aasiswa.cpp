@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -601,6 +602,18 @@ void TestAaSiswa::eksporMembukaBuku()
     QCOMPARE(opener.opened.size(), 1);
     QVERIFY(QFile::exists(opener.opened.front()));
     QVERIFY(m_boxes->shown.isEmpty());
+
+    // No program for workbooks on this desktop: the file is there, and the user is told where.
+    opener.opens = false;
+    klik(m_page, u"CmdEksportFilter"_s);
+    QCOMPARE(opener.opened.size(), 2);
+    const QString path = opener.opened.back();
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(m_boxes->shown.size(), 1);
+    QCOMPARE(m_boxes->shown[0].text,
+             u"Berkas tidak bisa dibuka di komputer ini. Berkas tersimpan di:\r\n"_s + QDir::toNativeSeparators(path));
+    QCOMPARE(m_boxes->shown[0].title, QString());
+    QCOMPARE(m_boxes->shown[0].icon, MessageBox::Information);
 }
 
 QTEST_MAIN(TestAaSiswa)
