@@ -201,7 +201,8 @@ void CandyButton::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setFont(font());
     const QRect textRect = rect().adjusted(4, down ? 1 : 0, -4, down ? 1 : 0);
-    const int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
+    // A caption too long for one line wraps inside the button rather than running over its edges.
+    const int flags = Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextWordWrap;
     if (isEnabled()) {
         // A faint relief in the opposite tone keeps the caption crisp on the gloss.
         const bool lightCaption = luminance(caption) > 0.5;

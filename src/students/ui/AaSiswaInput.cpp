@@ -217,7 +217,8 @@ void AaSiswaInput::buatKontrol()
         b->setColorButtonDown(QColor(255, 255, 192));
         b->setColorButtonHover(QColor(255, 255, 0));
         b->setColorBright(QColor(255, 255, 192));
-        b->setFocusPolicy(Qt::ClickFocus);
+        // A click shows the section and leaves the focus where it was.
+        b->setFocusPolicy(Qt::NoFocus);
         muatkanTeks(b, a.captionTombol, b->width() - 8);
         const Area area = a.area;
         connect(b, &QAbstractButton::clicked, this, [this, area] {

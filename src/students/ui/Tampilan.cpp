@@ -9,10 +9,18 @@ namespace students::ui {
 
 void muatkanTeks(QWidget* widget, const QString& text, int availableWidth)
 {
+    // At most one point smaller than the design says, then a little narrower; a
+    // caption that still does not fit wraps inside its button.
     QFont f = widget->font();
-    constexpr qreal smallest = 6.0;
-    while (f.pointSizeF() > smallest && QFontMetricsF(f).horizontalAdvance(text) > availableWidth)
+    const qreal smallest = f.pointSizeF() - 1.0;
+    constexpr int narrowest = 75;
+    auto tooWide = [&] { return QFontMetricsF(f).horizontalAdvance(text) > availableWidth; };
+    while (tooWide() && f.pointSizeF() - 0.25 >= smallest)
         f.setPointSizeF(f.pointSizeF() - 0.25);
+    if (tooWide() && f.stretch() == QFont::AnyStretch)
+        f.setStretch(QFont::Unstretched);
+    while (tooWide() && f.stretch() - 5 >= narrowest)
+        f.setStretch(f.stretch() - 5);
     widget->setFont(f);
 }
 

@@ -9,8 +9,8 @@ class QWidget;
 namespace students::ui {
 
 // The design's fonts are narrower than the fonts installed here: a caption that
-// would not fit the place the design gives it is set a little smaller instead.
-// The text as it is shown: a button's "&" removed.
+// would not fit the place the design gives it is set at most one point smaller,
+// then a little narrower. The text as it is shown: a button's "&" removed.
 void muatkanTeks(QWidget* widget, const QString& text, int availableWidth);
 
 // The look of the program's report lists: whole rows chosen one at a time, no

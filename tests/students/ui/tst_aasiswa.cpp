@@ -5,6 +5,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/SpreadsheetWriter.h"
 #include "platform/db/EmbeddedDatabase.h"
+#include "platform/ui/CandyButton.h"
 #include "platform/ui/Twips.h"
 #include "shell/Sesi.h"
 #include "shell/ui/FrmUtama.h"
@@ -12,6 +13,7 @@
 #include "students/SimpanSiswa.h"
 #include "students/ui/AaSiswa.h"
 #include "students/ui/AaSiswaInput.h"
+#include "support/Artifacts.h"
 #include "support/DocumentDoubles.h"
 #include "support/Doubles.h"
 #include "support/Fixtures.h"
@@ -23,6 +25,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -52,6 +55,7 @@ private slots:
     void hakTombolDanKunci_data();
     void hakTombolDanKunci();
     void dialogBaru();
+    void keteranganTerbaca();
     void tutupDialog_data();
     void tutupDialog();
     void tambahTigaSiswa();
@@ -348,10 +352,53 @@ void TestAaSiswa::dialogBaru()
     QCOMPARE(qobject_cast<QLineEdit*>(d->kontrol(u"B_Jarak"_s))->text(), u"2 km"_s);
     QVERIFY(lebarTetap);
 
+    // A section button leaves the focus where it was: typing goes on into the same field.
+    QWidget* nis = d->kontrol(u"NIS"_s);
+    nis->setFocus();
+    for (const char* b : {"CmdA", "CmdB", "CmdC", "CmdD", "CmdE", "CmdF", "CmdG", "CmdH", "CmdI", "CmdJ"}) {
+        auto* tombol = d->findChild<QAbstractButton*>(QString::fromLatin1(b));
+        QTest::mouseClick(tombol, Qt::LeftButton);
+        QVERIFY2(!tombol->hasFocus(), b);
+        QCOMPARE(QApplication::focusWidget(), nis);
+    }
+    QCOMPARE(shown(), QStringList{u"FrameJ"_s});
+    QTest::keyClicks(QApplication::focusWidget(), u"77"_s);
+    QCOMPARE(qobject_cast<QLineEdit*>(nis)->text(), u"77"_s);
+    klik(d, u"CmdA"_s);
+
     // Esc does not close it; Ctrl+Shift+K does nothing.
     tekan(Qt::Key_Escape, Qt::NoModifier);
     tekan(Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(dialog());
+}
+
+void TestAaSiswa::keteranganTerbaca()
+{
+    // No caption is drawn more than one point under the design's size, and each fits its place.
+    buka();
+    klik(m_page, u"CmdTambah"_s);
+    AaSiswaInput* d = dialog();
+    QVERIFY(d);
+    auto fits = [](QWidget* w, const QString& text, const QRect& place) {
+        const QRectF need = QFontMetricsF(w->font()).boundingRect(QRectF(place), Qt::AlignCenter | Qt::TextWordWrap, text);
+        return need.width() <= place.width() + 0.5 && need.height() <= place.height() + 0.5;
+    };
+    for (const char* b : {"CmdA", "CmdB", "CmdC", "CmdD", "CmdE", "CmdF", "CmdG", "CmdH", "CmdI", "CmdJ"}) {
+        auto* tombol = d->findChild<platform::CandyButton*>(QString::fromLatin1(b));
+        QVERIFY2(tombol->font().pointSizeF() >= 9.0 - 1.0, b);
+        QVERIFY2(fits(tombol, tombol->text(), tombol->rect().adjusted(4, 0, -4, 0)), b);
+    }
+    int labels = 0;
+    for (QLabel* l : d->findChildren<QLabel*>()) {
+        if (l->alignment() != (Qt::AlignRight | Qt::AlignVCenter))
+            continue; // field labels only
+        ++labels;
+        QVERIFY2(l->font().pointSizeF() >= 9.75 - 1.0, qPrintable(l->text()));
+        QVERIFY2(fits(l, l->text(), l->contentsRect()), qPrintable(l->text()));
+    }
+    QCOMPARE(labels, 77);
+    klik(d, u"CmdI"_s);
+    testing::saveWindowPicture(d, u"AaSiswaInput-FrameI"_s);
 }
 
 void TestAaSiswa::tutupDialog_data()
