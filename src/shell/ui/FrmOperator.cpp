@@ -9,6 +9,7 @@
 #include "shell/AaaaTheme.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -85,22 +86,21 @@ FrmOperator::FrmOperator(Mode mode, const QString& namaTerpilih, QWidget* parent
         l->adjustSize();
         return l;
     };
-    auto box = [frame2](const char* name, int top, int height) {
+    auto box = [frame2](const char* name, int top, int height, QLineEdit::EchoMode echo) {
         auto* e = new QLineEdit(frame2);
         e->setObjectName(QString::fromUtf8(name));
         e->setGeometry(twRect(1200, top, 2805, height));
+        e->setEchoMode(echo);
         e->setStyleSheet(QStringLiteral("QLineEdit { background: white; lineedit-password-character: 42; }"));
         return e;
     };
     label("Label1", "Nama", 240);
-    m_txtNama = box("TxtNama", 240, 345);
+    m_txtNama = box("TxtNama", 240, 345, QLineEdit::Normal);
     m_txtNama->setFont(fontMsSansSerif(12));
     label("Label3", "Password", 720);
-    m_txtPassword1 = box("TxtPassword1", 720, 255);
-    m_txtPassword1->setEchoMode(QLineEdit::Password);
+    m_txtPassword1 = box("TxtPassword1", 720, 255, QLineEdit::Password);
     label("Label4", "Password", 1080);
-    m_txtPassword2 = box("TxtPassword2", 1080, 255);
-    m_txtPassword2->setEchoMode(QLineEdit::Password);
+    m_txtPassword2 = box("TxtPassword2", 1080, 255, QLineEdit::Password);
 
     for (const KotakTampak& k : kKotakTampak) {
         auto* c = new QCheckBox(QString::fromUtf8(k.caption), this);
@@ -145,6 +145,17 @@ FrmOperator::FrmOperator(Mode mode, const QString& namaTerpilih, QWidget* parent
     connect(keluar, &QAbstractButton::clicked, this, &FrmOperator::CmdKeluar_Click);
 
     g_editor = this;
+}
+
+void FrmOperator::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Polishing under Frame2's own style sheet leaves the password boxes with the
+    // base style's mask character; they take the sheet's "*" again once told.
+    for (QLineEdit* e : {m_txtPassword1, m_txtPassword2}) {
+        QEvent changed(QEvent::StyleChange);
+        QCoreApplication::sendEvent(e, &changed);
+    }
 }
 
 FrmOperator* FrmOperator::instance()

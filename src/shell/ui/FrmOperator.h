@@ -49,6 +49,9 @@ signals:
     // After a successful save, before the editor closes.
     void tersimpan();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     IsianAkun isian() const;
     void tanggapi(HasilSimpanAkun hasil);

@@ -288,6 +288,14 @@ void TestFrmPengaturan::akunPertamaLewatEditor()
     QVERIFY(anak<QWidget>(ed, "CmdSimpan")->isVisible());
     QVERIFY(!anak<QWidget>(ed, "CmdSimpanEdit")->isVisible());
 
+    // The password boxes mask every character with "*", as the login window and the password page do.
+    for (const char* box : {"TxtPassword1", "TxtPassword2"}) {
+        auto* e = anak<QLineEdit>(ed, box);
+        QTest::keyClicks(e, QStringLiteral("abc"));
+        QCOMPARE(e->displayText(), QStringLiteral("***"));
+        e->clear();
+    }
+
     anak<QLineEdit>(ed, "TxtNama")->setText(QStringLiteral("Admin"));
     klik(ed, "CmdSimpan");
     QCOMPARE(m_boxes->shown.size(), 1);

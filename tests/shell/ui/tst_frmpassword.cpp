@@ -107,8 +107,12 @@ void TestFrmPassword::daftarNama()
     QCOMPARE(nama()->count(), 2);
     QCOMPARE(nama()->itemText(1), QStringLiteral("Budi"));
     QCOMPARE(nama()->currentText(), QStringLiteral("Ani"));
-    for (const char* box : {"TxtPasswordLama", "TxtPasswordBaru1", "TxtPasswordBaru2"})
+    for (const char* box : {"TxtPasswordLama", "TxtPasswordBaru1", "TxtPasswordBaru2"}) {
         QCOMPARE(kotak(box)->echoMode(), QLineEdit::Password);
+        kotak(box)->setText(QStringLiteral("ab"));
+        QCOMPARE(kotak(box)->displayText(), QStringLiteral("**"));
+        kotak(box)->clear();
+    }
 }
 
 void TestFrmPassword::rubah_data()
