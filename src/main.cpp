@@ -1,8 +1,8 @@
 #include "core/ui/Mulai.h"
 #include "platform/DocumentOpener.h"
 #include "platform/MessageBox.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DesktopDocumentOpener.h"
-#include "platform/ui/Fonts.h"
 #include "platform/ui/QtMessageBox.h"
 #include "platform/ui/SystemPrinter.h"
 
@@ -13,7 +13,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // The program ends only where a window ends it, never because its last window closed.
     QApplication::setQuitOnLastWindowClosed(false);
-    platform::installFontSubstitutes();
+    platform::setUpApplication();
     platform::QtMessageBox messageBox;
     platform::MessageBox::setService(&messageBox);
     platform::DesktopDocumentOpener opener;

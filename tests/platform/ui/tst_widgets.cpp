@@ -1,3 +1,4 @@
+#include "platform/ui/Application.h"
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/OwnedDialog.h"
 #include "platform/ui/Pictures.h"
@@ -32,6 +33,7 @@ private slots:
     void ownedDialogReleasesOwner();
     void messageBoxAnswers_data();
     void messageBoxAnswers();
+    void emptyTitleStaysEmpty();
 };
 
 enum class Gesture { Mouse, Return, KeypadEnter, Space, EnterReleaseOnly };
@@ -322,6 +324,20 @@ void WidgetsTest::messageBoxAnswers()
     QCOMPARE(shownButtons.testFlag(QMessageBox::Ok), request.buttons.testFlag(MessageBox::Ok));
     QCOMPARE(stayedOpen, staysOpen);
     QCOMPARE(int(result), answer);
+}
+
+void WidgetsTest::emptyTitleStaysEmpty()
+{
+    // The desktop puts the application's name (by default the executable's) into an empty title.
+    QVERIFY(!QCoreApplication::applicationName().trimmed().isEmpty());
+    platform::setUpApplication();
+    QCOMPARE(QCoreApplication::applicationName().trimmed(), QString());
+    QCOMPARE(QGuiApplication::applicationDisplayName().trimmed(), QString());
+    QWidget window;
+    window.setWindowTitle(QString());
+    window.show();
+    QVERIFY(window.windowHandle());
+    QCOMPARE(window.windowHandle()->title(), QString());
 }
 
 QTEST_MAIN(WidgetsTest)
