@@ -21,9 +21,7 @@
 
 using namespace core;
 
-#define NEEDS_TEST_SERVER()                                                                                            \
-    if (!testing::TestServer::available())                                                                             \
-    QSKIP(qPrintable(testing::TestServer::skipReason()))
+#define NEEDS_TEST_SERVER() SKIP_UNLESS_TEST_SERVER()
 
 class TestServerMySQL : public QObject
 {

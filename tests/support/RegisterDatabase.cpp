@@ -48,6 +48,11 @@ bool TestServer::available()
     return !env("REGISTER_TEST_MYSQL_HOST").isEmpty();
 }
 
+bool TestServer::required()
+{
+    return env("REGISTER_TEST_SERVER_REQUIRED") == QLatin1String("1");
+}
+
 QString TestServer::skipReason()
 {
     return QStringLiteral("no test server: REGISTER_TEST_MYSQL_HOST is not set (scripts/test starts one)");

@@ -21,8 +21,9 @@ Q_DECLARE_METATYPE(db::Engine)
 //   }
 //
 // Every test function then runs once per engine ("embedded", "server"). On the
-// server row the test is skipped, with the reason, when scripts/test has not
-// given a test server's address.
+// server row the test is skipped, with the reason, when no test server's address
+// is given; under scripts/test (REGISTER_TEST_SERVER_REQUIRED=1) it fails
+// instead, so that a server that never reached the tests cannot pass as green.
 namespace testing {
 
 // The test server that scripts/test starts: REGISTER_TEST_MYSQL_HOST, _PORT, _USER, _PASSWORD.
@@ -30,6 +31,8 @@ class TestServer
 {
 public:
     static bool available();
+    // Set by scripts/test: a missing address is a failure, not a reason to skip.
+    static bool required();
     static QString skipReason();
     static db::ServerAddress address(const QString& database = QString());
     // A connection to the test server without a database (for creating and dropping them).
@@ -87,12 +90,22 @@ private:
 } // namespace testing
 
 // Skips the current test when the database could not be made for want of a test
-// server; fails it for any other reason.
+// server (fails it when the server is required); fails it for any other reason.
 #define SKIP_UNLESS_READY(database)                                                                                    \
     do {                                                                                                               \
         if (!(database).ready()) {                                                                                     \
-            if ((database).skipped())                                                                                  \
+            if ((database).skipped() && !testing::TestServer::required())                                              \
                 QSKIP(qPrintable((database).reason()));                                                                \
             QFAIL(qPrintable((database).reason()));                                                                    \
+        }                                                                                                              \
+    } while (false)
+
+// For a test that needs the test server itself: skipped without one, failed when it is required.
+#define SKIP_UNLESS_TEST_SERVER()                                                                                      \
+    do {                                                                                                               \
+        if (!testing::TestServer::available()) {                                                                       \
+            if (!testing::TestServer::required())                                                                      \
+                QSKIP(qPrintable(testing::TestServer::skipReason()));                                                  \
+            QFAIL(qPrintable(testing::TestServer::skipReason()));                                                      \
         }                                                                                                              \
     } while (false)

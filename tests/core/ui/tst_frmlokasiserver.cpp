@@ -228,8 +228,7 @@ void TestFrmLokasiServer::okGagalMembukaLagiDanMenyimpan()
 
 void TestFrmLokasiServer::okDenganServerUjiMembukaProgram()
 {
-    if (!testing::TestServer::available())
-        QSKIP(qPrintable(testing::TestServer::skipReason()));
+    SKIP_UNLESS_TEST_SERVER();
     // This is the one test that uses the program's own database name.
     dropNamaDatabase();
     const db::ServerAddress a = testing::TestServer::address();
