@@ -3,6 +3,7 @@
 #include "core/ServerMySQL.h"
 #include "core/Tabel.h"
 #include "support/Doubles.h"
+#include "support/Fixtures.h"
 #include "support/RegisterDatabase.h"
 
 #include <QTest>
@@ -65,7 +66,7 @@ void TestTabel::databaseBaru()
     QCOMPARE(kolom(QStringLiteral("MASTERSISWA")).size(), 81);
     QCOMPARE(kolom(QStringLiteral("MASTERCATATAN")).size(), 6);
     QCOMPARE(kolom(QStringLiteral("Pengaturan")).size(), 21);
-    QCOMPARE(kolom(QStringLiteral("MASTERSISWA")).last(), QStringLiteral("J_Penghasilan"));
+    QCOMPARE(kolom(QStringLiteral("MASTERSISWA")), testing::studentColumnsWrittenOut());
     QCOMPARE(kolom(QStringLiteral("Pengaturan")).at(9), QStringLiteral("Nilai09"));
     QCOMPARE(kolom(QStringLiteral("MASTERUSER")).at(102), QStringLiteral("laporan39"));
 

@@ -218,15 +218,16 @@ void TestAkun::editPassword_data()
     QTest::addColumn<QString>("password1");
     QTest::addColumn<QString>("password2");
     QTest::addColumn<QString>("berlaku"); // the password that works afterwards
+    QTest::addColumn<int>("hasil");
     QTest::newRow("both empty keep it") << ""
                                         << ""
-                                        << "lama";
+                                        << "lama" << int(HasilSimpanAkun::Tersimpan);
     QTest::newRow("a new one replaces it") << "baru"
                                            << "baru"
-                                           << "baru";
+                                           << "baru" << int(HasilSimpanAkun::Tersimpan);
     QTest::newRow("one box typed is a mismatch") << "baru"
                                                  << ""
-                                                 << "lama";
+                                                 << "lama" << int(HasilSimpanAkun::PasswordBeda);
 }
 
 void TestAkun::editPassword()
@@ -234,8 +235,10 @@ void TestAkun::editPassword()
     QFETCH(QString, password1);
     QFETCH(QString, password2);
     QFETCH(QString, berlaku);
+    QFETCH(int, hasil);
     tambahBaris(QStringLiteral("Ani"), core::passwords::hash(QStringLiteral("lama")));
-    simpanAkunEdit(*m_db, QStringLiteral("Ani"), IsianAkun{QStringLiteral("Ani"), password1, password2, {}});
+    QCOMPARE(int(simpanAkunEdit(*m_db, QStringLiteral("Ani"), IsianAkun{QStringLiteral("Ani"), password1, password2, {}})),
+             hasil);
     const QString stored = kolom(QStringLiteral("Ani"), QStringLiteral("Password"));
     QVERIFY(core::passwords::verify(berlaku, stored));
     QVERIFY(!core::passwords::needsRehash(stored));

@@ -75,7 +75,10 @@ void TestLembarSiswa::header()
     QStringList kolom = namaKolomSiswa();
     kolom[2] = u"STATUS"_s;
     QCOMPARE(h, kolom);
-    QCOMPARE(h.last(), u"J_Penghasilan"_s);
+    // The same 81 texts as written out by hand, the third in capitals.
+    QStringList tertulis = testing::studentColumnsWrittenOut();
+    tertulis[2] = u"STATUS"_s;
+    QCOMPARE(h, tertulis);
 }
 
 void TestLembarSiswa::eksporFilterDibacaKembali()
