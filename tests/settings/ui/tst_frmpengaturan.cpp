@@ -48,6 +48,7 @@ private slots:
     void titleBar_data();
     void titleBar();
     void headerTersimpanDanTerbacaLagi();
+    void simpanGagalDilaporkan();
     void daftarDanHapusAkun();
     void akunPertamaLewatEditor();
     void tambahNamaTerpakai();
@@ -56,6 +57,7 @@ private slots:
     void pesanEditor();
     void hapusData_data();
     void hapusData();
+    void hapusDataGagalBertanyaLagi();
     void lokasiDatabase_data();
     void lokasiDatabase();
     void keluar();
@@ -236,6 +238,26 @@ void TestFrmPengaturan::headerTersimpanDanTerbacaLagi()
                  lines.at(i));
     QCOMPARE(nilaiKolom(QStringLiteral("SELECT count(*) FROM Pengaturan WHERE Jenis = 'Header' AND Nilai11 IS NULL")),
              QStringLiteral("1"));
+}
+
+void TestFrmPengaturan::simpanGagalDilaporkan()
+{
+    // The database refuses every write to the settings rows: nothing is claimed, nothing stored.
+    for (const char* when : {"INSERT", "UPDATE"})
+        QVERIFY(m_db->execute(QStringLiteral("CREATE TRIGGER tolak_%1 BEFORE %1 ON Pengaturan BEGIN "
+                                             "SELECT RAISE(ABORT, 'ditolak'); END")
+                                  .arg(QLatin1String(when)))
+                    .ok());
+    FrmPengaturan* page = bukaHalaman();
+    anak<QLineEdit>(page, "TxtTitleBar")->setText(QStringLiteral("SMA Negeri 1"));
+    klik(page, "CmdTitleBar");
+    anak<QLineEdit>(page, "TxtHeader1")->setText(QStringLiteral("SMA NEGERI 1"));
+    klik(page, "CmdHeader");
+    const QString gagal = QStringLiteral("Pengaturan gagal disimpan ke database pusat");
+    QCOMPARE(pesan(), (QStringList{gagal, gagal}));
+    QCOMPARE(m_boxes->shown.front().title, QString());
+    QCOMPARE(jumlah(QStringLiteral("Pengaturan")), 0);
+    QCOMPARE(FrmUtama::instance()->windowTitle(), QStringLiteral("TAMRIVO (QUENDAL-1A)"));
 }
 
 void TestFrmPengaturan::daftarDanHapusAkun()
@@ -496,6 +518,43 @@ void TestFrmPengaturan::hapusData()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!testing::visibleWindow(QStringLiteral("FrmPengaturanDBHapus")));
     QVERIFY(FrmUtama::instance()->isEnabled());
+}
+
+void TestFrmPengaturan::hapusDataGagalBertanyaLagi()
+{
+    // The database refuses to delete one note: none is deleted, the user is told, and asked again.
+    for (const char* kode : {"001", "002"})
+        QVERIFY(m_db->execute(QStringLiteral("INSERT INTO MASTERCATATAN (Kode) VALUES (?)"), {db::Value(kode)}).ok());
+    QVERIFY(m_db->execute(QStringLiteral("CREATE TRIGGER tahan BEFORE DELETE ON MASTERCATATAN WHEN old.Kode = '002' "
+                                         "BEGIN SELECT RAISE(ABORT, 'tahan'); END"))
+                .ok());
+    FrmPengaturan* page = bukaHalaman();
+    m_boxes->queueAnswer(MessageBox::Yes);
+    m_boxes->queueAnswer(MessageBox::Yes);
+    klik(page, "CmdDatabaseHapus");
+    auto* jendela = qobject_cast<FrmPengaturanDBHapus*>(testing::visibleWindow(QStringLiteral("FrmPengaturanDBHapus")));
+    QVERIFY(jendela);
+
+    m_boxes->shown.clear();
+    m_boxes->queueAnswer(MessageBox::Yes); // the question
+    m_boxes->queueAnswer(MessageBox::Ok);  // the failure
+    m_boxes->queueAnswer(MessageBox::No);  // the question again: the user stops
+    jendela->hapusEntri(1);
+    const QString tanya =
+        QStringLiteral("Apakah Anda yakin bahwa akan melakukan penghapusan (Delete) seluruh data:  catatan ?   ");
+    QCOMPARE(pesan(), (QStringList{tanya, QStringLiteral("Proses hapus gagal, tidak ada data yang dihapus, silakan diulangi"),
+                                   tanya}));
+    QCOMPARE(m_boxes->shown.at(1).title, QStringLiteral("Ulangi"));
+    QCOMPARE(int(m_boxes->shown.at(2).defaultButton), int(MessageBox::No));
+    QCOMPARE(jumlah(QStringLiteral("MASTERCATATAN")), 2);
+
+    // Asked again and the obstacle gone: the second try deletes everything.
+    QVERIFY(m_db->execute(QStringLiteral("DROP TRIGGER tahan")).ok());
+    m_boxes->shown.clear();
+    m_boxes->queueAnswer(MessageBox::Yes);
+    jendela->hapusEntri(1);
+    QCOMPARE(pesan().last(), QStringLiteral("Proses hapus Data catatan berhasil dilaksanakan    "));
+    QCOMPARE(jumlah(QStringLiteral("MASTERCATATAN")), 0);
 }
 
 void TestFrmPengaturan::lokasiDatabase_data()

@@ -1,4 +1,5 @@
 #include "core/KataSandi.h"
+#include "core/Pesan.h"
 #include "core/Koneksi.h"
 #include "core/ui/Mulai.h"
 #include "platform/LocaleInfo.h"
@@ -156,6 +157,10 @@ void TestFrmPassword::rubah_data()
                                      << "baru "
                                      << "     Password baru harus diketik dua kali yang sama      "
                                      << "" << int(MessageBox::NoIcon) << "lama";
+    const QString x251(251, QLatin1Char('x'));
+    QTest::newRow("new one over 250") << "Ani"
+                                      << "lama" << x251 << x251 << core::pesanIsianTerlaluPanjang() << ""
+                                      << int(MessageBox::Warning) << "lama";
     QTest::newRow("no such account") << "Dodi"
                                      << "lama"
                                      << "baru"
