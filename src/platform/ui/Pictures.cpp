@@ -1,5 +1,6 @@
 #include "platform/ui/Pictures.h"
 
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -48,15 +49,18 @@ QList<QIcon> mainImageList()
 
 QPixmap skinPicture(int theme)
 {
+    // Every ribbon, the login window and the pages draw the same skin: it is read once. The skins
+    // are vertical gradients, kept narrow: every user stretches them to its width.
+    static QHash<int, QPixmap> skins;
+    if (theme != 1 && theme != 2)
+        theme = 0;
+    if (auto it = skins.constFind(theme); it != skins.constEnd())
+        return it.value();
     ensureResources();
-    switch (theme) {
-    case 1:
-        return QPixmap(QStringLiteral(":/skins/blue.png"));
-    case 2:
-        return QPixmap(QStringLiteral(":/skins/silver.png"));
-    default:
-        return QPixmap(QStringLiteral(":/skins/black.png"));
-    }
+    const char* const files[] = {":/skins/black.png", ":/skins/blue.png", ":/skins/silver.png"};
+    const QPixmap skin(QString::fromLatin1(files[theme]));
+    skins.insert(theme, skin);
+    return skin;
 }
 
 QPixmap headerPicture(const QSize& size)

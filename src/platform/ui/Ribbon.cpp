@@ -104,7 +104,6 @@ Ribbon::Ribbon(QWidget* parent) : QWidget(parent)
     setFont(ribbonFont());
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_skin = skinPicture(m_theme);
 }
 
 const Ribbon::Colors& Ribbon::colors() const
@@ -181,7 +180,6 @@ void Ribbon::Refresh()
 void Ribbon::setTheme(int theme)
 {
     m_theme = (theme == 1 || theme == 2) ? theme : 0;
-    m_skin = skinPicture(m_theme);
     update();
     for (const auto& button : std::as_const(m_buttons))
         button.widget->update();
@@ -189,7 +187,7 @@ void Ribbon::setTheme(int theme)
 
 QPixmap Ribbon::LoadBackground() const
 {
-    return m_skin;
+    return skinPicture(m_theme);
 }
 
 QColor Ribbon::BackColor() const
@@ -323,10 +321,11 @@ void Ribbon::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const auto& c = colors();
-    if (m_skin.isNull())
+    const QPixmap skin = skinPicture(m_theme);
+    if (skin.isNull())
         p.fillRect(rect(), c.back);
     else
-        p.drawPixmap(rect(), m_skin);
+        p.drawPixmap(rect(), skin);
     if (!m_refreshed)
         return;
 

@@ -105,7 +105,6 @@ private:
     QList<Category> m_cats;
     QList<Button> m_buttons;
     QList<QIcon> m_images;
-    QPixmap m_skin;
     QString m_currentTab;
     int m_theme = 0;
     bool m_buttonCenter = false;
