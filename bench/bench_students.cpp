@@ -1,101 +1,59 @@
 // The student list and the student sheet against the bare work they stand on,
-// on a register of 50,000 students that this program makes itself. Each pair is
-// measured in turns (bare, ours, bare, ours, ...) so that a busy machine weighs
-// on both alike; the figures are the medians and their ratio.
+// on a register of 50,000 students that this program makes itself: on the
+// embedded file, and on the test server as well when its address is set
+// (REGISTER_TEST_MYSQL_HOST, _PORT, _USER, _PASSWORD). Each pair is measured in
+// turns; the figures are the medians of all samples and their ratio.
+#include "BenchSupport.h"
+
 #include "core/Koneksi.h"
-#include "core/Tabel.h"
 #include "platform/DocumentOpener.h"
 #include "platform/SpreadsheetWriter.h"
-#include "platform/db/EmbeddedDatabase.h"
 #include "students/DaftarSiswa.h"
 #include "students/LembarSiswa.h"
 #include "students/ModelSiswa.h"
-#include "students/RecordSiswa.h"
 #include "students/ui/AaSiswa.h"
-
-#include "Pasangan.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
+#include <mysql.h>
 #include <sqlcipher/sqlite3.h>
 #include <xlsxwriter.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <functional>
-#include <string>
-#include <vector>
+#include <cstring>
+#include <fstream>
 
 namespace {
 
 constexpr int kSiswa = 50000;
 const QString kKunci = QStringLiteral("bench-key");
 
-QString nilaiContoh(int student, int column)
+enum EngineIndex { Embedded = 0, Server = 1 };
+
+const char* engineName(int e)
 {
-    static const char* const names[] = {"Ani",  "Budi", "Cici",  "Dedi", "Eka",  "Fajar",
-                                        "Gita", "Hadi", "Intan", "Joko", "Kiki", "Lestari"};
-    const QString kolom = students::recordSiswa()[std::size_t(column)].kolom;
-    if (kolom == QLatin1String("NIS"))
-        return QString::number(2000000 + student);
-    if (kolom == QLatin1String("NISN"))
-        return QStringLiteral("00%1").arg(99000000 + student * 7);
-    if (kolom == QLatin1String("Status")) {
-        // One in five has graduated: the 10,000 of the export.
-        static const char* const status[] = {"LULUS", "AKTIF", "AKTIF", "PINDAH", "KELUAR"};
-        return QString::fromLatin1(status[student % 5]);
-    }
-    if (kolom == QLatin1String("X"))
-        return student % 2 ? QStringLiteral("X2") : QStringLiteral("X1");
-    if (kolom == QLatin1String("A_LahirTanggal"))
-        return QStringLiteral("%1/%2/20%3").arg(1 + student % 12).arg(1 + student % 28).arg(5 + student % 5);
-    // Names and places of a usual length; some columns left empty, as in a real register.
-    if (column % 9 == 8)
-        return QString();
-    return QString::fromLatin1(names[(student + column) % 12]) + QLatin1Char(' ') +
-           QString::fromLatin1(names[(student * 7 + column) % 12]) + QStringLiteral(" %1").arg(student % 97);
+    return e == Server ? "server" : "embedded";
 }
 
-void buatRegister(const QString& path)
+// One register and the bare handle on the same database.
+struct Register
 {
-    db::ConnectionPtr c = db::createEmbedded(path, kKunci);
-    c->execute(QStringLiteral("PRAGMA synchronous = OFF"));
-    core::kirimPerintah(c, core::perintahBuatTabel(c->engine()));
-    core::kirimPerintah(c, core::perintahTambahKolom(c->engine()));
-    QStringList tanda;
-    for (int i = 0; i < 81; ++i)
-        tanda << QStringLiteral("?");
-    const QString sql = QStringLiteral("INSERT INTO MASTERSISWA VALUES (%1)").arg(tanda.join(QLatin1Char(',')));
-    db::Transaction t(*c);
-    for (int s = 0; s < kSiswa; ++s) {
-        db::Params p;
-        p.reserve(81);
-        for (int k = 0; k < 81; ++k)
-            p.push_back(db::Value(nilaiContoh(s, k)));
-        c->execute(sql, p);
-    }
-    t.commit();
-}
-
-struct Fixture
-{
-    QTemporaryDir dir;
-    QString path;
-    db::ConnectionPtr connection;
-    sqlite3* bare = nullptr;
+    QString name; // the file, or the server database
+    db::ConnectionPtr ours;
+    sqlite3* bareFile = nullptr;
+    MYSQL* bareServer = nullptr;
 };
 
-Fixture* g_fixture = nullptr;
+QTemporaryDir* g_dir = nullptr;
+Register g_register[2];
 
 // The bare engine, opened as the register opens its file.
-sqlite3* bukaBare(const QString& path)
+sqlite3* bukaBareFile(const QString& path)
 {
     sqlite3* handle = nullptr;
     const QByteArray file = QFile::encodeName(path);
@@ -106,12 +64,29 @@ sqlite3* bukaBare(const QString& path)
     return handle;
 }
 
-// The bare select: one statement prepared once, every row stepped and its six texts read.
-std::function<void()> bareSelect(const students::Kueri& k)
+MYSQL* bukaBareServer(const QString& database)
+{
+    const db::ServerAddress a = bench::serverAddress(database);
+    MYSQL* h = mysql_init(nullptr);
+    unsigned protocol = MYSQL_PROTOCOL_TCP;
+    mysql_optionsv(h, MYSQL_OPT_PROTOCOL, &protocol);
+    mysql_optionsv(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    if (!mysql_real_connect(h, a.host.toUtf8().constData(), a.user.toUtf8().constData(),
+                            a.password.toUtf8().constData(), a.database.toUtf8().constData(), a.port.toUInt(), nullptr,
+                            0)) {
+        std::fprintf(stderr, "bare server connection failed: %s\n", mysql_error(h));
+        mysql_close(h);
+        return nullptr;
+    }
+    return h;
+}
+
+// The bare select on the embedded file: one statement prepared once, every row stepped and its texts read.
+std::function<void()> bareSelectFile(sqlite3* handle, const students::Kueri& k)
 {
     sqlite3_stmt* stmt = nullptr;
     const QByteArray text = k.sql.toUtf8();
-    sqlite3_prepare_v2(g_fixture->bare, text.constData(), int(text.size()), &stmt, nullptr);
+    sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &stmt, nullptr);
     std::vector<QByteArray> params;
     for (const db::Value& v : k.params)
         params.push_back(v.text().toUtf8());
@@ -120,8 +95,9 @@ std::function<void()> bareSelect(const students::Kueri& k)
         for (std::size_t i = 0; i < params.size(); ++i)
             sqlite3_bind_text(stmt, int(i) + 1, params[i].constData(), int(params[i].size()), SQLITE_STATIC);
         std::size_t bytes = 0;
+        const int columns = sqlite3_column_count(stmt);
         while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int c = 0; c < 6; ++c) {
+            for (int c = 0; c < columns; ++c) {
                 benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
                 bytes += std::size_t(sqlite3_column_bytes(stmt, c));
             }
@@ -130,14 +106,95 @@ std::function<void()> bareSelect(const students::Kueri& k)
     };
 }
 
+// The bare select on the server: one prepared statement, its rows fetched as they stream.
+std::function<void()> bareSelectServer(MYSQL* handle, const students::Kueri& k)
+{
+    MYSQL_STMT* stmt = mysql_stmt_init(handle);
+    const QByteArray text = k.sql.toUtf8();
+    if (mysql_stmt_prepare(stmt, text.constData(), static_cast<unsigned long>(text.size())) != 0)
+        std::fprintf(stderr, "bare prepare failed: %s\n", mysql_stmt_error(stmt));
+    auto params = std::make_shared<std::vector<QByteArray>>();
+    for (const db::Value& v : k.params)
+        params->push_back(v.text().toUtf8());
+    return [stmt, params] {
+        std::vector<MYSQL_BIND> in(params->size());
+        std::vector<unsigned long> inLength(params->size());
+        for (std::size_t i = 0; i < params->size(); ++i) {
+            std::memset(&in[i], 0, sizeof in[i]);
+            inLength[i] = static_cast<unsigned long>((*params)[i].size());
+            in[i].buffer_type = MYSQL_TYPE_STRING;
+            in[i].buffer = (*params)[i].data();
+            in[i].buffer_length = inLength[i];
+            in[i].length = &inLength[i];
+        }
+        if (!in.empty())
+            mysql_stmt_bind_param(stmt, in.data());
+        if (mysql_stmt_execute(stmt) != 0) {
+            std::fprintf(stderr, "bare execute failed: %s\n", mysql_stmt_error(stmt));
+            return;
+        }
+        const unsigned columns = mysql_stmt_field_count(stmt);
+        std::vector<MYSQL_BIND> out(columns);
+        std::vector<std::vector<char>> buffers(columns, std::vector<char>(1024));
+        std::vector<unsigned long> lengths(columns);
+        std::vector<my_bool> nulls(columns);
+        for (unsigned c = 0; c < columns; ++c) {
+            std::memset(&out[c], 0, sizeof out[c]);
+            out[c].buffer_type = MYSQL_TYPE_STRING;
+            out[c].buffer = buffers[c].data();
+            out[c].buffer_length = 1024;
+            out[c].length = &lengths[c];
+            out[c].is_null = &nulls[c];
+        }
+        mysql_stmt_bind_result(stmt, out.data());
+        std::size_t bytes = 0;
+        for (;;) {
+            const int rc = mysql_stmt_fetch(stmt);
+            if (rc != 0 && rc != MYSQL_DATA_TRUNCATED)
+                break;
+            for (unsigned c = 0; c < columns; ++c)
+                bytes += lengths[c];
+        }
+        mysql_stmt_free_result(stmt);
+        benchmark::DoNotOptimize(bytes);
+    };
+}
+
+std::function<void()> bareSelect(int engine, const students::Kueri& k)
+{
+    if (engine == Server)
+        return bareSelectServer(g_register[Server].bareServer, k);
+    return bareSelectFile(g_register[Embedded].bareFile, k);
+}
+
+// The engine's register, made the program's shared connection; false (and the benchmark skipped) when absent.
+bool pakai(benchmark::State& state, int engine)
+{
+    if (!g_register[engine].ours) {
+        state.SkipWithError(engine == Server ? "no test server: REGISTER_TEST_MYSQL_HOST is not set"
+                                             : "no register");
+        return false;
+    }
+    core::KoneksiDatabase() = g_register[engine].ours;
+    return true;
+}
+
+std::string nama(const char* what, int engine)
+{
+    return std::string(what) + " (" + engineName(engine) + ")";
+}
+
 void BM_IsiDaftar(benchmark::State& state)
 {
+    const int engine = int(state.range(0));
+    if (!pakai(state, engine))
+        return;
     students::ui::AaSiswa page;
     page.show();
     page.findChild<QAbstractButton*>(QStringLiteral("Semua"))->click();
-    const auto bare = bareSelect(students::kueriIsi(page.filter()));
+    const auto bare = bareSelect(engine, students::kueriIsi(page.filter()));
     // The page's own fill: query, rows into the model, the view brought up to date.
-    pasangan::ukur(state, "fill, all 50,000", 1.5, bare, [&page] {
+    bench::pairs(state, nama("fill, all 50,000", engine), 1.5, bare, [&page] {
         page.IsiLV1();
         QCoreApplication::processEvents();
     });
@@ -146,12 +203,17 @@ void BM_IsiDaftar(benchmark::State& state)
 
 void BM_CariTidakAda(benchmark::State& state)
 {
+    const int engine = int(state.range(0));
+    if (!pakai(state, engine))
+        return;
     students::ui::AaSiswa page;
     page.show();
     page.findChild<QAbstractButton*>(QStringLiteral("Semua"))->click();
-    page.findChild<QLineEdit*>(QStringLiteral("TxtCari"))->setText(QStringLiteral("tidak ada di mana pun"));
-    const auto bare = bareSelect(students::kueriIsi(page.filter()));
-    pasangan::ukur(state, "search, no match", 2.0, bare, [&page] {
+    const QString teks = QStringLiteral("tidak ada di mana pun");
+    page.findChild<QLineEdit*>(QStringLiteral("TxtCari"))->setText(teks);
+    // The same search statement, bare.
+    const auto bare = bareSelect(engine, students::kueriCari(g_register[engine].ours->engine(), teks));
+    bench::pairs(state, nama("search, no match", engine), 2.0, bare, [&page] {
         page.LakukanPencarian();
         QCoreApplication::processEvents();
     });
@@ -170,11 +232,14 @@ public:
 
 void BM_Ekspor(benchmark::State& state)
 {
+    const int engine = int(state.range(0));
+    if (!pakai(state, engine))
+        return;
     const students::FilterSiswa lulus{QStringLiteral("LULUS"), QStringLiteral("X")};
     // The bare loop's cells: the same values, already in memory as UTF-8.
     std::vector<std::vector<std::string>> cells;
     const students::Kueri k = students::kueriFilter(lulus, students::namaKolomSiswa());
-    g_fixture->connection->forEach(k.sql, k.params, [&cells](const db::RowCursor& row) {
+    g_register[engine].ours->forEach(k.sql, k.params, [&cells](const db::RowCursor& row) {
         std::vector<std::string> r;
         for (int c = 0; c < row.columnCount(); ++c)
             r.push_back(row.text(c).toStdString());
@@ -184,7 +249,7 @@ void BM_Ekspor(benchmark::State& state)
     std::vector<std::string> header;
     for (const QString& h : students::headerLembarSiswa())
         header.push_back(h.toStdString());
-    const std::string folder = QDir(g_fixture->dir.path()).filePath(QStringLiteral("bare")).toStdString();
+    const std::string folder = QDir(g_dir->path()).filePath(QStringLiteral("bare")).toStdString();
     QDir().mkpath(QString::fromStdString(folder));
     const std::string file = folder + "/bare.xlsx";
 
@@ -211,72 +276,141 @@ void BM_Ekspor(benchmark::State& state)
     };
     OpenNothing opener;
     platform::DocumentOpener::setService(&opener);
-    pasangan::ukur(state, "export, 10,000", 1.3, bare,
-                   [&] { benchmark::DoNotOptimize(students::EksporLembarSiswa(*g_fixture->connection, lulus)); });
+    const db::ConnectionPtr connection = g_register[engine].ours;
+    bench::pairs(state, nama("export, 10,000", engine), 1.3, bare,
+                 [&] { benchmark::DoNotOptimize(students::EksporLembarSiswa(*connection, lulus)); });
     platform::DocumentOpener::setService(nullptr);
     state.counters["rows"] = double(cells.size());
 }
 
+long statusKb(const char* field)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(in, line)) {
+        if (line.rfind(prefix, 0) == 0)
+            return std::stol(line.substr(prefix.size()));
+    }
+    return -1;
+}
+
 // In a process of its own, so that no earlier work has left memory to reuse:
 // the empty page, then the peak while it fills with all 50,000, and what it holds.
-int memoriAnak(const QString& path)
+int memoriAnak(int engine, const QString& name)
 {
-    core::KoneksiDatabase() = db::openEmbedded(path, kKunci);
+    core::KoneksiDatabase() =
+        engine == Server ? db::openServer(bench::serverAddress(name)) : db::openEmbedded(name, kKunci);
     auto* page = new students::ui::AaSiswa;
     page->show();
     QCoreApplication::processEvents();
-    pasangan::ukurMemori([page] {
-        page->findChild<QAbstractButton*>(QStringLiteral("Semua"))->click();
-        QCoreApplication::processEvents();
-        return page->model()->rowCount();
-    });
+    const long empty = statusKb("VmRSS");
+    std::ofstream("/proc/self/clear_refs") << "5"; // the peak counts from here
+    page->findChild<QAbstractButton*>(QStringLiteral("Semua"))->click();
+    QCoreApplication::processEvents();
+    const long peak = statusKb("VmHWM");
+    const long held = statusKb("VmRSS");
+    std::printf("%d %ld %ld\n", page->model()->rowCount(), peak - empty, held - empty);
     delete page;
     core::KoneksiDatabase() = db::notOpenConnection();
     return 0;
 }
 
-double g_peakMb = -1;
+double g_peakMb[2] = {-1, -1};
 
 void BM_MemoriDaftar(benchmark::State& state)
 {
-    g_peakMb = pasangan::memoriAnak(state, g_fixture->path);
+    const int engine = int(state.range(0));
+    if (!g_register[engine].ours) {
+        state.SkipWithError("no register");
+        return;
+    }
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--memori"), QString::number(engine), g_register[engine].name});
+        child.waitForFinished(120000);
+        const QStringList out = QString::fromUtf8(child.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+        if (out.size() == 3) {
+            state.counters["rows"] = out[0].toDouble();
+            state.counters["peak_above_empty_MB"] = out[1].toDouble() / 1024.0;
+            state.counters["held_above_empty_MB"] = out[2].toDouble() / 1024.0;
+            g_peakMb[engine] = out[1].toDouble() / 1024.0;
+        }
+    }
+}
+
+void siapkan()
+{
+    g_dir = new QTemporaryDir;
+    Register& file = g_register[Embedded];
+    file.name = QDir(g_dir->path()).filePath(QStringLiteral("bench.mdb"));
+    std::fprintf(stderr, "Making a register of %d students on the embedded file...\n", kSiswa);
+    {
+        db::ConnectionPtr c = bench::makeEmbeddedRegister(file.name, kKunci);
+        bench::fillStudents(*c, 0, kSiswa);
+    }
+    file.ours = db::openEmbedded(file.name, kKunci);
+    file.bareFile = bukaBareFile(file.name);
+
+    if (!bench::serverAvailable())
+        return;
+    Register& server = g_register[Server];
+    server.name = bench::makeServerDatabase();
+    if (server.name.isEmpty()) {
+        std::fprintf(stderr, "The test server refused a database; its benchmarks are skipped.\n");
+        return;
+    }
+    std::fprintf(stderr, "Making a register of %d students on the test server...\n", kSiswa);
+    {
+        db::ConnectionPtr c = db::openServer(bench::serverAddress(server.name));
+        bench::fillStudents(*c, 0, kSiswa);
+    }
+    server.ours = db::openServer(bench::serverAddress(server.name));
+    server.bareServer = bukaBareServer(server.name);
+}
+
+void bereskan()
+{
+    core::KoneksiDatabase() = db::notOpenConnection();
+    for (Register& r : g_register)
+        r.ours.reset();
+    if (g_register[Embedded].bareFile)
+        sqlite3_close_v2(g_register[Embedded].bareFile);
+    if (g_register[Server].bareServer)
+        mysql_close(g_register[Server].bareServer);
+    bench::dropServerDatabase(g_register[Server].name);
+    delete g_dir;
 }
 
 } // namespace
 
-BENCHMARK(BM_IsiDaftar)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_CariTidakAda)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_Ekspor)->Unit(benchmark::kMillisecond)->MinTime(15.0);
-BENCHMARK(BM_MemoriDaftar)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_IsiDaftar)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Arg(Embedded)->Arg(Server);
+BENCHMARK(BM_CariTidakAda)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Arg(Embedded)->Arg(Server);
+BENCHMARK(BM_Ekspor)->Unit(benchmark::kMillisecond)->MinTime(15.0)->Arg(Embedded)->Arg(Server);
+BENCHMARK(BM_MemoriDaftar)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(Embedded)->Arg(Server);
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc == 3 && std::string(argv[1]) == "--memori")
-        return memoriAnak(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && std::string(argv[1]) == "--memori")
+        return memoriAnak(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
 
     benchmark::Initialize(&argc, argv);
-    std::fprintf(stderr, "Making a register of %d students...\n", kSiswa);
-    g_fixture = new Fixture;
-    g_fixture->path = QDir(g_fixture->dir.path()).filePath(QStringLiteral("bench.mdb"));
-    buatRegister(g_fixture->path);
-    g_fixture->connection = db::openEmbedded(g_fixture->path, kKunci);
-    g_fixture->bare = bukaBare(g_fixture->path);
-    core::KoneksiDatabase() = g_fixture->connection;
-    platform::SpreadsheetWriter::setOutputFolder(QDir(g_fixture->dir.path()).filePath(QStringLiteral("ekspor")));
+    siapkan();
+    platform::SpreadsheetWriter::setOutputFolder(QDir(g_dir->path()).filePath(QStringLiteral("ekspor")));
 
     benchmark::RunSpecifiedBenchmarks();
 
-    pasangan::cetak();
-    if (g_peakMb >= 0)
-        std::printf("%-34s %.1f MB at the peak above the empty page (under 100 MB)\n", "list of 50,000", g_peakMb);
-
-    core::KoneksiDatabase() = db::notOpenConnection();
-    sqlite3_close_v2(g_fixture->bare);
-    g_fixture->connection.reset();
-    delete g_fixture;
+    bench::printSummary();
+    for (int e : {Embedded, Server}) {
+        if (g_peakMb[e] >= 0)
+            std::printf("%-44s %.1f MB at the peak above the empty page (under 100 MB)\n",
+                        nama("list of 50,000", e).c_str(), g_peakMb[e]);
+    }
+    bereskan();
     benchmark::Shutdown();
     return 0;
 }

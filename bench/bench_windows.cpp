@@ -1,0 +1,801 @@
+// The waits a user meets in the windows, each against a bare Qt counterpart on
+// the same database in the same run: starting the program up to the login
+// window and up to the main window, opening the student list of 20,000
+// students, opening the input dialog, saving one student with the list's
+// refill, and opening the settings page. On the embedded file, and on the test
+// server as well when its address is set (REGISTER_TEST_MYSQL_HOST and the rest).
+#include "BenchSupport.h"
+
+#include "core/Koneksi.h"
+#include "core/Konstanta.h"
+#include "core/ServerMySQL.h"
+#include "core/ui/Mulai.h"
+#include "platform/LocaleInfo.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SecretProtector.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/QtMessageBox.h"
+#include "settings/ui/FrmPengaturan.h"
+#include "shell/Sesi.h"
+#include "shell/ui/FrmUtama.h"
+#include "shell/ui/frmLogin.h"
+#include "students/DaftarSiswa.h"
+#include "students/ModelSiswa.h"
+#include "students/ui/AaSiswa.h"
+#include "students/ui/AaSiswaInput.h"
+
+#include <QAbstractButton>
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <mysql.h>
+#include <sqlcipher/sqlite3.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int kSiswa = 20000;
+constexpr int kStarts = 15; // start-ups measured per side
+// The default key of a name ending in mdb: the register opens as the program opens it.
+const QString kKunci = QStringLiteral("tamu lembing");
+
+enum EngineIndex { Embedded = 0, Server = 1 };
+
+const char* engineName(int e)
+{
+    return e == Server ? "server" : "embedded";
+}
+
+std::string nama(const char* what, int engine)
+{
+    return std::string(what) + " (" + engineName(engine) + ")";
+}
+
+long long nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// ---- the bare side: one handle opened once, plain statements, plain widgets ----
+
+using Rows = std::vector<QStringList>;
+
+class BareHandle
+{
+public:
+    virtual ~BareHandle() = default;
+    virtual Rows select(const QString& sql, const QStringList& params) = 0;
+    virtual void execute(const QString& sql, const QStringList& params) = 0;
+};
+
+class BareFile : public BareHandle
+{
+public:
+    explicit BareFile(const QString& path)
+    {
+        const QByteArray file = QFile::encodeName(path);
+        sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        const QByteArray key = kKunci.toUtf8();
+        sqlite3_key(m_db, key.constData(), int(key.size()));
+        sqlite3_exec(m_db, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    ~BareFile() override
+    {
+        for (auto* s : std::as_const(m_statements))
+            sqlite3_finalize(s);
+        sqlite3_close_v2(m_db);
+    }
+    Rows select(const QString& sql, const QStringList& params) override
+    {
+        Rows rows;
+        sqlite3_stmt* s = run(sql, params);
+        const int columns = sqlite3_column_count(s);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            QStringList row;
+            row.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
+                                         sqlite3_column_bytes(s, c));
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    }
+    void execute(const QString& sql, const QStringList& params) override
+    {
+        sqlite3_stmt* s = run(sql, params);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+        }
+    }
+
+private:
+    sqlite3_stmt* run(const QString& sql, const QStringList& params)
+    {
+        sqlite3_stmt*& s = m_statements[sql];
+        if (!s) {
+            const QByteArray text = sql.toUtf8();
+            sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &s, nullptr);
+        }
+        sqlite3_reset(s);
+        m_bound.clear();
+        for (const QString& p : params)
+            m_bound.push_back(p.toUtf8());
+        for (std::size_t i = 0; i < m_bound.size(); ++i)
+            sqlite3_bind_text(s, int(i) + 1, m_bound[i].constData(), int(m_bound[i].size()), SQLITE_STATIC);
+        return s;
+    }
+
+    sqlite3* m_db = nullptr;
+    QHash<QString, sqlite3_stmt*> m_statements;
+    std::vector<QByteArray> m_bound;
+};
+
+class BareServer : public BareHandle
+{
+public:
+    explicit BareServer(const QString& database)
+    {
+        const db::ServerAddress a = bench::serverAddress(database);
+        m_db = mysql_init(nullptr);
+        unsigned protocol = MYSQL_PROTOCOL_TCP;
+        mysql_optionsv(m_db, MYSQL_OPT_PROTOCOL, &protocol);
+        mysql_optionsv(m_db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+        if (!mysql_real_connect(m_db, a.host.toUtf8().constData(), a.user.toUtf8().constData(),
+                                a.password.toUtf8().constData(), a.database.toUtf8().constData(), a.port.toUInt(),
+                                nullptr, 0))
+            std::fprintf(stderr, "bare server connection failed: %s\n", mysql_error(m_db));
+    }
+    ~BareServer() override
+    {
+        for (auto* s : std::as_const(m_statements))
+            mysql_stmt_close(s);
+        mysql_close(m_db);
+    }
+    Rows select(const QString& sql, const QStringList& params) override
+    {
+        Rows rows;
+        MYSQL_STMT* s = run(sql, params);
+        if (!s)
+            return rows;
+        const unsigned columns = mysql_stmt_field_count(s);
+        std::vector<MYSQL_BIND> out(columns);
+        std::vector<std::vector<char>> buffers(columns, std::vector<char>(1024));
+        std::vector<unsigned long> lengths(columns);
+        std::vector<my_bool> nulls(columns);
+        for (unsigned c = 0; c < columns; ++c) {
+            std::memset(&out[c], 0, sizeof out[c]);
+            out[c].buffer_type = MYSQL_TYPE_STRING;
+            out[c].buffer = buffers[c].data();
+            out[c].buffer_length = 1024;
+            out[c].length = &lengths[c];
+            out[c].is_null = &nulls[c];
+        }
+        mysql_stmt_bind_result(s, out.data());
+        for (;;) {
+            const int rc = mysql_stmt_fetch(s);
+            if (rc != 0 && rc != MYSQL_DATA_TRUNCATED)
+                break;
+            QStringList row;
+            row.reserve(int(columns));
+            for (unsigned c = 0; c < columns; ++c)
+                row << (nulls[c] ? QString() : QString::fromUtf8(buffers[c].data(), qsizetype(lengths[c])));
+            rows.push_back(std::move(row));
+        }
+        mysql_stmt_free_result(s);
+        return rows;
+    }
+    void execute(const QString& sql, const QStringList& params) override
+    {
+        if (MYSQL_STMT* s = run(sql, params))
+            mysql_stmt_free_result(s);
+    }
+
+private:
+    MYSQL_STMT* run(const QString& sql, const QStringList& params)
+    {
+        MYSQL_STMT*& s = m_statements[sql];
+        if (!s) {
+            s = mysql_stmt_init(m_db);
+            const QByteArray text = sql.toUtf8();
+            if (mysql_stmt_prepare(s, text.constData(), static_cast<unsigned long>(text.size())) != 0) {
+                std::fprintf(stderr, "bare prepare failed: %s\n", mysql_stmt_error(s));
+                return nullptr;
+            }
+        }
+        std::vector<QByteArray> bound;
+        for (const QString& p : params)
+            bound.push_back(p.toUtf8());
+        std::vector<MYSQL_BIND> in(bound.size());
+        std::vector<unsigned long> lengths(bound.size());
+        for (std::size_t i = 0; i < bound.size(); ++i) {
+            std::memset(&in[i], 0, sizeof in[i]);
+            lengths[i] = static_cast<unsigned long>(bound[i].size());
+            in[i].buffer_type = MYSQL_TYPE_STRING;
+            in[i].buffer = bound[i].data();
+            in[i].buffer_length = lengths[i];
+            in[i].length = &lengths[i];
+        }
+        if (!in.empty())
+            mysql_stmt_bind_param(s, in.data());
+        if (mysql_stmt_execute(s) != 0) {
+            std::fprintf(stderr, "bare execute failed: %s\n", mysql_stmt_error(s));
+            return nullptr;
+        }
+        return s;
+    }
+
+    MYSQL* m_db = nullptr;
+    QHash<QString, MYSQL_STMT*> m_statements;
+};
+
+// A plain table model over rows of texts.
+class BareModel : public QAbstractTableModel
+{
+public:
+    void reset(Rows rows)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : 7; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return QVariant();
+        if (index.column() == 0)
+            return index.row() + 1;
+        const QStringList& r = m_rows[std::size_t(index.row())];
+        return index.column() - 1 < r.size() ? r.at(index.column() - 1) : QVariant();
+    }
+
+private:
+    Rows m_rows;
+};
+
+// The bare list: a table view over the rows of the list's own statement.
+struct BareList
+{
+    QWidget window;
+    BareModel model;
+    QTableView* view = nullptr;
+    explicit BareList()
+    {
+        window.resize(1000, 600);
+        view = new QTableView(&window);
+        view->setModel(&model);
+        view->resize(980, 560);
+    }
+    void fill(BareHandle& h, const students::Kueri& k)
+    {
+        QStringList params;
+        for (const db::Value& v : k.params)
+            params << v.text();
+        model.reset(h.select(k.sql, params));
+    }
+};
+
+// ---- the registers ----
+
+struct Register
+{
+    QString name; // the file, or the server database
+    std::unique_ptr<BareHandle> bare;
+    bool ready = false;
+};
+
+QTemporaryDir* g_dir = nullptr;
+Register g_register[2];
+
+// Points the program at a register: the settings of its kind, the location or the server values.
+void pakaiUntukProgram(int engine)
+{
+    core::KoneksiDatabase() = db::notOpenConnection();
+    if (engine == Server) {
+        const db::ServerAddress a = bench::serverAddress();
+        core::konstanta().JenisDatabase = QStringLiteral("mysql");
+        core::ServerMySQL() = a.host;
+        core::PortMySQL() = a.port;
+        core::UserMySQL() = a.user;
+        core::PasswordMySQL() = a.password;
+        core::NamaDatabaseMySQL() = g_register[Server].name;
+    } else {
+        core::konstanta().JenisDatabase = QStringLiteral("access");
+        core::LokasiDatabase() = g_register[Embedded].name;
+    }
+}
+
+bool pakai(benchmark::State& state, int engine)
+{
+    if (!g_register[engine].ready) {
+        state.SkipWithError(engine == Server ? "no test server: REGISTER_TEST_MYSQL_HOST is not set"
+                                             : "no register");
+        return false;
+    }
+    pakaiUntukProgram(engine);
+    return true;
+}
+
+void tunggu()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+shell::ui::FrmUtama* utama()
+{
+    shell::NamaUser().clear(); // no accounts: every command
+    shell::ui::FrmUtama* u = shell::ui::FrmUtama::tampilkan();
+    tunggu();
+    return u;
+}
+
+void tutupSemua()
+{
+    shell::CegahTutupUtama() = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->close();
+    tunggu();
+}
+
+// ---- the windows ----
+
+void BM_BukaDaftarSiswa(benchmark::State& state)
+{
+    const int engine = int(state.range(0));
+    if (!pakai(state, engine))
+        return;
+    shell::ui::FrmUtama* u = utama();
+    BareHandle& h = *g_register[engine].bare;
+    const students::Kueri k = students::kueriIsi(students::FilterSiswa());
+    int rows = 0;
+    bench::pairs(
+        state, nama("open the student list, 20,000", engine), 0,
+        [&] {
+            auto* list = new BareList;
+            list->fill(h, k);
+            list->window.show();
+            tunggu();
+            delete list;
+        },
+        [&] {
+            auto* page = u->tampilkanHalaman<students::ui::AaSiswa>();
+            tunggu();
+            rows = page->model()->rowCount();
+        },
+        [&] {
+            u->tutupHalaman(u->halaman(QStringLiteral("AaSiswa")));
+            tunggu();
+        });
+    state.counters["rows"] = rows;
+    tutupSemua();
+}
+
+// The input dialog's 78 controls, plain.
+QWidget* bareInput()
+{
+    auto* w = new QWidget;
+    w->resize(1009, 564);
+    auto* grid = new QGridLayout(w);
+    for (int i = 0; i < 60; ++i)
+        grid->addWidget(new QLineEdit(w), i % 20, i / 20);
+    for (int i = 0; i < 4; ++i)
+        grid->addWidget(new QPlainTextEdit(w), 20 + i, 0);
+    for (int i = 0; i < 13; ++i) {
+        auto* c = new QComboBox(w);
+        c->setEditable(true);
+        c->addItems({QStringLiteral("AKTIF"), QStringLiteral("PINDAH"), QStringLiteral("KELUAR")});
+        grid->addWidget(c, 20 + i % 4, 1 + i / 4);
+    }
+    grid->addWidget(new QDateEdit(w), 24, 0);
+    for (int i = 0; i < 13; ++i)
+        grid->addWidget(new QPushButton(QStringLiteral("TOMBOL"), w), 25, i % 4);
+    return w;
+}
+
+students::ui::AaSiswaInput* dialogInput()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* d = qobject_cast<students::ui::AaSiswaInput*>(w); d && d->isVisible())
+            return d;
+    }
+    return nullptr;
+}
+
+void BM_BukaDialogInput(benchmark::State& state)
+{
+    const int engine = int(state.range(0));
+    if (!pakai(state, engine))
+        return;
+    shell::ui::FrmUtama* u = utama();
+    auto* page = u->tampilkanHalaman<students::ui::AaSiswa>();
+    tunggu();
+    bench::pairs(
+        state, nama("open the input dialog", engine), 0,
+        [&] {
+            // The bare dialog opens on the handle it has; it reads nothing either.
+            QWidget* w = bareInput();
+            w->show();
+            tunggu();
+            delete w;
+        },
+        [&] {
+            page->CmdTambah_Click();
+            tunggu();
+        },
+        [&] {
+            if (auto* d = dialogInput())
+                d->close();
+            tunggu();
+        });
+    tutupSemua();
+}
+
+void BM_SimpanSiswa(benchmark::State& state)
+{
+    const int engine = int(state.range(0));
+    if (!pakai(state, engine))
+        return;
+    shell::ui::FrmUtama* u = utama();
+    auto* page = u->tampilkanHalaman<students::ui::AaSiswa>();
+    tunggu();
+    BareHandle& h = *g_register[engine].bare;
+    BareList list;
+    list.window.show();
+    const students::Kueri k = students::kueriIsi(students::FilterSiswa());
+    list.fill(h, k);
+
+    QStringList kolom, tanda;
+    for (const students::KolomSiswa* kk : students::kolomInput()) {
+        kolom << kk->kolom;
+        tanda << QStringLiteral("?");
+    }
+    const QString insert = QStringLiteral("INSERT INTO MASTERSISWA (%1) VALUES (%2)")
+                               .arg(kolom.join(QLatin1String(", ")), tanda.join(QLatin1String(", ")));
+    const QString begin = engine == Server ? QStringLiteral("START TRANSACTION") : QStringLiteral("BEGIN IMMEDIATE");
+    auto nilai = [&](const QString& nis) {
+        QStringList v;
+        for (int i = 0; i < kolom.size(); ++i)
+            v << (kolom.at(i) == QLatin1String("NIS") ? nis : bench::sampleValue(7, i < 78 ? i : 0));
+        return v;
+    };
+    auto siapkanDialog = [&] {
+        page->CmdTambah_Click();
+        tunggu();
+        students::ui::AaSiswaInput* d = dialogInput();
+        qobject_cast<QLineEdit*>(d->kontrol(QStringLiteral("NIS")))->setText(QStringLiteral("BARU-OURS"));
+        qobject_cast<QLineEdit*>(d->kontrol(QStringLiteral("A_NamaLengkap")))->setText(QStringLiteral("Siswa Baru"));
+    };
+    siapkanDialog();
+    bench::pairs(
+        state, nama("save one student and refill, 20,000", engine), 0,
+        [&] {
+            h.execute(begin, {});
+            h.execute(insert, nilai(QStringLiteral("BARU-BARE")));
+            h.execute(QStringLiteral("COMMIT"), {});
+            list.fill(h, k);
+            tunggu();
+        },
+        [&] {
+            dialogInput()->findChild<QAbstractButton*>(QStringLiteral("CmdSimpan"))->click();
+            tunggu();
+        },
+        [&] {
+            h.execute(QStringLiteral("DELETE FROM MASTERSISWA WHERE NIS IN ('BARU-BARE', 'BARU-OURS')"), {});
+            siapkanDialog();
+        });
+    tutupSemua();
+}
+
+void BM_BukaPengaturan(benchmark::State& state)
+{
+    const int engine = int(state.range(0));
+    if (!pakai(state, engine))
+        return;
+    shell::ui::FrmUtama* u = utama();
+    BareHandle& h = *g_register[engine].bare;
+    bench::pairs(
+        state, nama("open the settings page", engine), 0,
+        [&] {
+            // The same reads (title bar, header lines, accounts) into plain widgets.
+            auto* w = new QWidget;
+            w->resize(1000, 600);
+            auto* grid = new QGridLayout(w);
+            const Rows judul =
+                h.select(QStringLiteral("SELECT Nilai01 FROM Pengaturan WHERE Jenis = ?"), {QStringLiteral("TitleBar")});
+            grid->addWidget(new QLineEdit(judul.empty() ? QString() : judul.front().value(0), w), 0, 0);
+            const Rows header = h.select(
+                QStringLiteral("SELECT Nilai01, Nilai02, Nilai03, Nilai04 FROM Pengaturan WHERE Jenis = ?"),
+                {QStringLiteral("Header")});
+            for (int i = 0; i < 4; ++i)
+                grid->addWidget(new QLineEdit(header.empty() ? QString() : header.front().value(i), w), 1 + i, 0);
+            auto* users = new QTreeWidget(w);
+            for (const QStringList& r : h.select(QStringLiteral("SELECT Nama FROM MASTERUSER"), {}))
+                users->addTopLevelItem(new QTreeWidgetItem(r));
+            grid->addWidget(users, 0, 1, 5, 1);
+            for (int i = 0; i < 8; ++i)
+                grid->addWidget(new QPushButton(QStringLiteral("Tombol"), w), 6, i);
+            grid->addWidget(new QLabel(QStringLiteral("Versi"), w), 7, 0);
+            w->show();
+            tunggu();
+            delete w;
+        },
+        [&] {
+            u->tampilkanHalaman<settings::ui::FrmPengaturan>();
+            tunggu();
+        },
+        [&] {
+            u->tutupHalaman(u->halaman(QStringLiteral("FrmPengaturan")));
+            tunggu();
+        });
+    tutupSemua();
+}
+
+// ---- the start, in processes of their own ----
+
+// A program folder and settings for one kind of start: database.ini and a
+// register with or without an account, or the server settings.
+struct StartSetup
+{
+    QString programFolder;
+    QString configHome;
+    QString dataHome;
+    QString databaseName; // the file, or "NamaDatabase" on the server
+};
+
+QProcessEnvironment environmentFor(const StartSetup& s)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), s.configHome);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), s.dataHome);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
+StartSetup setupStart(int engine, bool withAccount)
+{
+    StartSetup s;
+    const QString base = QDir(g_dir->path())
+                             .filePath(QStringLiteral("start-%1-%2").arg(QLatin1String(engineName(engine))).arg(withAccount ? 1 : 0));
+    s.programFolder = base + QStringLiteral("/program");
+    s.configHome = base + QStringLiteral("/config");
+    s.dataHome = base + QStringLiteral("/data");
+    for (const QString& f : {s.programFolder, s.configHome, s.dataHome})
+        QDir().mkpath(f);
+
+    // This process writes the child's settings into the child's folders.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, s.configHome);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(s.dataHome));
+    using platform::SettingsStore;
+    db::ConnectionPtr c;
+    if (engine == Server) {
+        const db::ServerAddress a = bench::serverAddress();
+        SettingsStore::setValue(platform::settings::jenisDatabase(), QStringLiteral("mysql"));
+        SettingsStore::setValue(platform::settings::mySqlServer(), a.host);
+        SettingsStore::setValue(platform::settings::mySqlPort(), a.port);
+        SettingsStore::setValue(platform::settings::mySqlUser(), a.user);
+        platform::SecretProtector::setValue(platform::settings::mySqlPassword(), a.password);
+        // The start path always uses the program's own database name.
+        s.databaseName = QStringLiteral("NamaDatabase");
+        if (db::ConnectionPtr admin = db::openServer(bench::serverAddress())) {
+            admin->execute(QStringLiteral("DROP DATABASE IF EXISTS NamaDatabase"));
+            admin->execute(QStringLiteral("CREATE DATABASE NamaDatabase"));
+        }
+        c = db::openServer(bench::serverAddress(s.databaseName));
+        if (c)
+            core::kirimPerintah(c, core::perintahBuatTabel(c->engine()));
+    } else {
+        s.databaseName = s.programFolder + QStringLiteral("/DataSiswa.mdb");
+        c = bench::makeEmbeddedRegister(s.databaseName, kKunci);
+        const QString before = platform::ProgramFolder::path();
+        platform::ProgramFolder::setOverride(s.programFolder);
+        core::LokasiDatabase() = s.databaseName;
+        core::SimpanLokasiDatabase();
+        platform::ProgramFolder::setOverride(before);
+    }
+    if (c && withAccount)
+        c->execute(QStringLiteral("INSERT INTO MASTERUSER (Nama, Password, Siswa, Pengaturan) VALUES ('Admin', '', "
+                                  "'True', 'True')"));
+    // This process's own settings again.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, g_dir->filePath(QStringLiteral("config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(g_dir->filePath(QStringLiteral("data"))));
+    return s;
+}
+
+// The program's own start, as main() runs it, until its first window is on screen.
+int startOurs(const QString& programFolder, char** argv, int argc)
+{
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    platform::setUpApplication();
+    platform::QtMessageBox messageBox;
+    platform::MessageBox::setService(&messageBox);
+    platform::ProgramFolder::setOverride(programFolder);
+    core::ui::Main();
+    QWidget* shown = shell::ui::frmLogin::instance();
+    if (!shown)
+        shown = shell::ui::FrmUtama::instance();
+    QCoreApplication::processEvents();
+    std::printf("%lld %s\n", nowNs(), shown ? qPrintable(shown->objectName()) : "none");
+    std::fflush(stdout);
+    platform::MessageBox::setService(nullptr);
+    return 0;
+}
+
+// A bare Qt program: opens the same database once and shows one window.
+int startBare(int engine, const QString& database, char** argv, int argc)
+{
+    QApplication app(argc, argv);
+    std::unique_ptr<BareHandle> h;
+    if (engine == Server)
+        h = std::make_unique<BareServer>(database);
+    else
+        h = std::make_unique<BareFile>(database);
+    // One window of the login window's kinds of controls, placed plainly.
+    QWidget window;
+    window.resize(458, 179);
+    auto* nameLabel = new QLabel(QStringLiteral("User Name"), &window);
+    nameLabel->setGeometry(32, 40, 89, 25);
+    auto* passwordLabel = new QLabel(QStringLiteral("Password"), &window);
+    passwordLabel->setGeometry(32, 72, 81, 25);
+    auto* name = new QComboBox(&window);
+    name->setEditable(true);
+    name->addItems(h->select(QStringLiteral("SELECT Nama FROM MASTERUSER"), {}).empty() ? QStringList()
+                                                                                       : QStringList{QStringLiteral("Admin")});
+    name->setGeometry(128, 32, 185, 28);
+    auto* password = new QLineEdit(&window);
+    password->setEchoMode(QLineEdit::Password);
+    password->setGeometry(128, 72, 185, 27);
+    (new QPushButton(QStringLiteral("Login"), &window))->setGeometry(128, 120, 81, 25);
+    (new QPushButton(QStringLiteral("Batal"), &window))->setGeometry(224, 120, 81, 25);
+    window.show();
+    QCoreApplication::processEvents();
+    std::printf("%lld bare\n", nowNs());
+    std::fflush(stdout);
+    return 0;
+}
+
+// One start in a child process: milliseconds from the start of the process to its first window.
+double timeStart(const QStringList& arguments, const StartSetup& s, QString* what)
+{
+    QProcess child;
+    child.setProcessEnvironment(environmentFor(s));
+    const long long t0 = nowNs();
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    child.waitForFinished(60000);
+    const QStringList out = QString::fromUtf8(child.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+    if (out.size() < 2)
+        return -1;
+    if (what)
+        *what = out.at(1);
+    return double(out.at(0).toLongLong() - t0) / 1e6;
+}
+
+void BM_Mulai(benchmark::State& state)
+{
+    const int engine = int(state.range(0));
+    const bool withAccount = state.range(1) != 0;
+    if (!g_register[engine].ready) {
+        state.SkipWithError("no register");
+        return;
+    }
+    const StartSetup s = setupStart(engine, withAccount);
+    const QStringList ours{QStringLiteral("--start-ours"), s.programFolder};
+    const QStringList bare{QStringLiteral("--start-bare"), QString::number(engine), s.databaseName};
+    const std::string name =
+        nama(withAccount ? "start to the login window" : "start to the main window (no accounts)", engine);
+    QString what;
+    // A first start stores the regional values; the ones measured are the starts after it.
+    timeStart(ours, s, &what);
+    for (auto _ : state) {
+        for (int i = 0; i < kStarts; ++i) {
+            const double b = timeStart(bare, s, nullptr);
+            const double o = timeStart(ours, s, &what);
+            bench::addSamples(name, 1.2, b, o);
+        }
+    }
+    state.SetLabel(what.toStdString());
+    if (engine == Server)
+        bench::dropServerDatabase(QStringLiteral("NamaDatabase"));
+}
+
+void siapkan()
+{
+    g_dir = new QTemporaryDir;
+    // This process's own settings and program folder, apart from the user's.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(g_dir->filePath(QStringLiteral("config"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(g_dir->filePath(QStringLiteral("data"))));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, g_dir->filePath(QStringLiteral("config")));
+    platform::ProgramFolder::setOverride(g_dir->filePath(QStringLiteral("program")));
+    QDir().mkpath(g_dir->filePath(QStringLiteral("program")));
+    platform::LocaleInfo::setCountryOverride(QStringLiteral("Indonesia"));
+    core::ui::IsiVariabelGlobal();
+
+    Register& file = g_register[Embedded];
+    file.name = QDir(g_dir->path()).filePath(QStringLiteral("windows.mdb"));
+    std::fprintf(stderr, "Making a register of %d students on the embedded file...\n", kSiswa);
+    {
+        db::ConnectionPtr c = bench::makeEmbeddedRegister(file.name, kKunci);
+        bench::fillStudents(*c, 0, kSiswa);
+    }
+    file.bare = std::make_unique<BareFile>(file.name);
+    file.ready = true;
+
+    if (!bench::serverAvailable())
+        return;
+    Register& server = g_register[Server];
+    server.name = bench::makeServerDatabase();
+    if (server.name.isEmpty())
+        return;
+    std::fprintf(stderr, "Making a register of %d students on the test server...\n", kSiswa);
+    {
+        db::ConnectionPtr c = db::openServer(bench::serverAddress(server.name));
+        bench::fillStudents(*c, 0, kSiswa);
+    }
+    server.bare = std::make_unique<BareServer>(server.name);
+    server.ready = true;
+}
+
+void bereskan()
+{
+    tutupSemua();
+    core::KoneksiDatabase() = db::notOpenConnection();
+    core::KoneksiServer() = db::notOpenConnection();
+    for (Register& r : g_register)
+        r.bare.reset();
+    bench::dropServerDatabase(g_register[Server].name);
+    delete g_dir;
+}
+
+} // namespace
+
+BENCHMARK(BM_Mulai)->Unit(benchmark::kMillisecond)->Iterations(1)->Args({Embedded, 1})->Args({Embedded, 0})
+    ->Args({Server, 1})->Args({Server, 0});
+BENCHMARK(BM_BukaDaftarSiswa)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Arg(Embedded)->Arg(Server);
+BENCHMARK(BM_BukaDialogInput)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Arg(Embedded)->Arg(Server);
+BENCHMARK(BM_SimpanSiswa)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Arg(Embedded)->Arg(Server);
+BENCHMARK(BM_BukaPengaturan)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Arg(Embedded)->Arg(Server);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && std::string(argv[1]) == "--start-ours")
+        return startOurs(QString::fromLocal8Bit(argv[2]), argv, 1);
+    if (argc == 4 && std::string(argv[1]) == "--start-bare")
+        return startBare(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]), argv, 1);
+
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    platform::setUpApplication();
+    benchmark::Initialize(&argc, argv);
+    siapkan();
+    benchmark::RunSpecifiedBenchmarks();
+    bench::printSummary();
+    bereskan();
+    benchmark::Shutdown();
+    return 0;
+}
