@@ -41,6 +41,8 @@ private slots:
     void transaksi();
     void forEachBerhentiDanBolehBersarang();
     void kolomTabel();
+    void barisMengalirDanBersarang();
+    void sibukDilaporkanDanDiulang();
 
     void portHarusBilanganUtuh_data();
     void portHarusBilanganUtuh();
@@ -230,6 +232,84 @@ void TestDatabase::kolomTabel()
     const db::Result empty = c().query(QStringLiteral("SELECT Kode, Catatan FROM MASTERCATATAN"));
     QVERIFY(empty.ok());
     QCOMPARE(empty.columns, (QStringList{QStringLiteral("Kode"), QStringLiteral("Catatan")}));
+}
+
+void TestDatabase::barisMengalirDanBersarang()
+{
+    // Many rows, read as they come; a statement run half way reads on from where it was.
+    {
+        db::Transaction t(c());
+        for (int i = 0; i < 3000; ++i)
+            QVERIFY(c().execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS, A_Bahasa) VALUES (?, ?)"),
+                                {db::Value(QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'))),
+                                 db::Value(QString(200, QLatin1Char('b')))})
+                        .ok());
+        QVERIFY(t.commit().ok());
+    }
+    int seen = 0;
+    int inner = 0;
+    const db::Error e = c().forEach(QStringLiteral("SELECT NIS, A_Bahasa FROM MASTERSISWA ORDER BY NIS"), {},
+                                    [&](const db::RowCursor& row) {
+                                        if (row.text(0) != QStringLiteral("%1").arg(seen, 5, 10, QLatin1Char('0')))
+                                            return false;
+                                        ++seen;
+                                        if (seen == 10 || seen == 2000) {
+                                            const db::Result r = c().query(
+                                                QStringLiteral("SELECT count(*) FROM MASTERSISWA WHERE NIS < ?"),
+                                                {row.value(0)});
+                                            inner += r.rows.at(0).at(0).text().toInt();
+                                        }
+                                        return true;
+                                    });
+    QVERIFY(e.ok());
+    QCOMPARE(seen, 3000);
+    QCOMPARE(inner, 9 + 1999);
+    // Stopped early: the next statement runs as usual.
+    int taken = 0;
+    QVERIFY(c().forEach(QStringLiteral("SELECT NIS FROM MASTERSISWA WHERE NIS >= ?"), {db::Value("0")},
+                        [&](const db::RowCursor&) { return ++taken < 5; })
+                .ok());
+    QCOMPARE(taken, 5);
+    QCOMPARE(c().query(QStringLiteral("SELECT count(*) FROM MASTERSISWA")).rows.at(0).at(0).text(),
+             QStringLiteral("3000"));
+}
+
+void TestDatabase::sibukDilaporkanDanDiulang()
+{
+    // Another connection holds the row: the write waits its limit, then fails as busy, and writes nothing.
+    QVERIFY(c().execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS, A_Agama) VALUES ('1', 'a')")).ok());
+    const db::ServerTimeLimits before = db::serverTimeLimits();
+    db::setServerTimeLimits({2, 2}); // a lock is waited for a second on the server
+    db::ConnectionPtr other = m_db->open();
+    db::setServerTimeLimits(before);
+    QVERIFY(other);
+    QVERIFY(c().begin().ok());
+    QVERIFY(c().execute(QStringLiteral("UPDATE MASTERSISWA SET A_Agama = 'b' WHERE NIS = '1'")).ok());
+
+    const int retriesBefore = db::busyRetries();
+    int runs = 0;
+    QElapsedTimer timer;
+    timer.start();
+    const db::Error e = db::retryWhileBusy([&] {
+        ++runs;
+        db::Transaction t(*other);
+        if (!t.beginError().ok())
+            return t.beginError();
+        const db::Error w = other->execute(QStringLiteral("UPDATE MASTERSISWA SET A_Agama = 'c' WHERE NIS = '1'"));
+        return w.ok() ? t.commit() : w;
+    }, 2);
+    QVERIFY2(e.is(db::ErrorKind::Busy), qPrintable(e.message));
+    QCOMPARE(runs, 2);
+    QCOMPARE(db::busyRetries(), retriesBefore + 1);
+    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(c().commit().ok());
+    QCOMPARE(other->query(QStringLiteral("SELECT A_Agama FROM MASTERSISWA WHERE NIS = '1'")).rows.at(0).at(0).text(),
+             QStringLiteral("b"));
+
+    // Once the other one is done, the same write goes through.
+    QVERIFY(db::retryWhileBusy([&] {
+                return other->execute(QStringLiteral("UPDATE MASTERSISWA SET A_Agama = 'c' WHERE NIS = '1'"));
+            }).ok());
 }
 
 void TestDatabase::portHarusBilanganUtuh_data()

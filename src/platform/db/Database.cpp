@@ -1,5 +1,11 @@
 #include "platform/db/Database.h"
 
+#include <QRandomGenerator>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace db {
 
 int Result::columnIndex(const QString& name) const
@@ -75,6 +81,28 @@ private:
 };
 
 } // namespace
+
+namespace {
+std::atomic<int> g_busyRetries{0};
+}
+
+Error retryWhileBusy(const std::function<Error()>& body, int attempts)
+{
+    Error e;
+    for (int attempt = 1;; ++attempt) {
+        e = body();
+        if (!e.is(ErrorKind::Busy) || attempt >= attempts)
+            return e;
+        ++g_busyRetries;
+        // The other side finishes meanwhile; a random pause keeps two that collided from colliding again.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 * attempt + QRandomGenerator::global()->bounded(30)));
+    }
+}
+
+int busyRetries()
+{
+    return g_busyRetries.load();
+}
 
 ConnectionPtr notOpenConnection()
 {

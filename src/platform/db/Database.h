@@ -10,8 +10,10 @@
 
 namespace db {
 
-// What went wrong, in the kinds callers react to.
-enum class ErrorKind { None, NotOpen, TableMissing, DuplicateKey, ValueTooLong, Other };
+// What went wrong, in the kinds callers react to. Busy: another connection held
+// what this one needed for longer than the engine waits (a lock, a deadlock the
+// server broke); nothing of the statement was written.
+enum class ErrorKind { None, NotOpen, TableMissing, DuplicateKey, ValueTooLong, Busy, Other };
 
 struct Error
 {
@@ -112,6 +114,14 @@ protected:
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;
+
+// Runs a whole transaction (begin to commit, inside body) again while the
+// database answers Busy, up to `attempts` times with a short pause between;
+// returns the last result. Busy after the last attempt is a failure for the
+// caller to report, never a success.
+Error retryWhileBusy(const std::function<Error()>& body, int attempts = 3);
+// How many times retryWhileBusy ran a body again in this process.
+int busyRetries();
 
 // A connection that is not open: every statement fails with NotOpen.
 ConnectionPtr notOpenConnection();

@@ -14,6 +14,7 @@ namespace db {
 namespace {
 
 constexpr int kCachedStatements = 64;
+constexpr int kBusyTimeoutMs = 5000;
 
 Error errorFrom(sqlite3* handle, int rc)
 {
@@ -26,6 +27,13 @@ Error errorFrom(sqlite3* handle, int rc)
         break;
     case SQLITE_CONSTRAINT_CHECK: // the only checks of the schema are the length limits
         kind = ErrorKind::ValueTooLong;
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_BUSY_RECOVERY:
+    case SQLITE_BUSY_SNAPSHOT:
+    case SQLITE_LOCKED:
+    case SQLITE_LOCKED_SHAREDCACHE:
+        kind = ErrorKind::Busy;
         break;
     default:
         if (message.startsWith(QLatin1String("no such table")))
@@ -223,6 +231,9 @@ ConnectionPtr openHandle(const QString& path, const QByteArray& keyBytes, int fl
     if (rc != SQLITE_OK)
         return fail(handle, rc);
     sqlite3_extended_result_codes(handle, 1);
+    // Another workstation writing the same file holds it for a moment: wait that long, from the first
+    // read on, and then fail as busy rather than at once.
+    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
 
     rc = sqlite3_key(handle, keyBytes.constData(), int(keyBytes.size()));
     if (rc != SQLITE_OK)
@@ -234,7 +245,6 @@ ConnectionPtr openHandle(const QString& path, const QByteArray& keyBytes, int fl
     rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         return fail(handle, sqlite3_extended_errcode(handle));
-    sqlite3_busy_timeout(handle, 5000);
     if (error)
         *error = Error{};
     return std::make_shared<EmbeddedConnection>(handle);

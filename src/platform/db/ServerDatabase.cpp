@@ -4,6 +4,8 @@
 #include <QSet>
 
 #include <cstring>
+#include <deque>
+#include <optional>
 #include <vector>
 
 #include <errmsg.h>
@@ -22,6 +24,9 @@ constexpr unsigned long kFirstBuffer = 1024; // a 250-character value in utf8mb4
 const char kSessionMode[] =
     "SET SESSION sql_mode = "
     "'ANSI_QUOTES,PIPES_AS_CONCAT,NO_BACKSLASH_ESCAPES,STRICT_ALL_TABLES,NO_ENGINE_SUBSTITUTION'";
+// A row another workstation is writing is waited for this long (seconds), well
+// within the read limit, and then the statement fails as busy; a deadlock fails at once.
+constexpr unsigned kLockWaitSeconds = 10;
 
 constexpr unsigned kMySqlCheckViolated = 3819; // the same failed check as reported by MySQL servers
 
@@ -41,6 +46,9 @@ ErrorKind kindOf(unsigned code)
     case CR_SERVER_GONE_ERROR:
     case CR_SERVER_LOST:
         return ErrorKind::NotOpen;
+    case ER_LOCK_DEADLOCK:     // the server undid the whole transaction
+    case ER_LOCK_WAIT_TIMEOUT: // the statement waited its limit for a lock another held
+        return ErrorKind::Busy;
     default:
         return ErrorKind::Other;
     }
@@ -64,6 +72,18 @@ std::vector<bool> numericColumns(const MYSQL_FIELD* fields, unsigned count)
         numbers[i] = IS_NUM(fields[i].type);
     return numbers;
 }
+
+// A row kept in memory: the rest of a result read ahead so that another statement could run.
+class KeptCursor : public RowCursor
+{
+public:
+    std::vector<std::optional<QString>> values;
+    int columnCount() const override { return int(values.size()); }
+    bool isNull(int column) const override { return !values[std::size_t(column)].has_value(); }
+    QString text(int column) const override { return values[std::size_t(column)].value_or(QString()); }
+    bool isNumber(int column) const override { return shape && shape->isNumber(column); }
+    const RowCursor* shape = nullptr; // the result's own cursor, which knows its columns' kinds
+};
 
 // A row of the text protocol.
 class TextCursor : public RowCursor
@@ -183,8 +203,16 @@ public:
     }
 
     Error begin() override { return query(QStringLiteral("START TRANSACTION"), {}).error; }
-    Error commit() override { return checked(mysql_commit(m_db) == 0); }
-    Error rollback() override { return checked(mysql_rollback(m_db) == 0); }
+    Error commit() override
+    {
+        drainLive();
+        return checked(mysql_commit(m_db) == 0);
+    }
+    Error rollback() override
+    {
+        drainLive();
+        return checked(mysql_rollback(m_db) == 0);
+    }
 
 protected:
     QString columnListStatement(const QString& table) const override
@@ -217,10 +245,71 @@ private:
         return e;
     }
 
+    // Rows are handed out as they arrive from the server, not gathered first: a
+    // large result is never held twice. The wire carries one result at a time, so
+    // a statement run while rows are being handed out (from the callback) first
+    // reads the rest of that result into memory; the hand-out then goes on from there.
+    struct Live
+    {
+        std::function<bool(RowCursor&)> next; // reads the next row from the wire into the cursor
+        RowCursor* cursor = nullptr;
+        std::deque<std::vector<std::optional<QString>>> kept;
+        bool drained = false;
+        Error error;
+    };
+
+    void drainLive()
+    {
+        Live* live = m_live;
+        if (!live)
+            return;
+        m_live = nullptr;
+        while (live->next(*live->cursor)) {
+            std::vector<std::optional<QString>> row;
+            row.reserve(std::size_t(live->cursor->columnCount()));
+            for (int c = 0; c < live->cursor->columnCount(); ++c)
+                row.push_back(live->cursor->isNull(c) ? std::nullopt : std::optional<QString>(live->cursor->text(c)));
+            live->kept.push_back(std::move(row));
+        }
+        live->drained = true;
+    }
+
+    // Hands the rows to fn as they come; next() returns false at the end (or on an error it records).
+    Error handOut(Live& live, const std::function<bool(const RowCursor&)>& fn, bool& stopped)
+    {
+        Live* outer = m_live;
+        m_live = &live;
+        KeptCursor kept;
+        kept.shape = live.cursor;
+        stopped = false;
+        for (;;) {
+            const RowCursor* row = nullptr;
+            if (!live.drained) {
+                if (!live.next(*live.cursor))
+                    break;
+                row = live.cursor;
+            } else {
+                if (live.kept.empty())
+                    break;
+                kept.values = std::move(live.kept.front());
+                live.kept.pop_front();
+                row = &kept;
+            }
+            if (fn && !fn(*row)) {
+                stopped = true;
+                break;
+            }
+        }
+        if (m_live == &live)
+            m_live = outer;
+        return live.error;
+    }
+
     Error run(const QString& sql, const Params& params, const std::function<bool(const RowCursor&)>& fn)
     {
         if (m_lost)
             return notOpen();
+        drainLive();
         m_lastColumns.clear();
         m_lastAffected = 0;
         return noteLoss(params.empty() ? runText(sql, fn) : runPrepared(sql, params, fn));
@@ -232,8 +321,7 @@ private:
         const QByteArray text = sql.toUtf8();
         if (mysql_real_query(m_db, text.constData(), text.size()) != 0)
             return errorOf(m_db);
-        // The rows are kept by the client, so statements can run while they are handed out.
-        MYSQL_RES* res = mysql_store_result(m_db);
+        MYSQL_RES* res = mysql_use_result(m_db);
         if (!res) {
             if (mysql_field_count(m_db) != 0)
                 return errorOf(m_db);
@@ -242,16 +330,30 @@ private:
         }
         const unsigned count = mysql_num_fields(res);
         const MYSQL_FIELD* fields = mysql_fetch_fields(res);
+        QStringList columns;
         for (unsigned i = 0; i < count; ++i)
-            m_lastColumns << QString::fromUtf8(fields[i].name, qsizetype(fields[i].name_length));
+            columns << QString::fromUtf8(fields[i].name, qsizetype(fields[i].name_length));
+        m_lastColumns = columns;
+
         TextCursor cursor{int(count), numericColumns(fields, count)};
-        while (MYSQL_ROW row = mysql_fetch_row(res)) {
-            cursor.set(row, mysql_fetch_lengths(res));
-            if (fn && !fn(cursor))
-                break;
-        }
+        Live live;
+        live.cursor = &cursor;
+        live.next = [this, res, &live](RowCursor& c) {
+            MYSQL_ROW row = mysql_fetch_row(res);
+            if (!row) {
+                if (mysql_errno(m_db) != 0)
+                    live.error = errorOf(m_db);
+                return false;
+            }
+            static_cast<TextCursor&>(c).set(row, mysql_fetch_lengths(res));
+            return true;
+        };
+        bool stopped = false;
+        const Error e = handOut(live, fn, stopped);
+        // Freeing an unbuffered result reads and drops the rows not taken.
         mysql_free_result(res);
-        return Error{};
+        m_lastColumns = columns;
+        return e;
     }
 
     Error runPrepared(const QString& sql, const Params& params, const std::function<bool(const RowCursor&)>& fn)
@@ -323,29 +425,46 @@ private:
         }
         const unsigned count = mysql_num_fields(meta);
         const MYSQL_FIELD* fields = mysql_fetch_fields(meta);
+        QStringList columns;
         for (unsigned i = 0; i < count; ++i)
-            m_lastColumns << QString::fromUtf8(fields[i].name, qsizetype(fields[i].name_length));
+            columns << QString::fromUtf8(fields[i].name, qsizetype(fields[i].name_length));
         std::vector<bool> numbers = numericColumns(fields, count);
         mysql_free_result(meta);
+        m_lastColumns = columns;
 
         BoundCursor cursor{count, std::move(numbers)};
-        if (mysql_stmt_store_result(stmt) != 0 || mysql_stmt_bind_result(stmt, cursor.binds()) != 0)
+        if (mysql_stmt_bind_result(stmt, cursor.binds()) != 0)
             return errorOf(stmt);
-        for (;;) {
+        Live live;
+        live.cursor = &cursor;
+        live.next = [stmt, &live](RowCursor& c) {
             const int rc = mysql_stmt_fetch(stmt);
             if (rc == MYSQL_NO_DATA)
-                return Error{};
-            if (rc != 0 && rc != MYSQL_DATA_TRUNCATED)
-                return errorOf(stmt);
-            if (!cursor.fetchLongValues(stmt))
-                return errorOf(stmt);
-            if (fn && !fn(cursor))
-                return Error{};
+                return false;
+            if (rc != 0 && rc != MYSQL_DATA_TRUNCATED) {
+                live.error = errorOf(stmt);
+                return false;
+            }
+            if (!static_cast<BoundCursor&>(c).fetchLongValues(stmt)) {
+                live.error = errorOf(stmt);
+                return false;
+            }
+            return true;
+        };
+        bool stopped = false;
+        const Error e = handOut(live, fn, stopped);
+        if (stopped && !live.drained) {
+            // The rows not taken are read off the wire before the next statement.
+            while (mysql_stmt_fetch(stmt) == 0) {
+            }
         }
+        m_lastColumns = columns;
+        return e;
     }
 
     MYSQL* m_db;
     bool m_lost = false;
+    Live* m_live = nullptr;
     QHash<QString, MYSQL_STMT*> m_cache;
     QSet<MYSQL_STMT*> m_busy;
     QStringList m_lastColumns;
@@ -419,10 +538,14 @@ ConnectionPtr openServer(const ServerAddress& address, Error* error)
         mysql_close(handle);
         return fail(e);
     }
-    if (mysql_real_query(handle, kSessionMode, std::strlen(kSessionMode)) != 0) {
-        const Error e = errorOf(handle);
-        mysql_close(handle);
-        return fail(e);
+    const QByteArray lockWait = QByteArrayLiteral("SET SESSION innodb_lock_wait_timeout = ") +
+                                QByteArray::number(qMin(kLockWaitSeconds, qMax(1u, g_timeLimits.readWrite / 2)));
+    for (const QByteArray& setting : {QByteArray(kSessionMode), lockWait}) {
+        if (mysql_real_query(handle, setting.constData(), static_cast<unsigned long>(setting.size())) != 0) {
+            const Error e = errorOf(handle);
+            mysql_close(handle);
+            return fail(e);
+        }
     }
     if (error)
         *error = Error{};
