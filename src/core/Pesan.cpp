@@ -33,4 +33,15 @@ void tampilkanIsianTerlaluPanjang()
                                platform::MessageBox::Ok, platform::MessageBox::Ok);
 }
 
+QString pesanDatabaseSibuk()
+{
+    return QStringLiteral("Database sedang dipakai komputer lain, tidak ada data yang diubah. Silakan diulangi.");
+}
+
+void tampilkanDatabaseSibuk()
+{
+    platform::MessageBox::show(pesanDatabaseSibuk(), QString(), platform::MessageBox::Warning,
+                               platform::MessageBox::Ok, platform::MessageBox::Ok);
+}
+
 } // namespace core

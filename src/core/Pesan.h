@@ -17,4 +17,10 @@ QString pesanIsianTerlaluPanjang();
 // Shows it: OK only, warning icon, empty title.
 void tampilkanIsianTerlaluPanjang();
 
+// The one message for a write refused because another workstation held the
+// database too long (it was tried again first); nothing was changed.
+QString pesanDatabaseSibuk();
+// Shows it: OK only, warning icon, empty title.
+void tampilkanDatabaseSibuk();
+
 } // namespace core

@@ -1,5 +1,6 @@
 #include "students/HapusSiswa.h"
 
+#include "core/Pesan.h"
 #include "platform/MessageBox.h"
 
 namespace students {
@@ -37,15 +38,25 @@ QString laporanHapus(const BarisSiswa& baris)
            QStringLiteral("Telah berhasil dihapus");
 }
 
-bool hapusDariDatabase(db::Connection& connection, const QString& nis)
+HasilHapus hapusDariDatabase(db::Connection& connection, const QString& nis)
 {
-    db::Transaction transaksi(connection);
-    if (!transaksi.beginError().ok())
-        return false;
-    const db::Result r = connection.query(QStringLiteral("DELETE FROM MASTERSISWA WHERE NIS = ?"), {db::Value(nis)});
-    if (!r.ok() || r.affected < 1)
-        return false;
-    return transaksi.commit().ok();
+    bool ada = true;
+    const db::Error e = db::retryWhileBusy([&] {
+        db::Transaction transaksi(connection);
+        if (!transaksi.beginError().ok())
+            return transaksi.beginError();
+        const db::Result r =
+            connection.query(QStringLiteral("DELETE FROM MASTERSISWA WHERE NIS = ?"), {db::Value(nis)});
+        if (!r.ok())
+            return r.error;
+        ada = r.affected >= 1;
+        return ada ? transaksi.commit() : db::Error{};
+    });
+    if (e.is(db::ErrorKind::Busy))
+        return HasilHapus::Sibuk;
+    if (!e.ok())
+        return HasilHapus::Gagal;
+    return ada ? HasilHapus::Terhapus : HasilHapus::TidakAda;
 }
 
 bool HapusSiswa(db::Connection& connection, const BarisSiswa& baris)
@@ -55,8 +66,16 @@ bool HapusSiswa(db::Connection& connection, const BarisSiswa& baris)
     const QString laporan = laporanHapus(baris);
     if (!tanya(pertama) || !tanya(pertanyaanHapusKedua()))
         return false;
-    if (!hapusDariDatabase(connection, baris.teks[0]))
+    switch (hapusDariDatabase(connection, baris.teks[0])) {
+    case HasilHapus::Terhapus:
+        break;
+    case HasilHapus::Sibuk:
+        core::tampilkanDatabaseSibuk();
         return false;
+    case HasilHapus::TidakAda:
+    case HasilHapus::Gagal:
+        return false;
+    }
     platform::MessageBox::show(laporan, QString(), platform::MessageBox::Information, platform::MessageBox::Ok);
     return true;
 }

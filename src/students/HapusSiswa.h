@@ -12,11 +12,13 @@ QString pertanyaanHapusPertama(const BarisSiswa& baris);
 QString pertanyaanHapusKedua();
 QString laporanHapus(const BarisSiswa& baris);
 
-// True when a row of that NIS was deleted.
-bool hapusDariDatabase(db::Connection& connection, const QString& nis);
+enum class HasilHapus { Terhapus, TidakAda, Sibuk, Gagal };
+// Deletes the row of that NIS in one transaction, tried again while the database is busy.
+HasilHapus hapusDariDatabase(db::Connection& connection, const QString& nis);
 
 // Both questions (Yes, No; No the default), the deletion, then the report. True
-// when the student was deleted and its list row should go.
+// when the student was deleted and its list row should go. A database busy
+// through every attempt is reported; nothing was deleted.
 bool HapusSiswa(db::Connection& connection, const BarisSiswa& baris);
 
 } // namespace students

@@ -49,6 +49,14 @@ Penulisan penulisan(db::Connection& connection, const IsianSiswa& nilai)
     return p;
 }
 
+// The outcome of the write: stored, refused as busy after the attempts, or failed otherwise.
+HasilSimpan::Status akhir(const db::Error& e)
+{
+    if (e.ok())
+        return HasilSimpan::Tersimpan;
+    return e.is(db::ErrorKind::Busy) ? HasilSimpan::Sibuk : HasilSimpan::GagalTulis;
+}
+
 } // namespace
 
 IsianSiswa rapikan(const IsianSiswa& isian)
@@ -93,14 +101,16 @@ HasilSimpan simpanSiswaBaru(db::Connection& connection, const IsianSiswa& isian)
     QStringList tanda;
     for (qsizetype i = 0; i < p.kolom.size(); ++i)
         tanda << QStringLiteral("?");
-    db::Transaction transaksi(connection);
-    if (!transaksi.beginError().ok())
-        return h;
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(kTabel, p.kolom.join(QLatin1String(", ")), tanda.join(QLatin1String(", ")));
-    if (!connection.execute(sql, p.nilai).ok() || !transaksi.commit().ok())
-        return h;
-    h.status = HasilSimpan::Tersimpan;
+    const db::Error e = db::retryWhileBusy([&] {
+        db::Transaction transaksi(connection);
+        if (!transaksi.beginError().ok())
+            return transaksi.beginError();
+        const db::Error tulis = connection.execute(sql, p.nilai);
+        return tulis.ok() ? transaksi.commit() : tulis;
+    });
+    h.status = akhir(e);
     return h;
 }
 
@@ -120,18 +130,22 @@ HasilSimpan simpanEditSiswa(db::Connection& connection, const QString& nisTerpil
     db::Params params = p.nilai;
     params.push_back(db::Value(nisTerpilih));
 
-    db::Transaction transaksi(connection);
-    if (!transaksi.beginError().ok())
-        return h;
-    // The row is looked for first: a server may count an update that changes nothing as no row.
-    const db::Result ada =
-        connection.query(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NIS = ?").arg(kTabel), {db::Value(nisTerpilih)});
-    if (!ada.ok() || ada.rows.empty() || ada.rows.front().front().text().toLongLong() != 1)
-        return h;
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE NIS = ?").arg(kTabel, set.join(QLatin1String(", ")));
-    if (!connection.execute(sql, params).ok() || !transaksi.commit().ok())
-        return h;
-    h.status = HasilSimpan::Tersimpan;
+    const db::Error e = db::retryWhileBusy([&] {
+        db::Transaction transaksi(connection);
+        if (!transaksi.beginError().ok())
+            return transaksi.beginError();
+        // The row is looked for first: a server may count an update that changes nothing as no row.
+        const db::Result ada = connection.query(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NIS = ?").arg(kTabel),
+                                                {db::Value(nisTerpilih)});
+        if (!ada.ok())
+            return ada.error;
+        if (ada.rows.empty() || ada.rows.front().front().text().toLongLong() != 1)
+            return db::Error{db::ErrorKind::Other, QStringLiteral("The student is not there")};
+        const db::Error tulis = connection.execute(sql, params);
+        return tulis.ok() ? transaksi.commit() : tulis;
+    });
+    h.status = akhir(e);
     return h;
 }
 

@@ -16,7 +16,8 @@ using IsianSiswa = std::vector<std::optional<QString>>;
 
 struct HasilSimpan
 {
-    enum Status { Tersimpan, NisKosong, TerlaluPanjang, GagalTulis };
+    // Sibuk: another workstation held the database through every attempt; nothing was written.
+    enum Status { Tersimpan, NisKosong, TerlaluPanjang, GagalTulis, Sibuk };
     Status status = GagalTulis;
     int indeks = -1;  // the field at fault, an index of kolomInput()
     IsianSiswa nilai; // the values as stored: trimmed of spaces
@@ -30,7 +31,8 @@ IsianSiswa rapikan(const IsianSiswa& isian);
 // value over 250 characters in field order.
 HasilSimpan periksa(const IsianSiswa& isian);
 
-// One row added, in one transaction; nothing stored unless every value was.
+// One row added, in one transaction; nothing stored unless every value was. A
+// busy database is tried again a few times before the save gives up as Sibuk.
 HasilSimpan simpanSiswaBaru(db::Connection& connection, const IsianSiswa& isian);
 // The row of nisTerpilih rewritten whole, NIS included, in one transaction. A
 // missing row, or an empty nisTerpilih, writes nothing and fails.

@@ -1,6 +1,7 @@
 #include "core/Pesan.h"
 #include "core/Tabel.h"
 #include "core/Teks.h"
+#include "platform/db/EmbeddedDatabase.h"
 #include "students/BacaSiswa.h"
 #include "students/DaftarSiswa.h"
 #include "students/HapusSiswa.h"
@@ -94,6 +95,7 @@ private slots:
     void editMengubahNis();
     void editMenjagaTanggalLahir();
     void editBarisHilang();
+    void sibukTidakMengubahApaPun();
     void tanggalLahirTampil_data();
     void tanggalLahirTampil();
 
@@ -370,6 +372,49 @@ void TestSiswa::editBarisHilang()
     QCOMPARE(simpanEditSiswa(*m_db, QString(), isian).status, HasilSimpan::GagalTulis);
     QCOMPARE(int(m_db->query(QStringLiteral("SELECT NIS FROM MASTERSISWA")).rows.size()), 1);
     QCOMPARE(simpanSiswaBaru(*db::notOpenConnection(), isian).status, HasilSimpan::GagalTulis);
+}
+
+void TestSiswa::sibukTidakMengubahApaPun()
+{
+    // Another workstation holds the database (a student of the same NIS not yet committed) through
+    // every attempt: the save and the delete give up as busy, say so, and change nothing.
+    tambah(*m_db, {{QStringLiteral("NIS"), QStringLiteral("10")}, {QStringLiteral("NISN"), QStringLiteral("asli")}});
+    const int fileWait = db::embeddedBusyTimeout();
+    const db::ServerTimeLimits serverWait = db::serverTimeLimits();
+    db::setEmbeddedBusyTimeout(200);
+    db::setServerTimeLimits({2, 2});
+    db::ConnectionPtr pemegang = m_register->open();
+    db::ConnectionPtr c = m_register->open();
+    db::setEmbeddedBusyTimeout(fileWait);
+    db::setServerTimeLimits(serverWait);
+    QVERIFY(pemegang && c);
+    QVERIFY(pemegang->begin().ok());
+    QVERIFY(pemegang->execute(QStringLiteral("UPDATE MASTERSISWA SET NISN = 'dipegang' WHERE NIS = '10'")).ok());
+    QVERIFY(pemegang->execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS) VALUES ('11')")).ok());
+
+    const int retries = db::busyRetries();
+    QCOMPARE(simpanSiswaBaru(*c, isianDengan({{QStringLiteral("NIS"), QStringLiteral("11")}})).status,
+             HasilSimpan::Sibuk);
+    QCOMPARE(simpanEditSiswa(*c, QStringLiteral("10"), isianDengan({{QStringLiteral("NIS"), QStringLiteral("10")}}))
+                 .status,
+             HasilSimpan::Sibuk);
+    QVERIFY(db::busyRetries() > retries);
+    testing::RecordingMessageBox boxes;
+    boxes.queueAnswer(MessageBox::Yes);
+    boxes.queueAnswer(MessageBox::Yes);
+    BarisSiswa baris;
+    baris.teks[0] = QStringLiteral("10");
+    QVERIFY(!HapusSiswa(*c, baris));
+    QCOMPARE(boxes.shown.size(), 3);
+    QCOMPARE(boxes.shown[2].text, core::pesanDatabaseSibuk());
+    QCOMPARE(boxes.shown[2].icon, MessageBox::Warning);
+
+    QVERIFY(pemegang->rollback().ok());
+    const db::Result r = c->query(QStringLiteral("SELECT NIS, NISN FROM MASTERSISWA"));
+    QCOMPARE(int(r.rows.size()), 1);
+    QCOMPARE(r.rows[0][1].text(), QStringLiteral("asli"));
+    // Free again: the same save goes through.
+    QVERIFY(simpanSiswaBaru(*c, isianDengan({{QStringLiteral("NIS"), QStringLiteral("11")}})).ok());
 }
 
 void TestSiswa::tanggalLahirTampil_data()

@@ -14,7 +14,7 @@ namespace db {
 namespace {
 
 constexpr int kCachedStatements = 64;
-constexpr int kBusyTimeoutMs = 5000;
+int g_busyTimeoutMs = 5000;
 
 Error errorFrom(sqlite3* handle, int rc)
 {
@@ -233,7 +233,7 @@ ConnectionPtr openHandle(const QString& path, const QByteArray& keyBytes, int fl
     sqlite3_extended_result_codes(handle, 1);
     // Another workstation writing the same file holds it for a moment: wait that long, from the first
     // read on, and then fail as busy rather than at once.
-    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+    sqlite3_busy_timeout(handle, g_busyTimeoutMs);
 
     rc = sqlite3_key(handle, keyBytes.constData(), int(keyBytes.size()));
     if (rc != SQLITE_OK)
@@ -251,6 +251,16 @@ ConnectionPtr openHandle(const QString& path, const QByteArray& keyBytes, int fl
 }
 
 } // namespace
+
+int embeddedBusyTimeout()
+{
+    return g_busyTimeoutMs;
+}
+
+void setEmbeddedBusyTimeout(int milliseconds)
+{
+    g_busyTimeoutMs = milliseconds;
+}
 
 ConnectionPtr openEmbedded(const QString& path, const QString& key, Error* error)
 {

@@ -15,4 +15,9 @@ ConnectionPtr openEmbedded(const QString& path, const QString& key, Error* error
 // only by the set-up tool and by tests). Refuses a path that exists already.
 ConnectionPtr createEmbedded(const QString& path, const QString& key, Error* error = nullptr);
 
+// How long (ms) a statement waits for a file that another connection or process
+// is writing before it fails as busy. Tests shorten it; applies to files opened afterwards.
+int embeddedBusyTimeout();
+void setEmbeddedBusyTimeout(int milliseconds);
+
 } // namespace db

@@ -376,6 +376,10 @@ void AaSiswaInput::simpan(bool edit)
                          MessageBox::Ok);
         fokusKe(indeksInput(QStringLiteral("NIS")));
         return;
+    case HasilSimpan::Sibuk:
+        // Nothing was written; the dialog keeps everything typed for another try.
+        core::tampilkanDatabaseSibuk();
+        return;
     case HasilSimpan::Tersimpan:
         break;
     }
