@@ -2,6 +2,8 @@
 
 #include "core/Koneksi.h"
 
+#include <QSet>
+
 namespace core {
 
 namespace {
@@ -275,6 +277,24 @@ QStringList perintahIndeks(db::Engine engine)
     return {QStringLiteral("create index MASTERCATATAN_NIS on MASTERCATATAN (%1)").arg(nis)};
 }
 
+QStringList perintahTambahKolomYangHilang(db::Connection& connection)
+{
+    QStringList out;
+    for (const TabelSkema* t : semuaTabel()) {
+        db::Error error;
+        QSet<QString> ada;
+        for (const QString& c : connection.tableColumns(t->nama, &error))
+            ada.insert(c.toLower());
+        const QString prefix = QStringLiteral("alter table %1 add column ").arg(t->nama);
+        for (const Kolom& k : t->kolom) {
+            if (!error.ok() || !ada.contains(k.nama.toLower()))
+                out << prefix + definisi(connection.engine(), k, false);
+        }
+    }
+    // The indexes come last, once every column is there; each fails when it exists.
+    return out + perintahIndeks(connection.engine());
+}
+
 int kirimPerintah(const db::ConnectionPtr& connection, const QStringList& statements)
 {
     PerintahTabel& perintah = PerintahTabel::instance();
@@ -297,7 +317,9 @@ void BuatTabel()
 void TambahKolom()
 {
     BukaKoneksi();
-    kirimPerintah(KoneksiDatabase(), perintahTambahKolom(KoneksiDatabase()->engine()));
+    // Every window load runs the pass: on a whole register it sends nothing, rather than
+    // some two hundred statements that each fail (each a round trip on the server).
+    kirimPerintah(KoneksiDatabase(), perintahTambahKolomYangHilang(*KoneksiDatabase()));
 }
 
 } // namespace core

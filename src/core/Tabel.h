@@ -49,8 +49,14 @@ QStringList perintahTambahKolom(db::Engine engine);
 // The indexes the register's reads need; the add-column pass ends with them, once
 // every column is there. Each fails, and is skipped, when it exists.
 QStringList perintahIndeks(db::Engine engine);
+// The add-column statements of the columns the connection's tables lack (all of
+// a table's when its columns cannot be listed): the statements for columns that
+// are there would each fail and change nothing. The indexes follow, as in
+// perintahTambahKolom.
+QStringList perintahTambahKolomYangHilang(db::Connection& connection);
 
-// Each reopens the shared connection and sends every statement, skipping the ones that fail.
+// Each reopens the shared connection and sends its statements, skipping the ones that
+// fail; TambahKolom sends only those of the columns the tables lack.
 void BuatTabel();
 void TambahKolom();
 

@@ -115,7 +115,14 @@ void TestTabel::kolomYangHilangDitambahDiAkhir()
     QVERIFY(c->execute(QStringLiteral("CREATE TABLE MASTERSISWA (%1)").arg(defs.join(QStringLiteral(", ")))).ok());
     QVERIFY(c->execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS, A_NamaLengkap) VALUES ('7', 'Budi')")).ok());
 
+    // Only the missing columns are sent (all of a table that is not there yet).
+    const QStringList missing = perintahTambahKolomYangHilang(*c);
+    QCOMPARE(missing.filter(QStringLiteral("MASTERSISWA")),
+             (QStringList{perintahTambahKolom(engine()).filter(QStringLiteral(" MASTERSISWA add column A_Agama ")).value(0),
+                          perintahTambahKolom(engine()).filter(QStringLiteral(" MASTERSISWA add column J_Penghasilan ")).value(0)}));
+    QCOMPARE(missing.size(), 2 + 112 + 6 + 21);
     jalankan();
+    QVERIFY(perintahTambahKolomYangHilang(*KoneksiDatabase()).isEmpty());
     const QStringList expected = older + QStringList{QStringLiteral("A_Agama"), QStringLiteral("J_Penghasilan")};
     QCOMPARE(kolom(QStringLiteral("MASTERSISWA")), expected);
     const db::Result r =
