@@ -42,6 +42,14 @@ bool coba(const QString& driver, const platform::Setting& password)
     return true;
 }
 
+// The first attempt's password: chosen by the last three characters of the path.
+const platform::Setting& passwordPercobaanPertama()
+{
+    const QString akhir = trimBlanks(LokasiDatabase()).right(3).toLower();
+    return akhir == QLatin1String("mdb") ? platform::settings::passwordDatabaseMdb()
+                                         : platform::settings::passwordDatabaseLain();
+}
+
 } // namespace
 
 db::ConnectionPtr& KoneksiDatabase()
@@ -81,14 +89,17 @@ bool BukaKoneksiAccess()
     KoneksiDatabase() = db::notOpenConnection();
     g_percobaan.clear();
 
-    const QString akhir = trimBlanks(LokasiDatabase()).right(3).toLower();
-    const platform::Setting& pertama = akhir == QLatin1String("mdb") ? platform::settings::passwordDatabaseMdb()
-                                                                       : platform::settings::passwordDatabaseLain();
-    if (coba(kDriverBaru, pertama))
+    if (coba(kDriverBaru, passwordPercobaanPertama()))
         return true;
     if (coba(kDriverLama, platform::settings::passwordDatabaseMdb()))
         return true;
     return coba(kDriverLama, platform::settings::passwordDatabaseCadangan());
+}
+
+void siapkanKunciAccess()
+{
+    if (!pakaiServer())
+        db::prepareEmbeddedKey(LokasiDatabase(), platform::SettingsStore::value(passwordPercobaanPertama()));
 }
 
 void BacaLokasiDatabase()

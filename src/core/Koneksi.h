@@ -21,6 +21,10 @@ bool BukaKoneksi();
 // The embedded file at LokasiDatabase, in up to three attempts.
 bool BukaKoneksiAccess();
 
+// Starts deriving the key that the first attempt on LokasiDatabase will use, on a
+// helper thread, so that the start can build its first window meanwhile.
+void siapkanKunciAccess();
+
 // Reads LokasiDatabase from database.ini in the program's folder; never fails.
 void BacaLokasiDatabase();
 // Writes LokasiDatabase to database.ini, replacing the file whole; false when it could not.

@@ -249,6 +249,8 @@ void TestKoneksi::fileDigantiDibukaApaAdanya()
     QVERIFY(testing::makeDatabase(other, QStringLiteral("tamu lembing"), false));
     QVERIFY(testing::makeDatabase(otherKey, QStringLiteral("a school's own key"), true));
     LokasiDatabase() = path;
+    // The key made ready on a helper thread first, as the start does.
+    siapkanKunciAccess();
     for (int i = 0; i < 3; ++i)
         QVERIFY(BukaKoneksiAccess());
     QVERIFY(KoneksiDatabase()->query(QStringLiteral("SELECT count(*) FROM MASTERSISWA")).ok());
@@ -263,6 +265,7 @@ void TestKoneksi::fileDigantiDibukaApaAdanya()
     // Replaced by a file with another key: fails as a wrong key does.
     KoneksiDatabase() = db::notOpenConnection();
     QVERIFY(QFile::remove(path) && QFile::copy(otherKey, path));
+    siapkanKunciAccess();
     QVERIFY(!BukaKoneksiAccess());
 
     // Gone: fails.

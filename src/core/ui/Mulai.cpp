@@ -9,6 +9,8 @@
 #include "shell/AaaaTheme.h"
 #include "shell/ui/frmLogin.h"
 
+#include <memory>
+
 namespace core::ui {
 
 void IsiVariabelGlobal()
@@ -27,11 +29,16 @@ void MulaiAccess()
     BacaLokasiDatabase();
     BuatBackupDatabase();
     BacaLokasiDatabase();
+    // The key is derived on a helper thread while the login window is built; it is
+    // shown only once the connection has opened.
+    siapkanKunciAccess();
+    std::unique_ptr<shell::ui::frmLogin> login = std::make_unique<shell::ui::frmLogin>();
     if (!BukaKoneksi()) {
+        login.reset();
         FrmLokasiDatabase::tampilkan();
         return;
     }
-    shell::ui::frmLogin::tampilkanBaru();
+    shell::ui::frmLogin::tampilkanBaru(login.release());
 }
 
 void Main()

@@ -6,6 +6,8 @@
 #include <QMutex>
 #include <QSet>
 
+#include <future>
+
 #include <openssl/evp.h>
 #include <sqlite3.h>
 
@@ -183,26 +185,42 @@ constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;
 constexpr int kKdfRounds = 64000;
 
-QByteArray rawKeyFor(const QByteArray& passphrase, const QByteArray& salt)
+QByteArray deriveRawKey(const QByteArray& passphrase, const QByteArray& salt)
 {
-    static QMutex mutex;
-    static QHash<QByteArray, QByteArray> derived;
-    const QByteArray id = salt + passphrase;
-    {
-        QMutexLocker lock(&mutex);
-        if (auto it = derived.constFind(id); it != derived.constEnd())
-            return it.value();
-    }
     QByteArray key(kKeyBytes, '\0');
     if (PKCS5_PBKDF2_HMAC_SHA1(passphrase.constData(), int(passphrase.size()),
                                reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()), kKdfRounds,
                                kKeyBytes, reinterpret_cast<unsigned char*>(key.data())) != 1)
         return QByteArray();
     // The cipher's raw-key form with an explicit salt: x'<key><salt>' in hex.
-    const QByteArray spec = "x'" + key.toHex() + salt.toHex() + "'";
-    QMutexLocker lock(&mutex);
-    derived.insert(id, spec);
-    return spec;
+    return "x'" + key.toHex() + salt.toHex() + "'";
+}
+
+// The keys derived or being derived, by salt and passphrase.
+QMutex g_keyMutex;
+QHash<QByteArray, std::shared_future<QByteArray>> g_keys;
+
+std::shared_future<QByteArray> keyFor(const QByteArray& passphrase, const QByteArray& salt, bool onHelperThread)
+{
+    const QByteArray id = salt + passphrase;
+    QMutexLocker lock(&g_keyMutex);
+    if (auto it = g_keys.constFind(id); it != g_keys.constEnd())
+        return it.value();
+    std::shared_future<QByteArray> key =
+        std::async(onHelperThread ? std::launch::async : std::launch::deferred, deriveRawKey, passphrase, salt)
+            .share();
+    g_keys.insert(id, key);
+    return key;
+}
+
+QByteArray rawKeyFor(const QByteArray& passphrase, const QByteArray& salt)
+{
+    const QByteArray key = keyFor(passphrase, salt, false).get();
+    if (key.isEmpty()) {
+        QMutexLocker lock(&g_keyMutex);
+        g_keys.remove(salt + passphrase); // a failed derivation is tried again next time
+    }
+    return key;
 }
 
 // The salt of an existing file; empty when it is shorter than a salt.
@@ -251,6 +269,13 @@ ConnectionPtr openHandle(const QString& path, const QByteArray& keyBytes, int fl
 }
 
 } // namespace
+
+void prepareEmbeddedKey(const QString& path, const QString& key)
+{
+    const QByteArray salt = saltOf(path);
+    if (!salt.isEmpty())
+        keyFor(key.toUtf8(), salt, true);
+}
 
 int embeddedBusyTimeout()
 {

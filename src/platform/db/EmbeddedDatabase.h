@@ -11,6 +11,10 @@ namespace db {
 // is kept in memory for the run, so a second opening of the same file is quick.
 ConnectionPtr openEmbedded(const QString& path, const QString& key, Error* error = nullptr);
 
+// Starts deriving the key of an existing file for a passphrase on a helper
+// thread, so that the openEmbedded that follows finds it ready (or waits for it).
+void prepareEmbeddedKey(const QString& path, const QString& key);
+
 // Makes a new keyed database without tables, its header already on disk (used
 // only by the set-up tool and by tests). Refuses a path that exists already.
 ConnectionPtr createEmbedded(const QString& path, const QString& key, Error* error = nullptr);

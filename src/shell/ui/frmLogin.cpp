@@ -115,13 +115,13 @@ frmLogin* frmLogin::instance()
     return g_login;
 }
 
-frmLogin* frmLogin::tampilkanBaru()
+frmLogin* frmLogin::tampilkanBaru(frmLogin* dibuat)
 {
     if (g_login) {
         g_login->close();
         g_login = nullptr;
     }
-    auto* login = new frmLogin;
+    auto* login = dibuat ? dibuat : new frmLogin;
     g_login = login;
     login->muat();
     if (login->m_tanpaLogin) {

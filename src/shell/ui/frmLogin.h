@@ -25,8 +25,9 @@ public:
 
     // The loaded login window, or nullptr.
     static frmLogin* instance();
-    // Closes a login window that is loaded and shows a new one (its load runs afresh).
-    static frmLogin* tampilkanBaru();
+    // Closes a login window that is loaded and shows a new one (its load runs afresh);
+    // `dibuat` is a window built for it beforehand and not yet loaded.
+    static frmLogin* tampilkanBaru(frmLogin* dibuat = nullptr);
 
     void AturSKIN();
     void TampilkanUserName();
