@@ -129,8 +129,7 @@ inline db::ServerAddress serverAddress(const QString& database = QString())
 // A database of its own on the test server, with the register's tables; dropped again by dropServerDatabase.
 inline QString makeServerDatabase()
 {
-    const QString name =
-        QStringLiteral("register_bench_%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
+    const QString name = QStringLiteral("register_bench_%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
     db::ConnectionPtr admin = db::openServer(serverAddress());
     if (!admin || !admin->execute(QStringLiteral("CREATE DATABASE `%1`").arg(name)).ok())
         return QString();

@@ -171,8 +171,7 @@ std::function<void()> bareSelect(int engine, const students::Kueri& k)
 bool pakai(benchmark::State& state, int engine)
 {
     if (!g_register[engine].ours) {
-        state.SkipWithError(engine == Server ? "no test server: REGISTER_TEST_MYSQL_HOST is not set"
-                                             : "no register");
+        state.SkipWithError(engine == Server ? "no test server: REGISTER_TEST_MYSQL_HOST is not set" : "no register");
         return false;
     }
     core::KoneksiDatabase() = g_register[engine].ours;

@@ -331,8 +331,7 @@ void pakaiUntukProgram(int engine)
 bool pakai(benchmark::State& state, int engine)
 {
     if (!g_register[engine].ready) {
-        state.SkipWithError(engine == Server ? "no test server: REGISTER_TEST_MYSQL_HOST is not set"
-                                             : "no register");
+        state.SkipWithError(engine == Server ? "no test server: REGISTER_TEST_MYSQL_HOST is not set" : "no register");
         return false;
     }
     pakaiUntukProgram(engine);
@@ -524,12 +523,12 @@ void BM_BukaPengaturan(benchmark::State& state)
             auto* w = new QWidget;
             w->resize(1000, 600);
             auto* grid = new QGridLayout(w);
-            const Rows judul =
-                h.select(QStringLiteral("SELECT Nilai01 FROM Pengaturan WHERE Jenis = ?"), {QStringLiteral("TitleBar")});
+            const Rows judul = h.select(QStringLiteral("SELECT Nilai01 FROM Pengaturan WHERE Jenis = ?"),
+                                        {QStringLiteral("TitleBar")});
             grid->addWidget(new QLineEdit(judul.empty() ? QString() : judul.front().value(0), w), 0, 0);
-            const Rows header = h.select(
-                QStringLiteral("SELECT Nilai01, Nilai02, Nilai03, Nilai04 FROM Pengaturan WHERE Jenis = ?"),
-                {QStringLiteral("Header")});
+            const Rows header =
+                h.select(QStringLiteral("SELECT Nilai01, Nilai02, Nilai03, Nilai04 FROM Pengaturan WHERE Jenis = ?"),
+                         {QStringLiteral("Header")});
             for (int i = 0; i < 4; ++i)
                 grid->addWidget(new QLineEdit(header.empty() ? QString() : header.front().value(i), w), 1 + i, 0);
             auto* users = new QTreeWidget(w);
@@ -578,8 +577,9 @@ QProcessEnvironment environmentFor(const StartSetup& s)
 StartSetup setupStart(int engine, bool withAccount)
 {
     StartSetup s;
-    const QString base = QDir(g_dir->path())
-                             .filePath(QStringLiteral("start-%1-%2").arg(QLatin1String(engineName(engine))).arg(withAccount ? 1 : 0));
+    const QString base =
+        QDir(g_dir->path())
+            .filePath(QStringLiteral("start-%1-%2").arg(QLatin1String(engineName(engine))).arg(withAccount ? 1 : 0));
     s.programFolder = base + QStringLiteral("/program");
     s.configHome = base + QStringLiteral("/config");
     s.dataHome = base + QStringLiteral("/data");
@@ -663,8 +663,9 @@ int startBare(int engine, const QString& database, char** argv, int argc)
     passwordLabel->setGeometry(32, 72, 81, 25);
     auto* name = new QComboBox(&window);
     name->setEditable(true);
-    name->addItems(h->select(QStringLiteral("SELECT Nama FROM MASTERUSER"), {}).empty() ? QStringList()
-                                                                                       : QStringList{QStringLiteral("Admin")});
+    name->addItems(h->select(QStringLiteral("SELECT Nama FROM MASTERUSER"), {}).empty()
+                       ? QStringList()
+                       : QStringList{QStringLiteral("Admin")});
     name->setGeometry(128, 32, 185, 28);
     auto* password = new QLineEdit(&window);
     password->setEchoMode(QLineEdit::Password);
@@ -772,8 +773,13 @@ void bereskan()
 
 } // namespace
 
-BENCHMARK(BM_Mulai)->Unit(benchmark::kMillisecond)->Iterations(1)->Args({Embedded, 1})->Args({Embedded, 0})
-    ->Args({Server, 1})->Args({Server, 0});
+BENCHMARK(BM_Mulai)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Args({Embedded, 1})
+    ->Args({Embedded, 0})
+    ->Args({Server, 1})
+    ->Args({Server, 0});
 BENCHMARK(BM_BukaDaftarSiswa)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Arg(Embedded)->Arg(Server);
 BENCHMARK(BM_BukaDialogInput)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Arg(Embedded)->Arg(Server);
 BENCHMARK(BM_SimpanSiswa)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Arg(Embedded)->Arg(Server);

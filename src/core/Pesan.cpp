@@ -40,8 +40,8 @@ QString pesanDatabaseSibuk()
 
 void tampilkanDatabaseSibuk()
 {
-    platform::MessageBox::show(pesanDatabaseSibuk(), QString(), platform::MessageBox::Warning,
-                               platform::MessageBox::Ok, platform::MessageBox::Ok);
+    platform::MessageBox::show(pesanDatabaseSibuk(), QString(), platform::MessageBox::Warning, platform::MessageBox::Ok,
+                               platform::MessageBox::Ok);
 }
 
 } // namespace core

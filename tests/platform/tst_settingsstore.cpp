@@ -24,9 +24,9 @@ private slots:
 private:
     QString file() const
     {
-        return m_env->path(QStringLiteral("config/%1/%2.ini")
-                               .arg(platform::SettingsStore::organisationName(),
-                                    platform::SettingsStore::applicationName()));
+        return m_env->path(
+            QStringLiteral("config/%1/%2.ini")
+                .arg(platform::SettingsStore::organisationName(), platform::SettingsStore::applicationName()));
     }
     static int mode(const QString& path)
     {
@@ -64,7 +64,8 @@ void TestSettingsStore::berkasLamaDitutupSaatMulai()
     platform::SettingsStore::makeFilePrivate();
     QCOMPARE(mode(file()), 0600);
     QCOMPARE(mode(folder), 0700);
-    QCOMPARE(platform::SettingsStore::value(platform::settings::passwordDatabaseMdb()), QStringLiteral("kunci sekolah"));
+    QCOMPARE(platform::SettingsStore::value(platform::settings::passwordDatabaseMdb()),
+             QStringLiteral("kunci sekolah"));
 
     // Nothing is made where there was nothing.
     QVERIFY(QFile::remove(file()));

@@ -29,10 +29,10 @@ using namespace students;
 
 namespace {
 
-constexpr int kSimpan = 250;    // new students per workstation
-constexpr int kEditSendiri = 80; // of its own, edited
+constexpr int kSimpan = 250;      // new students per workstation
+constexpr int kEditSendiri = 80;  // of its own, edited
 constexpr int kEditTetangga = 20; // of the next workstation's, edited as well (the next one edits them too)
-constexpr int kHapusDari = 200; // its own from here on are deleted: 50 of them
+constexpr int kHapusDari = 200;   // its own from here on are deleted: 50 of them
 const QString kNisSama = QStringLiteral("SAMA");
 const QString kKunci = QStringLiteral("kunci beban");
 
@@ -157,8 +157,8 @@ int workstation(const QString& engine, const QString& database, int diri, int ju
         out(QStringLiteral("D %1 %2 %3")
                 .arg(nis, dihapus ? QStringLiteral("ok") : QStringLiteral("tidak"),
                      akhir.endsWith(QLatin1String("Telah berhasil dihapus")) ? QStringLiteral("laporan")
-                     : akhir.isEmpty()                                        ? QStringLiteral("-")
-                                                                              : QStringLiteral("sibuk")));
+                     : akhir.isEmpty()                                       ? QStringLiteral("-")
+                                                                             : QStringLiteral("sibuk")));
     }
     out(QStringLiteral("R %1").arg(db::busyRetries()));
     return 0;
@@ -217,9 +217,9 @@ void TestBeban::jalankan(db::Engine engine, int jumlah)
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::SeparateChannels);
         p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--workstation"), engine == db::Engine::Server ? QStringLiteral("server")
-                                                                                : QStringLiteral("embedded"),
-                  database, QString::number(w), QString::number(jumlah), sync.path()});
+                 {QStringLiteral("--workstation"),
+                  engine == db::Engine::Server ? QStringLiteral("server") : QStringLiteral("embedded"), database,
+                  QString::number(w), QString::number(jumlah), sync.path()});
         proses.push_back(std::move(p));
     }
     QStringList baris;
@@ -234,15 +234,15 @@ void TestBeban::jalankan(db::Engine engine, int jumlah)
         }
         baris << QString::fromUtf8(p->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
-                 qPrintable(QString::fromUtf8(p->readAllStandardError()) + baris.filter(QStringLiteral("X ")).join(
-                                                                               QLatin1Char(' '))));
+                 qPrintable(QString::fromUtf8(p->readAllStandardError()) +
+                            baris.filter(QStringLiteral("X ")).join(QLatin1Char(' '))));
     }
     QVERIFY2(selesai, "a workstation did not finish in time");
     const double detik = double(timer.elapsed()) / 1000.0;
 
     // What the workstations report.
-    QHash<QString, int> simpanOk;       // NIS -> version saved
-    QHash<QString, QSet<int>> editOk;   // NIS -> versions written by edits reported done
+    QHash<QString, int> simpanOk;     // NIS -> version saved
+    QHash<QString, QSet<int>> editOk; // NIS -> versions written by edits reported done
     QSet<QString> hapusOk;
     int simpan = 0, simpanDitolakGanda = 0, simpanSibuk = 0, simpanGagal = 0;
     int edit = 0, editSibuk = 0, editGagal = 0;
@@ -288,8 +288,7 @@ void TestBeban::jalankan(db::Engine engine, int jumlah)
     }
 
     // What the register holds.
-    db::ConnectionPtr baca =
-        engine == db::Engine::Server ? server->open() : db::openEmbedded(database, kKunci);
+    db::ConnectionPtr baca = engine == db::Engine::Server ? server->open() : db::openEmbedded(database, kKunci);
     QVERIFY(baca);
     const QStringList kolom = namaKolomSiswa();
     const db::Result r = baca->query(QStringLiteral("SELECT %1 FROM MASTERSISWA").arg(kolom.join(QLatin1String(", "))));

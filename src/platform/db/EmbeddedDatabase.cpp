@@ -207,8 +207,7 @@ std::shared_future<QByteArray> keyFor(const QByteArray& passphrase, const QByteA
     if (auto it = g_keys.constFind(id); it != g_keys.constEnd())
         return it.value();
     std::shared_future<QByteArray> key =
-        std::async(onHelperThread ? std::launch::async : std::launch::deferred, deriveRawKey, passphrase, salt)
-            .share();
+        std::async(onHelperThread ? std::launch::async : std::launch::deferred, deriveRawKey, passphrase, salt).share();
     g_keys.insert(id, key);
     return key;
 }
