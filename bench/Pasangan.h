@@ -2,8 +2,10 @@
 
 // Our work against the bare work it stands on, measured in turns (bare, ours,
 // bare, ours, ...) so that a busy machine weighs on both alike; the figures
-// are the medians and their ratio. And the memory a piece of work takes, in a
-// process of its own.
+// are the medians of all samples and their ratio. And the memory a piece of
+// work takes, in a process of its own, and the test server's address.
+
+#include "platform/db/ServerDatabase.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -24,9 +26,9 @@ namespace pasangan {
 struct Angka
 {
     std::string nama;
-    double bareMs = 0;
-    double oursMs = 0;
-    double batas = 0;
+    double batas = 0; // 0: no target
+    std::vector<double> bare;
+    std::vector<double> ours;
 };
 
 inline std::vector<Angka>& semua()
@@ -37,12 +39,35 @@ inline std::vector<Angka>& semua()
 
 inline double median(std::vector<double> v)
 {
+    if (v.empty())
+        return 0;
     std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+inline Angka& angka(const std::string& nama, double batas)
+{
+    auto& daftar = semua();
+    const auto sama = std::find_if(daftar.begin(), daftar.end(), [&nama](const Angka& x) { return x.nama == nama; });
+    if (sama != daftar.end())
+        return *sama;
+    daftar.push_back(Angka{nama, batas, {}, {}});
+    return daftar.back();
+}
+
+// Samples measured elsewhere (in processes of their own, say) for the same summary.
+inline void tambah(const std::string& nama, double batas, double bareMs, double oursMs)
+{
+    Angka& a = angka(nama, batas);
+    a.bare.push_back(bareMs);
+    a.ours.push_back(oursMs);
 }
 
 // Each iteration runs bare once and ours once, each after the untimed preparation
-// when there is one; the library decides how many iterations.
+// when there is one; the library decides how many iterations. Every sample of
+// every call (the library calls a benchmark more than once while it settles the
+// count, and once per repetition) goes into the summary's medians.
 inline void ukur(benchmark::State& state, const std::string& nama, double batas, const std::function<void()>& bare,
                  const std::function<void()>& ours, const std::function<void()>& siapkan = {})
 {
@@ -59,25 +84,42 @@ inline void ukur(benchmark::State& state, const std::string& nama, double batas,
         b.push_back(timed(bare));
         o.push_back(timed(ours));
     }
-    const Angka a{nama, median(b), median(o), batas};
-    state.counters["bare_ms"] = a.bareMs;
-    state.counters["ours_ms"] = a.oursMs;
-    state.counters["ratio"] = a.oursMs / a.bareMs;
-    // The library calls a benchmark more than once while it settles the count: the last call counts.
-    auto& daftar = semua();
-    const auto sama = std::find_if(daftar.begin(), daftar.end(), [&nama](const Angka& x) { return x.nama == nama; });
-    if (sama != daftar.end())
-        *sama = a;
-    else
-        daftar.push_back(a);
+    Angka& a = angka(nama, batas);
+    a.bare.insert(a.bare.end(), b.begin(), b.end());
+    a.ours.insert(a.ours.end(), o.begin(), o.end());
+    state.counters["bare_ms"] = median(b);
+    state.counters["ours_ms"] = median(o);
+    state.counters["ratio"] = median(o) / median(b);
 }
 
+// The medians of all samples of each figure, their ratio and the target.
 inline void cetak()
 {
-    std::printf("\n");
-    for (const Angka& a : semua())
-        std::printf("%-34s ours %9.3f ms, bare %9.3f ms: %.2fx (at most %.1fx)\n", a.nama.c_str(), a.oursMs, a.bareMs,
-                    a.oursMs / a.bareMs, a.batas);
+    std::printf("\n%-46s %10s %10s %7s %9s %6s\n", "figure", "ours ms", "bare ms", "ratio", "target", "n");
+    for (const Angka& a : semua()) {
+        const double bareMs = median(a.bare);
+        const double oursMs = median(a.ours);
+        char target[24] = "-";
+        if (a.batas > 0)
+            std::snprintf(target, sizeof target, "<= %.1fx", a.batas);
+        std::printf("%-46s %10.3f %10.3f %6.2fx %9s %6zu\n", a.nama.c_str(), oursMs, bareMs,
+                    bareMs > 0 ? oursMs / bareMs : 0.0, target, a.ours.size());
+    }
+}
+
+// The test server that scripts/test-db-server starts, when its address is set
+// (REGISTER_TEST_MYSQL_HOST, _PORT, _USER, _PASSWORD).
+inline bool adaServerUji()
+{
+    return !qEnvironmentVariableIsEmpty("REGISTER_TEST_MYSQL_HOST");
+}
+
+inline db::ServerAddress alamatServerUji(const QString& database = QString())
+{
+    return db::ServerAddress{qEnvironmentVariable("REGISTER_TEST_MYSQL_HOST"),
+                             qEnvironmentVariable("REGISTER_TEST_MYSQL_PORT"),
+                             qEnvironmentVariable("REGISTER_TEST_MYSQL_USER"),
+                             qEnvironmentVariable("REGISTER_TEST_MYSQL_PASSWORD"), database};
 }
 
 // A line of /proc/self/status in KB ("VmRSS", "VmHWM"); -1 when absent.

@@ -236,14 +236,6 @@ QTemporaryDir* g_dir = nullptr;
 QString g_buku;
 std::vector<Mesin> g_mesin;
 
-db::ServerAddress alamatServer(const QString& database)
-{
-    return db::ServerAddress{qEnvironmentVariable("REGISTER_TEST_MYSQL_HOST"),
-                             qEnvironmentVariable("REGISTER_TEST_MYSQL_PORT"),
-                             qEnvironmentVariable("REGISTER_TEST_MYSQL_USER"),
-                             qEnvironmentVariable("REGISTER_TEST_MYSQL_PASSWORD"), database};
-}
-
 void siapkanMesin()
 {
     {
@@ -257,17 +249,17 @@ void siapkanMesin()
         c = db::openEmbedded(path, kKunci);
         g_mesin.push_back({"embedded", c, std::make_unique<BareEmbedded>(path), QString()});
     }
-    if (qEnvironmentVariableIsEmpty("REGISTER_TEST_MYSQL_HOST"))
+    if (!pasangan::adaServerUji())
         return;
     const QString name = QStringLiteral("bench_import_%1").arg(QCoreApplication::applicationPid());
-    db::ConnectionPtr admin = db::openServer(alamatServer(QString()));
+    db::ConnectionPtr admin = db::openServer(pasangan::alamatServerUji(QString()));
     if (!admin || !admin->execute(QStringLiteral("CREATE DATABASE %1").arg(name)).ok()) {
         std::fprintf(stderr, "The test server cannot be reached: only the embedded file is measured.\n");
         return;
     }
-    core::kirimPerintah(db::openServer(alamatServer(name)), core::perintahBuatTabel(db::Engine::Server));
-    db::ConnectionPtr c = db::openServer(alamatServer(name));
-    g_mesin.push_back({"server", c, std::make_unique<BareServer>(alamatServer(name)), name});
+    core::kirimPerintah(db::openServer(pasangan::alamatServerUji(name)), core::perintahBuatTabel(db::Engine::Server));
+    db::ConnectionPtr c = db::openServer(pasangan::alamatServerUji(name));
+    g_mesin.push_back({"server", c, std::make_unique<BareServer>(pasangan::alamatServerUji(name)), name});
 }
 
 void kosongkan(db::Connection& c)
@@ -388,7 +380,7 @@ int main(int argc, char** argv)
         m.bare.reset();
         m.connection.reset();
         if (!m.serverDatabase.isEmpty())
-            if (db::ConnectionPtr admin = db::openServer(alamatServer(QString())))
+            if (db::ConnectionPtr admin = db::openServer(pasangan::alamatServerUji(QString())))
                 admin->execute(QStringLiteral("DROP DATABASE %1").arg(m.serverDatabase));
     }
     g_mesin.clear();

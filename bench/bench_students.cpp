@@ -3,7 +3,7 @@
 // embedded file, and on the test server as well when its address is set
 // (REGISTER_TEST_MYSQL_HOST, _PORT, _USER, _PASSWORD). Each pair is measured in
 // turns; the figures are the medians of all samples and their ratio.
-#include "BenchSupport.h"
+#include "RegisterContoh.h"
 
 #include "core/Koneksi.h"
 #include "platform/DocumentOpener.h"
@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <mysql.h>
@@ -26,7 +25,6 @@
 #include <xlsxwriter.h>
 
 #include <cstring>
-#include <fstream>
 
 namespace {
 
@@ -66,7 +64,7 @@ sqlite3* bukaBareFile(const QString& path)
 
 MYSQL* bukaBareServer(const QString& database)
 {
-    const db::ServerAddress a = bench::serverAddress(database);
+    const db::ServerAddress a = pasangan::alamatServerUji(database);
     MYSQL* h = mysql_init(nullptr);
     unsigned protocol = MYSQL_PROTOCOL_TCP;
     mysql_optionsv(h, MYSQL_OPT_PROTOCOL, &protocol);
@@ -193,7 +191,7 @@ void BM_IsiDaftar(benchmark::State& state)
     page.findChild<QAbstractButton*>(QStringLiteral("Semua"))->click();
     const auto bare = bareSelect(engine, students::kueriIsi(page.filter()));
     // The page's own fill: query, rows into the model, the view brought up to date.
-    bench::pairs(state, nama("fill, all 50,000", engine), 1.5, bare, [&page] {
+    pasangan::ukur(state, nama("fill, all 50,000", engine), 1.5, bare, [&page] {
         page.IsiLV1();
         QCoreApplication::processEvents();
     });
@@ -212,7 +210,7 @@ void BM_CariTidakAda(benchmark::State& state)
     page.findChild<QLineEdit*>(QStringLiteral("TxtCari"))->setText(teks);
     // The same search statement, bare.
     const auto bare = bareSelect(engine, students::kueriCari(g_register[engine].ours->engine(), teks));
-    bench::pairs(state, nama("search, no match", engine), 2.0, bare, [&page] {
+    pasangan::ukur(state, nama("search, no match", engine), 2.0, bare, [&page] {
         page.LakukanPencarian();
         QCoreApplication::processEvents();
     });
@@ -276,40 +274,29 @@ void BM_Ekspor(benchmark::State& state)
     OpenNothing opener;
     platform::DocumentOpener::setService(&opener);
     const db::ConnectionPtr connection = g_register[engine].ours;
-    bench::pairs(state, nama("export, 10,000", engine), 1.3, bare,
-                 [&] { benchmark::DoNotOptimize(students::EksporLembarSiswa(*connection, lulus)); });
+    pasangan::ukur(state, nama("export, 10,000", engine), 1.3, bare,
+                   [&] { benchmark::DoNotOptimize(students::EksporLembarSiswa(*connection, lulus)); });
     platform::DocumentOpener::setService(nullptr);
     state.counters["rows"] = double(cells.size());
 }
 
-long statusKb(const char* field)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(in, line)) {
-        if (line.rfind(prefix, 0) == 0)
-            return std::stol(line.substr(prefix.size()));
-    }
-    return -1;
-}
-
 // In a process of its own, so that no earlier work has left memory to reuse:
 // the empty page, then the peak while it fills with all 50,000, and what it holds.
-int memoriAnak(int engine, const QString& name)
+// The argument is "<engine>:<file or server database>".
+int memoriAnak(const QString& argument)
 {
+    const int engine = argument.section(QLatin1Char(':'), 0, 0).toInt();
+    const QString name = argument.section(QLatin1Char(':'), 1);
     core::KoneksiDatabase() =
-        engine == Server ? db::openServer(bench::serverAddress(name)) : db::openEmbedded(name, kKunci);
+        engine == Server ? db::openServer(pasangan::alamatServerUji(name)) : db::openEmbedded(name, kKunci);
     auto* page = new students::ui::AaSiswa;
     page->show();
     QCoreApplication::processEvents();
-    const long empty = statusKb("VmRSS");
-    std::ofstream("/proc/self/clear_refs") << "5"; // the peak counts from here
-    page->findChild<QAbstractButton*>(QStringLiteral("Semua"))->click();
-    QCoreApplication::processEvents();
-    const long peak = statusKb("VmHWM");
-    const long held = statusKb("VmRSS");
-    std::printf("%d %ld %ld\n", page->model()->rowCount(), peak - empty, held - empty);
+    pasangan::ukurMemori([page] {
+        page->findChild<QAbstractButton*>(QStringLiteral("Semua"))->click();
+        QCoreApplication::processEvents();
+        return page->model()->rowCount();
+    });
     delete page;
     core::KoneksiDatabase() = db::notOpenConnection();
     return 0;
@@ -324,19 +311,8 @@ void BM_MemoriDaftar(benchmark::State& state)
         state.SkipWithError("no register");
         return;
     }
-    for (auto _ : state) {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--memori"), QString::number(engine), g_register[engine].name});
-        child.waitForFinished(120000);
-        const QStringList out = QString::fromUtf8(child.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
-        if (out.size() == 3) {
-            state.counters["rows"] = out[0].toDouble();
-            state.counters["peak_above_empty_MB"] = out[1].toDouble() / 1024.0;
-            state.counters["held_above_empty_MB"] = out[2].toDouble() / 1024.0;
-            g_peakMb[engine] = out[1].toDouble() / 1024.0;
-        }
-    }
+    g_peakMb[engine] =
+        pasangan::memoriAnak(state, QString::number(engine) + QLatin1Char(':') + g_register[engine].name);
 }
 
 void siapkan()
@@ -352,7 +328,7 @@ void siapkan()
     file.ours = db::openEmbedded(file.name, kKunci);
     file.bareFile = bukaBareFile(file.name);
 
-    if (!bench::serverAvailable())
+    if (!pasangan::adaServerUji())
         return;
     Register& server = g_register[Server];
     server.name = bench::makeServerDatabase();
@@ -362,10 +338,10 @@ void siapkan()
     }
     std::fprintf(stderr, "Making a register of %d students on the test server...\n", kSiswa);
     {
-        db::ConnectionPtr c = db::openServer(bench::serverAddress(server.name));
+        db::ConnectionPtr c = db::openServer(pasangan::alamatServerUji(server.name));
         bench::fillStudents(*c, 0, kSiswa);
     }
-    server.ours = db::openServer(bench::serverAddress(server.name));
+    server.ours = db::openServer(pasangan::alamatServerUji(server.name));
     server.bareServer = bukaBareServer(server.name);
 }
 
@@ -394,8 +370,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc == 4 && std::string(argv[1]) == "--memori")
-        return memoriAnak(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 3 && std::string(argv[1]) == "--memori")
+        return memoriAnak(QString::fromLocal8Bit(argv[2]));
 
     benchmark::Initialize(&argc, argv);
     siapkan();
@@ -403,7 +379,7 @@ int main(int argc, char** argv)
 
     benchmark::RunSpecifiedBenchmarks();
 
-    bench::printSummary();
+    pasangan::cetak();
     for (int e : {Embedded, Server}) {
         if (g_peakMb[e] >= 0)
             std::printf("%-44s %.1f MB at the peak above the empty page (under 100 MB)\n",

@@ -4,7 +4,7 @@
 // students, opening the input dialog, saving one student with the list's
 // refill, and opening the settings page. On the embedded file, and on the test
 // server as well when its address is set (REGISTER_TEST_MYSQL_HOST and the rest).
-#include "BenchSupport.h"
+#include "RegisterContoh.h"
 
 #include "core/Koneksi.h"
 #include "core/Konstanta.h"
@@ -154,7 +154,7 @@ class BareServer : public BareHandle
 public:
     explicit BareServer(const QString& database)
     {
-        const db::ServerAddress a = bench::serverAddress(database);
+        const db::ServerAddress a = pasangan::alamatServerUji(database);
         m_db = mysql_init(nullptr);
         unsigned protocol = MYSQL_PROTOCOL_TCP;
         mysql_optionsv(m_db, MYSQL_OPT_PROTOCOL, &protocol);
@@ -315,7 +315,7 @@ void pakaiUntukProgram(int engine)
 {
     core::KoneksiDatabase() = db::notOpenConnection();
     if (engine == Server) {
-        const db::ServerAddress a = bench::serverAddress();
+        const db::ServerAddress a = pasangan::alamatServerUji();
         core::konstanta().JenisDatabase = QStringLiteral("mysql");
         core::ServerMySQL() = a.host;
         core::PortMySQL() = a.port;
@@ -371,7 +371,7 @@ void BM_BukaDaftarSiswa(benchmark::State& state)
     BareHandle& h = *g_register[engine].bare;
     const students::Kueri k = students::kueriIsi(students::FilterSiswa());
     int rows = 0;
-    bench::pairs(
+    pasangan::ukur(
         state, nama("open the student list, 20,000", engine), 0,
         [&] {
             auto* list = new BareList;
@@ -386,6 +386,7 @@ void BM_BukaDaftarSiswa(benchmark::State& state)
             rows = page->model()->rowCount();
         },
         [&] {
+            // Before each side: the page not open.
             u->tutupHalaman(u->halaman(QStringLiteral("AaSiswa")));
             tunggu();
         });
@@ -432,7 +433,7 @@ void BM_BukaDialogInput(benchmark::State& state)
     shell::ui::FrmUtama* u = utama();
     auto* page = u->tampilkanHalaman<students::ui::AaSiswa>();
     tunggu();
-    bench::pairs(
+    pasangan::ukur(
         state, nama("open the input dialog", engine), 0,
         [&] {
             // The bare dialog opens on the handle it has; it reads nothing either.
@@ -488,8 +489,7 @@ void BM_SimpanSiswa(benchmark::State& state)
         qobject_cast<QLineEdit*>(d->kontrol(QStringLiteral("NIS")))->setText(QStringLiteral("BARU-OURS"));
         qobject_cast<QLineEdit*>(d->kontrol(QStringLiteral("A_NamaLengkap")))->setText(QStringLiteral("Siswa Baru"));
     };
-    siapkanDialog();
-    bench::pairs(
+    pasangan::ukur(
         state, nama("save one student and refill, 20,000", engine), 0,
         [&] {
             h.execute(begin, {});
@@ -503,8 +503,10 @@ void BM_SimpanSiswa(benchmark::State& state)
             tunggu();
         },
         [&] {
+            // Before each side: neither student there, and the dialog open and filled for ours.
             h.execute(QStringLiteral("DELETE FROM MASTERSISWA WHERE NIS IN ('BARU-BARE', 'BARU-OURS')"), {});
-            siapkanDialog();
+            if (!dialogInput())
+                siapkanDialog();
         });
     tutupSemua();
 }
@@ -516,7 +518,7 @@ void BM_BukaPengaturan(benchmark::State& state)
         return;
     shell::ui::FrmUtama* u = utama();
     BareHandle& h = *g_register[engine].bare;
-    bench::pairs(
+    pasangan::ukur(
         state, nama("open the settings page", engine), 0,
         [&] {
             // The same reads (title bar, header lines, accounts) into plain widgets.
@@ -592,7 +594,7 @@ StartSetup setupStart(int engine, bool withAccount)
     using platform::SettingsStore;
     db::ConnectionPtr c;
     if (engine == Server) {
-        const db::ServerAddress a = bench::serverAddress();
+        const db::ServerAddress a = pasangan::alamatServerUji();
         SettingsStore::setValue(platform::settings::jenisDatabase(), QStringLiteral("mysql"));
         SettingsStore::setValue(platform::settings::mySqlServer(), a.host);
         SettingsStore::setValue(platform::settings::mySqlPort(), a.port);
@@ -600,11 +602,11 @@ StartSetup setupStart(int engine, bool withAccount)
         platform::SecretProtector::setValue(platform::settings::mySqlPassword(), a.password);
         // The start path always uses the program's own database name.
         s.databaseName = QStringLiteral("NamaDatabase");
-        if (db::ConnectionPtr admin = db::openServer(bench::serverAddress())) {
+        if (db::ConnectionPtr admin = db::openServer(pasangan::alamatServerUji())) {
             admin->execute(QStringLiteral("DROP DATABASE IF EXISTS NamaDatabase"));
             admin->execute(QStringLiteral("CREATE DATABASE NamaDatabase"));
         }
-        c = db::openServer(bench::serverAddress(s.databaseName));
+        c = db::openServer(pasangan::alamatServerUji(s.databaseName));
         if (c)
             core::kirimPerintah(c, core::perintahBuatTabel(c->engine()));
     } else {
@@ -715,7 +717,7 @@ void BM_Mulai(benchmark::State& state)
         for (int i = 0; i < kStarts; ++i) {
             const double b = timeStart(bare, s, nullptr);
             const double o = timeStart(ours, s, &what);
-            bench::addSamples(name, 1.2, b, o);
+            pasangan::tambah(name, 1.2, b, o);
         }
     }
     state.SetLabel(what.toStdString());
@@ -745,7 +747,7 @@ void siapkan()
     file.bare = std::make_unique<BareFile>(file.name);
     file.ready = true;
 
-    if (!bench::serverAvailable())
+    if (!pasangan::adaServerUji())
         return;
     Register& server = g_register[Server];
     server.name = bench::makeServerDatabase();
@@ -753,7 +755,7 @@ void siapkan()
         return;
     std::fprintf(stderr, "Making a register of %d students on the test server...\n", kSiswa);
     {
-        db::ConnectionPtr c = db::openServer(bench::serverAddress(server.name));
+        db::ConnectionPtr c = db::openServer(pasangan::alamatServerUji(server.name));
         bench::fillStudents(*c, 0, kSiswa);
     }
     server.bare = std::make_unique<BareServer>(server.name);
@@ -800,7 +802,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     siapkan();
     benchmark::RunSpecifiedBenchmarks();
-    bench::printSummary();
+    pasangan::cetak();
     bereskan();
     benchmark::Shutdown();
     return 0;
