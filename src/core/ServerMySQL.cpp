@@ -118,7 +118,8 @@ bool siapkanServerMySQL()
     BukaKoneksi();
     // The register's four tables first, whole and keyed as on the embedded engine,
     // so that the table script below leaves them as they are.
-    kirimPerintah(KoneksiDatabase(), perintahBuatTabel(db::Engine::Server));
+    kirimPerintah(KoneksiDatabase(),
+                  perintahTabelYangBelumAda(*KoneksiDatabase(), perintahBuatTabel(db::Engine::Server)));
     BuatTabelMySQL();
     TambahKolom();
     return true;

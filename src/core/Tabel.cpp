@@ -2,6 +2,7 @@
 
 #include "core/Koneksi.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 namespace core {
@@ -277,6 +278,35 @@ QStringList perintahIndeks(db::Engine engine)
     return {QStringLiteral("create index MASTERCATATAN_NIS on MASTERCATATAN (%1)").arg(nis)};
 }
 
+QStringList perintahTabelYangBelumAda(db::Connection& connection, const QStringList& statements)
+{
+    const bool server = connection.engine() == db::Engine::Server;
+    QSet<QString> ada;
+    const db::Error e =
+        connection.forEach(server ? QStringLiteral("SHOW TABLES")
+                                  : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"),
+                           {}, [&](const db::RowCursor& row) {
+                               // The server tells names apart by letter case; the embedded engine does not.
+                               ada.insert(server ? row.text(0) : row.text(0).toLower());
+                               return true;
+                           });
+    if (!e.ok())
+        return statements;
+    static const QRegularExpression nama(QStringLiteral("^create table (?:if not exists )?[`\"]?(\\w+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    for (const QString& s : statements) {
+        const QRegularExpressionMatch m = nama.match(s);
+        const QString tabel = m.hasMatch() ? (server ? m.captured(1) : m.captured(1).toLower()) : QString();
+        if (tabel.isEmpty() || !ada.contains(tabel))
+            out << s;
+        // A statement that names a table again (the server's script does) is not sent twice.
+        if (!tabel.isEmpty())
+            ada.insert(tabel);
+    }
+    return out;
+}
+
 QStringList perintahTambahKolomYangHilang(db::Connection& connection)
 {
     QStringList out;
@@ -311,7 +341,8 @@ int kirimPerintah(const db::ConnectionPtr& connection, const QStringList& statem
 void BuatTabel()
 {
     BukaKoneksi();
-    kirimPerintah(KoneksiDatabase(), perintahBuatTabel(KoneksiDatabase()->engine()));
+    kirimPerintah(KoneksiDatabase(),
+                  perintahTabelYangBelumAda(*KoneksiDatabase(), perintahBuatTabel(KoneksiDatabase()->engine())));
 }
 
 void TambahKolom()

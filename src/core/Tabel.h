@@ -49,6 +49,10 @@ QStringList perintahTambahKolom(db::Engine engine);
 // The indexes the register's reads need; the add-column pass ends with them, once
 // every column is there. Each fails, and is skipped, when it exists.
 QStringList perintahIndeks(db::Engine engine);
+// The create-table statements among these whose table the connection does not
+// have (all of them when its tables cannot be listed): the others would fail, or
+// do nothing, and each is a round trip on the server.
+QStringList perintahTabelYangBelumAda(db::Connection& connection, const QStringList& statements);
 // The add-column statements of the columns the connection's tables lack (all of
 // a table's when its columns cannot be listed): the statements for columns that
 // are there would each fail and change nothing. The indexes follow, as in
@@ -56,7 +60,7 @@ QStringList perintahIndeks(db::Engine engine);
 QStringList perintahTambahKolomYangHilang(db::Connection& connection);
 
 // Each reopens the shared connection and sends its statements, skipping the ones that
-// fail; TambahKolom sends only those of the columns the tables lack.
+// fail; only those of the tables and columns the database lacks are sent.
 void BuatTabel();
 void TambahKolom();
 

@@ -1,6 +1,7 @@
 #include "core/TabelMySQL.h"
 
 #include "core/Koneksi.h"
+#include "core/Tabel.h"
 
 namespace core {
 
@@ -51,7 +52,8 @@ const QStringList& perintahTabelMySQL()
 void BuatTabelMySQL()
 {
     const db::ConnectionPtr connection = KoneksiDatabase();
-    for (const QString& s : perintahTabelMySQL())
+    // Tables that are there are left out: each statement would change nothing.
+    for (const QString& s : perintahTabelYangBelumAda(*connection, perintahTabelMySQL()))
         connection->execute(s);
 }
 

@@ -234,6 +234,10 @@ void TestServerMySQL::persiapanKeduaTidakMengubahApaPun()
     QCOMPARE(tabel(), before);
     for (const TabelSkema* t : semuaTabel())
         QCOMPARE(KoneksiDatabase()->tableColumns(t->nama), t->namaKolom());
+    // Nothing is left to create or add, so nothing is sent.
+    QCOMPARE(perintahTabelYangBelumAda(*KoneksiDatabase(), perintahTabelMySQL()), QStringList());
+    QCOMPARE(perintahTabelYangBelumAda(*KoneksiDatabase(), perintahBuatTabel(db::Engine::Server)), QStringList());
+    QCOMPARE(perintahTambahKolomYangHilang(*KoneksiDatabase()), QStringList());
     // Every schema statement fails on a whole register: none changes it.
     QCOMPARE(kirimPerintah(KoneksiDatabase(), perintahBuatTabel(db::Engine::Server)), 0);
     QCOMPARE(kirimPerintah(KoneksiDatabase(), perintahTambahKolom(db::Engine::Server)), 0);

@@ -57,7 +57,10 @@ private:
 void TestTabel::databaseBaru()
 {
     QVERIFY(bare());
+    // A new database lacks every table; once made, none is created again.
+    QCOMPARE(perintahTabelYangBelumAda(*bare(), perintahBuatTabel(engine())), perintahBuatTabel(engine()));
     jalankan();
+    QCOMPARE(perintahTabelYangBelumAda(*KoneksiDatabase(), perintahBuatTabel(engine())), QStringList());
     QCOMPARE(KoneksiDatabase()->engine(), engine());
     QCOMPARE(perintahTambahKolom(engine()).size(), 112 + 81 + 6 + 21 + 1);
     for (const TabelSkema* t : semuaTabel())
