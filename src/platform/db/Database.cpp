@@ -45,8 +45,13 @@ QStringList Connection::tableColumns(const QString& table, Error* error)
 {
     const Result r = query(columnListStatement(table));
     QStringList names;
-    for (const auto& row : r.rows)
-        names << row.at(std::size_t(columnNameIndex())).text();
+    if (columnNameIndex() < 0) {
+        if (r.ok())
+            names = r.columns; // the statement's own result columns are the table's
+    } else {
+        for (const auto& row : r.rows)
+            names << row.at(std::size_t(columnNameIndex())).text();
+    }
     Error e = r.error;
     if (e.ok() && names.isEmpty())
         e = Error{ErrorKind::TableMissing, QStringLiteral("no such table: %1").arg(table)};

@@ -108,7 +108,8 @@ protected:
     virtual QStringList lastColumns() const = 0;
     virtual qint64 lastAffected() const = 0;
     // The engine's statement listing a table's columns, and which of its result
-    // columns holds the column name.
+    // columns holds the column name (-1: the statement's result columns are the
+    // table's own, in their order).
     virtual QString columnListStatement(const QString& table) const = 0;
     virtual int columnNameIndex() const = 0;
 };

@@ -218,11 +218,13 @@ protected:
     QString columnListStatement(const QString& table) const override
     {
         // The server resolves the name as it does in every statement (its letter case included).
+        // An empty result of the table itself names its columns; reading the server's
+        // catalogue (SHOW COLUMNS) takes several times as long, and saves ask it every time.
         QString quoted = table;
         quoted.replace(QLatin1Char('`'), QLatin1String("``"));
-        return QStringLiteral("SHOW COLUMNS FROM `%1`").arg(quoted);
+        return QStringLiteral("SELECT * FROM `%1` LIMIT 0").arg(quoted);
     }
-    int columnNameIndex() const override { return 0; }
+    int columnNameIndex() const override { return -1; }
     QStringList lastColumns() const override { return m_lastColumns; }
     qint64 lastAffected() const override { return m_lastAffected; }
 
@@ -538,14 +540,13 @@ ConnectionPtr openServer(const ServerAddress& address, Error* error)
         mysql_close(handle);
         return fail(e);
     }
-    const QByteArray lockWait = QByteArrayLiteral("SET SESSION innodb_lock_wait_timeout = ") +
-                                QByteArray::number(qMin(kLockWaitSeconds, qMax(1u, g_timeLimits.readWrite / 2)));
-    for (const QByteArray& setting : {QByteArray(kSessionMode), lockWait}) {
-        if (mysql_real_query(handle, setting.constData(), static_cast<unsigned long>(setting.size())) != 0) {
-            const Error e = errorOf(handle);
-            mysql_close(handle);
-            return fail(e);
-        }
+    // Both settings in one statement: one round trip on every connection.
+    const QByteArray session = QByteArray(kSessionMode) + ", innodb_lock_wait_timeout = " +
+                               QByteArray::number(qMin(kLockWaitSeconds, qMax(1u, g_timeLimits.readWrite / 2)));
+    if (mysql_real_query(handle, session.constData(), static_cast<unsigned long>(session.size())) != 0) {
+        const Error e = errorOf(handle);
+        mysql_close(handle);
+        return fail(e);
     }
     if (error)
         *error = Error{};
