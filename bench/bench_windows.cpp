@@ -53,7 +53,7 @@
 namespace {
 
 constexpr int kSiswa = 20000;
-constexpr int kStarts = 15; // start-ups measured per side
+constexpr int kStarts = 30; // start-ups measured per side
 // The default key of a name ending in mdb: the register opens as the program opens it.
 const QString kKunci = QStringLiteral("tamu lembing");
 
