@@ -4,8 +4,6 @@
 #include "core/Konstanta.h"
 #include "core/ui/FrmLokasiDatabase.h"
 #include "core/ui/MulaiMySQL.h"
-#include "platform/ProgramFolder.h"
-#include "platform/ui/PicturePreload.h"
 #include "shell/AaaaTheme.h"
 #include "shell/ui/frmLogin.h"
 
@@ -43,8 +41,6 @@ void MulaiAccess()
 
 void Main()
 {
-    // The home page's picture is read while the database key is derived.
-    platform::preloadPicture(platform::ProgramFolder::filePath(QStringLiteral("wallpaper.jpg")));
     IsiVariabelGlobal();
     if (pakaiServer())
         MulaiMySQL();

@@ -4,7 +4,6 @@
 #include "core/Konstanta.h"
 #include "core/ModFungsi.h"
 #include "platform/ProgramFolder.h"
-#include "platform/ui/PicturePreload.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Ribbon.h"
@@ -101,9 +100,7 @@ void FrmMuka::MenampilkanTitleBar()
 void FrmMuka::AturBackground()
 {
     // A missing or unreadable picture leaves the page's own background showing.
-    const QString path = platform::ProgramFolder::filePath(QStringLiteral("wallpaper.jpg"));
-    const QImage preloaded = platform::takePreloadedPicture(path);
-    QPixmap wallpaper = preloaded.isNull() ? QPixmap(path) : QPixmap::fromImage(preloaded);
+    QPixmap wallpaper(platform::ProgramFolder::filePath(QStringLiteral("wallpaper.jpg")));
     m_image1->setPixmap(wallpaper);
     m_image1->setVisible(!wallpaper.isNull());
 }
