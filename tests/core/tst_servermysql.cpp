@@ -234,10 +234,10 @@ void TestServerMySQL::persiapanKeduaTidakMengubahApaPun()
     QCOMPARE(tabel(), before);
     for (const TabelSkema* t : semuaTabel())
         QCOMPARE(KoneksiDatabase()->tableColumns(t->nama), t->namaKolom());
-    // Nothing is left to create or add, so nothing is sent.
+    // Nothing is left to create or add, so nothing is sent but the index, which fails.
     QCOMPARE(perintahTabelYangBelumAda(*KoneksiDatabase(), perintahTabelMySQL()), QStringList());
     QCOMPARE(perintahTabelYangBelumAda(*KoneksiDatabase(), perintahBuatTabel(db::Engine::Server)), QStringList());
-    QCOMPARE(perintahTambahKolomYangHilang(*KoneksiDatabase()), QStringList());
+    QCOMPARE(perintahTambahKolomYangHilang(*KoneksiDatabase()), perintahIndeks(db::Engine::Server));
     // Every schema statement fails on a whole register: none changes it.
     QCOMPARE(kirimPerintah(KoneksiDatabase(), perintahBuatTabel(db::Engine::Server)), 0);
     QCOMPARE(kirimPerintah(KoneksiDatabase(), perintahTambahKolom(db::Engine::Server)), 0);

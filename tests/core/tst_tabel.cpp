@@ -123,9 +123,10 @@ void TestTabel::kolomYangHilangDitambahDiAkhir()
     QCOMPARE(missing.filter(QStringLiteral("MASTERSISWA")),
              (QStringList{perintahTambahKolom(engine()).filter(QStringLiteral(" MASTERSISWA add column A_Agama ")).value(0),
                           perintahTambahKolom(engine()).filter(QStringLiteral(" MASTERSISWA add column J_Penghasilan ")).value(0)}));
-    QCOMPARE(missing.size(), 2 + 112 + 6 + 21);
+    QCOMPARE(missing.size(), 2 + 112 + 6 + 21 + perintahIndeks(engine()).size());
     jalankan();
-    QVERIFY(perintahTambahKolomYangHilang(*KoneksiDatabase()).isEmpty());
+    // Only the indexes are sent again; each fails and changes nothing.
+    QCOMPARE(perintahTambahKolomYangHilang(*KoneksiDatabase()), perintahIndeks(engine()));
     const QStringList expected = older + QStringList{QStringLiteral("A_Agama"), QStringLiteral("J_Penghasilan")};
     QCOMPARE(kolom(QStringLiteral("MASTERSISWA")), expected);
     const db::Result r =
