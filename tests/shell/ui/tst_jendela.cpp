@@ -16,6 +16,7 @@
 #include "shell/ui/FrmUKeluar.h"
 #include "shell/ui/FrmUtama.h"
 #include "shell/ui/frmLogin.h"
+#include "support/Artifacts.h"
 #include "support/Doubles.h"
 #include "support/Fixtures.h"
 #include "support/GuiDoubles.h"
@@ -194,6 +195,7 @@ void TestJendela::mulaiTanpaAkun()
                                        QStringLiteral("pengaturan")}));
     QCOMPARE(core::KoneksiDatabase()->tableColumns(QStringLiteral("MASTERSISWA")).size(), 81);
     QCOMPARE(activePage(), QStringLiteral("FrmMuka"));
+    testing::saveWindowPicture(FrmUtama::instance(), QStringLiteral("FrmUtama"));
 }
 
 void TestJendela::mulaiDenganAkun()
@@ -205,6 +207,7 @@ void TestJendela::mulaiDenganAkun()
     QVERIFY(login);
     QVERIFY(!FrmUtama::instance());
     auto* nama = login->findChild<QComboBox*>(QStringLiteral("TxtNama"));
+    testing::saveWindowPicture(login, QStringLiteral("frmLogin"));
     QCOMPARE(nama->count(), 2);
     QCOMPARE(nama->currentText(), QStringLiteral("Tamu")); // the last row
 }
