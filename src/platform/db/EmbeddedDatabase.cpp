@@ -1,10 +1,11 @@
 #include "platform/db/EmbeddedDatabase.h"
 
+#include "platform/db/StatementCache.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QSet>
 
 #include <future>
 
@@ -16,6 +17,12 @@ namespace db {
 namespace {
 
 constexpr int kCachedStatements = 64;
+
+void finalizeStatement(sqlite3_stmt* statement)
+{
+    sqlite3_finalize(statement);
+}
+
 int g_busyTimeoutMs = 5000;
 
 Error errorFrom(sqlite3* handle, int rc)
@@ -74,8 +81,7 @@ public:
     explicit EmbeddedConnection(sqlite3* handle) : m_db(handle) {}
     ~EmbeddedConnection() override
     {
-        for (auto* s : std::as_const(m_cache))
-            sqlite3_finalize(s);
+        m_cache.reset();
         sqlite3_close_v2(m_db);
     }
 
@@ -106,32 +112,26 @@ protected:
 private:
     Error run(const QString& sql, const Params& params, const std::function<bool(const RowCursor&)>& fn)
     {
-        sqlite3_stmt* stmt = nullptr;
-        bool cached = false;
-        if (auto it = m_cache.find(sql); it != m_cache.end() && !m_busy.contains(it.value())) {
-            stmt = it.value();
-            cached = true;
-        } else {
+        sqlite3_stmt* stmt = m_cache->acquire(sql);
+        bool cached = stmt != nullptr;
+        if (!stmt) {
             const QByteArray text = sql.toUtf8();
             const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr);
             if (rc != SQLITE_OK) {
                 sqlite3_finalize(stmt);
                 return errorFrom(m_db, rc);
             }
-            if (stmt && !m_cache.contains(sql) && m_cache.size() < kCachedStatements) {
-                m_cache.insert(sql, stmt);
-                cached = true;
-            }
+            cached = stmt && m_cache->adopt(sql, stmt);
         }
         if (!stmt) // an empty statement
             return Error{};
 
-        m_busy.insert(stmt);
         Error error = step(stmt, params, fn);
-        m_busy.remove(stmt);
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
-        if (!cached)
+        if (cached)
+            m_cache->release(sql);
+        else
             sqlite3_finalize(stmt);
         return error;
     }
@@ -171,8 +171,8 @@ private:
     }
 
     sqlite3* m_db;
-    QHash<QString, sqlite3_stmt*> m_cache;
-    QSet<sqlite3_stmt*> m_busy;
+    std::unique_ptr<StatementCache<sqlite3_stmt, finalizeStatement>> m_cache =
+        std::make_unique<StatementCache<sqlite3_stmt, finalizeStatement>>(kCachedStatements);
     QStringList m_lastColumns;
 };
 

@@ -1,7 +1,8 @@
 #include "platform/db/ServerDatabase.h"
 
+#include "platform/db/StatementCache.h"
+
 #include <QHash>
-#include <QSet>
 
 #include <cstring>
 #include <deque>
@@ -17,6 +18,11 @@ namespace db {
 namespace {
 
 constexpr int kCachedStatements = 64;
+
+void closeStatement(MYSQL_STMT* statement)
+{
+    mysql_stmt_close(statement);
+}
 constexpr unsigned long kFirstBuffer = 1024; // a 250-character value in utf8mb4 fits; longer ones are fetched again
 
 // The embedded engine's reading of a statement: "x" names a column, || joins
@@ -189,8 +195,7 @@ public:
     explicit ServerConnection(MYSQL* handle) : m_db(handle) {}
     ~ServerConnection() override
     {
-        for (auto* s : std::as_const(m_cache))
-            mysql_stmt_close(s);
+        m_cache.reset();
         mysql_close(m_db);
     }
 
@@ -360,12 +365,9 @@ private:
 
     Error runPrepared(const QString& sql, const Params& params, const std::function<bool(const RowCursor&)>& fn)
     {
-        MYSQL_STMT* stmt = nullptr;
-        bool cached = false;
-        if (auto it = m_cache.find(sql); it != m_cache.end() && !m_busy.contains(it.value())) {
-            stmt = it.value();
-            cached = true;
-        } else {
+        MYSQL_STMT* stmt = m_cache->acquire(sql);
+        bool cached = stmt != nullptr;
+        if (!stmt) {
             stmt = mysql_stmt_init(m_db);
             if (!stmt)
                 return errorOf(m_db);
@@ -375,17 +377,14 @@ private:
                 mysql_stmt_close(stmt);
                 return e;
             }
-            if (!m_cache.contains(sql) && m_cache.size() < kCachedStatements) {
-                m_cache.insert(sql, stmt);
-                cached = true;
-            }
+            cached = m_cache->adopt(sql, stmt);
         }
 
-        m_busy.insert(stmt);
         const Error error = execute(stmt, params, fn);
-        m_busy.remove(stmt);
         mysql_stmt_free_result(stmt);
-        if (!cached)
+        if (cached)
+            m_cache->release(sql);
+        else
             mysql_stmt_close(stmt);
         return error;
     }
@@ -467,8 +466,8 @@ private:
     MYSQL* m_db;
     bool m_lost = false;
     Live* m_live = nullptr;
-    QHash<QString, MYSQL_STMT*> m_cache;
-    QSet<MYSQL_STMT*> m_busy;
+    std::unique_ptr<StatementCache<MYSQL_STMT, closeStatement>> m_cache =
+        std::make_unique<StatementCache<MYSQL_STMT, closeStatement>>(kCachedStatements);
     QStringList m_lastColumns;
     qint64 m_lastAffected = 0;
 };
