@@ -3,6 +3,7 @@
 #include "core/Koneksi.h"
 #include "core/Teks.h"
 #include "import/ui/FfImport1.h"
+#include "labels/ui/FrmBarcode2.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/Keys.h"
@@ -120,6 +121,8 @@ AaSiswa::AaSiswa(QWidget* parent) : Halaman(parent), m_model(new ModelSiswa(this
         auto* b = tombol(name, caption, 13200, top, 1335, 255);
         b->setFont(platform::designFont("Arial", 8.25));
         b->hide();
+        if (QLatin1String(name) == QLatin1String("CmdCetakBarcode2"))
+            connect(b, &QAbstractButton::clicked, this, [this] { CmdCetakBarcode2_Click(); });
     }
 
     m_txtInformasi = new QLabel(QStringLiteral("   "), this);
@@ -279,6 +282,15 @@ int AaSiswa::barisTerpilih() const
 QString AaSiswa::nisTerpilih() const
 {
     return m_model->subItem(barisTerpilih(), ModelSiswa::NIS);
+}
+
+void AaSiswa::CmdCetakBarcode2_Click()
+{
+    // The selected student's number goes into the label sheet's code box; with
+    // no row selected the box keeps its text. The main window stays enabled.
+    const int row = barisTerpilih();
+    labels::ui::FrmBarcode2::tampilkan(shell::ui::FrmUtama::instance(),
+                                       row < 0 ? QString() : m_model->subItem(row, ModelSiswa::NIS));
 }
 
 void AaSiswa::CmdTambah_Click()

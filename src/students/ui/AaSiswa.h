@@ -44,6 +44,8 @@ public:
     ModelSiswa* model() const { return m_model; }
     FilterSiswa filter() const;
 
+    // Hidden: nothing on the page shows its button.
+    void CmdCetakBarcode2_Click();
     void CmdTambah_Click();
     void CmdRubah_Click();
     void CmdHapus_Click();

@@ -9,6 +9,7 @@
 #include "platform/ui/Twips.h"
 #include "shell/Sesi.h"
 #include "shell/ui/FrmUtama.h"
+#include "labels/ui/FrmBarcode2.h"
 #include "students/ModelSiswa.h"
 #include "students/SimpanSiswa.h"
 #include "students/ui/AaSiswa.h"
@@ -67,6 +68,7 @@ private slots:
     void editDanTanggalLahir();
     void hapusMeninggalkanCelah();
     void eksporMembukaBuku();
+    void labelBarcodeSiswaTerpilih();
 
 private:
     void buka()
@@ -661,6 +663,32 @@ void TestAaSiswa::eksporMembukaBuku()
              u"Berkas tidak bisa dibuka di komputer ini. Berkas tersimpan di:\r\n"_s + QDir::toNativeSeparators(path));
     QCOMPARE(m_boxes->shown[0].title, QString());
     QCOMPARE(m_boxes->shown[0].icon, MessageBox::Information);
+}
+
+
+// The hidden "Cetak Barcode" puts the selected number into the label sheet,
+// which the main window owns without being disabled.
+void TestAaSiswa::labelBarcodeSiswaTerpilih()
+{
+    for (const QString& nis : {u"0101"_s, u"0102"_s})
+        tambahBaris(nis, u"AKTIF"_s, u"X1"_s, u"Nama "_s + nis);
+    buka();
+    auto* tombol = m_page->findChild<QAbstractButton*>(u"CmdCetakBarcode2"_s);
+    QVERIFY(tombol && tombol->isHidden());
+    pilihBaris(1);
+    tombol->click();
+    auto* sheet = labels::ui::FrmBarcode2::instance();
+    QVERIFY(sheet && sheet->isVisible());
+    auto* kode = sheet->findChild<QComboBox*>(u"Text1"_s);
+    QVERIFY(kode);
+    QCOMPARE(kode->currentText(), u"0102"_s);
+    QVERIFY(FrmUtama::instance()->isEnabled());
+
+    // No row selected: the box keeps its text and the same sheet comes forward.
+    m_page->findChild<QTableView*>(u"LV1"_s)->clearSelection();
+    tombol->click();
+    QCOMPARE(labels::ui::FrmBarcode2::instance(), sheet);
+    QCOMPARE(kode->currentText(), u"0102"_s);
 }
 
 QTEST_MAIN(TestAaSiswa)
