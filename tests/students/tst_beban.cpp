@@ -363,8 +363,12 @@ void TestBeban::jalankan(db::Engine engine, int jumlah)
     QCOMPARE(hapus + hapusSibuk, jumlah * (kSimpan - kHapusDari));
     QVERIFY2(detik < 110, "the load test must stay under two minutes");
     if (engine == db::Engine::Server) {
-        // No transaction left open or waiting on the server.
-        const db::Result trx = baca->query(QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX"));
+        // No transaction of the workstations left open or waiting on the server (other
+        // tests share the server, so only sessions on this test's database count).
+        const db::Result trx = baca->query(
+            QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX t "
+                           "JOIN information_schema.PROCESSLIST p ON p.ID = t.trx_mysql_thread_id WHERE p.DB = ?"),
+            {db::Value(database)});
         QVERIFY(trx.ok());
         QCOMPARE(trx.rows.at(0).at(0).text(), QStringLiteral("0"));
     }
