@@ -674,7 +674,12 @@ int startBare(int engine, const QString& database, char** argv, int argc)
     password->setGeometry(128, 72, 185, 27);
     (new QPushButton(QStringLiteral("Login"), &window))->setGeometry(128, 120, 81, 25);
     (new QPushButton(QStringLiteral("Batal"), &window))->setGeometry(224, 120, 81, 25);
-    window.show();
+    // As large as the program's first window: without accounts that is the main
+    // window, maximised, and showing a maximised window costs more than a small one.
+    if (name->count() == 0)
+        window.showMaximized();
+    else
+        window.show();
     QCoreApplication::processEvents();
     std::printf("%lld bare\n", nowNs());
     std::fflush(stdout);

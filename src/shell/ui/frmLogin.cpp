@@ -102,6 +102,10 @@ frmLogin::frmLogin(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
     connect(m_cmdLogin, &QPushButton::clicked, this, &frmLogin::CekNamaDanPassword);
     connect(m_cmdBatal, &QPushButton::clicked, this, [] { platform::AppControl::exitNow(); });
     connect(m_txtNama, &QComboBox::activated, this, [this] { m_txtPassword->setFocus(); });
+
+    // The skin needs no database: it is laid on while the window is built, which
+    // at start-up is while the database key is being derived.
+    AturSKIN();
 }
 
 frmLogin::~frmLogin()
@@ -147,7 +151,6 @@ frmLogin* frmLogin::tampilkanBaru(frmLogin* dibuat)
 
 void frmLogin::muat()
 {
-    AturSKIN();
     core::CekRegionalSetting();
     core::BukaKoneksi();
     TampilkanUserName();
