@@ -5,6 +5,7 @@
 // REGISTER_TEST_MYSQL_HOST, _PORT, _USER and _PASSWORD are set. Each figure is
 // ours against the bare statement on the same engine, measured in turns (bare,
 // ours, bare, ours, ...), as the medians and their ratio.
+#include "BareMariaDb.h"
 #include "Pasangan.h"
 #include "catalogue/CariSiswa.h"
 #include "catalogue/ModelDaftar.h"
@@ -108,58 +109,40 @@ private:
 class BareMariaDb : public Bare
 {
 public:
-    BareMariaDb(MYSQL* handle, const QString& sql) : m_stmt(mysql_stmt_init(handle))
-    {
-        const QByteArray text = sql.toUtf8();
-        mysql_stmt_prepare(m_stmt, text.constData(), text.size());
-        MYSQL_RES* meta = mysql_stmt_result_metadata(m_stmt);
-        const unsigned columns = meta ? mysql_num_fields(meta) : 0;
-        if (meta)
-            mysql_free_result(meta);
-        m_buffers.assign(columns, std::vector<char>(4096));
-        m_lengths.assign(columns, 0);
-        m_nulls.assign(columns, 0);
-        m_result.assign(columns, MYSQL_BIND{});
-        for (unsigned c = 0; c < columns; ++c) {
-            m_result[c].buffer_type = MYSQL_TYPE_STRING;
-            m_result[c].buffer = m_buffers[c].data();
-            m_result[c].buffer_length = m_buffers[c].size();
-            m_result[c].length = &m_lengths[c];
-            m_result[c].is_null = &m_nulls[c];
-        }
-    }
+    BareMariaDb(MYSQL* handle, const QString& sql) : m_stmt(prepare(handle, sql)) {}
     ~BareMariaDb() override { mysql_stmt_close(m_stmt); }
     void run(const std::vector<QByteArray>& params) override
     {
-        std::vector<MYSQL_BIND> in(params.size(), MYSQL_BIND{});
-        std::vector<unsigned long> lengths(params.size());
-        for (std::size_t i = 0; i < params.size(); ++i) {
-            lengths[i] = static_cast<unsigned long>(params[i].size());
-            in[i].buffer_type = MYSQL_TYPE_STRING;
-            in[i].buffer = const_cast<char*>(params[i].constData());
-            in[i].buffer_length = lengths[i];
-            in[i].length = &lengths[i];
-        }
-        if (!in.empty())
-            mysql_stmt_bind_param(m_stmt, in.data());
+        bare::TextParams bound(params);
+        bound.bind(m_stmt);
         mysql_stmt_execute(m_stmt);
-        mysql_stmt_bind_result(m_stmt, m_result.data());
+        m_row.bind(m_stmt);
         // Rows as they stream from the server.
         std::size_t bytes = 0;
-        while (mysql_stmt_fetch(m_stmt) == 0) {
-            for (unsigned long l : m_lengths)
-                bytes += l;
-        }
+        bare::fetchAll(m_stmt, [&] { bytes += m_row.bytes(); });
         mysql_stmt_free_result(m_stmt);
         benchmark::DoNotOptimize(bytes);
     }
 
 private:
     MYSQL_STMT* m_stmt;
-    std::vector<std::vector<char>> m_buffers;
-    std::vector<unsigned long> m_lengths;
-    std::vector<char> m_nulls;
-    std::vector<MYSQL_BIND> m_result;
+    bare::TextColumns m_row{columnCount(m_stmt), 4096};
+
+    static MYSQL_STMT* prepare(MYSQL* handle, const QString& sql)
+    {
+        MYSQL_STMT* stmt = mysql_stmt_init(handle);
+        const QByteArray text = sql.toUtf8();
+        mysql_stmt_prepare(stmt, text.constData(), text.size());
+        return stmt;
+    }
+    static unsigned columnCount(MYSQL_STMT* stmt)
+    {
+        MYSQL_RES* meta = mysql_stmt_result_metadata(stmt);
+        const unsigned columns = meta ? mysql_num_fields(meta) : 0;
+        if (meta)
+            mysql_free_result(meta);
+        return columns;
+    }
 };
 
 // One engine's register: the program's connection and a bare handle to the same data.

@@ -3,6 +3,7 @@
 // embedded file, and on the test server as well when its address is set
 // (REGISTER_TEST_MYSQL_HOST, _PORT, _USER, _PASSWORD). Each pair is measured in
 // turns; the figures are the medians of all samples and their ratio.
+#include "BareMariaDb.h"
 #include "RegisterContoh.h"
 
 #include "core/Koneksi.h"
@@ -111,48 +112,20 @@ std::function<void()> bareSelectServer(MYSQL* handle, const students::Kueri& k)
     const QByteArray text = k.sql.toUtf8();
     if (mysql_stmt_prepare(stmt, text.constData(), static_cast<unsigned long>(text.size())) != 0)
         std::fprintf(stderr, "bare prepare failed: %s\n", mysql_stmt_error(stmt));
-    auto params = std::make_shared<std::vector<QByteArray>>();
+    std::vector<QByteArray> values;
     for (const db::Value& v : k.params)
-        params->push_back(v.text().toUtf8());
+        values.push_back(v.text().toUtf8());
+    auto params = std::make_shared<bare::TextParams>(std::move(values));
     return [stmt, params] {
-        std::vector<MYSQL_BIND> in(params->size());
-        std::vector<unsigned long> inLength(params->size());
-        for (std::size_t i = 0; i < params->size(); ++i) {
-            std::memset(&in[i], 0, sizeof in[i]);
-            inLength[i] = static_cast<unsigned long>((*params)[i].size());
-            in[i].buffer_type = MYSQL_TYPE_STRING;
-            in[i].buffer = (*params)[i].data();
-            in[i].buffer_length = inLength[i];
-            in[i].length = &inLength[i];
-        }
-        if (!in.empty())
-            mysql_stmt_bind_param(stmt, in.data());
+        params->bind(stmt);
         if (mysql_stmt_execute(stmt) != 0) {
             std::fprintf(stderr, "bare execute failed: %s\n", mysql_stmt_error(stmt));
             return;
         }
-        const unsigned columns = mysql_stmt_field_count(stmt);
-        std::vector<MYSQL_BIND> out(columns);
-        std::vector<std::vector<char>> buffers(columns, std::vector<char>(1024));
-        std::vector<unsigned long> lengths(columns);
-        std::vector<my_bool> nulls(columns);
-        for (unsigned c = 0; c < columns; ++c) {
-            std::memset(&out[c], 0, sizeof out[c]);
-            out[c].buffer_type = MYSQL_TYPE_STRING;
-            out[c].buffer = buffers[c].data();
-            out[c].buffer_length = 1024;
-            out[c].length = &lengths[c];
-            out[c].is_null = &nulls[c];
-        }
-        mysql_stmt_bind_result(stmt, out.data());
+        bare::TextColumns row(mysql_stmt_field_count(stmt), 1024);
+        row.bind(stmt);
         std::size_t bytes = 0;
-        for (;;) {
-            const int rc = mysql_stmt_fetch(stmt);
-            if (rc != 0 && rc != MYSQL_DATA_TRUNCATED)
-                break;
-            for (unsigned c = 0; c < columns; ++c)
-                bytes += lengths[c];
-        }
+        bare::fetchAll(stmt, [&] { bytes += row.bytes(); });
         mysql_stmt_free_result(stmt);
         benchmark::DoNotOptimize(bytes);
     };

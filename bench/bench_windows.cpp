@@ -4,6 +4,7 @@
 // students, opening the input dialog, saving one student with the list's
 // refill, and opening the settings page. On the embedded file, and on the test
 // server as well when its address is set (REGISTER_TEST_MYSQL_HOST and the rest).
+#include "BareMariaDb.h"
 #include "RegisterContoh.h"
 
 #include "core/Koneksi.h"
@@ -176,30 +177,15 @@ public:
         MYSQL_STMT* s = run(sql, params);
         if (!s)
             return rows;
-        const unsigned columns = mysql_stmt_field_count(s);
-        std::vector<MYSQL_BIND> out(columns);
-        std::vector<std::vector<char>> buffers(columns, std::vector<char>(1024));
-        std::vector<unsigned long> lengths(columns);
-        std::vector<my_bool> nulls(columns);
-        for (unsigned c = 0; c < columns; ++c) {
-            std::memset(&out[c], 0, sizeof out[c]);
-            out[c].buffer_type = MYSQL_TYPE_STRING;
-            out[c].buffer = buffers[c].data();
-            out[c].buffer_length = 1024;
-            out[c].length = &lengths[c];
-            out[c].is_null = &nulls[c];
-        }
-        mysql_stmt_bind_result(s, out.data());
-        for (;;) {
-            const int rc = mysql_stmt_fetch(s);
-            if (rc != 0 && rc != MYSQL_DATA_TRUNCATED)
-                break;
-            QStringList row;
-            row.reserve(int(columns));
-            for (unsigned c = 0; c < columns; ++c)
-                row << (nulls[c] ? QString() : QString::fromUtf8(buffers[c].data(), qsizetype(lengths[c])));
-            rows.push_back(std::move(row));
-        }
+        bare::TextColumns row(mysql_stmt_field_count(s), 1024);
+        row.bind(s);
+        bare::fetchAll(s, [&] {
+            QStringList texts;
+            texts.reserve(int(row.count()));
+            for (unsigned c = 0; c < row.count(); ++c)
+                texts << row.text(c);
+            rows.push_back(std::move(texts));
+        });
         mysql_stmt_free_result(s);
         return rows;
     }
@@ -221,21 +207,12 @@ private:
                 return nullptr;
             }
         }
-        std::vector<QByteArray> bound;
+        std::vector<QByteArray> values;
         for (const QString& p : params)
-            bound.push_back(p.toUtf8());
-        std::vector<MYSQL_BIND> in(bound.size());
-        std::vector<unsigned long> lengths(bound.size());
-        for (std::size_t i = 0; i < bound.size(); ++i) {
-            std::memset(&in[i], 0, sizeof in[i]);
-            lengths[i] = static_cast<unsigned long>(bound[i].size());
-            in[i].buffer_type = MYSQL_TYPE_STRING;
-            in[i].buffer = bound[i].data();
-            in[i].buffer_length = lengths[i];
-            in[i].length = &lengths[i];
-        }
-        if (!in.empty())
-            mysql_stmt_bind_param(s, in.data());
+            values.push_back(p.toUtf8());
+        // The values must live until the statement has run.
+        bare::TextParams bound(std::move(values));
+        bound.bind(s);
         if (mysql_stmt_execute(s) != 0) {
             std::fprintf(stderr, "bare execute failed: %s\n", mysql_stmt_error(s));
             return nullptr;
