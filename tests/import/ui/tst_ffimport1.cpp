@@ -111,6 +111,9 @@ private:
 
 void TestFfImport1::init()
 {
+    // A row skipped here gets no cleanup: its doubles go before the next ones are installed.
+    m_files.reset();
+    m_boxes.reset();
     m_env = std::make_unique<testing::SandboxEnvironment>();
     m_boxes = std::make_unique<testing::RecordingMessageBox>();
     m_files = std::make_unique<testing::ScriptedFileDialog>();
