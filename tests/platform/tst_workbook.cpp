@@ -1,4 +1,5 @@
 #include "platform/WorkbookReader.h"
+#include "platform/workbook/CellText.h"
 #include "platform/workbook/Isolated.h"
 
 #include <QCryptographicHash>
@@ -318,6 +319,10 @@ private slots:
     void prosesAnak_data();
     void prosesAnak();
     void bukanBuku();
+    void escape_data();
+    void escape();
+    void tanggalLewat9999_data();
+    void tanggalLewat9999();
 
 private:
     QTemporaryDir m_dir;
@@ -757,6 +762,68 @@ void TestWorkbook::bukanBuku()
     QVERIFY(!reader.open(m_dir.filePath(u"tidak-ada.xls"_s)));
     WorkbookReader::Table t;
     QVERIFY(!reader.readSheet(u"Sheet1"_s, t));
+}
+
+void TestWorkbook::escape_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("a letter") << u"A_x0042_C"_s << u"ABC"_s;
+    QTest::newRow("small hexadecimal digits") << u"_x00e9_"_s << u"é"_s;
+    QTest::newRow("tab, line feed, carriage return") << u"a_x0009_b_x000A_c_x000D_"_s << u"a\tb\nc\r"_s;
+    QTest::newRow("an underscore escaped") << u"_x005F_x0041_"_s << u"_x0041_"_s;
+    QTest::newRow("a pair of surrogates") << u"_xD83D__xDE00_"_s << u"\U0001F600"_s;
+    // Characters no cell may hold stay as the file writes them.
+    QTest::newRow("NIS with NUL") << u"U_x0000_1"_s << u"U_x0000_1"_s;
+    QTest::newRow("control character") << u"_x0001__x001F__x007F__x0085_"_s << u"_x0001__x001F__x007F__x0085_"_s;
+    QTest::newRow("lone high surrogate") << u"_xD800_"_s << u"_xD800_"_s;
+    QTest::newRow("lone low surrogate") << u"_xDC00_"_s << u"_xDC00_"_s;
+    QTest::newRow("high surrogate, then a letter") << u"_xD83D__x0041_"_s << u"_xD83D_A"_s;
+    QTest::newRow("two high surrogates") << u"_xD83D__xD83D_"_s << u"_xD83D__xD83D_"_s;
+    QTest::newRow("kept escape, then its tail as text") << u"_x0000_x0041_"_s << u"_x0000_x0041_"_s;
+    QTest::newRow("no hexadecimal digits") << u"_x+041_ _x 041_ _x0G41_"_s << u"_x+041_ _x 041_ _x0G41_"_s;
+    QTest::newRow("cut short") << u"_x004"_s << u"_x004"_s;
+}
+
+void TestWorkbook::escape()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, read);
+    QCOMPARE(platform::workbook::decodeEscapes(written), read);
+}
+
+void TestWorkbook::tanggalLewat9999_data()
+{
+    using platform::workbook::FormatKind;
+    QTest::addColumn<double>("serial");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("date1904");
+    QTest::addColumn<QString>("shown");
+    const int date = int(FormatKind::Date);
+    const int dateTime = int(FormatKind::DateTime);
+    const int time = int(FormatKind::Time);
+    QTest::newRow("1900: the last day") << 2958465.0 << date << false << u"12/31/9999"_s;
+    QTest::newRow("1900: noon of the last day") << 2958465.5 << dateTime << false << u"12/31/9999 12:00:00 PM"_s;
+    QTest::newRow("1900: the day after") << 2958466.0 << date << false << u"2958466"_s;
+    QTest::newRow("1900: rounds past midnight") << 2958465.9999999 << dateTime << false << u"2958465.9999999"_s;
+    QTest::newRow("1900: rounds past midnight, date") << 2958465.9999999 << date << false << u"2958465.9999999"_s;
+    QTest::newRow("1900: rounds past midnight, time") << 2958465.9999999 << time << false << u"2958465.9999999"_s;
+    QTest::newRow("1904: the last day") << 2957003.0 << date << true << u"12/31/9999"_s;
+    QTest::newRow("1904: the day after") << 2957004.0 << date << true << u"2957004"_s;
+    QTest::newRow("1904: late January 10000") << 2957032.0 << date << true << u"2957032"_s;
+    QTest::newRow("1904: the 1900 base's last day") << 2958465.0 << dateTime << true << u"2958465"_s;
+    QTest::newRow("1904: rounds past midnight") << 2957003.9999999 << dateTime << true << u"2957003.9999999"_s;
+    QTest::newRow("1904: a second before midnight")
+        << 2957003.0 + 86399.0 / 86400.0 << dateTime << true << u"12/31/9999 11:59:59 PM"_s;
+}
+
+void TestWorkbook::tanggalLewat9999()
+{
+    QFETCH(double, serial);
+    QFETCH(int, kind);
+    QFETCH(bool, date1904);
+    QFETCH(QString, shown);
+    QCOMPARE(platform::workbook::serialText(serial, platform::workbook::FormatKind(kind), date1904), shown);
 }
 
 QTEST_GUILESS_MAIN(TestWorkbook)

@@ -30,7 +30,7 @@ QString timeText(const QTime& time)
         .arg(time.hour() < 12 ? QLatin1String("AM") : QLatin1String("PM"));
 }
 
-// The last day a workbook's serial numbers reach: 31 December 9999.
+// The day after the last one a workbook's serial numbers reach, 31 December 9999, in the 1900 base.
 constexpr double kLastSerial = 2958466.0;
 
 } // namespace
@@ -103,7 +103,9 @@ FormatKind customFormatKind(QStringView code)
 
 QString serialText(double serial, FormatKind kind, bool date1904)
 {
-    if (kind == FormatKind::General || !std::isfinite(serial) || serial < 0 || serial >= kLastSerial)
+    // The 1904 base counts its days from 1 January 1904, day 1462 of the 1900 base.
+    const double pastLastDay = date1904 ? kLastSerial - 1462.0 : kLastSerial;
+    if (kind == FormatKind::General || !std::isfinite(serial) || serial < 0 || serial >= pastLastDay)
         return numberText(serial);
     double whole = std::floor(serial);
     qint64 seconds = std::llround((serial - whole) * 86400.0);
@@ -111,6 +113,9 @@ QString serialText(double serial, FormatKind kind, bool date1904)
         whole += 1;
         seconds -= 86400;
     }
+    // A time that rounds past midnight of the last day is no date either.
+    if (whole >= pastLastDay)
+        return numberText(serial);
     const QTime time = QTime(0, 0).addSecs(int(seconds));
     if (kind == FormatKind::Time)
         return timeText(time);
@@ -148,6 +153,36 @@ QString isoText(const QString& text)
     return only.isValid() ? timeText(only) : text;
 }
 
+namespace {
+
+// The escape "_xHHHH_" at i, four hexadecimal digits and nothing else; -1 when there is none.
+int escapeAt(const QString& text, qsizetype i)
+{
+    if (i + 6 >= text.size() || text.at(i) != QLatin1Char('_') || text.at(i + 1) != QLatin1Char('x') ||
+        text.at(i + 6) != QLatin1Char('_'))
+        return -1;
+    int code = 0;
+    for (qsizetype k = i + 2; k < i + 6; ++k) {
+        const char16_t c = text.at(k).unicode();
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                 : -1;
+        if (digit < 0)
+            return -1;
+        code = code * 16 + digit;
+    }
+    return code;
+}
+
+// A control character a cell may not hold; tab, line feed and carriage return it may.
+bool forbiddenControl(int code)
+{
+    return QChar::category(char32_t(code)) == QChar::Other_Control && code != '\t' && code != '\n' && code != '\r';
+}
+
+} // namespace
+
 QString decodeEscapes(const QString& text)
 {
     if (!text.contains(QLatin1String("_x")))
@@ -155,15 +190,26 @@ QString decodeEscapes(const QString& text)
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) == QLatin1Char('_') && i + 6 < text.size() && text.at(i + 1) == QLatin1Char('x') &&
-            text.at(i + 6) == QLatin1Char('_')) {
-            bool ok = false;
-            const ushort code = QStringView(text).mid(i + 2, 4).toUShort(&ok, 16);
-            if (ok) {
-                out += QChar(code);
+        const int code = escapeAt(text, i);
+        if (code >= 0) {
+            // A surrogate counts only as the first half of a pair with the escape after it.
+            if (QChar::isHighSurrogate(char32_t(code))) {
+                const int low = escapeAt(text, i + 7);
+                if (low >= 0 && QChar::isLowSurrogate(char32_t(low))) {
+                    out += QChar(char16_t(code));
+                    out += QChar(char16_t(low));
+                    i += 13;
+                    continue;
+                }
+            } else if (!QChar::isLowSurrogate(char32_t(code)) && !forbiddenControl(code)) {
+                out += QChar(char16_t(code));
                 i += 6;
                 continue;
             }
+            // A character no cell may hold: the escape stays as written, character for character.
+            out += QStringView(text).mid(i, 7);
+            i += 6;
+            continue;
         }
         out += text.at(i);
     }

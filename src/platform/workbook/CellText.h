@@ -19,13 +19,17 @@ FormatKind customFormatKind(QStringView code);
 
 // A serial day number (days since the workbook's base date, the fraction the time
 // of day) as the format shows it: "M/d/yyyy", "h:mm:ss AM" or both. A number that
-// is no date the spreadsheet could show stays a number.
+// is no date the spreadsheet could show (before the base, past 31 December 9999 on
+// either base, also once its time is rounded) stays a number.
 QString serialText(double serial, FormatKind kind, bool date1904);
 
 // An ISO date, time, or date and time ("2014-01-25T07:30:00") in the same forms.
 QString isoText(const QString& text);
 
-// Characters that XML cannot hold are written in a workbook as _xHHHH_.
+// Characters that XML cannot hold are written in a workbook as _xHHHH_. An escape
+// for a character no cell may hold (NUL and the other control characters but tab,
+// line feed and carriage return, a surrogate that is not half of a pair) is kept
+// as it is written.
 QString decodeEscapes(const QString& text);
 
 } // namespace platform::workbook
