@@ -1,6 +1,7 @@
 #include "platform/WorkbookReader.h"
 #include "platform/workbook/CellText.h"
 #include "platform/workbook/Isolated.h"
+#include "support/BukuBermusuhan.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace testing::xls;
 using platform::WorkbookReader;
 
 namespace {
@@ -201,90 +203,6 @@ QString tulisTanganXlsx(const QString& path)
         });
 }
 
-// ---- .xls files: a compound file around a workbook stream of BIFF8 records ------------
-
-QByteArray le16(int v)
-{
-    return QByteArray(1, char(v & 0xFF)) + QByteArray(1, char((v >> 8) & 0xFF));
-}
-
-QByteArray le32(quint32 v)
-{
-    return le16(int(v & 0xFFFF)) + le16(int(v >> 16));
-}
-
-QByteArray record(int type, const QByteArray& body)
-{
-    return le16(type) + le16(int(body.size())) + body;
-}
-
-QByteArray bof(int kind)
-{
-    return record(0x0809, le16(0x0600) + le16(kind) + QByteArray(12, '\0'));
-}
-
-QByteArray cellHead(int row, int column)
-{
-    return le16(row) + le16(column) + le16(15);
-}
-
-// A compressed BIFF8 string: its count, the option byte, the characters.
-QByteArray text8(const QByteArray& latin1)
-{
-    return le16(int(latin1.size())) + QByteArray(1, '\0') + latin1;
-}
-
-// Globals (any extra records first), one sheet "Data" with the given records.
-QByteArray biff(const QByteArray& globalsExtra, const QByteArray& sheetRecords)
-{
-    auto globals = [&](quint32 position) {
-        return bof(0x0005) + globalsExtra +
-               record(0x0085, le32(position) + QByteArray(2, '\0') + QByteArray(1, 4) + QByteArray(1, '\0') + "Data") +
-               record(0x000A, {});
-    };
-    const quint32 position = quint32(globals(0).size());
-    return globals(position) + bof(0x0010) + sheetRecords + record(0x000A, {});
-}
-
-// A version-3 compound file: sector 0 the allocation table, sector 1 the
-// directory, the stream from sector 2 on. The table can be changed before it is written.
-QByteArray compound(QByteArray stream, const std::function<void(std::vector<quint32>&)>& mangle = {})
-{
-    if (stream.size() < 4096)
-        stream.append(QByteArray(4096 - stream.size(), '\0'));
-    const int streamSectors = int((stream.size() + 511) / 512);
-    stream.append(QByteArray(streamSectors * 512 - stream.size(), '\0'));
-    std::vector<quint32> fat(128, 0xFFFFFFFF);
-    fat[0] = 0xFFFFFFFD;
-    fat[1] = 0xFFFFFFFE;
-    for (int i = 0; i < streamSectors; ++i)
-        fat[std::size_t(2 + i)] = i + 1 < streamSectors ? quint32(3 + i) : 0xFFFFFFFE;
-    if (mangle)
-        mangle(fat);
-
-    QByteArray header = QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(16, '\0') + le16(0x3E) + le16(3) +
-                        le16(0xFFFE) + le16(9) + le16(6) + QByteArray(6, '\0') + le32(0) + le32(1) + le32(1) + le32(0) +
-                        le32(4096) + le32(0xFFFFFFFE) + le32(0) + le32(0xFFFFFFFE) + le32(0) + le32(0);
-    while (header.size() < 512)
-        header += le32(0xFFFFFFFF);
-    QByteArray fatSector;
-    for (quint32 v : fat)
-        fatSector += le32(v);
-    auto entry = [](const QString& name, int type, quint32 start, quint32 size, quint32 child) {
-        QByteArray e;
-        for (QChar c : name)
-            e += le16(c.unicode());
-        e.append(QByteArray(64 - e.size(), '\0'));
-        e += le16(int(name.size() + 1) * 2) + QByteArray(1, char(type)) + QByteArray(1, 1) + le32(0xFFFFFFFF) +
-             le32(0xFFFFFFFF) + le32(child) + QByteArray(16 + 4 + 16, '\0') + le32(start) + le32(size) + le32(0);
-        return e;
-    };
-    QByteArray directory =
-        entry(u"Root Entry"_s, 5, 0xFFFFFFFE, 0, 1) + entry(u"Workbook"_s, 2, 2, quint32(stream.size()), 0xFFFFFFFF);
-    directory.append(QByteArray(512 - directory.size(), '\0'));
-    return header + fatSector + directory + stream;
-}
-
 QString writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
@@ -319,6 +237,8 @@ private slots:
     void prosesAnak_data();
     void prosesAnak();
     void bukanBuku();
+    void xlsTerpotong_data();
+    void xlsTerpotong();
     void escape_data();
     void escape();
     void tanggalLewat9999_data();
@@ -762,6 +682,64 @@ void TestWorkbook::bukanBuku()
     QVERIFY(!reader.open(m_dir.filePath(u"tidak-ada.xls"_s)));
     WorkbookReader::Table t;
     QVERIFY(!reader.readSheet(u"Sheet1"_s, t));
+}
+
+void TestWorkbook::xlsTerpotong_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("opens"); // false: refused when opened; true: opens, its sheet is refused
+    QTest::addColumn<int>("rows");   // of the whole register; -1: refused
+
+    // A register of 1,499 students, as a cut copy of it must not be read in part.
+    QByteArray sheet = record(0x0204, cellHead(0, 0) + text8("NIS"));
+    for (int r = 1; r <= 1499; ++r)
+        sheet += record(0x0204, cellHead(r, 0) + text8(QByteArray::number(10000 + r)));
+    const QByteArray book = biff({}, sheet);
+    const QByteArray whole = compound(book);
+    QTest::newRow("whole") << whole << true << 1499;
+
+    const int sectors = int((book.size() + 511) / 512);
+    QTest::newRow("chain ends before the stream's size")
+        << compound(book, [sectors](std::vector<quint32>& fat) { fat[std::size_t(2 + sectors / 2)] = 0xFFFFFFFE; })
+        << false << -1;
+    // The file ends inside the stream's last sector, its last records lost.
+    const int used = int(book.size() % 512);
+    QVERIFY(used > 64);
+    QTest::newRow("last sector cut short") << whole.chopped(512 - used + used / 2) << false << -1;
+    QTest::newRow("sheet without its end record") << compound(biff({}, sheet, false)) << true << -1;
+    QByteArray cutRecord = biff({}, sheet, false);
+    cutRecord.chop(3);
+    QTest::newRow("sheet ending in a record cut short") << compound(cutRecord) << true << -1;
+
+    // A small workbook lives in the mini stream: its chain there ends early.
+    QFile small(dataFile(u"jenis-sel.xls"_s));
+    QVERIFY(small.open(QIODevice::ReadOnly));
+    QByteArray mini = small.readAll();
+    mini.replace(3 * 512 + 30 * 4, 4, le32(0xFFFFFFFE)); // the mini table's sector 2, mini sector 30 of 60
+    QTest::newRow("mini stream chain ends before the stream's size") << mini << false << -1;
+}
+
+void TestWorkbook::xlsTerpotong()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, opens);
+    QFETCH(int, rows);
+    WorkbookReader reader;
+    WorkbookReader::Table t;
+    const bool opened = reader.open(writeFile(m_dir.filePath(u"potong.xls"_s), bytes));
+    QCOMPARE(opened, opens);
+    if (!opened) {
+        QVERIFY(!reader.errorString().isEmpty());
+        return;
+    }
+    QCOMPARE(reader.readSheet(u"Data"_s, t), rows >= 0);
+    if (rows < 0) {
+        QVERIFY(!reader.errorString().isEmpty());
+        QVERIFY(t.columns.isEmpty() && t.rows.empty());
+        return;
+    }
+    QCOMPARE(int(t.rows.size()), rows);
+    QCOMPARE(t.rows.back().at(0), u"11499"_s);
 }
 
 void TestWorkbook::escape_data()

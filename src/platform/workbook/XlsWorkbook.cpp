@@ -82,6 +82,8 @@ public:
             if (steps > m_sectors)
                 return fail("The compound document's allocation table loops");
             const Bytes s = sector(difat);
+            if (s.size < m_sectorSize)
+                return fail("The compound document's allocation table is cut short");
             for (std::size_t i = 0; i + 1 < perSector; ++i) {
                 const u32 id = s.dword(i * 4);
                 if (id < m_sectors)
@@ -94,6 +96,8 @@ public:
         m_fat.reserve(fatSectors.size() * perSector);
         for (u32 id : fatSectors) {
             const Bytes s = sector(id);
+            if (s.size < m_sectorSize)
+                return fail("The compound document's allocation table is cut short");
             for (std::size_t i = 0; i < perSector; ++i)
                 m_fat.push_back(s.dword(i * 4));
         }
@@ -120,7 +124,7 @@ public:
             if (size < m_cutoff)
                 return miniStream(entry.dword(0x74), std::size_t(size), out);
             return chain(entry.dword(0x74), m_fat, m_sectors, false, std::size_t(size), out) &&
-                   truncate(out, std::size_t(size));
+                   whole(out, std::size_t(size));
         }
         return fail("The compound document holds no workbook");
     }
@@ -158,10 +162,14 @@ private:
         return Bytes{rest.data, std::min(rest.size, m_sectorSize)};
     }
 
-    static bool truncate(QByteArray& out, std::size_t size)
+    // A stream whose chain ends before its size is a file cut short: none of it is read.
+    bool whole(QByteArray& out, std::size_t size)
     {
-        if (std::size_t(out.size()) > size)
-            out.truncate(qsizetype(size));
+        if (std::size_t(out.size()) < size) {
+            out.clear();
+            return fail("A stream of the compound document ends before its size");
+        }
+        out.truncate(qsizetype(size));
         return true;
     }
 
@@ -203,6 +211,8 @@ private:
             const std::size_t rootSize = std::size_t(std::min<u64>(root.dword(0x78), u64(kMaxFileBytes)));
             if (!chain(root.dword(0x74), m_fat, m_sectors, false, rootSize, m_miniStream))
                 return false;
+            if (std::size_t(m_miniStream.size()) < rootSize)
+                return fail("A stream of the compound document ends before its size");
             QByteArray table;
             if (!chain(m_file.dword(0x3C), m_fat, m_sectors, false, m_file.size, table))
                 return false;
@@ -212,7 +222,7 @@ private:
             m_miniLoaded = true;
         }
         const std::size_t miniSectors = std::size_t(m_miniStream.size()) >> m_miniShift;
-        return chain(start, m_miniFat, miniSectors, true, size, out) && truncate(out, size);
+        return chain(start, m_miniFat, miniSectors, true, size, out) && whole(out, size);
     }
 
     Bytes m_file;
@@ -677,6 +687,9 @@ struct XlsWorkbook::Impl
             if (!ok)
                 return false;
         }
+        // A sheet cut short would be read in part.
+        if (depth > 0)
+            return fail("The sheet ends before its end record");
         return true;
     }
 };
