@@ -16,6 +16,9 @@ using namespace workbook;
 
 namespace {
 
+// The longest reason for a refusal a child process hands back.
+constexpr int kMaxReason = 4096;
+
 // Sheet names as a child process hands them over: a count, then each name's length and characters.
 QByteArray packNames(const QStringList& names)
 {
@@ -134,26 +137,42 @@ struct WorkbookReader::Impl
         return true;
     }
 
+    // The cells come over from the child into the builder's own storage: the
+    // parent never holds them twice.
     bool readXls(int index, SheetBuilder& builder)
     {
         const QByteArray file = data;
-        QByteArray out;
+        bool read = false;
         const bool ran = runIsolated(
-            [&file, index] {
+            [&file, index](ByteSink& sink) {
                 XlsWorkbook book;
                 SheetBuilder cells;
-                const bool ok = book.open(file) && book.readSheet(index, cells);
-                return tagged(ok, ok ? cells.serialize() : QByteArray(), book.error());
+                if (book.open(file) && book.readSheet(index, cells))
+                    return sink.write("Y", 1) && cells.writeTo(sink);
+                const QByteArray why = book.error().toUtf8().left(kMaxReason);
+                const auto length = quint32(why.size());
+                return sink.write("N", 1) && sink.write(&length, sizeof length) && sink.write(why.constData(), length);
             },
-            IsolationLimits(), out, error);
-        QByteArray payload;
-        if (!ran || !untag(out, payload, error))
-            return false;
-        if (!builder.deserialize(payload)) {
-            error = builder.error().isEmpty() ? QStringLiteral("The workbook cannot be read") : builder.error();
-            return false;
-        }
-        return true;
+            [this, &builder, &read](ByteSource& source, QString& refused) {
+                char tag = 0;
+                if (!source.read(&tag, 1))
+                    return false;
+                if (tag == 'Y') {
+                    read = builder.readFrom(source);
+                    refused = builder.error();
+                    return read;
+                }
+                quint32 length = 0;
+                if (tag != 'N' || !source.read(&length, sizeof length) || length > quint32(kMaxReason))
+                    return false;
+                QByteArray why(qsizetype(length), Qt::Uninitialized);
+                if (!source.read(why.data(), length))
+                    return false;
+                error = why.isEmpty() ? QStringLiteral("The workbook cannot be read") : QString::fromUtf8(why);
+                return true;
+            },
+            IsolationLimits(), error);
+        return ran && read;
     }
 };
 

@@ -79,17 +79,21 @@ public:
         Row front() const { return Row(this, 0); }
         Row back() const { return Row(this, size() - 1); }
         QStringView view(std::size_t row, int column) const;
+        // The cells of a row that hold a value, in the order of their columns.
+        std::size_t cellCount(std::size_t row) const;
+        QStringView cellText(std::size_t row, std::size_t cell) const;
 
     private:
         friend class workbook::SheetBuilder;
         struct Cell
         {
+            std::uint32_t row;
             std::uint32_t column;
-            std::uint32_t offset; // in m_text
+            std::uint32_t offset; // in m_text; cells of the same shared string share their text
             std::uint32_t length;
         };
         std::vector<std::uint32_t> m_start; // per row, its first cell; one more entry at the end
-        std::vector<Cell> m_cells;          // by row, then column
+        std::vector<Cell> m_cells;          // by row, then column; the header row's cells first
         QString m_text;
         int m_width = 0;
     };

@@ -1,12 +1,14 @@
 #include "platform/WorkbookReader.h"
 #include "platform/workbook/CellText.h"
 #include "platform/workbook/Isolated.h"
+#include "platform/workbook/SheetBuilder.h"
 #include "support/BukuBermusuhan.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -239,6 +241,10 @@ private slots:
     void bukanBuku();
     void xlsTerpotong_data();
     void xlsTerpotong();
+    void bomTeks_data();
+    void bomTeks();
+    void selDariAnakDiperiksa_data();
+    void selDariAnakDiperiksa();
     void escape_data();
     void escape();
     void tanggalLewat9999_data();
@@ -740,6 +746,103 @@ void TestWorkbook::xlsTerpotong()
     }
     QCOMPARE(int(t.rows.size()), rows);
     QCOMPARE(t.rows.back().at(0), u"11499"_s);
+}
+
+void TestWorkbook::bomTeks_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("rows"); // -1: refused
+    // Every cell holds one shared string of 32,767 characters: 40,000 cells come
+    // to 1.3 billion characters from a file of some 600 KB. Read, the string kept once.
+    QTest::newRow("xls: one string in every cell")
+        << writeFile(m_dir.filePath(u"bom.xls"_s), textBombXls(20000)) << 20000;
+    const QString shared = m_dir.filePath(u"bom.xlsx"_s);
+    QVERIFY(testing::writeTextBombXlsx(shared, 20000));
+    keepSeed(shared);
+    QTest::newRow("xlsx: one string in every cell") << shared << 20000;
+    // Texts of their own, more than a sheet's bound on text: refused, the bound
+    // reached before memory runs to hundreds of megabytes.
+    const QString inlined = m_dir.filePath(u"bom-sel.xlsx"_s);
+    QVERIFY(testing::writeInlineTextBombXlsx(inlined, 1000));
+    keepSeed(inlined);
+    QTest::newRow("xlsx: a long text in every cell") << inlined << -1;
+    const QString strings = m_dir.filePath(u"bom-string.xlsx"_s);
+    QVERIFY(testing::writeStringsBombXlsx(strings, 1000));
+    keepSeed(strings);
+    QTest::newRow("xlsx: a long shared string of its own for every cell") << strings << -1;
+}
+
+void TestWorkbook::bomTeks()
+{
+    QFETCH(QString, file);
+    QFETCH(int, rows);
+    QVERIFY(QFileInfo(file).size() < 1024 * 1024);
+    WorkbookReader reader;
+    WorkbookReader::Table t;
+    const bool read = reader.open(file) && reader.readSheet(u"Data"_s, t);
+    if (rows < 0) {
+        QVERIFY(!read);
+        QVERIFY(!reader.errorString().isEmpty());
+        QVERIFY(t.rows.empty());
+        return;
+    }
+    QVERIFY2(read, qPrintable(reader.errorString()));
+    QCOMPARE(t.columns, (QStringList{u"NIS"_s, u"Alamat"_s}));
+    QCOMPARE(int(t.rows.size()), rows);
+    const QStringView first = t.rows.view(0, 0);
+    QCOMPARE(first.size(), 32767);
+    QVERIFY(first == QString(32767, u'a'));
+    for (std::size_t r = 0; r < t.rows.size(); ++r) {
+        for (int c = 0; c < 2; ++c) {
+            const QStringView v = t.rows.view(r, c);
+            if (v.data() != first.data() || v.size() != first.size())
+                QFAIL(qPrintable(u"Row %1 column %2 holds a text of its own"_s.arg(r).arg(c)));
+        }
+    }
+}
+
+void TestWorkbook::selDariAnakDiperiksa_data()
+{
+    // What a child hands back is read as a claim: cells outside their text, past
+    // the sheet, or more of them than can be, are refused before anything is kept.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("ok");
+    auto cells = [](quint64 count, quint64 chars, const QList<QList<quint32>>& list, const QByteArray& text) {
+        QByteArray out;
+        out.append(reinterpret_cast<const char*>(&count), sizeof count);
+        out.append(reinterpret_cast<const char*>(&chars), sizeof chars);
+        for (const auto& c : list)
+            for (quint32 v : c)
+                out.append(reinterpret_cast<const char*>(&v), sizeof v);
+        return out + text;
+    };
+    const QByteArray ab = QByteArray("a\0b\0", 4);
+    QTest::newRow("two cells, one text shared") << cells(2, 2, {{0, 0, 0, 2}, {1, 0, 0, 2}}, ab) << true;
+    QTest::newRow("text past its end") << cells(1, 2, {{0, 0, 1, 2}}, ab) << false;
+    QTest::newRow("offset past the text") << cells(1, 2, {{0, 0, 0xFFFFFFFF, 2}}, ab) << false;
+    QTest::newRow("empty cell") << cells(1, 2, {{0, 0, 0, 0}}, ab) << false;
+    QTest::newRow("row past the sheet") << cells(1, 2, {{1048576, 0, 0, 2}}, ab) << false;
+    QTest::newRow("column past XFD") << cells(1, 2, {{0, 16384, 0, 2}}, ab) << false;
+    QTest::newRow("more cells than can be") << cells(quint64(1) << 40, 2, {{0, 0, 0, 2}}, ab) << false;
+    QTest::newRow("more text than can be") << cells(1, quint64(1) << 40, {{0, 0, 0, 2}}, ab) << false;
+    QTest::newRow("fewer bytes than claimed") << cells(2, 2, {{0, 0, 0, 2}}, ab) << false;
+    QTest::newRow("more bytes than claimed") << cells(1, 2, {{0, 0, 0, 2}}, ab + "x") << false;
+}
+
+void TestWorkbook::selDariAnakDiperiksa()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, ok);
+    platform::workbook::SheetBuilder builder;
+    QCOMPARE(builder.deserialize(bytes), ok);
+    WorkbookReader::Table t;
+    builder.build(t);
+    if (ok) {
+        QCOMPARE(t.columns, QStringList{u"ab"_s});
+        QCOMPARE(t.rows[0].at(0), u"ab"_s);
+    } else {
+        QVERIFY(t.columns.isEmpty());
+    }
 }
 
 void TestWorkbook::escape_data()

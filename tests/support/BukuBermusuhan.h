@@ -5,7 +5,11 @@
 // byte: a compound file around a workbook stream of BIFF8 records.
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+
+#include <minizip/zip.h>
+#include <xlsxwriter.h>
 
 #include <functional>
 #include <vector>
@@ -46,6 +50,18 @@ inline QByteArray cellHead(int row, int column)
 inline QByteArray text8(const QByteArray& latin1)
 {
     return le16(int(latin1.size())) + QByteArray(1, '\0') + latin1;
+}
+
+// A shared-string table of one string, continued over as many records as it takes.
+inline QByteArray sharedString(const QByteArray& latin1)
+{
+    const int room = 8224; // the most a record's body holds
+    QByteArray out;
+    QByteArray body = le32(1) + le32(1) + le16(int(latin1.size())) + QByteArray(1, '\0') + latin1.left(room - 11);
+    out += record(0x00FC, body);
+    for (qsizetype at = room - 11; at < latin1.size(); at += room - 1)
+        out += record(0x003C, QByteArray(1, '\0') + latin1.mid(at, room - 1)); // its width said anew
+    return out;
 }
 
 // Globals (any extra records first), one sheet "Data" with the given records,
@@ -111,5 +127,116 @@ inline QByteArray compound(QByteArray stream, const std::function<void(std::vect
     return header + table + entries + stream;
 }
 
+// The text bomb: one shared string as long as a cell holds (32,767 characters),
+// held by every cell of a sheet of the given rows, two columns under a header.
+// Under 1 MB up to some 35,000 rows, while its cells' texts come to gigabytes.
+inline QByteArray textBombXls(int rows)
+{
+    QByteArray sheet = record(0x0204, cellHead(0, 0) + text8("NIS")) + record(0x0204, cellHead(0, 1) + text8("Alamat"));
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 0; c < 2; ++c)
+            sheet += record(0x00FD, cellHead(r, c) + le32(0));
+    return compound(biff(sharedString(QByteArray(32767, 'a')), sheet));
+}
+
 } // namespace testing::xls
 
+namespace testing {
+
+// The same bomb as a spreadsheet program writes it in the newer format: the
+// string once in the shared strings, every cell referring to it.
+inline bool writeTextBombXlsx(const QString& path, int rows)
+{
+    const QByteArray file = QFile::encodeName(path);
+    lxw_workbook* wb = workbook_new(file.constData());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "Data");
+    worksheet_write_string(ws, 0, 0, "NIS", nullptr);
+    worksheet_write_string(ws, 0, 1, "Alamat", nullptr);
+    const QByteArray text(32767, 'a');
+    for (int r = 1; r <= rows; ++r)
+        for (lxw_col_t c = 0; c < 2; ++c)
+            worksheet_write_string(ws, lxw_row_t(r), c, text.constData(), nullptr);
+    return workbook_close(wb) == LXW_NO_ERROR;
+}
+
+// A package of one sheet "Data", its parts written in pieces as they are asked
+// for (piece 0, 1, ... until an empty one), so that a part may inflate to far more
+// than is ever held at once. The shared strings are left out when they give nothing.
+inline bool writeSheetPackage(const QString& path, const std::function<QByteArray(int)>& sheet,
+                              const std::function<QByteArray(int)>& sharedStrings)
+{
+    const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), 0);
+    if (!zip)
+        return false;
+    bool ok = true;
+    auto add = [&](const char* name, const std::function<QByteArray(int)>& piece) {
+        ok = ok && zipOpenNewFileInZip64(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                         Z_BEST_COMPRESSION, 1) == ZIP_OK;
+        for (int i = 0; ok; ++i) {
+            const QByteArray bytes = piece(i);
+            if (bytes.isEmpty())
+                break;
+            ok = zipWriteInFileInZip(zip, bytes.constData(), unsigned(bytes.size())) == ZIP_OK;
+        }
+        ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
+    };
+    auto once = [](const QByteArray& bytes) { return [bytes](int i) { return i == 0 ? bytes : QByteArray(); }; };
+    add("_rels/.rels", once("<Relationships><Relationship Id=\"r\" Type=\"" + rel +
+                            "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"));
+    add("xl/workbook.xml", once("<workbook><sheets><sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\" "
+                                "xmlns:r=\"x\"/></sheets></workbook>"));
+    const bool strings = !sharedStrings(0).isEmpty();
+    add("xl/_rels/workbook.xml.rels",
+        once("<Relationships><Relationship Id=\"rId1\" Type=\"" + rel +
+             "worksheet\" Target=\"worksheets/sheet1.xml\"/>" +
+             (strings ? "<Relationship Id=\"rId2\" Type=\"" + rel + "sharedStrings\" Target=\"sharedStrings.xml\"/>"
+                      : QByteArray()) +
+             "</Relationships>"));
+    add("xl/worksheets/sheet1.xml", sheet);
+    if (strings)
+        add("xl/sharedStrings.xml", sharedStrings);
+    return zipClose(zip, nullptr) == ZIP_OK && ok;
+}
+
+// The bomb as text written in every cell itself: rows of one cell of 32,767
+// characters under a header. Under 1 MB up to some 15,000 rows.
+inline bool writeInlineTextBombXlsx(const QString& path, int rows)
+{
+    const QByteArray cell = "<row><c t=\"inlineStr\"><is><t>" + QByteArray(32767, 'a') + "</t></is></c></row>";
+    return writeSheetPackage(
+        path,
+        [rows, cell](int i) -> QByteArray {
+            if (i == 0)
+                return "<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>NIS</t></is></c></row>";
+            if (i <= rows)
+                return cell;
+            return i == rows + 1 ? QByteArray("</sheetData></worksheet>") : QByteArray();
+        },
+        [](int) { return QByteArray(); });
+}
+
+// The bomb as shared strings, each of 32,767 characters and each its own, one
+// cell of a row holding each.
+inline bool writeStringsBombXlsx(const QString& path, int strings)
+{
+    auto item = [](int i) { return QByteArray(32760, 'a') + QByteArray::number(1000000 + i); };
+    return writeSheetPackage(
+        path,
+        [strings](int i) -> QByteArray {
+            if (i == 0)
+                return "<worksheet><sheetData><row><c t=\"s\"><v>0</v></c></row>";
+            if (i <= strings)
+                return "<row><c t=\"s\"><v>" + QByteArray::number(i) + "</v></c></row>";
+            return i == strings + 1 ? QByteArray("</sheetData></worksheet>") : QByteArray();
+        },
+        [strings, item](int i) -> QByteArray {
+            if (i == 0)
+                return "<sst><si><t>NIS</t></si>";
+            if (i <= strings)
+                return "<si><t>" + item(i) + "</t></si>";
+            return i == strings + 1 ? QByteArray("</sst>") : QByteArray();
+        });
+}
+
+} // namespace testing

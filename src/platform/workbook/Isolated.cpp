@@ -53,7 +53,91 @@ bool writeAll(int fd, const char* data, qint64 size)
     return true;
 }
 
-[[noreturn]] void child(const std::function<QByteArray()>& work, const IsolationLimits& limits, int fd)
+class FdSink : public ByteSink
+{
+public:
+    explicit FdSink(int fd) : m_fd(fd) {}
+    bool write(const void* data, std::size_t size) override
+    {
+        return writeAll(m_fd, static_cast<const char*>(data), qint64(size));
+    }
+
+private:
+    int m_fd;
+};
+
+// What the child writes, read within the wall clock and the limit on its size.
+class PipeSource : public ByteSource
+{
+public:
+    PipeSource(int fd, const IsolationLimits& limits) : m_fd(fd), m_limits(limits) { m_clock.start(); }
+
+    bool read(void* data, std::size_t size) override
+    {
+        if (qint64(size) > m_limits.outputBytes - m_total)
+            return fail("The child process handed back too much");
+        m_total += qint64(size);
+        auto* out = static_cast<char*>(data);
+        while (size > 0) {
+            const qint64 n = next(out, size);
+            if (n <= 0)
+                return n < 0 ? false : fail("The child process handed back too little");
+            out += n;
+            size -= std::size_t(n);
+        }
+        return true;
+    }
+
+    // Nothing follows the result but the end of the pipe.
+    bool atEnd()
+    {
+        char extra;
+        const qint64 n = next(&extra, 1);
+        return n == 0 || (n > 0 && fail("The child process handed back more than its result"));
+    }
+
+    const QString& error() const { return m_error; }
+
+private:
+    // Some bytes, 0 at the end of the pipe, -1 on a failure or when the time is up.
+    qint64 next(char* out, std::size_t size)
+    {
+        for (;;) {
+            const qint64 left = m_limits.wallMilliseconds - m_clock.elapsed();
+            if (left <= 0) {
+                fail("The child process took too long");
+                return -1;
+            }
+            pollfd p{m_fd, POLLIN, 0};
+            const int ready = ::poll(&p, 1, int(left));
+            if (ready <= 0)
+                continue; // interrupted, or the clock decides
+            const ssize_t n = ::read(m_fd, out, std::min<std::size_t>(size, 1 << 20));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                fail("The child process's result cannot be read");
+                return -1;
+            }
+            return n;
+        }
+    }
+
+    bool fail(const char* why)
+    {
+        if (m_error.isEmpty())
+            m_error = QString::fromUtf8(why);
+        return false;
+    }
+
+    int m_fd;
+    const IsolationLimits& m_limits;
+    QElapsedTimer m_clock;
+    qint64 m_total = 0;
+    QString m_error;
+};
+
+[[noreturn]] void child(const std::function<bool(ByteSink&)>& work, const IsolationLimits& limits, int fd)
 {
     // Only the work runs here: no exit handlers, no flushing of buffers the parent
     // owns, no crash handler of the program's.
@@ -67,8 +151,8 @@ bool writeAll(int fd, const char* data, qint64 size)
     setLimit(RLIMIT_FSIZE, 0);
     int code = 0;
     try {
-        const QByteArray result = work();
-        code = writeAll(fd, result.constData(), result.size()) ? 0 : 2;
+        FdSink sink(fd);
+        code = work(sink) ? 0 : 2;
     } catch (...) {
         code = 3;
     }
@@ -78,10 +162,9 @@ bool writeAll(int fd, const char* data, qint64 size)
 
 } // namespace
 
-bool runIsolated(const std::function<QByteArray()>& work, const IsolationLimits& limits, QByteArray& output,
-                 QString& error)
+bool runIsolated(const std::function<bool(ByteSink&)>& work, const std::function<bool(ByteSource&, QString&)>& receive,
+                 const IsolationLimits& limits, QString& error)
 {
-    output.clear();
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         error = QStringLiteral("No pipe for the child process");
@@ -100,53 +183,65 @@ bool runIsolated(const std::function<QByteArray()>& work, const IsolationLimits&
     }
     ::close(fds[1]);
 
-    QElapsedTimer clock;
-    clock.start();
-    bool stopped = false;
-    char buffer[1 << 16];
-    for (;;) {
-        const qint64 left = limits.wallMilliseconds - clock.elapsed();
-        if (left <= 0) {
-            error = QStringLiteral("The child process took too long");
-            stopped = true;
-            break;
-        }
-        pollfd p{fds[0], POLLIN, 0};
-        const int ready = ::poll(&p, 1, int(left));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            continue; // the clock decides
-        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        if (output.size() + n > limits.outputBytes) {
-            error = QStringLiteral("The child process handed back too much");
-            stopped = true;
-            break;
-        }
-        output.append(buffer, n);
+    PipeSource source(fds[0], limits);
+    QString refused;
+    bool received = false;
+    try {
+        received = receive(source, refused) && source.atEnd();
+    } catch (...) {
+        received = false; // no room for what the child claims
     }
-    ::close(fds[0]);
-    if (stopped)
+    // A child not heard out to its end is stopped: it may be waiting to write more.
+    if (!received)
         ::kill(pid, SIGKILL);
+    ::close(fds[0]);
 
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (stopped) {
-        output.clear();
-        return false;
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (received && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) {
+        received = false;
         error = WIFSIGNALED(status) ? QStringLiteral("The child process ended on signal %1").arg(WTERMSIG(status))
                                     : QStringLiteral("The child process failed (%1)").arg(WEXITSTATUS(status));
-        output.clear();
-        return false;
+    } else if (!received) {
+        // What ended the child tells more than what its result lacked.
+        if (WIFSIGNALED(status) && WTERMSIG(status) != SIGKILL)
+            error = QStringLiteral("The child process ended on signal %1").arg(WTERMSIG(status));
+        else if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+            error = QStringLiteral("The child process failed (%1)").arg(WEXITSTATUS(status));
+        else if (!source.error().isEmpty())
+            error = source.error();
+        else
+            error = refused.isEmpty() ? QStringLiteral("The child process handed back something unreadable") : refused;
     }
-    return true;
+    return received;
+}
+
+bool runIsolated(const std::function<QByteArray()>& work, const IsolationLimits& limits, QByteArray& output,
+                 QString& error)
+{
+    output.clear();
+    const bool ran = runIsolated(
+        [&work](ByteSink& sink) {
+            const QByteArray result = work();
+            const quint64 size = quint64(result.size());
+            return sink.write(&size, sizeof size) && sink.write(result.constData(), std::size_t(result.size()));
+        },
+        [&output, &limits](ByteSource& source, QString& refused) {
+            quint64 size = 0;
+            if (!source.read(&size, sizeof size))
+                return false;
+            if (size > quint64(limits.outputBytes)) {
+                refused = QStringLiteral("The child process handed back too much");
+                return false;
+            }
+            output.resize(qsizetype(size));
+            return source.read(output.data(), std::size_t(size));
+        },
+        limits, error);
+    if (!ran)
+        output.clear();
+    return ran;
 }
 
 } // namespace platform::workbook

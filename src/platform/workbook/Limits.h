@@ -12,8 +12,11 @@ constexpr int kMaxRows = 1048576;
 
 // Cells that hold a value, in one sheet.
 constexpr std::int64_t kMaxCells = 5'000'000;
-// Characters of all cell texts of one sheet, and of all shared strings.
-constexpr std::int64_t kMaxTextChars = 128'000'000;
+// Characters of the texts one sheet keeps (a shared string once, however many
+// cells hold it), and of all shared strings: a few times what a school's whole
+// register takes, and low enough that a small file that inflates to more is
+// refused before its texts take hundreds of megabytes.
+constexpr std::int64_t kMaxTextChars = 32'000'000;
 // The longest text a cell can hold.
 constexpr int kMaxCellChars = 32767;
 constexpr std::int64_t kMaxSharedStrings = 5'000'000;

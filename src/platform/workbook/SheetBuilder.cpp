@@ -20,6 +20,19 @@ QStringView WorkbookReader::Rows::view(std::size_t row, int column) const
     return QStringView(m_text).mid(it->offset, it->length);
 }
 
+std::size_t WorkbookReader::Rows::cellCount(std::size_t row) const
+{
+    return row < size() ? m_start[row + 1] - m_start[row] : 0;
+}
+
+QStringView WorkbookReader::Rows::cellText(std::size_t row, std::size_t cell) const
+{
+    if (cell >= cellCount(row))
+        return {};
+    const Cell& c = m_cells[m_start[row] + cell];
+    return QStringView(m_text).mid(c.offset, c.length);
+}
+
 QStringList WorkbookReader::Rows::Row::toList() const
 {
     QStringList out;
@@ -31,31 +44,79 @@ QStringList WorkbookReader::Rows::Row::toList() const
 
 namespace workbook {
 
-bool SheetBuilder::add(int row, int column, QStringView text)
+bool SheetBuilder::inSheet(int row, int column)
 {
     if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns) {
         m_error = QStringLiteral("A cell lies beyond the last row or column a sheet can hold");
         return false;
     }
-    if (text.isEmpty())
-        return true;
+    return true;
+}
+
+bool SheetBuilder::fits(QStringView text)
+{
     if (text.size() > kMaxCellChars) {
         m_error = QStringLiteral("A cell holds more text than a cell can");
         return false;
     }
-    if (std::int64_t(m_cells.size()) >= kMaxCells || m_text.size() + text.size() > kMaxTextChars) {
+    if (std::int64_t(m_cells.size()) >= kMaxCells) {
         m_error = QStringLiteral("The sheet holds more cells than can be read");
         return false;
     }
-    const Cell cell{std::uint32_t(row), std::uint32_t(column), std::uint32_t(m_text.size()),
-                    std::uint32_t(text.size())};
+    return true;
+}
+
+void SheetBuilder::place(int row, int column, std::uint32_t offset, std::uint32_t length)
+{
+    const Cell cell{std::uint32_t(row), std::uint32_t(column), offset, length};
     if (!m_cells.empty()) {
         const Cell& last = m_cells.back();
         if (cell.row < last.row || (cell.row == last.row && cell.column <= last.column))
             m_sorted = false;
     }
     m_cells.push_back(cell);
+}
+
+bool SheetBuilder::add(int row, int column, QStringView text)
+{
+    if (!inSheet(row, column))
+        return false;
+    if (text.isEmpty())
+        return true;
+    if (!fits(text))
+        return false;
+    if (m_text.size() + text.size() > kMaxTextChars) {
+        m_error = QStringLiteral("The sheet holds more cells than can be read");
+        return false;
+    }
+    const auto offset = std::uint32_t(m_text.size());
     m_text.append(text);
+    place(row, column, offset, std::uint32_t(text.size()));
+    return true;
+}
+
+bool SheetBuilder::addShared(int row, int column, std::uint32_t item, QStringView text)
+{
+    if (!inSheet(row, column))
+        return false;
+    if (text.isEmpty())
+        return true;
+    if (!fits(text))
+        return false;
+    if (item < m_shared.size() && m_shared[item] != 0) {
+        place(row, column, m_shared[item] - 1, std::uint32_t(text.size()));
+        return true;
+    }
+    if (m_text.size() + text.size() > kMaxTextChars) {
+        m_error = QStringLiteral("The sheet holds more cells than can be read");
+        return false;
+    }
+    const auto offset = std::uint32_t(m_text.size());
+    m_text.append(text);
+    if (item >= m_shared.size())
+        m_shared.resize(std::size_t(item) + 1);
+    m_shared[item] = offset + 1;
+    place(row, column, offset, std::uint32_t(text.size()));
     return true;
 }
 
@@ -88,84 +149,91 @@ void SheetBuilder::build(WorkbookReader::Table& table)
         width = std::max(width, c.column + 1);
 
     // The header row's texts name their columns; the others take their place's name.
-    auto cell = m_cells.cbegin();
+    std::size_t at = 0;
     table.columns.reserve(qsizetype(width));
     for (std::uint32_t c = 0; c < width; ++c) {
-        if (cell != m_cells.cend() && cell->row == headerRow && cell->column == c) {
-            table.columns << m_text.mid(cell->offset, cell->length);
-            ++cell;
+        if (at < m_cells.size() && m_cells[at].row == headerRow && m_cells[at].column == c) {
+            table.columns << m_text.mid(m_cells[at].offset, m_cells[at].length);
+            ++at;
         } else {
             table.columns << QStringLiteral("F%1").arg(c + 1);
         }
     }
 
+    // The rows take the cells and their text over as they are: the header's
+    // cells stay in front, outside every row.
     WorkbookReader::Rows& rows = table.rows;
     rows.m_width = int(width);
     rows.m_start.reserve(std::size_t(lastRow - headerRow) + 1);
-    rows.m_cells.reserve(std::size_t(m_cells.cend() - cell));
-    // The header's texts stay in the buffer: the cells keep their offsets.
-    rows.m_text = std::move(m_text);
     for (std::uint32_t r = headerRow + 1; r <= lastRow; ++r) {
-        rows.m_start.push_back(std::uint32_t(rows.m_cells.size()));
-        for (; cell != m_cells.cend() && cell->row == r; ++cell)
-            rows.m_cells.push_back({cell->column, cell->offset, cell->length});
+        rows.m_start.push_back(std::uint32_t(at));
+        while (at < m_cells.size() && m_cells[at].row == r)
+            ++at;
     }
     if (lastRow > headerRow)
-        rows.m_start.push_back(std::uint32_t(rows.m_cells.size()));
+        rows.m_start.push_back(std::uint32_t(at));
+    rows.m_cells = std::move(m_cells);
+    rows.m_text = std::move(m_text);
     *this = SheetBuilder();
 }
 
-namespace {
-
-template <typename T> void put(QByteArray& out, T value)
+bool SheetBuilder::writeTo(ByteSink& sink) const
 {
-    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+    const std::uint64_t head[2] = {std::uint64_t(m_cells.size()), std::uint64_t(m_text.size())};
+    return sink.write(head, sizeof head) && sink.write(m_cells.data(), m_cells.size() * sizeof(Cell)) &&
+           sink.write(m_text.constData(), std::size_t(m_text.size()) * sizeof(QChar));
 }
 
-template <typename T> bool take(const QByteArray& in, qsizetype& at, T& value)
+bool SheetBuilder::readFrom(ByteSource& source)
 {
-    if (at < 0 || in.size() - at < qsizetype(sizeof value))
+    *this = SheetBuilder();
+    std::uint64_t head[2] = {0, 0};
+    if (!source.read(head, sizeof head))
         return false;
-    std::memcpy(&value, in.constData() + at, sizeof value);
-    at += qsizetype(sizeof value);
+    // Claims checked before anything is sized by them.
+    if (head[0] > std::uint64_t(kMaxCells) || head[1] > std::uint64_t(kMaxTextChars)) {
+        m_error = QStringLiteral("The sheet holds more cells than can be read");
+        return false;
+    }
+    m_cells.resize(std::size_t(head[0]));
+    m_text = QString(qsizetype(head[1]), Qt::Uninitialized);
+    if (!source.read(m_cells.data(), m_cells.size() * sizeof(Cell)) ||
+        !source.read(m_text.data(), std::size_t(m_text.size()) * sizeof(QChar))) {
+        *this = SheetBuilder();
+        return false;
+    }
+    const std::uint64_t chars = head[1];
+    for (std::size_t i = 0; i < m_cells.size(); ++i) {
+        const Cell& c = m_cells[i];
+        if (c.row >= std::uint32_t(kMaxRows) || c.column >= std::uint32_t(kMaxColumns) || c.length == 0 ||
+            c.length > std::uint32_t(kMaxCellChars) || c.offset > chars || c.length > chars - c.offset) {
+            *this = SheetBuilder();
+            m_error = QStringLiteral("The sheet's cells are damaged");
+            return false;
+        }
+        if (i > 0) {
+            const Cell& last = m_cells[i - 1];
+            if (c.row < last.row || (c.row == last.row && c.column <= last.column))
+                m_sorted = false;
+        }
+    }
     return true;
 }
 
-} // namespace
-
 QByteArray SheetBuilder::serialize() const
 {
-    QByteArray out;
-    out.reserve(qsizetype(16 + m_cells.size() * sizeof(Cell)) + m_text.size() * 2);
-    put(out, std::uint64_t(m_cells.size()));
-    for (const Cell& c : m_cells) {
-        put(out, c.row);
-        put(out, c.column);
-        put(out, c.length);
-        out.append(reinterpret_cast<const char*>(m_text.constData() + c.offset), qsizetype(c.length) * 2);
-    }
-    return out;
+    ByteArraySink sink;
+    writeTo(sink);
+    return sink.bytes;
 }
 
 bool SheetBuilder::deserialize(const QByteArray& data)
 {
+    ByteArraySource source(data);
+    if (readFrom(source) && source.atEnd())
+        return true;
     *this = SheetBuilder();
-    qsizetype at = 0;
-    std::uint64_t count = 0;
-    if (!take(data, at, count))
-        return false;
-    for (std::uint64_t i = 0; i < count; ++i) {
-        std::uint32_t row, column, length;
-        if (!take(data, at, row) || !take(data, at, column) || !take(data, at, length) ||
-            length > std::uint32_t(kMaxCellChars) || data.size() - at < qsizetype(length) * 2)
-            return false;
-        QString text(qsizetype(length), Qt::Uninitialized);
-        std::memcpy(text.data(), data.constData() + at, std::size_t(length) * 2);
-        at += qsizetype(length) * 2;
-        if (row > std::uint32_t(kMaxRows) || column > std::uint32_t(kMaxColumns) || !add(int(row), int(column), text))
-            return false;
-    }
-    return at == data.size();
+    return false;
 }
 
 } // namespace workbook

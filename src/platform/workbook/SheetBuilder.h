@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/WorkbookReader.h"
+#include "platform/workbook/ByteStream.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,26 +22,31 @@ public:
     // False, with error() set, when the cell lies beyond what a sheet can hold or
     // the sheet would pass the bounds on cells and text.
     bool add(int row, int column, QStringView text);
+    // A cell holding the workbook's shared string number item: its text is kept
+    // once, however many cells hold it.
+    bool addShared(int row, int column, std::uint32_t item, QStringView text);
     const QString& error() const { return m_error; }
     std::int64_t cellCount() const { return std::int64_t(m_cells.size()); }
 
-    // The table; the builder is left empty.
+    // The table, taking over the cells and their text; the builder is left empty.
     void build(WorkbookReader::Table& table);
 
-    // The cells as bytes and back, for a child process to hand its cells over.
+    // The cells as bytes and back, for a child process to hand its cells over:
+    // written from the builder's own storage, read straight into the other's.
+    bool writeTo(ByteSink& sink) const;
+    bool readFrom(ByteSource& source);
     QByteArray serialize() const;
     bool deserialize(const QByteArray& data);
 
 private:
-    struct Cell
-    {
-        std::uint32_t row;
-        std::uint32_t column;
-        std::uint32_t offset;
-        std::uint32_t length;
-    };
+    using Cell = WorkbookReader::Rows::Cell;
+    bool inSheet(int row, int column);
+    bool fits(QStringView text);
+    void place(int row, int column, std::uint32_t offset, std::uint32_t length);
+
     std::vector<Cell> m_cells;
     QString m_text;
+    std::vector<std::uint32_t> m_shared; // per shared string, 1 + where its text begins once kept
     bool m_sorted = true;
     QString m_error;
 };

@@ -586,6 +586,13 @@ struct XlsWorkbook::Impl
             error = builder.error();
             return false;
         };
+        // However many cells hold a shared string, its text is kept once.
+        auto putShared = [&](int row, int column, u32 i) {
+            if (builder.addShared(row, column, i, QStringView(strings).mid(items[i].first, items[i].second)))
+                return true;
+            error = builder.error();
+            return false;
+        };
         // Embedded charts bring their own BOF and EOF; their records are not the sheet's.
         int depth = 1;
         bool pending = false; // a formula whose text comes in the next STRING record
@@ -627,7 +634,7 @@ struct XlsWorkbook::Impl
                 const u32 i = b.dword(6);
                 if (!b.has(6, 4) || i >= items.size())
                     return fail("A cell refers to a shared string the workbook lacks");
-                ok = put(row, column, QStringView(strings).mid(items[i].first, items[i].second));
+                ok = putShared(row, column, i);
                 pending = false;
                 break;
             }

@@ -476,7 +476,7 @@ private:
             long long i = -1;
             if (!parseInt(v.c_str(), i) || i < 0 || std::size_t(i) >= m_strings.items.size())
                 return fail(QStringLiteral("A cell refers to a shared string the workbook lacks"));
-            if (!m_builder.add(m_row, m_column, m_strings.at(std::size_t(i))))
+            if (!m_builder.addShared(m_row, m_column, std::uint32_t(i), m_strings.at(std::size_t(i))))
                 fail(m_builder.error());
             return;
         }
