@@ -1,0 +1,149 @@
+// The workbook reader on hostile files, against the bound on a workbook under
+// 1 MB: read, or refused, within 2 s and 256 MB for this process and the child
+// that parses an .xls together. Each read runs in a process of its own (this
+// program again, as "--baca <file>"), so that no earlier read has left memory to
+// reuse and the child's peak is that read's alone:
+//
+//   ms:        open to the sheet's table (or the refusal), wall clock;
+//   parent MB: the peak resident memory of the reading process, all of it;
+//   child MB:  the peak resident memory of the .xls child, all of it, the pages
+//              it shares with the parent included (so the sum overstates).
+//
+// The files, all under 1 MB: the text bomb as the tests hold it (20,000 rows of
+// two cells, each holding one shared string of 32,767 characters), in both
+// formats, and the .xls bomb at 35,000 rows; a long text of its own in every
+// cell, and as many long shared strings of their own, each at the most that
+// stays under 1 MB or well past the bound on a sheet's text.
+#include "platform/WorkbookReader.h"
+
+#include "support/BukuBermusuhan.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+long statusKb(const char* field)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(in, line)) {
+        if (line.rfind(prefix, 0) == 0)
+            return std::stol(line.substr(prefix.size()));
+    }
+    return -1;
+}
+
+// In the process of its own: one read, then its figures on one line.
+int baca(const QString& path)
+{
+    QElapsedTimer clock;
+    clock.start();
+    platform::WorkbookReader reader;
+    platform::WorkbookReader::Table table;
+    const bool ok = reader.open(path) && reader.readSheet(reader.sheetNames().value(0), table);
+    const qint64 ms = clock.elapsed();
+    struct rusage children
+    {
+    };
+    getrusage(RUSAGE_CHILDREN, &children);
+    std::printf("%lld %ld %ld %zu %d\n", static_cast<long long>(ms), statusKb("VmHWM"), children.ru_maxrss,
+                table.rows.size(), ok ? 1 : 0);
+    return 0;
+}
+
+struct Buku
+{
+    std::string nama;
+    QString path;
+};
+
+std::vector<Buku>& buku()
+{
+    static std::vector<Buku> b;
+    return b;
+}
+
+void BM_Baca(benchmark::State& state, const Buku* b)
+{
+    std::vector<double> ms;
+    double parent = 0, child = 0, rows = 0, ok = 0;
+    for (auto _ : state) {
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--baca"), b->path});
+        p.waitForFinished(120000);
+        const QStringList out = QString::fromUtf8(p.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+        if (out.size() != 5) {
+            state.SkipWithError("the reading process gave no figures");
+            return;
+        }
+        ms.push_back(out[0].toDouble());
+        parent = std::max(parent, out[1].toDouble() / 1024.0);
+        child = std::max(child, out[2].toDouble() / 1024.0);
+        rows = out[3].toDouble();
+        ok = out[4].toDouble();
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["max_ms"] = ms.back();
+    state.counters["parent_MB"] = parent;
+    state.counters["child_MB"] = child;
+    state.counters["file_KB"] = double(QFileInfo(b->path).size()) / 1024.0;
+    state.counters["rows"] = rows;
+    state.counters["read"] = ok;
+}
+
+bool tulis(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && std::string(argv[1]) == "--baca")
+        return baca(QString::fromLocal8Bit(argv[2]));
+
+    benchmark::Initialize(&argc, argv);
+    QTemporaryDir dir;
+    auto path = [&dir](const char* name) { return QDir(dir.path()).filePath(QString::fromLatin1(name)); };
+    buku() = {{"text bomb .xls, 20,000 rows", path("bom.xls")},
+              {"text bomb .xlsx, 20,000 rows", path("bom.xlsx")},
+              {"text bomb .xls, 35,000 rows", path("bom-1mb.xls")},
+              {"inline text bomb .xlsx, 14,000 rows", path("bom-sel.xlsx")},
+              {"shared strings bomb .xlsx, 3,900 strings", path("bom-string.xlsx")}};
+    std::fprintf(stderr, "Writing the hostile workbooks...\n");
+    if (!tulis(buku()[0].path, testing::xls::textBombXls(20000)) ||
+        !testing::writeTextBombXlsx(buku()[1].path, 20000) ||
+        !tulis(buku()[2].path, testing::xls::textBombXls(35000)) ||
+        !testing::writeInlineTextBombXlsx(buku()[3].path, 14000) ||
+        !testing::writeStringsBombXlsx(buku()[4].path, 3900)) {
+        std::fprintf(stderr, "The files could not be written\n");
+        return 1;
+    }
+    for (const Buku& b : buku())
+        benchmark::RegisterBenchmark(("BM_Baca/" + b.nama).c_str(), BM_Baca, &b)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
