@@ -6,58 +6,187 @@
 #include "students/LembarSiswa.h"
 #include "students/RecordSiswa.h"
 
-#include <vector>
+#include <QHash>
 
 namespace importer {
+
+namespace {
+
+using platform::MessageBox;
+
+// The header is row 1 of the sheet; the preview's first row is row 2.
+int barisSheet(int row)
+{
+    return row + 2;
+}
+
+struct Penulisan
+{
+    QString sql;
+    std::vector<int> field; // per column written, its field of the record
+    int nis = -1;           // the column of NIS among them
+};
+
+// One attempt: every row in one transaction, the result counted afresh.
+db::Error tulis(db::Connection& connection, const ModelPratinjau& pratinjau, const Penulisan& p, HasilImpor& hasil)
+{
+    hasil = HasilImpor();
+    db::Transaction transaksi(connection);
+    if (!transaksi.beginError().ok())
+        return transaksi.beginError();
+    QHash<QString, int> tersimpanDi; // each NIS stored in this run, as stored, and its row
+    db::Params nilai(p.field.size());
+    const int rows = pratinjau.rowCount();
+    for (int r = 0; r < rows; ++r) {
+        if (pratinjau.barisKosong(r))
+            continue;
+        int panjang = -1;
+        for (std::size_t i = 0; i < p.field.size(); ++i) {
+            // The text stays in the preview while the row is written: no copy of it is made.
+            const QStringView teks = core::trimBlanks(pratinjau.nilai(r, p.field[i]));
+            const QString v =
+                teks.isEmpty() ? QString(QLatin1String("")) : QString::fromRawData(teks.data(), teks.size());
+            if (panjang < 0 && core::isianTerlaluPanjang(v))
+                panjang = int(i);
+            nilai[i] = db::Value(v);
+        }
+        BarisDitolak tolak;
+        tolak.baris = barisSheet(r);
+        if (p.nis < 0 || nilai[std::size_t(p.nis)].text().isEmpty()) {
+            tolak.alasan = BarisDitolak::NisKosong;
+            hasil.ditolak.push_back(tolak);
+            continue;
+        }
+        if (panjang >= 0) {
+            tolak.alasan = BarisDitolak::IsianTerlaluPanjang;
+            tolak.kolom = pratinjau.namaKolomSheet(p.field[std::size_t(panjang)]);
+            hasil.ditolak.push_back(tolak);
+            continue;
+        }
+        const db::Value& nis = nilai[std::size_t(p.nis)];
+        const db::Error error = connection.execute(p.sql, nilai);
+        if (error.ok()) {
+            ++hasil.tersimpan;
+            tersimpanDi.insert(QStringView(nis.text()).toString(), tolak.baris);
+        } else if (error.is(db::ErrorKind::DuplicateKey)) {
+            // The key compares as the database compares it: the stored NIS it met tells
+            // whether an earlier row of this sheet stored it.
+            const db::Result ada = connection.query(QStringLiteral("SELECT NIS FROM MASTERSISWA WHERE NIS = ?"), {nis});
+            if (!ada.ok())
+                return ada.error;
+            tolak.barisSama = ada.rows.empty() ? 0 : tersimpanDi.value(ada.rows.front().front().text(), 0);
+            tolak.alasan = tolak.barisSama > 0 ? BarisDitolak::NisSamaDengan : BarisDitolak::NisSudahAda;
+            hasil.ditolak.push_back(tolak);
+        } else if (error.is(db::ErrorKind::ValueTooLong)) {
+            // The database counted longer than the check before the write: its longest value.
+            std::size_t terpanjang = 0;
+            for (std::size_t i = 1; i < nilai.size(); ++i) {
+                if (core::panjangIsian(nilai[i].text()) > core::panjangIsian(nilai[terpanjang].text()))
+                    terpanjang = i;
+            }
+            tolak.alasan = BarisDitolak::IsianTerlaluPanjang;
+            tolak.kolom = pratinjau.namaKolomSheet(p.field[terpanjang]);
+            hasil.ditolak.push_back(tolak);
+        } else {
+            return error;
+        }
+    }
+    return transaksi.commit();
+}
+
+QString alasan(const BarisDitolak& b)
+{
+    switch (b.alasan) {
+    case BarisDitolak::NisKosong:
+        return QStringLiteral("NIS kosong");
+    case BarisDitolak::NisSudahAda:
+        return QStringLiteral("NIS sudah ada di database");
+    case BarisDitolak::NisSamaDengan:
+        return QStringLiteral("NIS sama dengan baris %1").arg(b.barisSama);
+    case BarisDitolak::IsianTerlaluPanjang:
+        return QStringLiteral("isian %1 lebih dari 250 karakter").arg(b.kolom);
+    }
+    return QString();
+}
+
+} // namespace
 
 HasilImpor imporSiswa(db::Connection& connection, const ModelPratinjau& pratinjau)
 {
     HasilImpor hasil;
+    bool adaData = false;
+    for (int r = 0; r < pratinjau.rowCount() && !adaData; ++r)
+        adaData = !pratinjau.barisKosong(r);
+    if (!adaData) {
+        hasil.status = HasilImpor::TidakAdaData;
+        return hasil;
+    }
+
     // The columns the table has, each filled from its field of the record.
+    Penulisan p;
     const QStringList kolom = students::kolomLembarTersedia(connection);
     const QStringList semua = students::namaKolomSiswa();
-    std::vector<int> field;
     QStringList tanda;
     for (const QString& k : kolom) {
-        field.push_back(int(semua.indexOf(k)));
+        p.field.push_back(int(semua.indexOf(k)));
         tanda << QStringLiteral("?");
     }
-    const int nis = int(kolom.indexOf(QStringLiteral("NIS")));
-    const QString sql = QStringLiteral("INSERT INTO MASTERSISWA (%1) VALUES (%2)")
-                            .arg(kolom.join(QLatin1String(", ")), tanda.join(QLatin1String(", ")));
+    p.nis = int(kolom.indexOf(QStringLiteral("NIS")));
+    p.sql = QStringLiteral("INSERT INTO MASTERSISWA (%1) VALUES (%2)")
+                .arg(kolom.join(QLatin1String(", ")), tanda.join(QLatin1String(", ")));
 
-    db::Transaction transaksi(connection);
-    if (!transaksi.beginError().ok())
+    // Busy is tried again as a whole, as a student's save is.
+    const db::Error e = db::retryWhileBusy([&] { return tulis(connection, pratinjau, p, hasil); });
+    if (!e.ok()) {
+        hasil = HasilImpor();
+        hasil.status = e.is(db::ErrorKind::Busy) ? HasilImpor::Sibuk : HasilImpor::Gagal;
         return hasil;
-    db::Params nilai(field.size());
-    const int rows = pratinjau.rowCount();
-    for (int r = 0; r < rows; ++r) {
-        bool tolak = false;
-        for (std::size_t i = 0; i < field.size() && !tolak; ++i) {
-            // The text stays in the preview while the row is written: no copy of it is made.
-            const QStringView teks = core::trimBlanks(pratinjau.nilai(r, field[i]));
-            const QString v =
-                teks.isEmpty() ? QString(QLatin1String("")) : QString::fromRawData(teks.data(), teks.size());
-            tolak = core::isianTerlaluPanjang(v);
-            nilai[i] = db::Value(v);
-        }
-        if (tolak || nis < 0 || nilai[std::size_t(nis)].text().isEmpty()) {
-            ++hasil.ditolak;
-            continue;
-        }
-        const db::Error error = connection.execute(sql, nilai);
-        if (error.is(db::ErrorKind::DuplicateKey) || error.is(db::ErrorKind::ValueTooLong)) {
-            ++hasil.ditolak;
-        } else if (!error.ok()) {
-            return HasilImpor{HasilImpor::Gagal, 0, 0};
-        } else {
-            ++hasil.tersimpan;
-        }
     }
-    if (!transaksi.commit().ok())
-        return HasilImpor{HasilImpor::Gagal, 0, 0};
     hasil.status = HasilImpor::Selesai;
     return hasil;
+}
+
+MessageBox::Request laporanImpor(const HasilImpor& hasil)
+{
+    MessageBox::Request box;
+    box.title = judulStatusImpor();
+    box.buttons = MessageBox::Ok;
+    box.defaultButton = MessageBox::Ok;
+    switch (hasil.status) {
+    case HasilImpor::TidakAdaData:
+        box.text = pesanTidakAdaData();
+        box.icon = MessageBox::Information;
+        break;
+    case HasilImpor::Sibuk:
+        // The one message of every write refused as busy, as a student's save shows it.
+        box.text = core::pesanDatabaseSibuk();
+        box.title = QString();
+        box.icon = MessageBox::Warning;
+        break;
+    case HasilImpor::Gagal:
+        box.text = pesanImporGagal();
+        box.icon = MessageBox::Critical;
+        break;
+    case HasilImpor::Selesai:
+        if (hasil.ditolak.empty()) {
+            box.text = pesanImporSelesai();
+            box.icon = MessageBox::Information;
+            break;
+        }
+        QStringList baris{pesanImporSelesai(), QString(),
+                          QStringLiteral("%1 siswa tersimpan, %2 baris tidak diimport:")
+                              .arg(hasil.tersimpan)
+                              .arg(qsizetype(hasil.ditolak.size()))};
+        const std::size_t terlapor = std::min(hasil.ditolak.size(), std::size_t(barisDitolakTerlapor));
+        for (std::size_t i = 0; i < terlapor; ++i)
+            baris << QStringLiteral("Baris %1: ").arg(hasil.ditolak[i].baris) + alasan(hasil.ditolak[i]);
+        if (hasil.ditolak.size() > terlapor)
+            baris << QStringLiteral("... dan %1 baris lainnya").arg(qsizetype(hasil.ditolak.size() - terlapor));
+        box.text = baris.join(QLatin1Char('\n'));
+        box.icon = MessageBox::Warning;
+        break;
+    }
+    return box;
 }
 
 QString pertanyaanImpor()
@@ -73,6 +202,11 @@ QString pesanImporSelesai()
 QString pesanImporGagal()
 {
     return QStringLiteral("Import gagal, tidak ada data yang disimpan");
+}
+
+QString pesanTidakAdaData()
+{
+    return QStringLiteral("Tidak ada data siswa di sheet ini, tidak ada data yang disimpan");
 }
 
 QString judulStatusImpor()

@@ -1,5 +1,6 @@
 #include "import/ModelPratinjau.h"
 
+#include "core/Teks.h"
 #include "students/LembarSiswa.h"
 #include "students/RecordSiswa.h"
 
@@ -39,6 +40,23 @@ QStringView ModelPratinjau::nilai(int row, int field) const
     if (row < 0 || std::size_t(row) >= m_table.rows.size() || field < 0 || field >= JumlahField)
         return {};
     return m_table.rows.view(std::size_t(row), m_kolom[std::size_t(field)]);
+}
+
+QString ModelPratinjau::namaKolomSheet(int field) const
+{
+    return field >= 0 && field < JumlahField ? m_table.columns.value(m_kolom[std::size_t(field)]) : QString();
+}
+
+bool ModelPratinjau::barisKosong(int row) const
+{
+    if (row < 0)
+        return true;
+    const std::size_t cells = m_table.rows.cellCount(std::size_t(row));
+    for (std::size_t i = 0; i < cells; ++i) {
+        if (!core::trimBlanks(m_table.rows.cellText(std::size_t(row), i)).isEmpty())
+            return false;
+    }
+    return true;
 }
 
 QString ModelPratinjau::judulKolom(int column)

@@ -29,8 +29,11 @@ public:
     QStringView nilai(int row, int field) const;
     // Sub-item 1 to 81 of a row.
     QString subItem(int row, int subItem) const { return nilai(row, subItem - 1).toString(); }
-    // The sheet column that fills a field, -1 when the sheet has none.
+    // The sheet column that fills a field, -1 when the sheet has none, and its name as the sheet has it.
     int kolomSheet(int field) const { return m_kolom[std::size_t(field)]; }
+    QString namaKolomSheet(int field) const;
+    // No cell of the sheet's row, in the fields or beside them, holds more than blanks.
+    bool barisKosong(int row) const;
 
     // The column captions and widths (twips) of the list.
     static QString judulKolom(int column);

@@ -2,8 +2,11 @@
 #include "import/ImportXLS.h"
 #include "import/ModelPratinjau.h"
 #include "import/TemplateImpor.h"
+#include "platform/MessageBox.h"
 #include "platform/SpreadsheetWriter.h"
 #include "platform/WorkbookReader.h"
+#include "platform/db/EmbeddedDatabase.h"
+#include "platform/db/ServerDatabase.h"
 #include "platform/workbook/SheetBuilder.h"
 #include "students/LembarSiswa.h"
 #include "students/RecordSiswa.h"
@@ -77,6 +80,9 @@ private slots:
     void pratinjauDariBukuProgramLain();
     void imporTabel();
     void imporKosongDanTanpaKolomNis();
+    void laporanDipotong_data();
+    void laporanDipotong();
+    void sibukDiulangLaluDilaporkan();
     void tabelTidakBisaDitulis();
 
 private:
@@ -211,7 +217,10 @@ void TestImpor::pratinjauDariBukuProgramLain()
     const HasilImpor lagi = imporSiswa(*m_db, model);
     QCOMPARE(lagi.status, HasilImpor::Selesai);
     QCOMPARE(lagi.tersimpan, 0);
-    QCOMPARE(lagi.ditolak, 3);
+    QCOMPARE(int(lagi.ditolak.size()), 3);
+    QCOMPARE(laporanImpor(lagi).text, u"Imported    \n\n0 siswa tersimpan, 3 baris tidak diimport:\n"
+                                      u"Baris 2: NIS sudah ada di database\nBaris 3: NIS sudah ada di database\n"
+                                      u"Baris 4: NIS sudah ada di database"_s);
     QCOMPARE(tersimpan(), (QStringList{u"0012=Ani Lestari"_s, u"0013=Budi"_s, u"0014=Cici"_s}));
 }
 
@@ -222,7 +231,7 @@ void TestImpor::imporTabel()
     const QString panjang(251, u'x');
     ModelPratinjau model;
     model.isi(tabel({
-        {u"NIS"_s, u"A_NamaLengkap"_s, u"STATUS"_s, u"B_Alamat"_s, u"J_Penghasilan"_s},
+        {u"NIS"_s, u"a_NAMALENGKAP"_s, u"STATUS"_s, u"B_Alamat"_s, u"J_Penghasilan"_s},
         {u"  0012  "_s, u"Ani"_s, u"aktif"_s, u"   "_s, u"\tJl. A\t"_s}, // stored, trimmed of blanks only
         {u"0099"_s, u"Baru"_s, u"AKTIF"_s},                              // stored already
         {u"0012"_s, u"Ani lagi"_s},                                      // earlier in the sheet
@@ -231,13 +240,26 @@ void TestImpor::imporTabel()
         {u"   "_s, u"Tanpa NIS"_s},                                      // no NIS
         {u"0100"_s, panjang},                                            // a value too long
         {u"0101"_s, QString(250, u'y')},                                 // exactly as long as a column holds
-        {},                                                              // an empty row
+        {},                                                              // an empty row: skipped
+        {u"  "_s, u""_s, u" "_s},                                        // blanks only: skipped too
         {u"0102"_s, u"Terakhir"_s, u"PINDAH"_s},
     }));
     const HasilImpor hasil = imporSiswa(*m_db, model);
     QCOMPARE(hasil.status, HasilImpor::Selesai);
     QCOMPARE(hasil.tersimpan, 4);
-    QCOMPARE(hasil.ditolak, 6);
+    // Every refused row named by its row in the sheet (the header is row 1), with its reason.
+    const platform::MessageBox::Request laporan = laporanImpor(hasil);
+    QCOMPARE(laporan.text, u"Imported    \n"
+                           u"\n"
+                           u"4 siswa tersimpan, 5 baris tidak diimport:\n"
+                           u"Baris 3: NIS sudah ada di database\n"
+                           u"Baris 4: NIS sama dengan baris 2\n"
+                           u"Baris 6: NIS sama dengan baris 5\n"
+                           u"Baris 7: NIS kosong\n"
+                           u"Baris 8: isian a_NAMALENGKAP lebih dari 250 karakter"_s);
+    QCOMPARE(laporan.title, u"Status Import"_s);
+    QCOMPARE(laporan.icon, platform::MessageBox::Warning);
+    QCOMPARE(laporan.buttons, platform::MessageBox::Buttons(platform::MessageBox::Ok));
     QCOMPARE(tersimpan(), (QStringList{u"0012=Ani"_s, u"0099=Lama"_s, u"0101="_s + QString(250, u'y'),
                                        u"0102=Terakhir"_s, u"abc=Abc"_s}));
     // The stored student kept all its values; blanks-only is empty text, not NULL; tabs stay.
@@ -249,16 +271,92 @@ void TestImpor::imporTabel()
 
 void TestImpor::imporKosongDanTanpaKolomNis()
 {
+    // No sheet chosen, a header alone, rows of blanks only: nothing to import, and it says so.
     ModelPratinjau model;
-    HasilImpor hasil = imporSiswa(*m_db, model);
-    QCOMPARE(hasil.status, HasilImpor::Selesai);
-    QCOMPARE(hasil.tersimpan + hasil.ditolak, 0);
+    for (const QList<QStringList>& sheet :
+         {QList<QStringList>{}, {{u"NIS"_s, u"A_NamaLengkap"_s}}, {{u"NIS"_s}, {u" "_s}, {}, {u""_s, u"   "_s}}}) {
+        model.isi(tabel(sheet));
+        const HasilImpor hasil = imporSiswa(*m_db, model);
+        QCOMPARE(hasil.status, HasilImpor::TidakAdaData);
+        QCOMPARE(hasil.tersimpan + int(hasil.ditolak.size()), 0);
+        const platform::MessageBox::Request laporan = laporanImpor(hasil);
+        QCOMPARE(laporan.text, u"Tidak ada data siswa di sheet ini, tidak ada data yang disimpan"_s);
+        QCOMPARE(laporan.title, u"Status Import"_s);
+        QCOMPARE(laporan.icon, platform::MessageBox::Information);
+    }
     // A sheet without a NIS column: every row is refused.
     model.isi(tabel({{u"A_NamaLengkap"_s}, {u"Ani"_s}, {u"Budi"_s}}));
-    hasil = imporSiswa(*m_db, model);
+    const HasilImpor hasil = imporSiswa(*m_db, model);
     QCOMPARE(hasil.status, HasilImpor::Selesai);
-    QCOMPARE(hasil.ditolak, 2);
+    QCOMPARE(laporanImpor(hasil).text,
+             u"Imported    \n\n0 siswa tersimpan, 2 baris tidak diimport:\nBaris 2: NIS kosong\nBaris 3: NIS kosong"_s);
     QVERIFY(tersimpan().isEmpty());
+}
+
+void TestImpor::laporanDipotong_data()
+{
+    QTest::addColumn<int>("ditolak");
+    QTest::addColumn<QString>("akhir"); // the report's last line
+    QTest::newRow("20: each named") << 20 << u"Baris 22: NIS kosong"_s;
+    QTest::newRow("21: one more counted") << 21 << u"... dan 1 baris lainnya"_s;
+    QTest::newRow("25") << 25 << u"... dan 5 baris lainnya"_s;
+}
+
+void TestImpor::laporanDipotong()
+{
+    // One student stored, then rows without a NIS: 20 of them named, the rest counted.
+    QFETCH(int, ditolak);
+    QFETCH(QString, akhir);
+    QList<QStringList> sheet{{u"NIS"_s, u"A_NamaLengkap"_s}, {u"0001"_s, u"Ani"_s}};
+    for (int i = 0; i < ditolak; ++i)
+        sheet.append({QString(), u"Tanpa NIS %1"_s.arg(i)});
+    ModelPratinjau model;
+    model.isi(tabel(sheet));
+    const HasilImpor hasil = imporSiswa(*m_db, model);
+    QCOMPARE(hasil.status, HasilImpor::Selesai);
+    const QStringList baris = laporanImpor(hasil).text.split(u'\n');
+    QCOMPARE(baris.mid(0, 3), (QStringList{u"Imported    "_s, QString(),
+                                           u"1 siswa tersimpan, %1 baris tidak diimport:"_s.arg(ditolak)}));
+    QCOMPARE(baris.size(), 3 + std::min(ditolak, 20) + (ditolak > 20 ? 1 : 0));
+    QCOMPARE(baris.at(3), u"Baris 3: NIS kosong"_s);
+    QCOMPARE(baris.at(22), u"Baris 22: NIS kosong"_s);
+    QCOMPARE(baris.last(), akhir);
+}
+
+void TestImpor::sibukDiulangLaluDilaporkan()
+{
+    // Another workstation holds the register (a student of the same NIS not yet committed)
+    // through every attempt: the whole import is tried again, then reported as busy, and
+    // nothing of it is kept.
+    ModelPratinjau model;
+    model.isi(tabel({{u"NIS"_s}, {u"0001"_s}, {u"0002"_s}, {u"0003"_s}}));
+    const int fileWait = db::embeddedBusyTimeout();
+    const db::ServerTimeLimits serverWait = db::serverTimeLimits();
+    db::setEmbeddedBusyTimeout(200);
+    db::setServerTimeLimits({2, 2});
+    db::ConnectionPtr pemegang = m_register->open();
+    db::ConnectionPtr c = m_register->open();
+    db::setEmbeddedBusyTimeout(fileWait);
+    db::setServerTimeLimits(serverWait);
+    QVERIFY(pemegang && c);
+    QVERIFY(pemegang->begin().ok());
+    QVERIFY(pemegang->execute(u"INSERT INTO MASTERSISWA (NIS) VALUES ('0002')"_s).ok());
+
+    const int retries = db::busyRetries();
+    HasilImpor hasil = imporSiswa(*c, model);
+    QCOMPARE(hasil.status, HasilImpor::Sibuk);
+    QCOMPARE(db::busyRetries(), retries + 2); // three attempts, each the whole transaction
+    const platform::MessageBox::Request laporan = laporanImpor(hasil);
+    QCOMPARE(laporan.text, u"Database sedang dipakai komputer lain, tidak ada data yang diubah. Silakan diulangi."_s);
+    QCOMPARE(laporan.icon, platform::MessageBox::Warning);
+    QVERIFY(pemegang->rollback().ok());
+    QVERIFY(tersimpan().isEmpty());
+
+    // Free again: the same import goes through.
+    hasil = imporSiswa(*c, model);
+    QCOMPARE(hasil.status, HasilImpor::Selesai);
+    QCOMPARE(hasil.tersimpan, 3);
+    QCOMPARE(laporanImpor(hasil).text, u"Imported    "_s);
 }
 
 void TestImpor::tabelTidakBisaDitulis()
@@ -280,6 +378,8 @@ void TestImpor::tabelTidakBisaDitulis()
     const HasilImpor hasil = imporSiswa(*m_db, model);
     QCOMPARE(hasil.status, HasilImpor::Gagal);
     QVERIFY(tersimpan().isEmpty());
+    QCOMPARE(laporanImpor(hasil).text, u"Import gagal, tidak ada data yang disimpan"_s);
+    QCOMPARE(laporanImpor(hasil).icon, platform::MessageBox::Critical);
 }
 
 QTEST_GUILESS_MAIN(TestImpor)

@@ -242,11 +242,7 @@ void FfImport1::IMPORT()
     KursorTunggu tunggu;
     const HasilImpor hasil = imporSiswa(*core::KoneksiDatabase(), *m_model);
     tunggu.selesai();
-    if (hasil.status == HasilImpor::Selesai)
-        MessageBox::show(pesanImporSelesai(), judulStatusImpor(), MessageBox::Information, MessageBox::Ok,
-                         MessageBox::Ok);
-    else
-        MessageBox::show(pesanImporGagal(), judulStatusImpor(), MessageBox::Critical, MessageBox::Ok, MessageBox::Ok);
+    MessageBox::show(laporanImpor(hasil));
 }
 
 void FfImport1::CmdKeluar_Click()

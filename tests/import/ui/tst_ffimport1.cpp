@@ -13,6 +13,7 @@
 #include "students/RecordSiswa.h"
 #include "students/ui/AaSiswa.h"
 #include "support/Artifacts.h"
+#include "support/BukuBermusuhan.h"
 #include "support/DocumentDoubles.h"
 #include "support/Doubles.h"
 #include "support/GuiDoubles.h"
@@ -47,6 +48,7 @@ private slots:
     void pilihBukuDanSheet();
     void imporSebagaiPenggunaBaru();
     void tabelTidakBisaDitulis();
+    void bukuTerpotong();
     void hakImpor_data();
     void hakImpor();
 
@@ -310,11 +312,16 @@ void TestFfImport1::imporSebagaiPenggunaBaru()
     QCOMPARE(tersimpan(u"J_Penghasilan"_s).last(), u"0014=1.000.000"_s);
     QCOMPARE(page->model()->rowCount(), 3); // the preview stays
 
-    // The same rows again change nothing.
+    // The same rows again change nothing, and the box names each row left out.
     m_boxes->shown.clear();
     m_boxes->queueAnswer(MessageBox::Yes);
     klik(page, u"CmdProses"_s);
-    QCOMPARE(m_boxes->shown.last().text, u"Imported    "_s);
+    QCOMPARE(m_boxes->shown.last().text, u"Imported    \n\n0 siswa tersimpan, 3 baris tidak diimport:\n"
+                                         u"Baris 2: NIS sudah ada di database\nBaris 3: NIS sudah ada di database\n"
+                                         u"Baris 4: NIS sudah ada di database"_s);
+    QCOMPARE(m_boxes->shown.last().title, u"Status Import"_s);
+    QCOMPARE(m_boxes->shown.last().icon, MessageBox::Warning);
+    QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(tersimpan(u"A_NamaLengkap"_s), (QStringList{u"0012=Ani"_s, u"0013=Budi"_s, u"0014=Cici"_s}));
 
     // Another workbook, columns in another order and "status" in small letters.
@@ -323,7 +330,7 @@ void TestFfImport1::imporSebagaiPenggunaBaru()
     pilihSheet(page, u"DataSiswa"_s);
     m_boxes->queueAnswer(MessageBox::Yes);
     klik(page, u"CmdProses"_s);
-    QCOMPARE(m_boxes->shown.last().text, u"Imported    "_s);
+    QVERIFY(m_boxes->shown.last().text.startsWith(u"Imported    \n\n0 siswa tersimpan, 3 baris tidak diimport:"_s));
     QCOMPARE(tersimpan(u"A_NamaLengkap"_s), (QStringList{u"0012=Ani"_s, u"0013=Budi"_s, u"0014=Cici"_s}));
 
     // The student list shows the new students at its next fill.
@@ -354,6 +361,53 @@ void TestFfImport1::tabelTidakBisaDitulis()
     QCOMPARE(m_boxes->shown.at(1).icon, MessageBox::Critical);
     QCOMPARE(tersimpan(u"NIS"_s), QStringList());
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestFfImport1::bukuTerpotong()
+{
+    // A register cut short, of either kind, is refused with the page's message and
+    // nothing of it is stored: the file whose chain ends early when it is opened, the
+    // sheet that ends before its end record when it is chosen.
+    FfImport1* page = bukaDariDaftarSiswa();
+    QVERIFY(page);
+    using namespace testing::xls;
+    QByteArray sheet = record(0x0204, cellHead(0, 0) + text8("NIS"));
+    for (int r = 1; r <= 300; ++r)
+        sheet += record(0x0204, cellHead(r, 0) + text8(QByteArray::number(1000 + r)));
+    const QByteArray book = biff({}, sheet);
+    const int sectors = int((book.size() + 511) / 512);
+    auto tulis = [this](const QString& name, const QByteArray& bytes) {
+        QFile f(m_env->path(name));
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() ? f.fileName() : QString();
+    };
+    const QString rantai =
+        tulis(u"rantai.xls"_s,
+              compound(book, [sectors](std::vector<quint32>& fat) { fat[std::size_t(2 + sectors / 2)] = 0xFFFFFFFE; }));
+    const QString lembar = tulis(u"lembar.xls"_s, compound(biff({}, sheet, false)));
+
+    m_files->queue(rantai);
+    klik(page, u"CmdCari"_s);
+    QCOMPARE(m_boxes->shown.size(), 1);
+    QCOMPARE(m_boxes->shown.front().text, u"File Excel tidak dapat dibuka atau dibaca."_s);
+    QCOMPARE(sheets(page)->count(), 0);
+
+    m_boxes->shown.clear();
+    m_files->queue(lembar);
+    klik(page, u"CmdCari"_s);
+    QVERIFY(m_boxes->shown.isEmpty());
+    pilihSheet(page, u"Data"_s);
+    QCOMPARE(m_boxes->shown.size(), 1);
+    QCOMPARE(m_boxes->shown.front().text, u"File Excel tidak dapat dibuka atau dibaca."_s);
+    QCOMPARE(page->model()->rowCount(), 0);
+
+    m_boxes->shown.clear();
+    m_boxes->queueAnswer(MessageBox::Yes);
+    klik(page, u"CmdProses"_s);
+    QCOMPARE(m_boxes->shown.size(), 2);
+    QCOMPARE(m_boxes->shown.at(1).text, u"Tidak ada data siswa di sheet ini, tidak ada data yang disimpan"_s);
+    QCOMPARE(m_boxes->shown.at(1).title, u"Status Import"_s);
+    QCOMPARE(m_boxes->shown.at(1).icon, MessageBox::Information);
+    QCOMPARE(tersimpan(u"NIS"_s), QStringList());
 }
 
 void TestFfImport1::hakImpor_data()
