@@ -5,10 +5,10 @@
 #include "core/Teks.h"
 #include "platform/AtomicFile.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
 #include "platform/SettingsStore.h"
 #include "platform/db/EmbeddedDatabase.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 namespace core {
@@ -104,11 +104,13 @@ void siapkanKunciAccess()
 
 void BacaLokasiDatabase()
 {
-    QFile file(platform::ProgramFolder::filePath(kIniName));
-    if (!file.open(QIODevice::ReadOnly))
+    // A pipe, a device or an oversized file is read as a missing one would be.
+    QByteArray bytes;
+    if (platform::readRegularFile(platform::ProgramFolder::filePath(kIniName),
+                                  platform::maxFileBytes(platform::FileKind::DatabaseIni),
+                                  bytes) != platform::FileCheck::Ok)
         return;
-    const QString text = QString::fromUtf8(file.readAll());
-    file.close();
+    const QString text = QString::fromUtf8(bytes);
 
     // Each line replaces the value taken so far; a line break at the very end starts no new line.
     QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));

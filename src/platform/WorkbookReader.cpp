@@ -1,12 +1,11 @@
 #include "platform/WorkbookReader.h"
 
+#include "platform/RegularFile.h"
 #include "platform/workbook/Isolated.h"
 #include "platform/workbook/Limits.h"
 #include "platform/workbook/SheetBuilder.h"
 #include "platform/workbook/XlsWorkbook.h"
 #include "platform/workbook/XlsxPackage.h"
-
-#include <QFile>
 
 #include <cstring>
 
@@ -183,22 +182,21 @@ WorkbookReader::~WorkbookReader() = default;
 bool WorkbookReader::open(const QString& path)
 {
     d = std::make_unique<Impl>();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        d->error = QStringLiteral("The file cannot be opened");
-        return false;
-    }
-    if (file.size() > kMaxFileBytes) {
+    switch (readRegularFile(path, maxFileBytes(FileKind::Workbook), d->data)) {
+    case FileCheck::Ok:
+        break;
+    case FileCheck::TooLarge:
         d->error = QStringLiteral("The file is larger than a workbook that can be read");
         return false;
-    }
-    d->data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    case FileCheck::CannotOpen:
+    case FileCheck::NotRegular: // a pipe or a device would block the open or never end
+        d->error = QStringLiteral("The file cannot be opened");
+        return false;
+    case FileCheck::ReadError:
+    case FileCheck::Stopped:
         d->error = QStringLiteral("The file cannot be read");
-        d->data.clear();
         return false;
     }
-    file.close();
 
     bool ok = false;
     if (d->data.startsWith(QByteArray("PK\x03\x04", 4))) {

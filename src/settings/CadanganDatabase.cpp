@@ -1,6 +1,7 @@
 #include "settings/CadanganDatabase.h"
 
 #include "core/Koneksi.h"
+#include "platform/RegularFile.h"
 #include "platform/SettingsStore.h"
 #include "platform/db/EmbeddedDatabase.h"
 
@@ -31,34 +32,41 @@ bool syncFolder(const QString& folder)
     return ok;
 }
 
-// A new file beside the target, holding every byte of the source, on disk.
-// Its path, or an empty text when it could not be made whole.
-QString salinKeFileBaru(const QString& sumber, const QString& target)
+enum class Salin { Berhasil, SumberDitolak, Gagal };
+
+// A new file beside the target, holding every byte of the source, on disk; its
+// path in baru. The source is taken only when it is a regular file of a
+// database's size: a pipe would block the copy, a device fill the disk.
+Salin salinKeFileBaru(const QString& sumber, const QString& target, QString& baru)
 {
-    QFile in(sumber);
-    if (!in.open(QIODevice::ReadOnly))
-        return QString();
+    baru.clear();
     const QFileInfo t(target);
     QTemporaryFile out(t.absoluteDir().filePath(QStringLiteral(".") + t.fileName() + QStringLiteral(".XXXXXX")));
     out.setAutoRemove(true);
-    if (!out.open())
-        return QString();
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = in.read(buffer.data(), buffer.size());
-        if (n < 0)
-            return QString();
-        if (n == 0)
-            break;
-        if (out.write(buffer.constData(), n) != n)
-            return QString();
+    // The new file is made once the source has proved readable.
+    const platform::FileCheck dibaca = platform::readRegularFile(
+        sumber, platform::maxFileBytes(platform::FileKind::Database), [&out](const char* data, qint64 size) {
+            return (out.isOpen() || out.open()) && out.write(data, size) == size;
+        });
+    switch (dibaca) {
+    case platform::FileCheck::Ok:
+        break;
+    case platform::FileCheck::NotRegular:
+    case platform::FileCheck::TooLarge:
+        return Salin::SumberDitolak;
+    default:
+        return Salin::Gagal;
     }
+    // An empty source gave no piece to write.
+    if (!out.isOpen() && !out.open())
+        return Salin::Gagal;
     if (!out.flush() || ::fsync(out.handle()) != 0)
-        return QString();
+        return Salin::Gagal;
     // A replaced file keeps the permissions it had; a new one takes the source's.
-    out.setPermissions(t.exists() ? QFile::permissions(target) : in.permissions());
+    out.setPermissions(t.exists() ? QFile::permissions(target) : QFile::permissions(sumber));
     out.setAutoRemove(false);
-    return out.fileName();
+    baru = out.fileName();
+    return Salin::Berhasil;
 }
 
 bool gantiDengan(const QString& baru, const QString& target)
@@ -155,8 +163,8 @@ bool salinFileUtuh(const QString& sumber, const QString& target)
 {
     if (fileSama(sumber, target))
         return true;
-    const QString baru = salinKeFileBaru(sumber, target);
-    if (baru.isEmpty())
+    QString baru;
+    if (salinKeFileBaru(sumber, target, baru) != Salin::Berhasil)
         return false;
     if (!gantiDengan(baru, target)) {
         QFile::remove(baru);
@@ -185,8 +193,11 @@ HasilRestore pulihkanDatabase(const QString& sumber, const KaitanRestore& kaitan
         return HasilRestore::FileDatabaseSendiri;
 
     // The copy is made and checked while the database stays open and in use.
-    QString baru = langkah(LangkahRestore::Salin) ? salinKeFileBaru(sumber, target) : QString();
-    if (baru.isEmpty())
+    QString baru;
+    const Salin salin = langkah(LangkahRestore::Salin) ? salinKeFileBaru(sumber, target, baru) : Salin::Gagal;
+    if (salin == Salin::SumberDitolak)
+        return HasilRestore::BukanDatabase;
+    if (salin != Salin::Berhasil)
         return HasilRestore::Gagal;
     if (!langkah(LangkahRestore::Periksa) || !databaseRegister(baru)) {
         QFile::remove(baru);

@@ -1,8 +1,10 @@
+#include "platform/RegularFile.h"
 #include "platform/WorkbookReader.h"
 #include "platform/workbook/CellText.h"
 #include "platform/workbook/Isolated.h"
 #include "platform/workbook/SheetBuilder.h"
 #include "support/BukuBermusuhan.h"
+#include "support/SpecialFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -249,6 +251,8 @@ private slots:
     void escape();
     void tanggalLewat9999_data();
     void tanggalLewat9999();
+    void bukanFileBiasa_data() { testing::addSpecialFileRows(); }
+    void bukanFileBiasa();
 
 private:
     QTemporaryDir m_dir;
@@ -905,6 +909,25 @@ void TestWorkbook::tanggalLewat9999()
     QFETCH(bool, date1904);
     QFETCH(QString, shown);
     QCOMPARE(platform::workbook::serialText(serial, platform::workbook::FormatKind(kind), date1904), shown);
+}
+
+// Pipes, devices and folders named as a workbook are refused at once, as a file
+// that cannot be opened is; one over a workbook's size as one too large.
+void TestWorkbook::bukanFileBiasa()
+{
+    QFETCH(QString, jenis);
+    QFile buku(tulisXlsx(m_dir.filePath(u"baik.xlsx"_s), false));
+    QVERIFY(buku.open(QIODevice::ReadOnly));
+    const QString path =
+        m_dir.filePath(u"istimewa-%1.xlsx"_s.arg(QString::fromLatin1(QTest::currentDataTag())).replace(u'/', u'_'));
+    testing::SpecialFile file(jenis, path, buku.readAll(), platform::maxFileBytes(platform::FileKind::Workbook) + 1);
+    QVERIFY(file.made());
+    WorkbookReader reader;
+    QVERIFY(!reader.open(path));
+    QVERIFY(!file.readerBlocked());
+    QVERIFY(!reader.isOpen());
+    QCOMPARE(reader.errorString(), jenis == u"oversize"_s ? u"The file is larger than a workbook that can be read"_s
+                                                          : u"The file cannot be opened"_s);
 }
 
 QTEST_GUILESS_MAIN(TestWorkbook)

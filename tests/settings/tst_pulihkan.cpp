@@ -1,9 +1,11 @@
 #include "core/Koneksi.h"
+#include "platform/RegularFile.h"
 #include "platform/SettingsStore.h"
 #include "platform/db/EmbeddedDatabase.h"
 #include "settings/CadanganDatabase.h"
 #include "support/Doubles.h"
 #include "support/Fixtures.h"
+#include "support/SpecialFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -68,6 +70,8 @@ private slots:
     void pulihkanBerhasil();
     void fileDitolak_data();
     void fileDitolak();
+    void cadanganBukanFileBiasa_data() { testing::addSpecialFileRows(); }
+    void cadanganBukanFileBiasa();
     void langkahGagal_data();
     void langkahGagal();
     void dibunuhDiTengah_data();
@@ -137,6 +141,7 @@ void TestPulihkan::cleanup()
     core::KoneksiDatabase() = db::notOpenConnection();
     core::LokasiDatabase().clear();
     settings::setSumberTanggal({});
+    platform::setMaxFileBytes(platform::FileKind::Database, 0);
     m_env.reset();
 }
 
@@ -210,6 +215,28 @@ void TestPulihkan::fileDitolak()
         QVERIFY(QFile::link(m_db, sumber));
     }
     QCOMPARE(settings::pulihkanDatabase(sumber), hasil);
+    QVERIFY(core::KoneksiDatabase()->isOpen());
+    QCOMPARE(siswaLewatKoneksi(), QStringList{QStringLiteral("LAMA")});
+    QCOMPARE(siswa(m_db), QStringList{QStringLiteral("LAMA")});
+    QCOMPARE(sisaFile(), QStringList{QStringLiteral("Data Siswa.mdb")});
+}
+
+// A pipe, a device, a folder or a file over a database's size chosen as the
+// backup is refused at once as no valid backup, and nothing is copied.
+void TestPulihkan::cadanganBukanFileBiasa()
+{
+    QFETCH(QString, jenis);
+    QFile cadangan(m_cadangan);
+    QVERIFY(cadangan.open(QIODevice::ReadOnly));
+    const QByteArray isi = cadangan.readAll();
+    // The valid backup itself, one byte over a lowered bound: taking it anyway would restore it.
+    if (jenis == QLatin1String("oversize"))
+        platform::setMaxFileBytes(platform::FileKind::Database, isi.size() - 1);
+    const QString sumber = m_env->path(QStringLiteral("pilihan.mdb"));
+    testing::SpecialFile file(jenis, sumber, isi, isi.size());
+    QVERIFY(file.made());
+    QCOMPARE(settings::pulihkanDatabase(sumber), HasilRestore::BukanDatabase);
+    QVERIFY(!file.readerBlocked());
     QVERIFY(core::KoneksiDatabase()->isOpen());
     QCOMPARE(siswaLewatKoneksi(), QStringList{QStringLiteral("LAMA")});
     QCOMPARE(siswa(m_db), QStringList{QStringLiteral("LAMA")});

@@ -1,5 +1,6 @@
 #include "platform/db/EmbeddedDatabase.h"
 
+#include "platform/RegularFile.h"
 #include "platform/db/StatementCache.h"
 
 #include <QFile>
@@ -222,11 +223,12 @@ QByteArray rawKeyFor(const QByteArray& passphrase, const QByteArray& salt)
     return key;
 }
 
-// The salt of an existing file; empty when it is shorter than a salt.
+// The salt of an existing regular file; empty when it is shorter than a salt or
+// no regular file (a pipe would block the engine's open, a device feed it without end).
 QByteArray saltOf(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (platform::openRegularFile(file, path, platform::kNoByteBound) != platform::FileCheck::Ok)
         return QByteArray();
     const QByteArray salt = file.read(kSaltBytes);
     return salt.size() == kSaltBytes ? salt : QByteArray();
@@ -293,17 +295,11 @@ ConnectionPtr openEmbedded(const QString& path, const QString& key, Error* error
             *error = Error{ErrorKind::Other, QString::fromUtf8(why)};
         return nullptr;
     };
-    // Opening never creates: an empty or missing path fails before the engine sees it.
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile())
-        return fail("The database file does not exist");
-    // The engine would take an empty file for a new database, open it with any key
-    // and let the schema pass write a register into it: it is no database.
-    if (info.size() == 0)
-        return fail("The database file is empty");
+    // Opening never creates: an empty or missing path fails before the engine sees it,
+    // and so does anything that is no regular file.
     const QByteArray salt = saltOf(path);
     if (salt.isEmpty())
-        return fail("The database file cannot be read");
+        return fail("The database file is missing, empty or no regular file");
     const QByteArray raw = rawKeyFor(key.toUtf8(), salt);
     if (raw.isEmpty())
         return fail("The key cannot be derived");

@@ -4,6 +4,7 @@
 #include "core/Konstanta.h"
 #include "core/ModFungsi.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Ribbon.h"
@@ -99,8 +100,14 @@ void FrmMuka::MenampilkanTitleBar()
 
 void FrmMuka::AturBackground()
 {
-    // A missing or unreadable picture leaves the page's own background showing.
-    QPixmap wallpaper(platform::ProgramFolder::filePath(QStringLiteral("wallpaper.jpg")));
+    // A missing or unreadable picture, or anything that is no regular file of a
+    // picture's size, leaves the page's own background showing.
+    QByteArray bytes;
+    QPixmap wallpaper;
+    if (platform::readRegularFile(platform::ProgramFolder::filePath(QStringLiteral("wallpaper.jpg")),
+                                  platform::maxFileBytes(platform::FileKind::Picture),
+                                  bytes) == platform::FileCheck::Ok)
+        wallpaper.loadFromData(bytes);
     m_image1->setPixmap(wallpaper);
     m_image1->setVisible(!wallpaper.isNull());
 }

@@ -2,6 +2,7 @@
 #include "core/Koneksi.h"
 #include "core/Konstanta.h"
 #include "core/ui/Mulai.h"
+#include "platform/RegularFile.h"
 #include "platform/SpreadsheetWriter.h"
 #include "platform/db/EmbeddedDatabase.h"
 #include "platform/ui/Fonts.h"
@@ -13,6 +14,7 @@
 #include "support/DocumentDoubles.h"
 #include "support/Doubles.h"
 #include "support/GuiDoubles.h"
+#include "support/SpecialFiles.h"
 #include "support/WindowSession.h"
 #include "support/XlsxParts.h"
 
@@ -80,6 +82,8 @@ private slots:
     void imporDataBarang();
     void gantiWallpaper_data();
     void gantiWallpaper();
+    void wallpaperBukanFileBiasa_data() { testing::addSpecialFileRows(); }
+    void wallpaperBukanFileBiasa();
     void cadangan();
     void cadanganDibatalkanAtauServer();
     void ekspor();
@@ -331,6 +335,27 @@ void TestFrmBackOffice::gantiWallpaper()
     QWidget* muka = FrmUtama::instance()->halaman(u"FrmMuka"_s);
     const QPixmap shown = muka->findChild<QLabel*>(u"Image1"_s)->pixmap();
     QCOMPARE(shown.size(), QImage::fromData(isiFile(wallpaper)).size());
+    QCOMPARE(QDir(m_s.env().programFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"wallpaper.jpg"_s});
+}
+
+// A pipe, a device, a folder or a picture over a picture's size chosen as the
+// wallpaper changes nothing, as a file that is no picture does.
+void TestFrmBackOffice::wallpaperBukanFileBiasa()
+{
+    QFETCH(QString, jenis);
+    const QString wallpaper = m_s.env().programFolder() + u"/wallpaper.jpg"_s;
+    const QByteArray lama = isiFile(wallpaper);
+    const QString path = m_s.env().path(u"pilihan.jpg"_s);
+    testing::SpecialFile file(jenis, path, gambar(Qt::blue, QSize(200, 100), "JPG"),
+                              platform::maxFileBytes(platform::FileKind::Picture) + 1);
+    QVERIFY(file.made());
+    m_dialog->queue(path);
+    FrmBackOffice* page = buka();
+    klik(page, "CmdWallpaper");
+    QVERIFY(!file.readerBlocked());
+    QVERIFY(m_s.boxes().shown.isEmpty());
+    QCOMPARE(isiFile(wallpaper), lama);
+    QCOMPARE(halamanAktif(), u"FrmBackOffice"_s);
     QCOMPARE(QDir(m_s.env().programFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"wallpaper.jpg"_s});
 }
 

@@ -6,6 +6,7 @@
 #include "core/ui/Mulai.h"
 #include "platform/LocaleInfo.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
 #include "platform/ui/OwnedDialog.h"
 #include "platform/SettingsStore.h"
 #include "platform/db/EmbeddedDatabase.h"
@@ -20,9 +21,12 @@
 #include "support/Doubles.h"
 #include "support/Fixtures.h"
 #include "support/GuiDoubles.h"
+#include "support/SpecialFiles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QFileInfo>
 #include <QComboBox>
 #include <QDir>
@@ -49,6 +53,10 @@ private slots:
     void mulaiDenganAkun();
     void mulaiDenganDaftarAkunRusak();
     void mulaiDenganFileKosong();
+    void mulaiDatabaseIniBukanFileBiasa_data() { testing::addSpecialFileRows(); }
+    void mulaiDatabaseIniBukanFileBiasa();
+    void mulaiDatabaseBukanFileBiasa_data();
+    void mulaiDatabaseBukanFileBiasa();
 
     void login_data();
     void login();
@@ -61,6 +69,8 @@ private slots:
     void titleBarSaatAktif();
     void aktifMenutupLoginDanMemasangJudul();
     void berandaJudulDanJam();
+    void berandaWallpaperBukanFileBiasa_data() { testing::addSpecialFileRows(); }
+    void berandaWallpaperBukanFileBiasa();
 
     void tutupUtama_data();
     void tutupUtama();
@@ -262,6 +272,57 @@ void TestJendela::mulaiDenganFileKosong()
     QVERIFY(m_boxes->shown.isEmpty());
 }
 
+// A database.ini that is a pipe, a device, a folder or over the size of a line
+// with a path is read as a missing one: the location dialog, empty, at once.
+void TestJendela::mulaiDatabaseIniBukanFileBiasa()
+{
+    QFETCH(QString, jenis);
+    makeDatabase(true);
+    const QByteArray baris = dbPath().toUtf8() + "\r\n";
+    // Taken anyway, each would name the good database: its last line is the path.
+    QByteArray isi = baris;
+    if (jenis == QLatin1String("oversize"))
+        isi = baris.repeated(int(platform::maxFileBytes(platform::FileKind::DatabaseIni) / baris.size()) + 1);
+    testing::SpecialFile ini(jenis, platform::ProgramFolder::filePath(QStringLiteral("database.ini")), isi, isi.size());
+    QVERIFY(ini.made());
+    core::ui::MulaiAccess();
+    QVERIFY(!ini.readerBlocked());
+    QWidget* dialog = testing::visibleWindow(QStringLiteral("FrmLokasiDatabase"));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("TxtLokasi"))->text(), QString());
+    QVERIFY(!testing::visibleWindow(QStringLiteral("frmLogin")));
+    QVERIFY(m_boxes->shown.isEmpty());
+}
+
+void TestJendela::mulaiDatabaseBukanFileBiasa_data()
+{
+    QTest::addColumn<QString>("jenis");
+    for (const char* kind : {"fifo", "link to /dev/zero", "folder"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+    // No row over a size: the engine reads only the pages it needs, so no size is refused.
+}
+
+// A database named in database.ini that is a pipe, a device or a folder goes the
+// way a bad database goes: the location dialog with its path, at once.
+void TestJendela::mulaiDatabaseBukanFileBiasa()
+{
+    QFETCH(QString, jenis);
+    QVERIFY(testing::makeDatabase(m_env->path(QStringLiteral("baik.mdb")), QStringLiteral("tamu lembing"), true));
+    QFile baik(m_env->path(QStringLiteral("baik.mdb")));
+    QVERIFY(baik.open(QIODevice::ReadOnly));
+    testing::SpecialFile file(jenis, dbPath(), baik.readAll(), 0);
+    QVERIFY(file.made());
+    writeIni(dbPath());
+    core::ui::MulaiAccess();
+    QVERIFY(!file.readerBlocked());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!testing::visibleWindow(QStringLiteral("frmLogin")));
+    QWidget* dialog = testing::visibleWindow(QStringLiteral("FrmLokasiDatabase"));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("TxtLokasi"))->text(), dbPath());
+    QVERIFY(m_boxes->shown.isEmpty());
+}
+
 void TestJendela::login_data()
 {
     QTest::addColumn<QString>("nama");
@@ -428,6 +489,30 @@ void TestJendela::berandaJudulDanJam()
     QVERIFY(!jam->isVisibleTo(muka));
     QTRY_VERIFY_WITH_TIMEOUT(jam->isVisibleTo(muka), 2000);
     QVERIFY(jam->text().contains(QLatin1String("  ")));
+}
+
+// A wallpaper.jpg that is a pipe, a device, a folder or over a picture's size
+// shows as a missing one would: the page's own background, at once.
+void TestJendela::berandaWallpaperBukanFileBiasa()
+{
+    QFETCH(QString, jenis);
+    makeDatabase(false);
+    QImage biru(64, 48, QImage::Format_RGB32);
+    biru.fill(Qt::blue);
+    QByteArray jpg;
+    QBuffer buffer(&jpg);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(biru.save(&buffer, "JPG"));
+    testing::SpecialFile file(jenis, platform::ProgramFolder::filePath(QStringLiteral("wallpaper.jpg")), jpg,
+                              platform::maxFileBytes(platform::FileKind::Picture) + 1);
+    QVERIFY(file.made());
+    FrmUtama* utama = bukaUtama(QString());
+    QVERIFY(!file.readerBlocked());
+    auto* muka = qobject_cast<FrmMuka*>(utama->halaman(QStringLiteral("FrmMuka")));
+    QVERIFY(muka);
+    auto* image = muka->findChild<QLabel*>(QStringLiteral("Image1"));
+    QVERIFY(image->pixmap().isNull());
+    QVERIFY(!image->isVisibleTo(muka));
 }
 
 void TestJendela::tutupUtama_data()

@@ -1,0 +1,91 @@
+#include "support/SpecialFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace testing {
+
+FifoWatchdog::FifoWatchdog(const QString& path, QByteArray bytes, int afterMs)
+    : m_path(QFile::encodeName(path)), m_bytes(std::move(bytes)), m_afterMs(afterMs)
+{
+    m_made = ::mkfifo(m_path.constData(), 0600) == 0;
+    if (m_made)
+        m_thread = std::thread([this] { run(); });
+}
+
+FifoWatchdog::~FifoWatchdog()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void FifoWatchdog::run()
+{
+    // A reader that gave up early makes a write fail with EPIPE; no signal for it.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_wake.wait_for(lock, std::chrono::milliseconds(m_afterMs), [this] { return m_stop; }))
+        return;
+    // From now on a reader still holding the pipe is fed, and so is every later one
+    // (a reader may open the file again); one that only looked and left is not there.
+    while (!m_stop) {
+        const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            m_wake.wait_for(lock, std::chrono::milliseconds(10), [this] { return m_stop; });
+            continue;
+        }
+        m_fed = true;
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        qsizetype at = 0;
+        while (at < m_bytes.size()) {
+            const ssize_t n = ::write(fd, m_bytes.constData() + at, std::size_t(m_bytes.size() - at));
+            if (n <= 0)
+                break;
+            at += n;
+        }
+        ::close(fd);
+        // Time for the reader to see the end and leave before the next one is looked for.
+        m_wake.wait_for(lock, std::chrono::milliseconds(500), [this] { return m_stop; });
+    }
+}
+
+SpecialFile::SpecialFile(const QString& kind, const QString& path, const QByteArray& bytes, qint64 oversize)
+{
+    if (kind == QLatin1String("fifo")) {
+        m_watchdog = std::make_unique<FifoWatchdog>(path, bytes);
+        m_made = m_watchdog->made();
+    } else if (kind == QLatin1String("link to /dev/zero")) {
+        m_made = QFile::link(QStringLiteral("/dev/zero"), path);
+    } else if (kind == QLatin1String("folder")) {
+        m_made = QDir().mkpath(path);
+    } else if (kind == QLatin1String("oversize")) {
+        QFile f(path);
+        m_made = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.resize(oversize);
+    }
+}
+
+void addSpecialFileRows()
+{
+    QTest::addColumn<QString>("jenis");
+    for (const char* kind : {"fifo", "link to /dev/zero", "folder", "oversize"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+} // namespace testing

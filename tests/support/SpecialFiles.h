@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace testing {
+
+// A named pipe that nobody writes. A reader that opens it the blocking way would
+// wait for ever; after a while the watchdog writes `bytes` into it instead and
+// closes it, for each reader it finds there, so such a reader ends (with what a
+// regular file holding `bytes` would give) and the test can fail on it rather than hang.
+class FifoWatchdog
+{
+public:
+    FifoWatchdog(const QString& path, QByteArray bytes, int afterMs = 3000);
+    ~FifoWatchdog();
+    FifoWatchdog(const FifoWatchdog&) = delete;
+    FifoWatchdog& operator=(const FifoWatchdog&) = delete;
+
+    bool made() const { return m_made; }
+    // A reader held the pipe open past the wait and had to be fed.
+    bool fed() const { return m_fed; }
+
+private:
+    void run();
+
+    QByteArray m_path;
+    QByteArray m_bytes;
+    int m_afterMs;
+    bool m_made = false;
+    std::atomic<bool> m_fed{false};
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+// One of the files that stand where a regular one is expected, made at a path:
+//   "fifo": a named pipe (under a FifoWatchdog that feeds it `bytes`);
+//   "link to /dev/zero": a symbolic link to the endless device;
+//   "folder": a folder;
+//   "oversize": `bytes`, then zero bytes up to `oversize` in all (a sparse file).
+// `bytes` is what a reader that took the file anyway would find a good file of
+// its kind in, so that taking it shows as a wrong result and not only as time.
+class SpecialFile
+{
+public:
+    SpecialFile(const QString& kind, const QString& path, const QByteArray& bytes, qint64 oversize);
+    bool made() const { return m_made; }
+    // A fifo's reader blocked on it and had to be fed.
+    bool readerBlocked() const { return m_watchdog && m_watchdog->fed(); }
+
+private:
+    std::unique_ptr<FifoWatchdog> m_watchdog;
+    bool m_made = false;
+};
+
+// The rows of a special-file table: a column "jenis" with the four kinds above.
+void addSpecialFileRows();
+
+} // namespace testing
