@@ -173,16 +173,17 @@ bool salinFileUtuh(const QString& sumber, const QString& target)
     return true;
 }
 
-bool cadangkanDatabase(const QStringList& target)
+QList<bool> cadangkanDatabase(const QStringList& target)
 {
     const QString sumber = core::LokasiDatabase();
     // No database work runs between here and the reopening: one thread.
     core::KoneksiDatabase() = db::notOpenConnection();
-    bool semua = !sumber.isEmpty() && QFileInfo(sumber).isFile();
+    // Each copy is tried whatever became of the others.
+    QList<bool> dibuat;
     for (const QString& t : target)
-        semua = semua && salinFileUtuh(sumber, t);
+        dibuat << (!sumber.isEmpty() && salinFileUtuh(sumber, t));
     core::BukaKoneksi();
-    return semua;
+    return dibuat;
 }
 
 HasilRestore pulihkanDatabase(const QString& sumber, const KaitanRestore& kaitan)

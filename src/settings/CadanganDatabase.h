@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -22,10 +23,10 @@ void setSumberTanggal(std::function<QDate()> sumber);
 // that name as it was. Copying a file onto itself changes nothing.
 bool salinFileUtuh(const QString& sumber, const QString& target);
 
-// Copies the database file at LokasiDatabase to each target in turn. The
-// shared connection is closed for the copies and opened again on every path.
-// True when every copy was made.
-bool cadangkanDatabase(const QStringList& target);
+// Copies the database file at LokasiDatabase to each target in turn, each one
+// tried whatever became of the others. The shared connection is closed for the
+// copies and opened again on every path. For each target, whether its copy was made.
+QList<bool> cadangkanDatabase(const QStringList& target);
 
 // Whether two paths name the same file (links and other spellings included).
 bool fileSama(const QString& a, const QString& b);

@@ -161,14 +161,14 @@ void TestPulihkan::salinanMenggantiFileLama()
     QVERIFY(lama.open(QIODevice::WriteOnly));
     lama.write("salinan yang lebih lama");
     lama.close();
-    QVERIFY(settings::cadangkanDatabase({target}));
+    QCOMPARE(settings::cadangkanDatabase({target}), QList<bool>{true});
     QCOMPARE(siswa(target), QStringList{QStringLiteral("LAMA")});
     QVERIFY(core::KoneksiDatabase()->isOpen());
     QCOMPARE(siswaLewatKoneksi(), QStringList{QStringLiteral("LAMA")});
 
     // No file at the database's path: nothing is copied, the connection is tried again.
     core::LokasiDatabase() = m_env->path(QStringLiteral("tidak-ada.mdb"));
-    QVERIFY(!settings::cadangkanDatabase({m_env->path(QStringLiteral("lain.mdb"))}));
+    QCOMPARE(settings::cadangkanDatabase({m_env->path(QStringLiteral("lain.mdb"))}), QList<bool>{false});
     QVERIFY(!QFile::exists(m_env->path(QStringLiteral("lain.mdb"))));
 }
 

@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <pthread.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +88,51 @@ void addSpecialFileRows()
     QTest::addColumn<QString>("jenis");
     for (const char* kind : {"fifo", "link to /dev/zero", "folder", "oversize"})
         QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+namespace {
+
+bool canMakeFileIn(const QByteArray& folder)
+{
+    const QByteArray probe = folder + "/.probe";
+    const int fd = ::open(probe.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(probe.constData());
+    return true;
+}
+
+bool setImmutable(const QByteArray& folder, bool on)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+UnwritableFolder::UnwritableFolder(const QString& path) : m_path(QFile::encodeName(path))
+{
+    ::chmod(m_path.constData(), 0555);
+    if (canMakeFileIn(m_path))
+        m_immutable = setImmutable(m_path, true);
+    m_bites = !canMakeFileIn(m_path);
+}
+
+UnwritableFolder::~UnwritableFolder()
+{
+    if (m_immutable)
+        setImmutable(m_path, false);
+    ::chmod(m_path.constData(), 0755);
 }
 
 } // namespace testing

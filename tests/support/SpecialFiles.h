@@ -64,4 +64,22 @@ private:
 // The rows of a special-file table: a column "jenis" with the four kinds above.
 void addSpecialFileRows();
 
+// A folder in which no file can be made or removed, for as long as this lives:
+// its write permission taken away, and where that does not bite (root) the file
+// system's immutable flag set on it. bites() says whether either worked.
+class UnwritableFolder
+{
+public:
+    explicit UnwritableFolder(const QString& path);
+    ~UnwritableFolder();
+    UnwritableFolder(const UnwritableFolder&) = delete;
+    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+    bool bites() const { return m_bites; }
+
+private:
+    QByteArray m_path;
+    bool m_immutable = false;
+    bool m_bites = false;
+};
+
 } // namespace testing

@@ -9,6 +9,7 @@
 #include "labels/ui/FrmBarcode2.h"
 #include "labels/ui/FrmKodeOtomatis.h"
 #include "platform/DocumentOpener.h"
+#include "platform/MessageBox.h"
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Fonts.h"
@@ -232,7 +233,9 @@ void FrmBackOffice::FungsiBackUpDatabase()
     // A cancel copies nothing, not even to the working folder, and leaves the connection as it is.
     if (target.isEmpty())
         return;
-    settings::cadangkanDatabase({QDir::current().absoluteFilePath(nama), target});
+    // Only the copy the user asked for is reported; the working folder's copy is made quietly.
+    if (!settings::cadangkanDatabase({QDir::current().absoluteFilePath(nama), target}).value(1))
+        platform::MessageBox::show(QStringLiteral("Database gagal dibackup"), QString(), platform::MessageBox::Warning);
 }
 
 void FrmBackOffice::A1_Click()

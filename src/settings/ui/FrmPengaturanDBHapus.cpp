@@ -193,7 +193,7 @@ void FrmPengaturanDBHapus::FungsiBackUpDatabase()
     // A cancel copies nothing anywhere.
     if (target.isEmpty())
         return;
-    if (cadangkanDatabase({target}))
+    if (cadangkanDatabase({target}).value(0))
         MessageBox::show(QStringLiteral("Database berhasil dibackup"), QString(), MessageBox::Information);
     else
         MessageBox::show(QStringLiteral("Database gagal dibackup"), QString(), MessageBox::Warning);

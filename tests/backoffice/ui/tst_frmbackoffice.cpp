@@ -64,6 +64,14 @@ void tulis(const QString& path, const QByteArray& bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
+// The working folder for as long as it lives.
+struct FolderKerja
+{
+    explicit FolderKerja(const QString& folder) : awal(QDir::currentPath()) { QDir::setCurrent(folder); }
+    ~FolderKerja() { QDir::setCurrent(awal); }
+    QString awal;
+};
+
 } // namespace
 
 class TestFrmBackOffice : public QObject
@@ -85,6 +93,8 @@ private slots:
     void wallpaperBukanFileBiasa_data() { testing::addSpecialFileRows(); }
     void wallpaperBukanFileBiasa();
     void cadangan();
+    void cadanganSatuSalinanGagal_data();
+    void cadanganSatuSalinanGagal();
     void cadanganDibatalkanAtauServer();
     void ekspor();
     void keluarDanBukaLagi();
@@ -389,6 +399,46 @@ void TestFrmBackOffice::cadangan()
     QCOMPARE(c->query(u"SELECT NIS FROM MASTERSISWA"_s).rows.size(), std::size_t(1));
     QVERIFY(core::KoneksiDatabase()->isOpen());
     QVERIFY(m_s.boxes().shown.isEmpty());
+}
+
+void TestFrmBackOffice::cadanganSatuSalinanGagal_data()
+{
+    QTest::addColumn<bool>("kerjaGagal"); // else the copy to the chosen file fails
+    QTest::newRow("the working folder cannot be written") << true;
+    QTest::newRow("the chosen folder is missing") << false;
+}
+
+// Each copy is made whatever became of the other; only a failed copy to the
+// chosen file is reported.
+void TestFrmBackOffice::cadanganSatuSalinanGagal()
+{
+    QFETCH(bool, kerjaGagal);
+    settings::setSumberTanggal([] { return QDate(2014, 1, 25); });
+    QTemporaryDir kerja;
+    FolderKerja diKerja(kerja.path());
+    std::unique_ptr<testing::UnwritableFolder> terkunci;
+    if (kerjaGagal) {
+        terkunci = std::make_unique<testing::UnwritableFolder>(kerja.path());
+        if (!terkunci->bites())
+            QSKIP("no way to keep files from being made in a folder here (neither permissions nor the immutable flag)");
+    }
+    const QString target = m_s.env().path(kerjaGagal ? u"salinan toko.mdb"_s : u"tidak ada/salinan toko.mdb"_s);
+    FrmBackOffice* page = buka();
+    m_dialog->queue(target);
+    klik(page, "CmdBackUpDatabase");
+    const QString kerjaCopy = QDir(kerja.path()).filePath(u"2014-01-25-Database.mdb"_s);
+    QCOMPARE(isiFile(target), kerjaGagal ? isiFile(m_path) : QByteArray());
+    QCOMPARE(isiFile(kerjaCopy), kerjaGagal ? QByteArray() : isiFile(m_path));
+    if (kerjaGagal) {
+        QVERIFY(m_s.boxes().shown.isEmpty());
+    } else {
+        QCOMPARE(m_s.texts(), QStringList{u"Database gagal dibackup"_s});
+        QCOMPARE(m_s.boxes().shown.front().title, QString());
+        QCOMPARE(m_s.boxes().shown.front().icon, platform::MessageBox::Warning);
+    }
+    QVERIFY(core::KoneksiDatabase()->isOpen());
+    QCOMPARE(QDir(kerja.path()).entryList(QDir::Files | QDir::Hidden),
+             kerjaGagal ? QStringList() : QStringList{u"2014-01-25-Database.mdb"_s});
 }
 
 void TestFrmBackOffice::cadanganDibatalkanAtauServer()
