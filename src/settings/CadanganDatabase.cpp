@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <cerrno>
@@ -21,6 +22,7 @@ namespace settings {
 namespace {
 
 std::function<QDate()> g_sumberTanggal;
+std::function<QDateTime()> g_sumberWaktu;
 
 bool syncFolder(const QString& folder)
 {
@@ -32,6 +34,11 @@ bool syncFolder(const QString& folder)
     return ok;
 }
 
+// The program's own files beside a target while it is copied or replaced, hidden
+// and marked so that leftovers of a killed run can be told from anything else.
+const QString kTandaSalinan = QStringLiteral("salinan-");
+const QString kTandaLama = QStringLiteral("lama-");
+
 enum class Salin { Berhasil, SumberDitolak, Gagal };
 
 // A new file beside the target, holding every byte of the source, on disk; its
@@ -41,7 +48,8 @@ Salin salinKeFileBaru(const QString& sumber, const QString& target, QString& bar
 {
     baru.clear();
     const QFileInfo t(target);
-    QTemporaryFile out(t.absoluteDir().filePath(QStringLiteral(".") + t.fileName() + QStringLiteral(".XXXXXX")));
+    QTemporaryFile out(t.absoluteDir().filePath(QStringLiteral(".") + t.fileName() + QStringLiteral(".") +
+                                                kTandaSalinan + QStringLiteral("XXXXXX")));
     out.setAutoRemove(true);
     // The new file is made once the source has proved readable.
     const platform::FileCheck dibaca = platform::readRegularFile(
@@ -122,8 +130,8 @@ QString simpanLama(const QString& target)
     const QFileInfo t(target);
     for (int i = 0; i < 16; ++i) {
         const QString lama =
-            t.absoluteDir().filePath(QStringLiteral(".%1.lama-%2")
-                                         .arg(t.fileName())
+            t.absoluteDir().filePath(QStringLiteral(".%1.%2%3")
+                                         .arg(t.fileName(), kTandaLama)
                                          .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
         if (::link(QFile::encodeName(target).constData(), QFile::encodeName(lama).constData()) == 0)
             return lama;
@@ -148,6 +156,16 @@ QDate tanggalHariIni()
 void setSumberTanggal(std::function<QDate()> sumber)
 {
     g_sumberTanggal = std::move(sumber);
+}
+
+QDateTime waktuSekarang()
+{
+    return g_sumberWaktu ? g_sumberWaktu() : QDateTime::currentDateTime();
+}
+
+void setSumberWaktu(std::function<QDateTime()> sumber)
+{
+    g_sumberWaktu = std::move(sumber);
 }
 
 bool fileSama(const QString& a, const QString& b)
@@ -231,6 +249,27 @@ HasilRestore pulihkanDatabase(const QString& sumber, const KaitanRestore& kaitan
     if (langkah(LangkahRestore::HapusLama))
         QFile::remove(lama);
     return HasilRestore::Berhasil;
+}
+
+QStringList hapusSisaSalinan()
+{
+    const QString database = core::LokasiDatabase();
+    if (database.isEmpty())
+        return {};
+    static const QRegularExpression milikSendiri(
+        QStringLiteral("^\\..+\\.(%1[A-Za-z0-9]{6}|%2[0-9a-f]{8})$").arg(kTandaSalinan, kTandaLama));
+    const QDateTime sekarang = waktuSekarang();
+    QStringList dihapus;
+    const QDir folder = QFileInfo(database).absoluteDir();
+    for (const QFileInfo& f : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (!milikSendiri.match(f.fileName()).hasMatch())
+            continue;
+        // A link made for a restore keeps the old file's time of writing; its change time says when it was made.
+        const QDateTime terakhir = std::max(f.lastModified(), f.metadataChangeTime());
+        if (terakhir.secsTo(sekarang) > 3600 && QFile::remove(f.absoluteFilePath()))
+            dihapus << f.fileName();
+    }
+    return dihapus;
 }
 
 } // namespace settings

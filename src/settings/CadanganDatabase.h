@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,9 @@ QString namaCadangan(const QDate& tanggal, const QString& akhiran);
 // Today, for the backup names; tests put a fixed date in its place (an empty function restores the clock).
 QDate tanggalHariIni();
 void setSumberTanggal(std::function<QDate()> sumber);
+// The time by which leftovers are judged old; tests put another in its place.
+QDateTime waktuSekarang();
+void setSumberWaktu(std::function<QDateTime()> sumber);
 
 // Copies a file whole: a new file beside the target takes the target's place
 // only once every byte is on disk, so a failed copy leaves an earlier file of
@@ -52,5 +56,12 @@ using KaitanRestore = std::function<bool(LangkahRestore)>;
 // the copy renamed over the database and the connection opened on it. When
 // that reopening fails, the old file goes back and is opened again.
 HasilRestore pulihkanDatabase(const QString& sumber, const KaitanRestore& kaitan = {});
+
+// A backup or restore killed part-way leaves its hidden copy (or the old file
+// under its second name) beside the target. Removes those of the program's own
+// in the folder of the database at LokasiDatabase that nothing has touched for
+// more than an hour: a younger one may be another workstation's copy in the
+// making. The names removed.
+QStringList hapusSisaSalinan();
 
 } // namespace settings

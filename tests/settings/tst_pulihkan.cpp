@@ -141,6 +141,7 @@ void TestPulihkan::cleanup()
     core::KoneksiDatabase() = db::notOpenConnection();
     core::LokasiDatabase().clear();
     settings::setSumberTanggal({});
+    settings::setSumberWaktu({});
     platform::setMaxFileBytes(platform::FileKind::Database, 0);
     m_env.reset();
 }
@@ -312,6 +313,16 @@ void TestPulihkan::dibunuhDiTengah()
     core::LokasiDatabase() = m_db;
     QVERIFY(core::BukaKoneksi());
     QCOMPARE(siswaLewatKoneksi(), QStringList{siswa});
+
+    // What the kill left beside the database stays while it is young and goes once it is old.
+    const QStringList sisa = sisaFile();
+    QVERIFY(settings::hapusSisaSalinan().isEmpty());
+    QCOMPARE(sisaFile(), sisa);
+    settings::setSumberWaktu([] { return QDateTime::currentDateTime().addSecs(3601 + 60); });
+    const QStringList dihapus = settings::hapusSisaSalinan();
+    QCOMPARE(sisaFile(), QStringList{QStringLiteral("Data Siswa.mdb")});
+    QCOMPARE(dihapus.size(), sisa.size() - 1);
+    QCOMPARE(TestPulihkan::siswa(m_db), QStringList{siswa});
 }
 
 int main(int argc, char** argv)

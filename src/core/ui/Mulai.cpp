@@ -4,6 +4,7 @@
 #include "core/Konstanta.h"
 #include "core/ui/FrmLokasiDatabase.h"
 #include "core/ui/MulaiMySQL.h"
+#include "settings/CadanganDatabase.h"
 #include "shell/AaaaTheme.h"
 #include "shell/ui/frmLogin.h"
 
@@ -27,6 +28,7 @@ void MulaiAccess()
     BacaLokasiDatabase();
     BuatBackupDatabase();
     BacaLokasiDatabase();
+    settings::hapusSisaSalinan();
     // The key is derived on a helper thread while the login window is built; it is
     // shown only once the connection has opened.
     siapkanKunciAccess();

@@ -11,6 +11,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/db/EmbeddedDatabase.h"
 #include "platform/ui/Ribbon.h"
+#include "settings/CadanganDatabase.h"
 #include "shell/Sesi.h"
 #include "shell/ui/AaAbout.h"
 #include "shell/ui/FrmMuka.h"
@@ -26,6 +27,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
+#include <QDateTime>
 #include <QImage>
 #include <QFileInfo>
 #include <QComboBox>
@@ -57,6 +59,7 @@ private slots:
     void mulaiDatabaseIniBukanFileBiasa();
     void mulaiDatabaseBukanFileBiasa_data();
     void mulaiDatabaseBukanFileBiasa();
+    void mulaiMenghapusSisaSalinanLama();
 
     void login_data();
     void login();
@@ -123,6 +126,7 @@ void TestJendela::cleanup()
     shell::CegahTutupUtama() = 0;
     testing::closeAllWindows();
     core::KoneksiDatabase() = db::notOpenConnection();
+    settings::setSumberWaktu({});
     m_files.reset();
     m_launcher.reset();
     m_app.reset();
@@ -321,6 +325,49 @@ void TestJendela::mulaiDatabaseBukanFileBiasa()
     QVERIFY(dialog);
     QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("TxtLokasi"))->text(), dbPath());
     QVERIFY(m_boxes->shown.isEmpty());
+}
+
+// A backup or restore killed part-way leaves its hidden copies beside the register;
+// the next start removes those over an hour old, and nothing else.
+void TestJendela::mulaiMenghapusSisaSalinanLama()
+{
+    makeDatabase(true);
+    writeIni(dbPath());
+    const QDir folder(m_env->path(QString()));
+    const QDateTime sekarang = QDateTime::currentDateTime();
+    auto buat = [&](const QString& name, qint64 umurDetik) {
+        QFile f(folder.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("salinan");
+        QVERIFY(f.flush());
+        // The file's times as if written that long before the start.
+        QVERIFY(f.setFileTime(sekarang.addSecs(7200 - umurDetik), QFileDevice::FileModificationTime));
+    };
+    const QStringList lama{QStringLiteral(".Siswa.mdb.salinan-AbCdEf"), QStringLiteral(".Siswa.mdb.lama-0a1b2c3d"),
+                           QStringLiteral(".2014-01-25-Database.mdb.salinan-XyZuvw")};
+    for (const QString& name : lama)
+        buat(name, 3 * 3600);
+    const QStringList tetap{QStringLiteral(".Siswa.mdb.salinan-MuDaaa"), // written 59 minutes ago
+                            QStringLiteral(".Siswa.mdb.backup"),
+                            QStringLiteral(".Siswa.mdb.salinan-pndk"),
+                            QStringLiteral("Siswa.mdb.salinan-AbCdEf"),
+                            QStringLiteral(".Siswa.mdb.lama-bukanhex"),
+                            QStringLiteral("catatan.txt")};
+    buat(tetap.front(), 59 * 60);
+    for (qsizetype i = 1; i < tetap.size(); ++i)
+        buat(tetap.at(i), 3 * 3600);
+    QVERIFY(folder.mkdir(QStringLiteral(".Siswa.mdb.salinan-Folder")));
+    // The start two hours from now, so that the change times of the files just made count as old too.
+    settings::setSumberWaktu([sekarang] { return sekarang.addSecs(7200); });
+    core::ui::MulaiAccess();
+    QVERIFY(testing::visibleWindow(QStringLiteral("frmLogin")));
+    QStringList ada = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList harap =
+        tetap + QStringList{QStringLiteral(".Siswa.mdb.salinan-Folder"), QStringLiteral("Siswa.mdb"),
+                            QStringLiteral("config"), QStringLiteral("data"), QStringLiteral("program")};
+    ada.sort();
+    harap.sort();
+    QCOMPARE(ada.join(u'|'), harap.join(u'|'));
 }
 
 void TestJendela::login_data()
