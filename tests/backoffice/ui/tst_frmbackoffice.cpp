@@ -92,6 +92,7 @@ private slots:
     void gantiWallpaper();
     void wallpaperBukanFileBiasa_data() { testing::addSpecialFileRows(); }
     void wallpaperBukanFileBiasa();
+    void wallpaperKeFolderTerkunci();
     void cadangan();
     void cadanganSatuSalinanGagal_data();
     void cadanganSatuSalinanGagal();
@@ -366,6 +367,27 @@ void TestFrmBackOffice::wallpaperBukanFileBiasa()
     QVERIFY(m_s.boxes().shown.isEmpty());
     QCOMPARE(isiFile(wallpaper), lama);
     QCOMPARE(halamanAktif(), u"FrmBackOffice"_s);
+    QCOMPARE(QDir(m_s.env().programFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"wallpaper.jpg"_s});
+}
+
+// A program folder that cannot be written keeps its wallpaper; nothing is said.
+void TestFrmBackOffice::wallpaperKeFolderTerkunci()
+{
+    const QString wallpaper = m_s.env().programFolder() + u"/wallpaper.jpg"_s;
+    const QByteArray lama = isiFile(wallpaper);
+    const QString path = m_s.env().path(u"pantai.jpg"_s);
+    tulis(path, gambar(Qt::blue, QSize(200, 100), "JPG"));
+    FrmBackOffice* page = buka();
+    testing::UnwritableFolder terkunci(m_s.env().programFolder());
+    if (!terkunci.bites())
+        QSKIP("no way to keep files from being made in a folder here (neither permissions nor the immutable flag)");
+    m_dialog->queue(path);
+    klik(page, "CmdWallpaper");
+    QVERIFY(m_s.boxes().shown.isEmpty());
+    QCOMPARE(isiFile(wallpaper), lama);
+    QCOMPARE(halamanAktif(), u"FrmBackOffice"_s);
+    const QPixmap shown = FrmUtama::instance()->halaman(u"FrmMuka"_s)->findChild<QLabel*>(u"Image1"_s)->pixmap();
+    QCOMPARE(shown.size(), QSize(64, 48));
     QCOMPARE(QDir(m_s.env().programFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"wallpaper.jpg"_s});
 }
 

@@ -17,6 +17,7 @@
 #include "support/RegisterDatabase.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -45,6 +46,7 @@ private slots:
     void buatDanEksport();
     void jumlahMelewatiBatas();
     void tanpaTabel();
+    void simpanDitolak();
 
 private:
     FrmKodeOtomatis* buka();
@@ -195,6 +197,34 @@ void TestFrmKodeOtomatis::tanpaTabel()
     QVERIFY(m_boxes->shown.isEmpty());
     QVERIFY(m_opener->opened.isEmpty());
     QCOMPARE(page->findChild<QLineEdit*>(QStringLiteral("TxtKode"))->text(), QStringLiteral("Hasil"));
+}
+
+// The table refuses the new codes only when they are committed: none are
+// handed over as if kept, and the table keeps its earlier codes.
+void TestFrmKodeOtomatis::simpanDitolak()
+{
+    if (m_db->engine() == db::Engine::Server)
+        QSKIP("the server has no constraint checked only at commit");
+    QVERIFY(m_db->connection()
+                ->execute(QStringLiteral("CREATE TABLE KodeOtomatis (Kode TEXT COLLATE NOCASE REFERENCES Induk (Kode) "
+                                         "DEFERRABLE INITIALLY DEFERRED)"))
+                .ok());
+    QVERIFY(m_db->connection()->execute(QStringLiteral("CREATE TABLE Induk (Kode TEXT PRIMARY KEY)")).ok());
+    QVERIFY(m_db->connection()->execute(QStringLiteral("INSERT INTO KodeOtomatis (Kode) VALUES ('LAMA')")).ok());
+    FrmKodeOtomatis* page = buka();
+    // Checked at commit on the program's own connection: no new code has its row in Induk.
+    QVERIFY(core::KoneksiDatabase()->execute(QStringLiteral("PRAGMA foreign_keys = ON")).ok());
+    const QDir ekspor(m_ekspor.filePath(QStringLiteral("ekspor")));
+    const QStringList sebelum = ekspor.entryList(QDir::Files);
+    page->findChild<QAbstractButton*>(QStringLiteral("CmdEksport"))->click();
+    QCOMPARE(m_judul, (QStringList{kTunggu, kTunggu + QStringLiteral("menghapus kodeotomatis yang ada"),
+                                   kTunggu + QStringLiteral("membuat kode otomatis baru"),
+                                   QStringLiteral("TxtKode: ABC0001000 [wait]")}));
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_opener->opened.isEmpty());
+    QCOMPARE(ekspor.entryList(QDir::Files), sebelum);
+    QCOMPARE(isiTabel(), QStringList{QStringLiteral("LAMA")});
 }
 
 QTEST_MAIN(TestFrmKodeOtomatis)

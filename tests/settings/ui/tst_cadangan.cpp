@@ -12,10 +12,12 @@
 #include "support/Doubles.h"
 #include "support/Fixtures.h"
 #include "support/GuiDoubles.h"
+#include "support/SpecialFiles.h"
 #include "support/WindowSession.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -39,6 +41,7 @@ private slots:
     void pulihkanDitolak();
     void pulihkanDibatalkan_data();
     void pulihkanDibatalkan();
+    void pulihkanGagalDiFolderTerkunci();
     void cadanganDibatalkanAtauGagal();
     void serverTidakPunyaFile();
 
@@ -215,6 +218,33 @@ void TestCadangan::pulihkanDibatalkan()
     // The connection was not touched.
     QCOMPARE(core::KoneksiDatabase(), sebelum);
     QCOMPARE(siswa(*core::KoneksiDatabase()), QStringList{u"001"_s});
+}
+
+// The restore fails for real: no file can be made beside the database. The old
+// database stays in place and in use, and the user is told so.
+void TestCadangan::pulihkanGagalDiFolderTerkunci()
+{
+    const QString cadangan = m_s.env().path(u"cadangan.mdb"_s);
+    QVERIFY(QFile::copy(m_path, cadangan));
+    QVERIFY(db::openEmbedded(cadangan, testing::WindowSession::key())->execute(u"DELETE FROM MASTERSISWA"_s).ok());
+    FrmPengaturanDBHapus* w = buka();
+    const QString folder = QFileInfo(m_path).absolutePath();
+    testing::UnwritableFolder terkunci(folder);
+    if (!terkunci.bites())
+        QSKIP("no way to keep files from being made in a folder here (neither permissions nor the immutable flag)");
+    m_dialog->queue(cadangan);
+    m_s.boxes().queueAnswer(MessageBox::Yes);
+    m_s.boxes().queueAnswer(MessageBox::Ok);
+    klik(w, "Command2");
+    QCOMPARE(m_s.boxes().shown.size(), 3);
+    const MessageBox::Request& pesan = m_s.boxes().shown.last();
+    QCOMPARE(pesan.text, u"Database gagal di-Restore, database lama tetap dipakai"_s);
+    QCOMPARE(pesan.title, QString());
+    QCOMPARE(pesan.icon, MessageBox::Warning);
+    QCOMPARE(pesan.buttons, MessageBox::Buttons(MessageBox::Ok));
+    QVERIFY(core::KoneksiDatabase()->isOpen());
+    QCOMPARE(siswa(*core::KoneksiDatabase()), QStringList{u"001"_s});
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"Data Siswa.mdb"_s});
 }
 
 void TestCadangan::cadanganDibatalkanAtauGagal()

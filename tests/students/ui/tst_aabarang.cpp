@@ -66,6 +66,8 @@ private slots:
     void tambahKosongDitolak();
     void hapusSatuDariDuaYangSama_data() { jenisData(); }
     void hapusSatuDariDuaYangSama();
+    void hapusDitolakTabel_data() { jenisData(); }
+    void hapusDitolakTabel();
     void hapusTanpaPilihan();
     void tanpaTabel();
     void konfirmasiHapusBarang_data();
@@ -245,6 +247,28 @@ void TestAaBarang::hapusSatuDariDuaYangSama()
     QCOMPARE(m_boxes->shown.at(2).text, t.terhapus);
     QCOMPARE(m_boxes->shown.at(2).icon, MessageBox::Information);
     QCOMPARE(daftar(w).size(), 2);
+}
+
+// A delete the table refuses says nothing of success and leaves the entry listed.
+void TestAaBarang::hapusDitolakTabel()
+{
+    QFETCH(AaBarangDaftar::Jenis, jenis);
+    const Teks t = teks(jenis);
+    isi(t.tabel, {u"pcs"_s, u"box"_s});
+    if (m_db->engine() == db::Engine::Server)
+        exec(u"CREATE TRIGGER Tolak%1 BEFORE DELETE ON %1 FOR EACH ROW SIGNAL SQLSTATE '45000' "
+             u"SET MESSAGE_TEXT = 'dipakai'"_s.arg(t.tabel));
+    else
+        exec(u"CREATE TRIGGER Tolak%1 BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'dipakai'); END"_s.arg(t.tabel));
+    AaBarangDaftar* w = buka(jenis);
+    auto* lv = w->findChild<QTreeWidget*>(u"LV1"_s);
+    lv->setCurrentItem(lv->topLevelItem(0));
+    m_boxes->queueAnswer(MessageBox::Yes);
+    klik(w, u"CmdHapus1"_s);
+    QCOMPARE(m_boxes->shown.size(), 1);
+    QCOMPARE(m_boxes->shown.front().text, u"Hapus pcs  ?"_s);
+    QCOMPARE(tersimpan(t.tabel), (QStringList{u"box"_s, u"pcs"_s}));
+    QCOMPARE(daftar(w), (QStringList{u"1|pcs"_s, u"2|box"_s}));
 }
 
 void TestAaBarang::hapusTanpaPilihan()
