@@ -36,4 +36,9 @@ void Clipboard::setService(Service* service)
     g_service = service;
 }
 
+Clipboard::Service* Clipboard::service()
+{
+    return g_service ? g_service : &g_desktop;
+}
+
 } // namespace platform

@@ -19,6 +19,7 @@ public:
     static bool setImage(const QImage& image);
     // nullptr restores the desktop's clipboard.
     static void setService(Service* service);
+    static Service* service();
 };
 
 } // namespace platform

@@ -95,8 +95,8 @@ PdfFileJob::PdfFileJob(const QString& path, const QString& documentName) : m_pat
     writer->setCreator(QStringLiteral("QUENDAL-1A"));
     writer->setResolution(600);
     // A4 with the unprintable edge of an ordinary office printer.
-    writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(6.35, 6.35, 6.35, 6.35),
-                                      QPageLayout::Millimeter));
+    writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter));
     start(std::move(writer));
 }
 
@@ -130,6 +130,11 @@ std::unique_ptr<PrintJob> Printer::begin(const QString& documentName)
 void Printer::setService(Service* service)
 {
     g_service = service;
+}
+
+Printer::Service* Printer::service()
+{
+    return g_service ? g_service : &g_fallback;
 }
 
 TextPrinter::TextPrinter(PrintJob& job) : m_job(job)

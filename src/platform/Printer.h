@@ -90,6 +90,7 @@ public:
     static std::unique_ptr<PrintJob> begin(const QString& documentName);
     // nullptr restores the fallback, which prints nothing and writes to the log.
     static void setService(Service* service);
+    static Service* service();
 };
 
 // Lines of text on a print job, the way the program lays out its printouts: a

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DocumentOpener.h"
+#include "support/ServiceSlot.h"
 
 #include <QStringList>
 
@@ -11,8 +12,7 @@ namespace testing {
 class RecordingDocumentOpener : public platform::DocumentOpener::Service
 {
 public:
-    RecordingDocumentOpener() { platform::DocumentOpener::setService(this); }
-    ~RecordingDocumentOpener() override { platform::DocumentOpener::setService(nullptr); }
+    RecordingDocumentOpener() : m_slot(this) {}
     bool open(const QString& path) override
     {
         opened << path;
@@ -20,6 +20,9 @@ public:
     }
     QStringList opened;
     bool opens = true;
+
+private:
+    ServiceSlot<platform::DocumentOpener> m_slot;
 };
 
 } // namespace testing

@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <algorithm>
+#include <vector>
+
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -20,37 +23,81 @@ platform::MessageBox::Button RecordingMessageBox::show(const platform::MessageBo
         m_answers.pop_front();
         return answer;
     }
-    return request.defaultButton != platform::MessageBox::NoButton ? request.defaultButton
-                                                                   : platform::MessageBox::Ok;
+    return request.defaultButton != platform::MessageBox::NoButton ? request.defaultButton : platform::MessageBox::Ok;
 }
 
+namespace {
+
+// The sandboxes that live, oldest first.
+std::vector<const SandboxEnvironment*>& liveSandboxes()
+{
+    static std::vector<const SandboxEnvironment*> sandboxes;
+    return sandboxes;
+}
+
+// The process's own variables, from before the first sandbox.
+struct OwnVariable
+{
+    const char* name;
+    QByteArray value;
+    bool set = false;
+
+    void take()
+    {
+        value = qgetenv(name);
+        set = qEnvironmentVariableIsSet(name);
+    }
+    void restore() const
+    {
+        if (set)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    }
+};
+OwnVariable g_configHome{"XDG_CONFIG_HOME", {}, false};
+OwnVariable g_dataHome{"XDG_DATA_HOME", {}, false};
+
+} // namespace
+
 SandboxEnvironment::SandboxEnvironment()
-    : m_oldConfigHome(qgetenv("XDG_CONFIG_HOME")), m_hadConfigHome(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")),
-      m_oldDataHome(qgetenv("XDG_DATA_HOME")), m_hadDataHome(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
 {
     QDir(m_dir.path()).mkpath(QStringLiteral("config"));
     QDir(m_dir.path()).mkpath(QStringLiteral("program"));
     QDir(m_dir.path()).mkpath(QStringLiteral("data"));
+    if (liveSandboxes().empty()) {
+        g_configHome.take();
+        g_dataHome.take();
+    }
+    liveSandboxes().push_back(this);
+    apply();
+}
+
+SandboxEnvironment::~SandboxEnvironment()
+{
+    auto& live = liveSandboxes();
+    const bool newest = !live.empty() && live.back() == this;
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (!newest)
+        return;
+    if (!live.empty()) {
+        live.back()->apply();
+        return;
+    }
+    platform::ProgramFolder::setOverride(QString());
+    platform::LocaleInfo::setCountryOverride(QString());
+    g_configHome.restore();
+    g_dataHome.restore();
+}
+
+void SandboxEnvironment::apply() const
+{
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(path(QStringLiteral("config"))));
     // The data folder (the protector's key file) is looked up afresh on every use.
     qputenv("XDG_DATA_HOME", QFile::encodeName(path(QStringLiteral("data"))));
     // QSettings reads the folder once per process: point it at this sandbox explicitly.
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path(QStringLiteral("config")));
     platform::ProgramFolder::setOverride(programFolder());
-}
-
-SandboxEnvironment::~SandboxEnvironment()
-{
-    platform::ProgramFolder::setOverride(QString());
-    platform::LocaleInfo::setCountryOverride(QString());
-    if (m_hadConfigHome)
-        qputenv("XDG_CONFIG_HOME", m_oldConfigHome);
-    else
-        qunsetenv("XDG_CONFIG_HOME");
-    if (m_hadDataHome)
-        qputenv("XDG_DATA_HOME", m_oldDataHome);
-    else
-        qunsetenv("XDG_DATA_HOME");
 }
 
 QString SandboxEnvironment::programFolder() const
@@ -68,8 +115,7 @@ FileReplacementCounter::FileReplacementCounter(const QString& file)
 {
     if (m_fd >= 0)
         // Creations are watched too: identical events in a row would be counted as one.
-        inotify_add_watch(m_fd, QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
-                          IN_MOVED_TO | IN_CREATE);
+        inotify_add_watch(m_fd, QFile::encodeName(QFileInfo(file).absolutePath()).constData(), IN_MOVED_TO | IN_CREATE);
 }
 
 FileReplacementCounter::~FileReplacementCounter()

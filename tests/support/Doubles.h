@@ -3,6 +3,7 @@
 #include "platform/AppControl.h"
 #include "platform/Launcher.h"
 #include "platform/MessageBox.h"
+#include "support/ServiceSlot.h"
 
 #include <QList>
 #include <QTemporaryDir>
@@ -15,8 +16,7 @@ namespace testing {
 class RecordingMessageBox : public platform::MessageBox::Service
 {
 public:
-    RecordingMessageBox() { platform::MessageBox::setService(this); }
-    ~RecordingMessageBox() override { platform::MessageBox::setService(nullptr); }
+    RecordingMessageBox() : m_slot(this) {}
 
     void queueAnswer(platform::MessageBox::Button answer) { m_answers.push_back(answer); }
     platform::MessageBox::Button show(const platform::MessageBox::Request& request) override;
@@ -25,6 +25,7 @@ public:
 
 private:
     std::deque<platform::MessageBox::Button> m_answers;
+    ServiceSlot<platform::MessageBox> m_slot;
 };
 
 struct StartedProgram
@@ -38,22 +39,23 @@ struct StartedProgram
 class RecordingLauncher : public platform::Launcher::Service
 {
 public:
-    RecordingLauncher() { platform::Launcher::setService(this); }
-    ~RecordingLauncher() override { platform::Launcher::setService(nullptr); }
+    RecordingLauncher() : m_slot(this) {}
     bool startDetached(const QString& program, const QStringList& arguments, platform::Launcher::Show show) override
     {
         started.append(StartedProgram{program, arguments, show});
         return true;
     }
     QList<StartedProgram> started;
+
+private:
+    ServiceSlot<platform::Launcher> m_slot;
 };
 
 // Records the requests to end or restart the program; the test process goes on.
 class RecordingAppControl : public platform::AppControl::Service
 {
 public:
-    RecordingAppControl() { platform::AppControl::setService(this); }
-    ~RecordingAppControl() override { platform::AppControl::setService(nullptr); }
+    RecordingAppControl() : m_slot(this) {}
     void exitNow(int code) override { exits.append(code); }
     bool startNewInstance() override
     {
@@ -62,25 +64,30 @@ public:
     }
     QList<int> exits;
     int newInstances = 0;
+
+private:
+    ServiceSlot<platform::AppControl> m_slot;
 };
 
 // A private settings store, data folder and program folder for one test:
 // XDG_CONFIG_HOME, XDG_DATA_HOME and the program folder point into a temporary
-// folder for as long as it lives.
+// folder for as long as it lives. As with the doubles, a sandbox that goes while
+// a newer one lives leaves the newer one's folders in place; the newest one
+// going hands them back to the newest that still lives, or to the process's own.
 class SandboxEnvironment
 {
 public:
     SandboxEnvironment();
     ~SandboxEnvironment();
+    SandboxEnvironment(const SandboxEnvironment&) = delete;
+    SandboxEnvironment& operator=(const SandboxEnvironment&) = delete;
     QString programFolder() const;
     QString path(const QString& name) const; // inside the temporary folder
 
 private:
+    void apply() const;
+
     QTemporaryDir m_dir;
-    QByteArray m_oldConfigHome;
-    bool m_hadConfigHome;
-    QByteArray m_oldDataHome;
-    bool m_hadDataHome;
 };
 
 // Counts how often a file is replaced whole (written elsewhere and renamed onto

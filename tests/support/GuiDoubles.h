@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/FileDialog.h"
+#include "support/ServiceSlot.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -14,8 +15,7 @@ namespace testing {
 class ScriptedFileDialog : public platform::FileDialog::Service
 {
 public:
-    ScriptedFileDialog() { platform::FileDialog::setService(this); }
-    ~ScriptedFileDialog() override { platform::FileDialog::setService(nullptr); }
+    ScriptedFileDialog() : m_slot(this) {}
     void queue(const QString& answer) { m_answers.push_back(answer); }
     QString choose(QWidget*, const platform::FileDialog::Request& request) override
     {
@@ -30,6 +30,7 @@ public:
 
 private:
     std::deque<QString> m_answers;
+    ServiceSlot<platform::FileDialog> m_slot;
 };
 
 // Closes and deletes every top-level window a test left behind.

@@ -2,6 +2,7 @@
 
 #include "platform/Clipboard.h"
 #include "platform/Printer.h"
+#include "support/ServiceSlot.h"
 
 #include <QDir>
 #include <QImage>
@@ -18,8 +19,7 @@ namespace testing {
 class RecordingPrinter : public platform::Printer::Service
 {
 public:
-    RecordingPrinter() { platform::Printer::setService(this); }
-    ~RecordingPrinter() override { platform::Printer::setService(nullptr); }
+    RecordingPrinter() : m_slot(this) {}
 
     std::unique_ptr<platform::PrintJob> begin(const QString& documentName) override
     {
@@ -40,6 +40,7 @@ public:
 private:
     QTemporaryDir m_dir;
     bool m_refuse = false;
+    ServiceSlot<platform::Printer> m_slot;
 };
 
 // The text of a PDF as pdftotext lays it out; empty when it cannot be read.
@@ -89,8 +90,7 @@ inline QImage pdfPageImage(const QString& path, int page = 1, int dpi = 96)
 class RecordingClipboard : public platform::Clipboard::Service
 {
 public:
-    RecordingClipboard() { platform::Clipboard::setService(this); }
-    ~RecordingClipboard() override { platform::Clipboard::setService(nullptr); }
+    RecordingClipboard() : m_slot(this) {}
     bool setImage(const QImage& image) override
     {
         images << image;
@@ -101,6 +101,7 @@ public:
 
 private:
     bool m_fail = false;
+    ServiceSlot<platform::Clipboard> m_slot;
 };
 
 } // namespace testing

@@ -38,4 +38,9 @@ void FileDialog::setService(Service* service)
     g_service = service;
 }
 
+FileDialog::Service* FileDialog::service()
+{
+    return g_service ? g_service : &g_real;
+}
+
 } // namespace platform

@@ -29,6 +29,7 @@ public:
 
     static QString choose(QWidget* parent, const Request& request);
     static void setService(Service* service); // nullptr restores the real one
+    static Service* service();
 };
 
 } // namespace platform
