@@ -12,8 +12,10 @@ namespace db {
 
 // What went wrong, in the kinds callers react to. Busy: another connection held
 // what this one needed for longer than the engine waits (a lock, a deadlock the
-// server broke); nothing of the statement was written.
-enum class ErrorKind { None, NotOpen, TableMissing, DuplicateKey, ValueTooLong, Busy, Other };
+// server broke); nothing of the statement was written. TooCostly: a search
+// the engine gave up, having run past its time limit or having been given a
+// pattern too complex for it.
+enum class ErrorKind { None, NotOpen, TableMissing, DuplicateKey, ValueTooLong, Busy, TooCostly, Other };
 
 struct Error
 {
@@ -92,7 +94,14 @@ public:
     Result query(const QString& sql, const Params& params = {});
     // Runs one statement and hands each row to the callback, which returns
     // false to stop early. For large reads: no row is kept.
-    virtual Error forEach(const QString& sql, const Params& params, const std::function<bool(const RowCursor&)>& fn) = 0;
+    virtual Error forEach(const QString& sql, const Params& params,
+                          const std::function<bool(const RowCursor&)>& fn) = 0;
+    // As forEach, for a search whose pattern the user typed: the embedded engine
+    // stops it once it has run for its search time limit (TooCostly).
+    virtual Error search(const QString& sql, const Params& params, const std::function<bool(const RowCursor&)>& fn)
+    {
+        return forEach(sql, params, fn);
+    }
 
     Error execute(const QString& sql, const Params& params = {}) { return query(sql, params).error; }
 

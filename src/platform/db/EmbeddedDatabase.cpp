@@ -1,6 +1,7 @@
 #include "platform/db/EmbeddedDatabase.h"
 
 #include "platform/RegularFile.h"
+#include "platform/db/EmbeddedLike.h"
 #include "platform/db/StatementCache.h"
 
 #include <QFile>
@@ -25,6 +26,15 @@ void finalizeStatement(sqlite3_stmt* statement)
 }
 
 int g_busyTimeoutMs = 5000;
+int g_searchTimeLimitMs = 2000;
+
+// Virtual machine steps between two looks at a search's time limit.
+constexpr int kStepsPerLimitCheck = 1000;
+
+int stopWhenExpired(void* limit)
+{
+    return static_cast<StatementLimit*>(limit)->expired() ? 1 : 0;
+}
 
 Error errorFrom(sqlite3* handle, int rc)
 {
@@ -79,7 +89,9 @@ private:
 class EmbeddedConnection : public Connection
 {
 public:
-    explicit EmbeddedConnection(sqlite3* handle) : m_db(handle) {}
+    EmbeddedConnection(sqlite3* handle, std::unique_ptr<StatementLimit> limit) : m_db(handle), m_limit(std::move(limit))
+    {
+    }
     ~EmbeddedConnection() override
     {
         m_cache.reset();
@@ -92,6 +104,20 @@ public:
     Error forEach(const QString& sql, const Params& params, const std::function<bool(const RowCursor&)>& fn) override
     {
         return run(sql, params, fn);
+    }
+
+    Error search(const QString& sql, const Params& params, const std::function<bool(const RowCursor&)>& fn) override
+    {
+        m_limit->limited = true;
+        m_limit->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_searchTimeLimitMs);
+        m_limit->stopped = StatementLimit::Stop::None;
+        sqlite3_progress_handler(m_db, kStepsPerLimitCheck, stopWhenExpired, m_limit.get());
+        Error error = run(sql, params, fn);
+        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+        m_limit->limited = false;
+        if (!error.ok() && m_limit->stopped != StatementLimit::Stop::None)
+            error.kind = ErrorKind::TooCostly;
+        return error;
     }
 
     Error begin() override { return query(QStringLiteral("BEGIN IMMEDIATE"), {}).error; }
@@ -172,6 +198,7 @@ private:
     }
 
     sqlite3* m_db;
+    std::unique_ptr<StatementLimit> m_limit; // the LIKE of this connection reads it
     std::unique_ptr<StatementCache<sqlite3_stmt, finalizeStatement>> m_cache =
         std::make_unique<StatementCache<sqlite3_stmt, finalizeStatement>>(kCachedStatements);
     QStringList m_lastColumns;
@@ -264,9 +291,12 @@ ConnectionPtr openHandle(const QString& path, const QByteArray& keyBytes, int fl
     rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         return fail(handle, sqlite3_extended_errcode(handle));
+    auto limit = std::make_unique<StatementLimit>();
+    if (!installLike(handle, limit.get()))
+        return fail(handle, SQLITE_NOMEM);
     if (error)
         *error = Error{};
-    return std::make_shared<EmbeddedConnection>(handle);
+    return std::make_shared<EmbeddedConnection>(handle, std::move(limit));
 }
 
 } // namespace
@@ -286,6 +316,16 @@ int embeddedBusyTimeout()
 void setEmbeddedBusyTimeout(int milliseconds)
 {
     g_busyTimeoutMs = milliseconds;
+}
+
+int embeddedSearchTimeLimit()
+{
+    return g_searchTimeLimitMs;
+}
+
+void setEmbeddedSearchTimeLimit(int milliseconds)
+{
+    g_searchTimeLimitMs = milliseconds;
 }
 
 ConnectionPtr openEmbedded(const QString& path, const QString& key, Error* error)

@@ -1,0 +1,209 @@
+#include "platform/db/EmbeddedLike.h"
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <vector>
+
+namespace db {
+
+namespace {
+
+// Steps of matching between two looks at the clock: reading it costs more than a step.
+constexpr unsigned kStepsPerClockRead = 1u << 14;
+
+// One character of UTF-8 text, read as the engine reads it: a malformed sequence
+// gives U+FFFD, a stray continuation byte stands for itself.
+char32_t readChar(const unsigned char*& p)
+{
+    char32_t c = *p++;
+    if (c >= 0xc0) {
+        c = c < 0xe0   ? c & 0x1f
+            : c < 0xf0 ? c & 0x0f
+            : c < 0xf8 ? c & 0x07
+            : c < 0xfc ? c & 0x03
+            : c < 0xfe ? c & 0x01
+                       : 0;
+        while ((*p & 0xc0) == 0x80)
+            c = (c << 6) + (*p++ & 0x3f);
+        if (c < 0x80 || (c & 0xfffff800) == 0xd800 || (c & 0xfffffffe) == 0xfffe)
+            c = 0xfffd;
+    }
+    return c;
+}
+
+char32_t lower(char32_t c)
+{
+    return c >= U'A' && c <= U'Z' ? c + 32 : c;
+}
+
+char32_t upper(char32_t c)
+{
+    return c >= U'a' && c <= U'z' ? c - 32 : c;
+}
+
+// The engine folds the case of A to Z alone.
+bool sameChar(char32_t a, char32_t b)
+{
+    return a == b || (a < 0x80 && b < 0x80 && lower(a) == lower(b));
+}
+
+struct Token
+{
+    enum Kind : unsigned char { Char, AnyOne, AnyRun } kind;
+    char32_t c;
+};
+
+struct Pattern
+{
+    std::vector<Token> tokens;
+    char32_t escape = 0;
+    bool matchesNothing = false; // it ends in an escape character
+};
+
+Pattern compile(const unsigned char* p, char32_t escape)
+{
+    Pattern out;
+    out.escape = escape;
+    while (*p) {
+        const char32_t c = readChar(p);
+        if (c == U'%') {
+            if (out.tokens.empty() || out.tokens.back().kind != Token::AnyRun)
+                out.tokens.push_back({Token::AnyRun, 0});
+        } else if (escape != 0 && c == escape) {
+            if (!*p) {
+                out.matchesNothing = true;
+                break;
+            }
+            out.tokens.push_back({Token::Char, readChar(p)});
+        } else if (c == U'_') {
+            out.tokens.push_back({Token::AnyOne, 0});
+        } else {
+            out.tokens.push_back({Token::Char, c});
+        }
+    }
+    return out;
+}
+
+enum class Outcome { NoMatch, Match, Stopped };
+
+// Greedy, going back only to the text after the last '%': a text of n characters
+// and a pattern of m take at most n x m steps.
+Outcome match(const Pattern& pattern, const unsigned char* text, StatementLimit* limit)
+{
+    if (pattern.matchesNothing)
+        return Outcome::NoMatch;
+    const Token* t = pattern.tokens.data();
+    const Token* const end = t + pattern.tokens.size();
+    const Token* afterRun = nullptr;
+    const unsigned char* runText = nullptr;
+    unsigned steps = 0;
+    while (*text) {
+        if (limit->limited && ++steps % kStepsPerClockRead == 0 && limit->expired())
+            return Outcome::Stopped;
+        if (t != end && t->kind == Token::AnyRun) {
+            afterRun = ++t;
+            runText = text;
+            continue;
+        }
+        if (t != end) {
+            const unsigned char* next = text;
+            const char32_t c = readChar(next);
+            if (t->kind == Token::AnyOne || sameChar(t->c, c)) {
+                ++t;
+                text = next;
+                continue;
+            }
+        }
+        if (!afterRun)
+            return Outcome::NoMatch;
+        // The last '%' takes one character more, and when a plain character follows it,
+        // all those before the next place that character could match. A byte below 0x80
+        // is a whole character in UTF-8, so the bytes can be looked at one by one.
+        t = afterRun;
+        readChar(runText);
+        if (t != end && t->kind == Token::Char && t->c < 0x80) {
+            const auto a = static_cast<unsigned char>(lower(t->c));
+            const auto b = static_cast<unsigned char>(upper(t->c));
+            while (*runText && *runText != a && *runText != b)
+                ++runText;
+        }
+        text = runText;
+    }
+    while (t != end && t->kind == Token::AnyRun)
+        ++t;
+    return t == end ? Outcome::Match : Outcome::NoMatch;
+}
+
+void deletePattern(void* p)
+{
+    delete static_cast<Pattern*>(p);
+}
+
+// like(pattern, text[, escape]), as "text LIKE pattern [ESCAPE escape]" calls it.
+void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    auto* limit = static_cast<StatementLimit*>(sqlite3_user_data(context));
+    const unsigned char* pattern = sqlite3_value_text(argv[0]);
+    if (sqlite3_value_bytes(argv[0]) >
+        sqlite3_limit(sqlite3_context_db_handle(context), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1)) {
+        limit->stopped = StatementLimit::Stop::PatternTooComplex;
+        sqlite3_result_error(context, "LIKE or GLOB pattern too complex", -1);
+        return;
+    }
+    char32_t escape = 0;
+    if (argc == 3) {
+        const unsigned char* e = sqlite3_value_text(argv[2]);
+        if (!e)
+            return; // NULL
+        if (*e)
+            escape = readChar(e);
+        if (escape == 0 || *e) {
+            sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+    }
+    const unsigned char* text = sqlite3_value_text(argv[1]);
+    if (!pattern || !text)
+        return; // NULL
+
+    // The pattern is compiled once per statement: a bound pattern stays the same for every row.
+    auto* compiled = static_cast<Pattern*>(sqlite3_get_auxdata(context, 0));
+    std::unique_ptr<Pattern> fresh;
+    if (!compiled || compiled->escape != escape) {
+        fresh = std::make_unique<Pattern>(compile(pattern, escape));
+        compiled = fresh.get();
+    }
+    const Outcome outcome = match(*compiled, text, limit);
+    if (fresh)
+        sqlite3_set_auxdata(context, 0, fresh.release(), deletePattern);
+    if (outcome == Outcome::Stopped) {
+        sqlite3_result_error(context, "interrupted", -1);
+        sqlite3_result_error_code(context, SQLITE_INTERRUPT);
+        return;
+    }
+    sqlite3_result_int(context, outcome == Outcome::Match ? 1 : 0);
+}
+
+} // namespace
+
+bool StatementLimit::expired()
+{
+    if (!limited || std::chrono::steady_clock::now() < deadline)
+        return false;
+    if (stopped == Stop::None)
+        stopped = Stop::TimeLimit;
+    return true;
+}
+
+bool installLike(sqlite3* handle, StatementLimit* limit)
+{
+    for (const int arguments : {2, 3}) {
+        if (sqlite3_create_function_v2(handle, "like", arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC, limit,
+                                       likeFunction, nullptr, nullptr, nullptr) != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
+
+} // namespace db

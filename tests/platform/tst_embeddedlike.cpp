@@ -1,0 +1,227 @@
+#include "platform/db/EmbeddedDatabase.h"
+#include "support/Doubles.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+Q_DECLARE_METATYPE(db::Value)
+
+// The embedded engine's LIKE is the program's own: it must answer as the
+// engine's built-in one does, without its exponential backtracking, and a
+// search must stop when it runs past its time limit.
+class TestEmbeddedLike : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void samaDenganMesin_data();
+    void samaDenganMesin();
+    void samaDenganMesinUntukSemuaPolaPendek();
+    void polaBerbahayaDijawab();
+    void pencarianDihentikan_data();
+    void pencarianDihentikan();
+
+private:
+    // The built-in LIKE of the engine, on a bare in-memory database.
+    struct Mesin
+    {
+        sqlite3* db = nullptr;
+        Mesin() { sqlite3_open(":memory:", &db); }
+        ~Mesin() { sqlite3_close(db); }
+    };
+    static bool bareRun(sqlite3* db, const QString& sql)
+    {
+        return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    // The first value of a statement's first row: "1", "0", "NULL" or "error: <message>".
+    static QString bare(sqlite3* db, const QString& sql, const db::Params& params)
+    {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+            return u"error: "_s + QString::fromUtf8(sqlite3_errmsg(db));
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            const QByteArray v = params[i].text().toUtf8();
+            if (params[i].isNull())
+                sqlite3_bind_null(stmt, int(i) + 1);
+            else
+                sqlite3_bind_text(stmt, int(i) + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        }
+        QString out;
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            out = sqlite3_column_type(stmt, 0) == SQLITE_NULL
+                      ? u"NULL"_s
+                      : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        else
+            out = u"error: "_s + QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(stmt);
+        return out;
+    }
+    QString ours(const QString& sql, const db::Params& params)
+    {
+        const db::Result r = m_db->query(sql, params);
+        if (!r.ok())
+            return u"error: "_s + r.error.message;
+        return r.rows.front().front().isNull() ? u"NULL"_s : r.rows.front().front().text();
+    }
+    static QString like(bool escape) { return escape ? u"SELECT ? LIKE ? ESCAPE ?"_s : u"SELECT ? LIKE ?"_s; }
+
+    std::unique_ptr<testing::SandboxEnvironment> m_env;
+    db::ConnectionPtr m_db;
+    int m_limit = 0;
+};
+
+void TestEmbeddedLike::init()
+{
+    m_env = std::make_unique<testing::SandboxEnvironment>();
+    m_limit = db::embeddedSearchTimeLimit();
+    m_db = db::createEmbedded(QDir(m_env->path(QString())).filePath(u"like.mdb"_s), u"kunci"_s);
+    QVERIFY(m_db);
+}
+
+void TestEmbeddedLike::cleanup()
+{
+    db::setEmbeddedSearchTimeLimit(m_limit);
+    m_db.reset();
+    m_env.reset();
+}
+
+void TestEmbeddedLike::samaDenganMesin_data()
+{
+    QTest::addColumn<db::Value>("text");
+    QTest::addColumn<db::Value>("pattern");
+    QTest::addColumn<bool>("withEscape");
+    QTest::addColumn<db::Value>("escape");
+    const db::Value none;
+    QTest::newRow("plain, case of A to Z") << db::Value("Budi Santoso") << db::Value("%SANTOSO") << false << none;
+    QTest::newRow("accented letters keep their case")
+        << db::Value(u"ÉLISE"_s) << db::Value(u"élise"_s) << false << none;
+    QTest::newRow("accented letter, same case") << db::Value(u"Élise"_s) << db::Value(u"%lis_"_s) << false << none;
+    QTest::newRow("underscore is one character, also a wide one")
+        << db::Value(u"a€b"_s) << db::Value(u"a_b"_s) << false << none;
+    QTest::newRow("percent across everything") << db::Value("abc") << db::Value("%%%") << false << none;
+    QTest::newRow("empty text, percent") << db::Value("") << db::Value("%") << false << none;
+    QTest::newRow("empty text, underscore") << db::Value("") << db::Value("_") << false << none;
+    QTest::newRow("empty pattern") << db::Value("a") << db::Value("") << false << none;
+    QTest::newRow("NUL ends the text") << db::Value(u"ab\u0000cd"_s) << db::Value("ab") << false << none;
+    QTest::newRow("NUL ends the pattern") << db::Value("abx") << db::Value(u"ab\u0000zz%"_s) << false << none;
+    QTest::newRow("NULL text") << none << db::Value("%") << false << none;
+    QTest::newRow("NULL pattern") << db::Value("a") << none << false << none;
+    QTest::newRow("escaped percent") << db::Value("100%") << db::Value("%0!%") << true << db::Value("!");
+    QTest::newRow("escaped percent is no wildcard") << db::Value("1000") << db::Value("%0!%") << true << db::Value("!");
+    QTest::newRow("escaped underscore") << db::Value("a_b") << db::Value("a!_b") << true << db::Value("!");
+    QTest::newRow("escaped escape") << db::Value("a!b") << db::Value("a!!b") << true << db::Value("!");
+    QTest::newRow("escape at the end") << db::Value("a!") << db::Value("a!") << true << db::Value("!");
+    QTest::newRow("escape of two characters") << db::Value("a") << db::Value("a") << true << db::Value("!!");
+    QTest::newRow("empty escape") << db::Value("a") << db::Value("a") << true << db::Value("");
+    QTest::newRow("wide escape") << db::Value("a%") << db::Value(u"a€%"_s) << true << db::Value(u"€"_s);
+    QTest::newRow("backtracking to the last percent")
+        << db::Value("xaab aaab") << db::Value("%a%ab%b") << false << none;
+    QTest::newRow("pattern at the engine's length limit")
+        << db::Value(QString(50000, u'a')) << db::Value(QString(50000, u'a')) << false << none;
+    QTest::newRow("pattern over the engine's length limit")
+        << db::Value("a") << db::Value(QString(50001, u'a')) << false << none;
+}
+
+void TestEmbeddedLike::samaDenganMesin()
+{
+    QFETCH(db::Value, text);
+    QFETCH(db::Value, pattern);
+    QFETCH(bool, withEscape);
+    QFETCH(db::Value, escape);
+    Mesin mesin;
+    db::Params params{text, pattern};
+    if (withEscape)
+        params.push_back(escape);
+    QCOMPARE(ours(like(withEscape), params), bare(mesin.db, like(withEscape), params));
+}
+
+void TestEmbeddedLike::samaDenganMesinUntukSemuaPolaPendek()
+{
+    // Every pattern of up to four characters against every text of up to four, with and without an escape.
+    auto semua = [](const QString& alphabet, int length) {
+        QStringList out{QString()};
+        QStringList last{QString()};
+        for (int n = 1; n <= length; ++n) {
+            QStringList next;
+            for (const QString& s : last)
+                for (const QChar c : alphabet)
+                    next << s + c;
+            out << next;
+            last = next;
+        }
+        return out;
+    };
+    const QStringList patterns = semua(u"aA%_!"_s, 4);
+    const QStringList texts = semua(u"abAé_"_s, 4);
+    Mesin mesin;
+    QVERIFY(m_db->begin().ok());
+    for (const auto& [table, values] : {std::pair{u"p"_s, patterns}, std::pair{u"t"_s, texts}}) {
+        QVERIFY(m_db->execute(u"CREATE TABLE %1 (v TEXT)"_s.arg(table)).ok());
+        QVERIFY(bareRun(mesin.db, u"CREATE TABLE %1 (v TEXT)"_s.arg(table)));
+        for (const QString& v : values) {
+            // Only the letters of the two alphabets and no quote: written into the statement as they are.
+            const QString insert = u"INSERT INTO %1 VALUES ('%2')"_s.arg(table, v);
+            QVERIFY(m_db->execute(insert).ok());
+            QVERIFY(bareRun(mesin.db, insert));
+        }
+    }
+    QVERIFY(m_db->commit().ok());
+    for (const QString& escape : {QString(), u" ESCAPE '!'"_s}) {
+        const QString sql = u"SELECT group_concat(t.v LIKE p.v%1, '') FROM p, t"_s.arg(escape);
+        const QString expected = bare(mesin.db, sql, {});
+        QCOMPARE(expected.size(), patterns.size() * texts.size());
+        QCOMPARE(ours(sql, {}), expected);
+    }
+}
+
+void TestEmbeddedLike::polaBerbahayaDijawab()
+{
+    // Each "%a" before a letter the text lacks doubled the engine's time: a run of one letter
+    // took more than 40 s. Now the answer comes at once.
+    const QString run(1000, u'a');
+    QCOMPARE(ours(like(false), {db::Value(run), db::Value("%a%a%a%a%a%a%a%b")}), u"0"_s);
+    QCOMPARE(ours(like(false), {db::Value(run), db::Value("%a%a%a%a%a%a%a%")}), u"1"_s);
+    QCOMPARE(ours(like(false), {db::Value(run + u'b'), db::Value("%a%a%a%a%a%a%a%b")}), u"1"_s);
+    const db::Error error = m_db->search(like(false), {db::Value(run), db::Value("%a%a%a%a%a%a%a%b")},
+                                         [](const db::RowCursor&) { return true; });
+    QVERIFY2(error.ok(), qPrintable(error.message));
+}
+
+void TestEmbeddedLike::pencarianDihentikan_data()
+{
+    QTest::addColumn<int>("batasMs");
+    QTest::addColumn<QString>("pola");
+    // A limit of 0 has passed by the first look at the clock, which a long comparison reaches.
+    QTest::newRow("past the time limit") << 0 << QString(u'%' + QString(300, u'a') + u"b%"_s);
+    QTest::newRow("pattern too complex") << 2000 << QString(u'%' + QString(50000, u'a') + u'%');
+}
+
+void TestEmbeddedLike::pencarianDihentikan()
+{
+    QFETCH(int, batasMs);
+    QFETCH(QString, pola);
+    db::setEmbeddedSearchTimeLimit(batasMs);
+    QVERIFY(m_db->execute(u"CREATE TABLE s (v TEXT)"_s).ok());
+    QVERIFY(m_db->execute(u"INSERT INTO s VALUES (?)"_s, {db::Value(QString(1000, u'a'))}).ok());
+    const QString sql = u"SELECT v FROM s WHERE v LIKE ?"_s;
+    int rows = 0;
+    const db::Error stopped = m_db->search(sql, {db::Value(pola)}, [&rows](const db::RowCursor&) {
+        ++rows;
+        return true;
+    });
+    QCOMPARE(stopped.kind, db::ErrorKind::TooCostly);
+    QCOMPARE(rows, 0);
+    // Only searches have the limit: the same statement read otherwise runs to its end.
+    const db::Result read = m_db->query(sql, {db::Value(pola)});
+    QCOMPARE(read.error.kind, batasMs == 0 ? db::ErrorKind::None : db::ErrorKind::Other);
+}
+
+QTEST_GUILESS_MAIN(TestEmbeddedLike)
+#include "tst_embeddedlike.moc"
