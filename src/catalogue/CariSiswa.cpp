@@ -32,18 +32,25 @@ students::Kueri kueriCariPilih(db::Engine engine, const QString& teks)
                            {db::Value(QLatin1Char('%') + bersihkanKataKunci(teks) + QLatin1Char('%'))}};
 }
 
-bool bacaDaftarPilih(db::Connection& connection, const students::Kueri& kueri, SelDaftar& rows)
+db::Error bacaDaftarPilih(db::Connection& connection, const students::Kueri& kueri, SelDaftar& rows, bool pencarian)
 {
     constexpr int kLebar = 4;
     rows = SelDaftar(kLebar);
-    const db::Error error = connection.forEach(kueri.sql, kueri.params, [&rows](const db::RowCursor& row) {
+    const auto baris = [&rows](const db::RowCursor& row) {
         for (int i = 0; i < kLebar; ++i)
             rows.sel.push_back(i < row.columnCount() ? core::trimBlanks(row.text(i)) : QString());
         return true;
-    });
+    };
+    const db::Error error = pencarian ? connection.search(kueri.sql, kueri.params, baris)
+                                      : connection.forEach(kueri.sql, kueri.params, baris);
     if (!error.ok())
         rows.kosongkan();
-    return error.ok();
+    return error;
+}
+
+QString pesanPencarianDihentikan()
+{
+    return QStringLiteral("Pencarian dihentikan karena terlalu lama, silakan ubah kata kuncinya");
 }
 
 } // namespace catalogue

@@ -23,8 +23,13 @@ students::Kueri kueriIsiPilih();
 // a "%" or "_" typed stays a wildcard, letters match without regard to case.
 students::Kueri kueriCariPilih(db::Engine engine, const QString& teks);
 
-// The rows of the query, its four columns each trimmed of blanks. False when the
-// read failed: the rows are then empty.
-bool bacaDaftarPilih(db::Connection& connection, const students::Kueri& kueri, SelDaftar& rows);
+// The rows of the query, its four columns each trimmed of blanks; the error when
+// the read failed, the rows then empty. A search (pencarian) runs as one: a
+// pattern that would keep the engine busy too long stops it (TooCostly).
+db::Error bacaDaftarPilih(db::Connection& connection, const students::Kueri& kueri, SelDaftar& rows,
+                          bool pencarian = false);
+
+// Shown, with the warning icon, for a search the engine stopped; the list stays as it was.
+QString pesanPencarianDihentikan();
 
 } // namespace catalogue

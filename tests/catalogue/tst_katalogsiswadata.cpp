@@ -354,7 +354,7 @@ void TestKatalogSiswaData::cariPilih()
     siswa(u"1003"_s, QString(), u"Cici"_s, u"Ci"_s, u"AKTIF"_s);
     siswa(u"2001"_s, u"0079"_s, u"Dedi"_s, u"Ucok"_s, u"PINDAH"_s);
     catalogue::SelDaftar rows;
-    QVERIFY(catalogue::bacaDaftarPilih(c(), catalogue::kueriCariPilih(m_db->engine(), teks), rows));
+    QVERIFY(catalogue::bacaDaftarPilih(c(), catalogue::kueriCariPilih(m_db->engine(), teks), rows, true).ok());
     QStringList found;
     for (int r = 0; r < rows.jumlahBaris(); ++r)
         found << rows.teks(r, 0);
@@ -367,13 +367,14 @@ void TestKatalogSiswaData::isiPilihSemuaSiswa()
     siswa(u" 1001 "_s, u" 0077 "_s, u"  Ani  "_s, u"x"_s, u" AKTIF "_s);
     siswa(u"1002"_s, QString(), u"Budi"_s, QString(), u"LULUS"_s);
     catalogue::SelDaftar rows;
-    QVERIFY(catalogue::bacaDaftarPilih(c(), catalogue::kueriIsiPilih(), rows));
+    QVERIFY(catalogue::bacaDaftarPilih(c(), catalogue::kueriIsiPilih(), rows).ok());
     QCOMPARE(rows.jumlahBaris(), 2);
     QList<QStringList> sorted{rows.baris(0), rows.baris(1)};
     std::sort(sorted.begin(), sorted.end(), [](const QStringList& a, const QStringList& b) { return a[0] < b[0]; });
     QCOMPARE(sorted[0], (QStringList{u"1001"_s, u"0077"_s, u"Ani"_s, u"AKTIF"_s}));
     QCOMPARE(sorted[1], (QStringList{u"1002"_s, QString(), u"Budi"_s, u"LULUS"_s}));
-    QVERIFY(!catalogue::bacaDaftarPilih(*db::notOpenConnection(), catalogue::kueriIsiPilih(), rows));
+    QCOMPARE(catalogue::bacaDaftarPilih(*db::notOpenConnection(), catalogue::kueriIsiPilih(), rows).kind,
+             db::ErrorKind::NotOpen);
     QCOMPARE(rows.jumlahBaris(), 0);
 }
 

@@ -5,6 +5,7 @@
 #include "catalogue/ui/CcKatalogSiswa.h"
 #include "catalogue/ui/DaftarView.h"
 #include "core/Koneksi.h"
+#include "platform/MessageBox.h"
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Keys.h"
@@ -105,14 +106,22 @@ void CcKatalogSiswaCari::Header()
     m_lv1->setModelDaftar(m_model);
 }
 
-void CcKatalogSiswaCari::isi(bool pencarian)
+bool CcKatalogSiswaCari::isi(bool pencarian)
 {
     const db::ConnectionPtr connection = core::KoneksiDatabase();
     SelDaftar rows;
-    bacaDaftarPilih(*connection, pencarian ? kueriCariPilih(connection->engine(), m_txtCari->text()) : kueriIsiPilih(),
-                    rows);
+    const db::Error error = bacaDaftarPilih(
+        *connection, pencarian ? kueriCariPilih(connection->engine(), m_txtCari->text()) : kueriIsiPilih(), rows,
+        pencarian);
+    if (error.is(db::ErrorKind::TooCostly)) {
+        // The engine gave the search up: the list stays as it was, and the user is asked for another keyword.
+        platform::MessageBox::show(pesanPencarianDihentikan(), QString(), platform::MessageBox::Warning,
+                                   platform::MessageBox::Ok);
+        return false;
+    }
     m_model->isi(std::move(rows));
     m_lv1->pilihBaris(0);
+    return true;
 }
 
 void CcKatalogSiswaCari::IsiLV1()
@@ -122,8 +131,7 @@ void CcKatalogSiswaCari::IsiLV1()
 
 void CcKatalogSiswaCari::LakukanPencarian()
 {
-    isi(true);
-    if (m_model->rowCount() > 0)
+    if (isi(true) && m_model->rowCount() > 0)
         m_lv1->setFocus();
     else
         m_txtCari->setFocus();

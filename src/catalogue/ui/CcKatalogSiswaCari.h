@@ -43,7 +43,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void isi(bool pencarian);
+    // False when the engine stopped the search: the list is left as it was.
+    bool isi(bool pencarian);
     bool tanganiKunci(QKeyEvent* event);
 
     QPointer<CcKatalogSiswa> m_katalog;

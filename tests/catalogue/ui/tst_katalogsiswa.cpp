@@ -67,6 +67,8 @@ private slots:
     void pilihLewatPicker();
     void kunciPicker_data();
     void kunciPicker();
+    void pencarianPickerTerlaluLama_data();
+    void pencarianPickerTerlaluLama();
     void duaCatatanTerbaruDulu();
     void catatanKosong_data();
     void catatanKosong();
@@ -213,10 +215,12 @@ private:
     }
 
     testing::WindowSession m_session;
+    int m_batasPencarian = 0;
 };
 
 void TestKatalogSiswa::initTestCase()
 {
+    m_batasPencarian = db::embeddedSearchTimeLimit();
     platform::installFontSubstitutes();
     QVERIFY(m_session.makeTemplate());
 }
@@ -229,6 +233,7 @@ void TestKatalogSiswa::init()
 
 void TestKatalogSiswa::cleanup()
 {
+    db::setEmbeddedSearchTimeLimit(m_batasPencarian);
     catalogue::aturJam({});
     platform::SpreadsheetWriter::setOutputFolder(QString());
     m_session.stop();
@@ -528,6 +533,63 @@ void TestKatalogSiswa::kunciPicker()
         QTRY_VERIFY(!picker());
         QVERIFY(k->isEnabled());
     }
+}
+
+void TestKatalogSiswa::pencarianPickerTerlaluLama_data()
+{
+    QTest::addColumn<QString>("kataKunci");
+    QTest::addColumn<int>("batasMs");
+    QTest::addColumn<bool>("dihentikan");
+    QTest::addColumn<QStringList>("ditemukan");
+    // Each "%a" before a letter the names lack doubled the time: this one took more than 40 s.
+    QTest::newRow("wildcards over a run of one letter") << u"%a%a%a%a%a%a%a%b"_s << 2000 << false << QStringList{};
+    QTest::newRow("the same wildcards finding the run")
+        << u"%a%a%a%a%a%a%a%"_s << 2000 << false << QStringList{u"301"_s};
+    // A limit of 0 has passed by the first look at the clock, which this comparison reaches.
+    QTest::newRow("past the time limit") << QString(200, u'a') + u'b' << 0 << true << QStringList{};
+    // Over the engine's 50,000 bytes: 20,000 characters of three bytes each.
+    QTest::newRow("pattern too complex") << QString(20000, u'€') << 2000 << true << QStringList{};
+}
+
+void TestKatalogSiswa::pencarianPickerTerlaluLama()
+{
+    QFETCH(QString, kataKunci);
+    QFETCH(int, batasMs);
+    QFETCH(bool, dihentikan);
+    QFETCH(QStringList, ditemukan);
+    tambahSiswa(u"301"_s, u"0301"_s, QString(250, u'a'), QString(250, u'a'));
+    tambahSiswa(u"302"_s, u"0302"_s, u"Budi"_s);
+    CcKatalogSiswa* k = buka();
+    klik(k, u"CmdNIS"_s);
+    CcKatalogSiswaCari* p = picker();
+    QVERIFY(p);
+    QVERIFY(aktifkan(p));
+    auto* cari = anak<QLineEdit>(p, u"TxtCari"_s);
+    cari->setText(u"budi"_s);
+    QTest::keyClick(cari, Qt::Key_Return);
+    QCOMPARE(kolomDaftar(p->model(), 1), QStringList{u"302"_s});
+
+    db::setEmbeddedSearchTimeLimit(batasMs);
+    QVERIFY(aktifkan(p));
+    cari->setText(kataKunci);
+    cari->setFocus();
+    QTest::keyClick(cari, Qt::Key_Return);
+    if (!dihentikan) {
+        QVERIFY(m_session.boxes().shown.isEmpty());
+        QCOMPARE(kolomDaftar(p->model(), 1), ditemukan);
+        return;
+    }
+    // The search stopped: said once, the list as it was, the keyword kept for changing.
+    QCOMPARE(m_session.texts(), QStringList{u"Pencarian dihentikan karena terlalu lama, silakan ubah kata kuncinya"_s});
+    const MessageBox::Request& box = m_session.boxes().shown.front();
+    QCOMPARE(box.title, QString());
+    QCOMPARE(box.icon, MessageBox::Warning);
+    QCOMPARE(box.buttons, MessageBox::Buttons(MessageBox::Ok));
+    QCOMPARE(kolomDaftar(p->model(), 1), QStringList{u"302"_s});
+    QCOMPARE(kolomDaftar(p->model(), 0), QStringList{u"1"_s});
+    QCOMPARE(cari->text(), kataKunci);
+    QCOMPARE(QApplication::focusWidget(), cari);
+    QVERIFY(picker());
 }
 
 void TestKatalogSiswa::duaCatatanTerbaruDulu()
