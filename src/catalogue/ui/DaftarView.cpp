@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 namespace catalogue::ui {
 
@@ -41,6 +42,15 @@ void DaftarView::setModelDaftar(ModelDaftar* model)
         if (width > 0)
             horizontalHeader()->resizeSection(c, platform::tw(width));
     }
+}
+
+void DaftarView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    // A row is selected whole: bringing the clicked cell of a column wider than the list
+    // into view would push the columns left of it out.
+    const int across = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    horizontalScrollBar()->setValue(across);
 }
 
 int DaftarView::barisTerpilih() const

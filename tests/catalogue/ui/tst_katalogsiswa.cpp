@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,6 +76,7 @@ private slots:
     void duaSimpanDalamSatuDetik();
     void hapusCatatan_data();
     void hapusCatatan();
+    void pilihCatatanTidakMenggeserKeSamping();
     void cetakTanpaPrinterKePdf();
     void eksporProfilDanCatatan();
     void gambarJendela();
@@ -763,6 +765,40 @@ void TestKatalogSiswa::hapusCatatan()
     QCOMPARE(int(m_session.db().query(u"SELECT Kode FROM MASTERCATATAN"_s).rows.size()),
              jawaban == MessageBox::Yes ? 2 : 3);
     QCOMPARE(m_session.boxes().shown.size(), 1);
+}
+
+void TestKatalogSiswa::pilihCatatanTidakMenggeserKeSamping()
+{
+    tambahSiswa(u"07"_s, u"0007"_s, u"Ani"_s);
+    for (const char* kode : {"k1", "k2", "k3"})
+        tambahCatatan(QString::fromLatin1(kode), u"07"_s, u"2014-03-05 14:07:09"_s, u"Ani"_s, u"catatan"_s);
+    CcKatalogSiswa* k = bukaCatatan(u"07"_s);
+    // A screen 1366 pixels wide: "Catatan" (20000 twips) is wider than the list.
+    k->showNormal();
+    k->resize(1366, 700);
+    auto* lv = anak<QTableView>(k, u"LVCatatan"_s);
+    QTRY_COMPARE(lv->width(), platform::tw(1366 * 15 - 1500));
+    QVERIFY(lv->columnWidth(3) > lv->viewport()->width());
+    QScrollBar* across = lv->horizontalScrollBar();
+    const auto klikCatatan = [lv](int row) {
+        const QPoint at(lv->viewport()->width() - 20, lv->visualRect(lv->model()->index(row, 3)).center().y());
+        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, at);
+    };
+
+    // A click on the note's text selects the row; "Tanggal" stays in view.
+    klikCatatan(1);
+    QCOMPARE(lv->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(lv->selectionModel()->selectedRows().front().row(), 1);
+    QCOMPARE(across->value(), 0);
+    testing::saveWindowPicture(k, u"CcKatalogSiswa-catatan-dipilih"_s);
+    QTest::keyClick(lv, Qt::Key_Down);
+    QCOMPARE(lv->selectionModel()->selectedRows().front().row(), 2);
+    QCOMPARE(across->value(), 0);
+    // Scrolled by hand to read on, a click leaves the list where the user put it.
+    across->setValue(150);
+    klikCatatan(0);
+    QCOMPARE(lv->selectionModel()->selectedRows().front().row(), 0);
+    QCOMPARE(across->value(), 150);
 }
 
 void TestKatalogSiswa::cetakTanpaPrinterKePdf()
