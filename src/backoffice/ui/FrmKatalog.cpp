@@ -236,7 +236,7 @@ void FrmKatalog::TesKoneksi()
         return;
     }
     if (!dialog)
-        core::ui::FrmLokasiDatabase::tampilkan();
+        core::ui::FrmLokasiDatabase::tampilkan(this);
 }
 
 void FrmKatalog::LihatDetail()
@@ -272,9 +272,13 @@ void FrmKatalog::resizeEvent(QResizeEvent* event)
     const int h = height();
     m_latar->setGeometry(rect());
     m_latar->lower();
-    // A size that would come out negative is refused: the list keeps its size.
-    if (h - tw(3000) >= 0 && w - tw(500) >= 0)
-        m_lv1->setGeometry(tw(120), tw(1720), w - tw(500), h - tw(3000));
+    // Top, height and width each on its own: a size that would come out negative
+    // is refused and that size alone stays as it was.
+    m_lv1->move(m_lv1->x(), tw(1720));
+    if (h - tw(3000) >= 0)
+        m_lv1->resize(m_lv1->width(), h - tw(3000));
+    if (w - tw(500) >= 0)
+        m_lv1->resize(w - tw(500), m_lv1->height());
     m_ket1->move(tw(120), h - tw(1000));
     m_txtFullScreen->move(w - m_txtFullScreen->width(), m_txtFullScreen->y());
 }

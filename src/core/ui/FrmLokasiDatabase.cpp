@@ -9,6 +9,7 @@
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/OwnedDialog.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/ZnFrame.h"
 #include "shell/AaaaTheme.h"
@@ -63,7 +64,8 @@ FrmLokasiDatabase::FrmLokasiDatabase(QWidget* parent)
     frame->setObjectName(QStringLiteral("znFrames1"));
     frame->setGeometry(rect());
 
-    teks(frame, "Label1", QStringLiteral("Database location"), QRect(platform::tw(120), platform::tw(120), 0, 0), false);
+    teks(frame, "Label1", QStringLiteral("Database location"), QRect(platform::tw(120), platform::tw(120), 0, 0),
+         false);
     m_txtLokasi = new QLineEdit(frame);
     m_txtLokasi->setObjectName(QStringLiteral("TxtLokasi"));
     m_txtLokasi->setGeometry(platform::twRect(120, 360, 9855, 360));
@@ -117,12 +119,13 @@ FrmLokasiDatabase::FrmLokasiDatabase(QWidget* parent)
     connect(ok, &QAbstractButton::clicked, this, &FrmLokasiDatabase::CmdOK_Click);
 }
 
-FrmLokasiDatabase* FrmLokasiDatabase::tampilkan()
+FrmLokasiDatabase* FrmLokasiDatabase::tampilkan(QWidget* owner)
 {
     auto* dialog = new FrmLokasiDatabase;
     dialog->muat();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         dialog->move(screen->availableGeometry().center() - dialog->rect().center());
+    platform::keepAboveOwner(dialog, owner);
     dialog->show();
     dialog->raise();
     dialog->activateWindow();

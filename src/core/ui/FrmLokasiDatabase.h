@@ -16,8 +16,8 @@ class FrmLokasiDatabase : public QWidget
 public:
     explicit FrmLokasiDatabase(QWidget* parent = nullptr);
 
-    // Makes the dialog, runs its load and shows it, modeless and without an owner.
-    static FrmLokasiDatabase* tampilkan();
+    // Makes the dialog, runs its load and shows it, modeless; kept above its owner when it has one.
+    static FrmLokasiDatabase* tampilkan(QWidget* owner = nullptr);
 
     void CmdCari_Click();
     void CmdKeluar_Click();

@@ -53,11 +53,7 @@ void showOwned(QWidget* dialog, QWidget* owner)
         dialog->setParent(nullptr, dialog->windowFlags() | Qt::Window);
 
     if (ownerWindow) {
-        // The native windows must exist before one can be made transient for the other.
-        ownerWindow->winId();
-        dialog->winId();
-        if (dialog->windowHandle() && ownerWindow->windowHandle())
-            dialog->windowHandle()->setTransientParent(ownerWindow->windowHandle());
+        keepAboveOwner(dialog, ownerWindow);
         new OwnerRelease(dialog, ownerWindow);
     }
 
@@ -66,6 +62,18 @@ void showOwned(QWidget* dialog, QWidget* owner)
     dialog->activateWindow();
     if (ownerWindow)
         ownerWindow->setEnabled(false);
+}
+
+void keepAboveOwner(QWidget* window, QWidget* owner)
+{
+    QWidget* ownerWindow = owner ? owner->window() : nullptr;
+    if (!window || !ownerWindow)
+        return;
+    // The native windows must exist before one can be made transient for the other.
+    ownerWindow->winId();
+    window->winId();
+    if (window->windowHandle() && ownerWindow->windowHandle())
+        window->windowHandle()->setTransientParent(ownerWindow->windowHandle());
 }
 
 } // namespace platform

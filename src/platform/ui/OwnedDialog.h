@@ -12,4 +12,8 @@ namespace platform {
 // dialog's lifetime, e.g. with Qt::WA_DeleteOnClose.
 void showOwned(QWidget* dialog, QWidget* owner);
 
+// Keeps a top-level window above its owner's window, through its transient
+// parent, without disabling the owner.
+void keepAboveOwner(QWidget* window, QWidget* owner);
+
 } // namespace platform

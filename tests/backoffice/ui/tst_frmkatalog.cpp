@@ -5,6 +5,7 @@
 #include "platform/db/EmbeddedDatabase.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/LinkLabel.h"
+#include "platform/ui/Twips.h"
 #include "shell/Sesi.h"
 #include "shell/ui/FrmUtama.h"
 #include "support/Artifacts.h"
@@ -22,6 +23,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTreeView>
+#include <QWindow>
 
 using namespace Qt::Literals::StringLiterals;
 using backoffice::ui::FrmKatalog;
@@ -45,6 +47,9 @@ private slots:
     void cetak_data();
     void cetak();
     void cetakBanyakHalaman();
+    void tataLetakDaftar_data();
+    void tataLetakDaftar();
+    void tesKoneksi();
     void close();
 
 private:
@@ -279,6 +284,56 @@ void TestFrmKatalog::cetakBanyakHalaman()
     m_s.boxes().queueAnswer(MessageBox::Yes);
     w->CmdCetak_Click();
     QCOMPARE(m_printer->documents.size(), 1);
+}
+
+void TestFrmKatalog::tataLetakDaftar_data()
+{
+    QTest::addColumn<QSize>("ukuran");
+    QTest::addColumn<QSize>("daftar");
+    // Width W - 500 and height H - 3000 twips, each refused on its own when it would come out negative.
+    QTest::newRow("both fit") << QSize(1000, 700) << QSize(1000 - 33, 700 - 200);
+    QTest::newRow("too low: the width still follows") << QSize(1000, 150) << QSize(1000 - 33, -1);
+    QTest::newRow("too narrow: the height still follows") << QSize(20, 700) << QSize(-1, 700 - 200);
+}
+
+void TestFrmKatalog::tataLetakDaftar()
+{
+    QFETCH(QSize, ukuran);
+    QFETCH(QSize, daftar);
+    FrmKatalog* w = buka();
+    w->showNormal();
+    auto* lv = w->findChild<QTreeView*>(u"LV1"_s);
+    w->resize(800, 600);
+    QTRY_COMPARE(w->size(), QSize(800, 600));
+    const QSize sebelum = lv->size();
+    QCOMPARE(sebelum, QSize(800 - 33, 600 - 200));
+    w->resize(ukuran);
+    QTRY_COMPARE(w->size(), ukuran);
+    QCOMPARE(lv->pos(), QPoint(platform::tw(120), platform::tw(1720)));
+    QCOMPARE(lv->width(), daftar.width() < 0 ? sebelum.width() : daftar.width());
+    QCOMPARE(lv->height(), daftar.height() < 0 ? sebelum.height() : daftar.height());
+}
+
+void TestFrmKatalog::tesKoneksi()
+{
+    // Goods in the table: nothing to say.
+    QPointer<FrmKatalog> w = buka();
+    w->TesKoneksi();
+    QVERIFY(!testing::visibleWindow(u"FrmLokasiDatabase"_s));
+    // None: the location dialog, owned by the catalogue (kept in front of it), which stays usable.
+    QVERIFY(m_s.db().execute(u"DELETE FROM MASTERBARANG"_s).ok());
+    w->TesKoneksi();
+    QWidget* lokasi = testing::visibleWindow(u"FrmLokasiDatabase"_s);
+    QVERIFY(lokasi);
+    QVERIFY(lokasi->windowHandle());
+    QCOMPARE(lokasi->windowHandle()->transientParent(), w->windowHandle());
+    QVERIFY(w->isEnabled());
+    testing::saveWindowPicture(lokasi, u"FrmLokasiDatabase-FrmKatalog"_s);
+    // Goods again: the dialog goes.
+    tambahBarang(1);
+    QPointer<QWidget> dialog = lokasi;
+    w->TesKoneksi();
+    QTRY_VERIFY(!dialog);
 }
 
 void TestFrmKatalog::close()
