@@ -9,11 +9,14 @@ namespace platform {
 
 namespace {
 
-// Lives as a child of the dialog; gives the owner back its input once.
+// Lives as a child of the dialog; gives the owner back its input once, and the
+// focus to the control that had it: disabling the owner took the focus from it,
+// and a window manager that activates the owner again would otherwise put it in
+// the first control of the owner's tab chain (in the main window, the home page's).
 class OwnerRelease : public QObject
 {
 public:
-    OwnerRelease(QWidget* dialog, QWidget* owner) : QObject(dialog), m_owner(owner)
+    OwnerRelease(QWidget* dialog, QWidget* owner) : QObject(dialog), m_owner(owner), m_focus(owner->focusWidget())
     {
         dialog->installEventFilter(this);
     }
@@ -34,12 +37,16 @@ public:
 private:
     void release()
     {
-        if (m_owner)
+        if (m_owner) {
             m_owner->setEnabled(true);
+            if (m_focus && m_focus->window() == m_owner && m_focus->isVisible() && m_focus->isEnabled())
+                m_focus->setFocus(Qt::OtherFocusReason);
+        }
         m_owner = nullptr;
     }
 
     QPointer<QWidget> m_owner;
+    QPointer<QWidget> m_focus;
 };
 
 } // namespace
