@@ -29,6 +29,7 @@ public:
     explicit FrmBarcode(QWidget* parent = nullptr);
 
     void muat() override;
+    bool dimaksimalkan() const override { return false; }
 
     void Text1_Change();
     // Prints picture i (0 for Picture1 up to 5 for Picture6) through the print canvas.

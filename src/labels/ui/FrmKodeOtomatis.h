@@ -22,6 +22,7 @@ public:
     explicit FrmKodeOtomatis(QWidget* parent = nullptr);
 
     void muat() override;
+    bool dimaksimalkan() const override { return false; }
 
     void CmdEksport_Click();
     void CmdKeluar_Click();

@@ -73,6 +73,8 @@ FrmUtama::FrmUtama(QWidget* parent) : QMainWindow(parent)
     m_mdi->setObjectName(QStringLiteral("MDIArea"));
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A page shown at its design size stays so when it comes in front of a maximised one.
+    m_mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     layout->addWidget(m_ribbon);
     layout->addWidget(m_mdi, 1);
     setCentralWidget(central);
@@ -207,12 +209,20 @@ Halaman* FrmUtama::tampilkanHalaman(const QString& nama, const std::function<Hal
         if (!page)
             return nullptr;
         page->setObjectName(nama);
+        const QSize rancangan = page->size();
         sub = m_mdi->addSubWindow(page, Qt::FramelessWindowHint);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        if (!page->dimaksimalkan()) {
+            // At its design size, in the work area's top left corner.
+            sub->setGeometry(QRect(QPoint(0, 0), rancangan.grownBy(sub->contentsMargins())));
+        }
         page->muat();
     }
     if (sub) {
-        sub->showMaximized();
+        if (page->dimaksimalkan())
+            sub->showMaximized();
+        else
+            sub->showNormal();
         m_mdi->setActiveSubWindow(sub);
     }
     return page;

@@ -7,6 +7,7 @@
 #include "platform/db/EmbeddedDatabase.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/LinkLabel.h"
+#include "platform/ui/Twips.h"
 #include "settings/CadanganDatabase.h"
 #include "shell/Sesi.h"
 #include "shell/ui/FrmUtama.h"
@@ -275,12 +276,26 @@ void TestFrmBackOffice::tombolJendelaLabel()
                            [](QWidget* w) { return w->isVisible() && w->objectName() == u"FrmBarcode2"_s; }),
              1);
 
-    // The barcode page and the code generator: pages of the main window, loaded once.
+    // The barcode page and the code generator: pages of the main window, loaded once, shown at their
+    // design size of 13605 x 9300 twips in the work area's corner while the other pages stay maximised.
+    utama->showNormal();
+    utama->resize(1366, 740);
+    QTRY_COMPARE(utama->size(), QSize(1366, 740));
     for (const auto& [tombol, nama] :
          {std::pair{"CmdBarcode2", u"FrmBarcode"_s}, {"CmdKodeOtomatis", u"FrmKodeOtomatis"_s}}) {
         klik(page, tombol);
         QCOMPARE(halamanAktif(), nama);
+        QWidget* halaman = utama->halaman(nama);
+        QMdiSubWindow* sub = utama->mdiArea()->activeSubWindow();
+        QVERIFY(!sub->isMaximized());
+        QCOMPARE(halaman->size(), QSize(907, 620));
+        QCOMPARE(sub->geometry(), QRect(0, 0, 907, 620));
+        QCOMPARE(halaman->findChild<QWidget*>(u"CmdKeluar"_s)->pos(),
+                 QPoint(907 - platform::tw(1600), 620 - platform::tw(1000)));
+        QVERIFY(utama->mdiArea()->viewport()->width() > 907);
+        testing::saveWindowPicture(utama, u"FrmUtama-"_s + nama);
         utama->tampilkanHalaman<FrmBackOffice>();
+        QVERIFY(qobject_cast<QMdiSubWindow*>(page->parentWidget())->isMaximized());
         klik(page, tombol);
         QCOMPARE(halamanAktif(), nama);
         const auto subs = utama->mdiArea()->subWindowList();
