@@ -152,7 +152,8 @@ void FrmBarcode2::changeEvent(QEvent* event)
 void FrmBarcode2::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_frameBarcode->resize(size());
+    // The window's outer size, its border and title bar included.
+    m_frameBarcode->resize(frameGeometry().size());
 }
 
 void FrmBarcode2::setKode(const QString& kode)

@@ -350,6 +350,13 @@ void TestLabelBarang::lembarTanpaKode()
         QVERIFY(testing::semuaPutih(g->permukaan().Image()));
     }
     QCOMPARE(w->focusWidget(), anak<QComboBox>(w, "Text1"));
+    // The frame takes the window's outer size, its border and title bar included, and keeps its place.
+    QVERIFY(w->frameGeometry().size() != w->size());
+    for (const QSize size : {QSize(700, 500), QSize(900, 640)}) {
+        w->resize(size);
+        QTRY_COMPARE(w->size(), size);
+        QCOMPARE(anak<QWidget>(w, "FrameBarcode")->geometry(), QRect(QPoint(8, 64), w->frameGeometry().size()));
+    }
 }
 
 void TestLabelBarang::lembarKodeMenggambarLimaBelas()
