@@ -40,6 +40,8 @@ private slots:
     void bukaBulanIni();
     void gambarBulan();
     void satuGambarPerPerubahan();
+    void enterTidakMengubahKotak_data();
+    void enterTidakMengubahKotak();
     void jenisDipilih_data();
     void jenisDipilih();
     void salinKeClipboard_data();
@@ -174,6 +176,35 @@ void TestEeLaporanGrafik::satuGambarPerPerubahan()
     n = page->jumlahGambar();
     FrmUtama::instance()->tampilkanHalaman<EeLaporanGrafik>();
     QCOMPARE(page->jumlahGambar(), n + 1);
+}
+
+void TestEeLaporanGrafik::enterTidakMengubahKotak_data()
+{
+    QTest::addColumn<QByteArray>("nama");
+    QTest::addColumn<QString>("teks");
+    QTest::newRow("month in small letters") << QByteArray("TxtBulan") << u"february"_s;
+    QTest::newRow("month as listed") << QByteArray("TxtBulan") << u"February"_s;
+    QTest::newRow("year as listed") << QByteArray("TxtTahun") << u"2013"_s;
+    QTest::newRow("kind in small letters") << QByteArray("TxtJenis") << u"laba penjualan"_s;
+}
+
+void TestEeLaporanGrafik::enterTidakMengubahKotak()
+{
+    // Enter and leaving the box are no change and no choice: the typed text stays
+    // as typed, and the keystrokes' drawings are the only ones.
+    QFETCH(QByteArray, nama);
+    QFETCH(QString, teks);
+    EeLaporanGrafik* page = buka();
+    const int n = page->jumlahGambar();
+    ketik(page, nama.constData(), teks);
+    QCOMPARE(page->jumlahGambar(), n + teks.size());
+    QComboBox* box = kotak(page, nama.constData());
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(box->lineEdit(), Qt::Key_Enter);
+    kotak(page, "TxtJenis" == nama ? "TxtTahun" : "TxtJenis")->setFocus();
+    QCOMPARE(page->jumlahGambar(), n + teks.size());
+    QCOMPARE(box->currentText(), teks);
+    QCOMPARE(box->lineEdit()->text(), teks);
 }
 
 void TestEeLaporanGrafik::jenisDipilih_data()
