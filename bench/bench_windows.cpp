@@ -10,7 +10,6 @@
 #include "core/Koneksi.h"
 #include "core/Konstanta.h"
 #include "core/ServerMySQL.h"
-#include "core/ui/Mulai.h"
 #include "platform/LocaleInfo.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
@@ -18,10 +17,11 @@
 #include "platform/SettingsStore.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/QtMessageBox.h"
+#include "session/Sesi.h"
 #include "settings/ui/FrmPengaturan.h"
-#include "shell/Sesi.h"
-#include "shell/ui/FrmUtama.h"
 #include "shell/ui/frmLogin.h"
+#include "shell/ui/FrmUtama.h"
+#include "shell/ui/Mulai.h"
 #include "students/DaftarSiswa.h"
 #include "students/ModelSiswa.h"
 #include "students/ui/AaSiswa.h"
@@ -323,7 +323,7 @@ void tunggu()
 
 shell::ui::FrmUtama* utama()
 {
-    shell::NamaUser().clear(); // no accounts: every command
+    session::NamaUser().clear(); // no accounts: every command
     shell::ui::FrmUtama* u = shell::ui::FrmUtama::tampilkan();
     tunggu();
     return u;
@@ -331,7 +331,7 @@ shell::ui::FrmUtama* utama()
 
 void tutupSemua()
 {
-    shell::CegahTutupUtama() = 0;
+    session::CegahTutupUtama() = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
         w->close();
     tunggu();
@@ -613,7 +613,7 @@ int startOurs(const QString& programFolder, char** argv, int argc)
     platform::QtMessageBox messageBox;
     platform::MessageBox::setService(&messageBox);
     platform::ProgramFolder::setOverride(programFolder);
-    core::ui::Main();
+    shell::ui::Main();
     QWidget* shown = shell::ui::frmLogin::instance();
     if (!shown)
         shown = shell::ui::FrmUtama::instance();
@@ -717,7 +717,7 @@ void siapkan()
     platform::ProgramFolder::setOverride(g_dir->filePath(QStringLiteral("program")));
     QDir().mkpath(g_dir->filePath(QStringLiteral("program")));
     platform::LocaleInfo::setCountryOverride(QStringLiteral("Indonesia"));
-    core::ui::IsiVariabelGlobal();
+    shell::ui::IsiVariabelGlobal();
 
     Register& file = g_register[Embedded];
     file.name = QDir(g_dir->path()).filePath(QStringLiteral("windows.mdb"));

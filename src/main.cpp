@@ -1,10 +1,10 @@
-#include "core/ui/Mulai.h"
 #include "platform/DocumentOpener.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DesktopDocumentOpener.h"
 #include "platform/ui/QtMessageBox.h"
 #include "platform/ui/SystemPrinter.h"
+#include "shell/ui/Mulai.h"
 
 #include <QApplication>
 
@@ -21,7 +21,7 @@ int main(int argc, char* argv[])
     platform::SystemPrinter printer;
     platform::Printer::setService(&printer);
 
-    core::ui::Main();
+    shell::ui::Main();
     const int code = app.exec();
     platform::Printer::setService(nullptr);
     platform::DocumentOpener::setService(nullptr);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/Koneksi.h"
-#include "core/ui/Mulai.h"
+#include "platform/db/EmbeddedDatabase.h"
 #include "platform/LocaleInfo.h"
 #include "platform/SettingsStore.h"
-#include "platform/db/EmbeddedDatabase.h"
-#include "shell/Sesi.h"
+#include "session/Sesi.h"
+#include "shell/ui/Mulai.h"
 #include "support/Doubles.h"
 #include "support/Fixtures.h"
 #include "support/GuiDoubles.h"
@@ -38,20 +38,20 @@ public:
         m_env = std::make_unique<SandboxEnvironment>();
         m_boxes = std::make_unique<RecordingMessageBox>();
         platform::LocaleInfo::setCountryOverride(QStringLiteral("United States"));
-        core::ui::IsiVariabelGlobal();
+        shell::ui::IsiVariabelGlobal();
         QDir().mkpath(m_env->path(folder));
         const QString path = QDir(m_env->path(folder)).filePath(fileName);
         if (!QFile::copy(m_template.filePath(QStringLiteral("t.mdb")), path))
             return QString();
         m_db = db::openEmbedded(path, key());
         core::LokasiDatabase() = path;
-        shell::NamaUser().clear();
+        session::NamaUser().clear();
         return m_db ? path : QString();
     }
 
     void stop()
     {
-        shell::CegahTutupUtama() = 0;
+        session::CegahTutupUtama() = 0;
         closeAllWindows();
         core::KoneksiDatabase() = db::notOpenConnection();
         m_db.reset();

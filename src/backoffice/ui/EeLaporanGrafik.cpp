@@ -9,7 +9,7 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/Twips.h"
-#include "shell/ui/FrmUtama.h"
+#include "session/ui/Halaman.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -169,7 +169,7 @@ void EeLaporanGrafik::setTeks(QComboBox* box, const QString& text)
 
 void EeLaporanGrafik::muat()
 {
-    if (shell::ui::FrmUtama* utama = shell::ui::FrmUtama::instance()) {
+    if (session::ui::JendelaUtama* utama = session::ui::JendelaUtama::instance()) {
         m_picture1->setPicture(utama->ribbon()->LoadBackground());
         m_picture1->setBackColor(utama->ribbon()->BackColor());
     }

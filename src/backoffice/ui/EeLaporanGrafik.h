@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/Halaman.h"
+#include "session/ui/Halaman.h"
 
 class QChart;
 class QChartView;
@@ -16,7 +16,7 @@ class PictureBox;
 namespace backoffice::ui {
 
 // The monthly charts page: one bar per day of the chosen quantity, month and year.
-class EeLaporanGrafik : public shell::ui::Halaman
+class EeLaporanGrafik : public session::ui::Halaman
 {
     Q_OBJECT
 

@@ -4,10 +4,6 @@
 #include "backoffice/Wallpaper.h"
 #include "core/Koneksi.h"
 #include "core/Konstanta.h"
-#include "import/ui/FfImport1.h"
-#include "labels/ui/FrmBarcode.h"
-#include "labels/ui/FrmBarcode2.h"
-#include "labels/ui/FrmKodeOtomatis.h"
 #include "platform/DocumentOpener.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/CandyButton.h"
@@ -18,10 +14,9 @@
 #include "platform/ui/Pictures.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/Twips.h"
+#include "session/AaaaTheme.h"
+#include "session/ui/Halaman.h"
 #include "settings/CadanganDatabase.h"
-#include "shell/AaaaTheme.h"
-#include "shell/ui/FrmMuka.h"
-#include "shell/ui/FrmUtama.h"
 
 #include <QApplication>
 #include <QDir>
@@ -152,10 +147,10 @@ platform::LinkLabel* FrmBackOffice::link(QWidget* panel, const char* name, const
 
 void FrmBackOffice::muat()
 {
-    m_latar->setBackColor(shell::aaaaTheme().PictureTransaksi());
+    m_latar->setBackColor(session::aaaaTheme().PictureTransaksi());
     for (QWidget* p : {m_frame1, m_frame2})
         p->setPalette(QPalette(QColor(216, 229, 248)));
-    if (shell::ui::FrmUtama* utama = shell::ui::FrmUtama::instance()) {
+    if (session::ui::JendelaUtama* utama = session::ui::JendelaUtama::instance()) {
         m_latar->setPicture(utama->ribbon()->LoadBackground());
         m_latar->setBackColor(utama->ribbon()->BackColor());
     }
@@ -210,12 +205,10 @@ void FrmBackOffice::FungsiRubahWallpaper()
     // A cancel, an unreadable file or one that is no picture changes nothing.
     if (chosen.isEmpty() || !gantiWallpaper(chosen))
         return;
-    shell::ui::FrmUtama* utama = shell::ui::FrmUtama::instance();
-    if (!utama)
-        return;
-    utama->tampilkanBeranda();
-    if (auto* muka = qobject_cast<shell::ui::FrmMuka*>(utama->halaman(QStringLiteral("FrmMuka"))))
-        muka->AturBackground();
+    if (session::ui::JendelaUtama* utama = session::ui::JendelaUtama::instance()) {
+        utama->tampilkanBeranda();
+        utama->segarkanBeranda();
+    }
 }
 
 void FrmBackOffice::FungsiBackUpDatabase()
@@ -241,26 +234,23 @@ void FrmBackOffice::FungsiBackUpDatabase()
 void FrmBackOffice::A1_Click()
 {
     // The student import page; it takes nothing from here.
-    importer::ui::FfImport1::tampilkan();
+    session::ui::bukaJendela(QStringLiteral("FfImport1"));
 }
 
 void FrmBackOffice::CmdBarcode_Click()
 {
     // Owned by the main window, which stays enabled.
-    shell::ui::FrmUtama* utama = shell::ui::FrmUtama::instance();
-    labels::ui::FrmBarcode2::tampilkan(utama ? static_cast<QWidget*>(utama) : window());
+    session::ui::bukaJendela(QStringLiteral("FrmBarcode2"));
 }
 
 void FrmBackOffice::CmdBarcode2_Click()
 {
-    if (shell::ui::FrmUtama* utama = shell::ui::FrmUtama::instance())
-        utama->tampilkanHalaman<labels::ui::FrmBarcode>();
+    session::ui::bukaJendela(QStringLiteral("FrmBarcode"));
 }
 
 void FrmBackOffice::CmdKodeOtomatis_Click()
 {
-    if (shell::ui::FrmUtama* utama = shell::ui::FrmUtama::instance())
-        utama->tampilkanHalaman<labels::ui::FrmKodeOtomatis>();
+    session::ui::bukaJendela(QStringLiteral("FrmKodeOtomatis"));
 }
 
 void FrmBackOffice::CmdKeluar_Click()

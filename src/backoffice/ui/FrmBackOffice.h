@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/Halaman.h"
+#include "session/ui/Halaman.h"
 
 #include <QList>
 
@@ -14,7 +14,7 @@ namespace backoffice::ui {
 
 // The back-office page of the retail tables: import and export links, the
 // label and code windows, the wallpaper, and a backup behind a hidden button.
-class FrmBackOffice : public shell::ui::Halaman
+class FrmBackOffice : public session::ui::Halaman
 {
     Q_OBJECT
 

@@ -4,7 +4,6 @@
 #include "backoffice/ui/ModelKatalog.h"
 #include "core/Koneksi.h"
 #include "core/Teks.h"
-#include "core/ui/FrmLokasiDatabase.h"
 #include "platform/MessageBox.h"
 #include "platform/Printer.h"
 #include "platform/ui/CandyButton.h"
@@ -13,8 +12,8 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/Twips.h"
+#include "session/ui/Halaman.h"
 #include "settings/Pengaturan.h"
-#include "shell/ui/FrmUtama.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -149,7 +148,7 @@ void FrmKatalog::muat()
 {
     Header();
     m_latar->setBackColor(QColor(160, 190, 230));
-    if (shell::ui::FrmUtama* utama = shell::ui::FrmUtama::instance()) {
+    if (session::ui::JendelaUtama* utama = session::ui::JendelaUtama::instance()) {
         m_latar->setPicture(utama->ribbon()->LoadBackground());
         m_latar->setBackColor(utama->ribbon()->BackColor());
     }
@@ -225,10 +224,10 @@ void FrmKatalog::TesKoneksi()
 {
     const db::Result r = core::KoneksiDatabase()->query(QStringLiteral("SELECT count(*) FROM MASTERBARANG"));
     const bool adaBarang = r.ok() && !r.rows.empty() && r.rows.front().front().text().toLongLong() > 0;
-    core::ui::FrmLokasiDatabase* dialog = nullptr;
+    QWidget* dialog = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* d = qobject_cast<core::ui::FrmLokasiDatabase*>(w))
-            dialog = d;
+        if (w->objectName() == QLatin1String("FrmLokasiDatabase"))
+            dialog = w;
     }
     if (adaBarang) {
         if (dialog)
@@ -236,7 +235,7 @@ void FrmKatalog::TesKoneksi()
         return;
     }
     if (!dialog)
-        core::ui::FrmLokasiDatabase::tampilkan(this);
+        session::ui::bukaJendela(QStringLiteral("FrmLokasiDatabase"), QString(), this);
 }
 
 void FrmKatalog::LihatDetail()

@@ -17,9 +17,9 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Pictures.h"
 #include "platform/ui/Twips.h"
+#include "session/ui/Halaman.h"
+#include "session/ui/Tampilan.h"
 #include "settings/Pengaturan.h"
-#include "shell/ui/FrmUtama.h"
-#include "students/ui/Tampilan.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -204,7 +204,7 @@ CcKatalogSiswa::CcKatalogSiswa(QWidget* parent) : QWidget(parent)
 
     const auto buttons = findChildren<platform::CandyButton*>();
     for (platform::CandyButton* b : buttons)
-        students::ui::muatkanTeks(b, b->text(), b->width() - 6);
+        session::ui::muatkanTeks(b, b->text(), b->width() - 6);
 
     connect(m_txtNIS, &QLineEdit::textChanged, this, &CcKatalogSiswa::LakukanPencarianNIS);
     connect(m_cmdNIS, &QAbstractButton::clicked, this, &CcKatalogSiswa::CmdNIS_Click);
@@ -259,7 +259,7 @@ platform::CandyButton* CcKatalogSiswa::tombol(const char* name, const char* capt
 void CcKatalogSiswa::muat()
 {
     Header();
-    shell::ui::ambilWarnaHalaman(this, m_imageBack);
+    session::ui::ambilWarnaHalaman(this, m_imageBack);
     core::BukaKoneksi();
     MenampilkanHeaderFooter();
 }

@@ -10,8 +10,8 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
-#include "shell/AaaaTheme.h"
-#include "students/ui/Tampilan.h"
+#include "session/AaaaTheme.h"
+#include "session/ui/Tampilan.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -50,7 +50,7 @@ CcKatalogSiswaCari::CcKatalogSiswaCari(CcKatalogSiswa* katalog) : QWidget(nullpt
     auto* label2 = new QLabel(QStringLiteral("Masukkan kata kunci pencarian lalu tekan [ENTER]"), this);
     label2->setObjectName(QStringLiteral("Label2"));
     label2->setGeometry(twRect(120, 5280, 3975, 255));
-    students::ui::muatkanTeks(label2, label2->text(), label2->width());
+    session::ui::muatkanTeks(label2, label2->text(), label2->width());
 
     m_txtCari = new QLineEdit(this);
     m_txtCari->setObjectName(QStringLiteral("TxtCari"));
@@ -70,7 +70,7 @@ CcKatalogSiswaCari::CcKatalogSiswaCari(CcKatalogSiswa* katalog) : QWidget(nullpt
     for (platform::CandyButton* b : {m_cmdPilih, m_cmdKeluar}) {
         b->setStyle(3);
         b->setColorScheme(0);
-        students::ui::muatkanTeks(b, b->text().remove(QLatin1Char('&')), b->width() - 6);
+        session::ui::muatkanTeks(b, b->text().remove(QLatin1Char('&')), b->width() - 6);
     }
 
     setTabOrder(m_txtCari, m_cmdPilih);
@@ -92,7 +92,7 @@ CcKatalogSiswaCari::CcKatalogSiswaCari(CcKatalogSiswa* katalog) : QWidget(nullpt
     // Load.
     Header();
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, shell::aaaaTheme().PictureInput());
+    pal.setColor(QPalette::Window, session::aaaaTheme().PictureInput());
     setPalette(pal);
     core::BukaKoneksi();
     IsiLV1();

@@ -14,11 +14,11 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/Twips.h"
-#include "shell/AaaaTheme.h"
-#include "shell/HakAkses.h"
-#include "shell/Sesi.h"
-#include "shell/ui/FrmUtama.h"
-#include "students/ui/Tampilan.h"
+#include "session/AaaaTheme.h"
+#include "session/HakAkses.h"
+#include "session/Sesi.h"
+#include "session/ui/Halaman.h"
+#include "session/ui/Tampilan.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -119,7 +119,7 @@ FfImport1::FfImport1(QWidget* parent) : Halaman(parent), m_model(new ModelPratin
     m_lv1->setObjectName(QStringLiteral("LV1"));
     m_lv1->setModel(m_model);
     m_lv1->setGeometry(twRect(720, 2325, 10095, 330));
-    students::ui::aturTampilanDaftar(m_lv1);
+    session::ui::aturTampilanDaftar(m_lv1);
     m_lv1->horizontalHeader()->setMinimumSectionSize(0); // the row number stands hidden at width 0
 
     m_cmdProses = tombol(this, "CmdProses", "------ PROSES --->>", 720, 3000, 2415, 375);
@@ -130,7 +130,7 @@ FfImport1::FfImport1(QWidget* parent) : Halaman(parent), m_model(new ModelPratin
 
 FfImport1* FfImport1::tampilkan()
 {
-    shell::ui::FrmUtama* utama = shell::ui::FrmUtama::instance();
+    session::ui::JendelaUtama* utama = session::ui::JendelaUtama::instance();
     return utama ? utama->tampilkanHalaman<FfImport1>() : nullptr;
 }
 
@@ -141,7 +141,7 @@ platform::CandyButton* FfImport1::tombol(QWidget* parent, const char* name, cons
     b->setObjectName(QString::fromUtf8(name));
     b->setFont(platform::designFont("Tahoma", 9));
     b->setGeometry(twRect(left, top, width, height));
-    students::ui::muatkanTeks(b, b->text(), b->width() - 8);
+    session::ui::muatkanTeks(b, b->text(), b->width() - 8);
     return b;
 }
 
@@ -154,8 +154,8 @@ void FfImport1::muat()
 {
     m_txtJudul->setText(QStringLiteral("IMPORT DATA SISWA"));
     m_txtJudul->adjustSize();
-    QColor back = shell::aaaaTheme().PictureTransaksi();
-    if (shell::ui::FrmUtama* utama = shell::ui::FrmUtama::instance()) {
+    QColor back = session::aaaaTheme().PictureTransaksi();
+    if (session::ui::JendelaUtama* utama = session::ui::JendelaUtama::instance()) {
         m_latar->setPicture(utama->ribbon()->LoadBackground());
         back = utama->ribbon()->BackColor();
     }
@@ -169,7 +169,7 @@ void FfImport1::muat()
 
 bool FfImport1::bolehImpor() const
 {
-    return shell::hakDiberikan(*core::KoneksiDatabase(), shell::NamaUser(), QStringLiteral("SiswaA"));
+    return session::hakDiberikan(*core::KoneksiDatabase(), session::NamaUser(), QStringLiteral("SiswaA"));
 }
 
 void FfImport1::Header()
@@ -247,7 +247,7 @@ void FfImport1::IMPORT()
 
 void FfImport1::CmdKeluar_Click()
 {
-    if (shell::ui::FrmUtama::instance())
+    if (session::ui::JendelaUtama::instance())
         keluarKeBeranda();
     else
         close();

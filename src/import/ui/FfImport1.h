@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/Halaman.h"
+#include "session/ui/Halaman.h"
 
 class QComboBox;
 class QLabel;
@@ -20,7 +20,7 @@ namespace importer::ui {
 
 // The import page: the template, the choice of a workbook and of one of its
 // sheets, the preview of that sheet's rows, and their import as new students.
-class FfImport1 : public shell::ui::Halaman
+class FfImport1 : public session::ui::Halaman
 {
     Q_OBJECT
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/Halaman.h"
+#include "session/ui/Halaman.h"
 
 #include <QImage>
 
@@ -19,7 +19,7 @@ class KotakGambar;
 
 // The barcode page: one typed code drawn at once as Code 39 in six heights,
 // each height printed on a page of its own.
-class FrmBarcode : public shell::ui::Halaman
+class FrmBarcode : public session::ui::Halaman
 {
     Q_OBJECT
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/Halaman.h"
+#include "session/ui/Halaman.h"
 
 class QLineEdit;
 
@@ -14,7 +14,7 @@ namespace labels::ui {
 // The code generator page: a run of prefixed sequential codes, kept in the
 // code table in place of the last run and handed over as a workbook. The
 // page's caption tells how far a run has come.
-class FrmKodeOtomatis : public shell::ui::Halaman
+class FrmKodeOtomatis : public session::ui::Halaman
 {
     Q_OBJECT
 

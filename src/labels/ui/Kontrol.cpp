@@ -7,7 +7,7 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/Twips.h"
-#include "shell/ui/FrmUtama.h"
+#include "session/ui/Halaman.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -114,7 +114,7 @@ void tengahLayar(QWidget* window)
 
 bool warnaTema(QPixmap* gambar, QColor* warna)
 {
-    shell::ui::FrmUtama* utama = shell::ui::FrmUtama::instance();
+    session::ui::JendelaUtama* utama = session::ui::JendelaUtama::instance();
     if (!utama)
         return false;
     *gambar = utama->ribbon()->LoadBackground();

@@ -4,24 +4,23 @@
 #include "core/Konstanta.h"
 #include "core/Pesan.h"
 #include "core/Teks.h"
-#include "core/ui/DialogLokasi.h"
-#include "platform/ui/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/CandyButton.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/ZnFrame.h"
+#include "session/AaaaTheme.h"
+#include "session/Akun.h"
+#include "session/Sesi.h"
+#include "session/ui/FrmOperator.h"
+#include "session/ui/Halaman.h"
+#include "settings/CahDrawer.h"
 #include "settings/Pengaturan.h"
+#include "settings/PengaturanPenjualan.h"
 #include "settings/ui/FrmPengaturanDBHapus.h"
 #include "settings/ui/LaporanSimpan.h"
-#include "settings/CahDrawer.h"
-#include "settings/PengaturanPenjualan.h"
-#include "shell/AaaaTheme.h"
-#include "shell/Akun.h"
-#include "shell/Sesi.h"
-#include "shell/ui/FrmOperator.h"
-#include "shell/ui/FrmUtama.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -38,7 +37,6 @@ namespace {
 using platform::MessageBox;
 using platform::tw;
 using platform::twRect;
-
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QFont& f, const QColor& colour)
 {
@@ -105,13 +103,6 @@ QLineEdit* kotakTeks(QWidget* parent, const char* name, const QRect& geometry, c
     return e;
 }
 
-// The editor and the clearing window are owned by the main window.
-QWidget* pemilik(QWidget* page)
-{
-    QWidget* utama = shell::ui::FrmUtama::instance();
-    return utama ? utama : page->window();
-}
-
 void gagal()
 {
     MessageBox::show(QStringLiteral("Eksekusi tidak dapat dijalankan.."));
@@ -126,8 +117,8 @@ FrmPengaturan::FrmPengaturan(QWidget* parent) : Halaman(parent)
     m_latar->setObjectName(QStringLiteral("Latar"));
     m_latar->setBackColor(QColor(142, 176, 218));
 
-    auto* label7 =
-        label(this, "Label7", QStringLiteral("PENGATURAN"), platform::designFont("Arial Black", 26.25, true), QColor(0, 0, 192));
+    auto* label7 = label(this, "Label7", QStringLiteral("PENGATURAN"), platform::designFont("Arial Black", 26.25, true),
+                         QColor(0, 0, 192));
     label7->setGeometry(twRect(120, 0, 5055, 735));
 
     // The operators.
@@ -159,26 +150,29 @@ FrmPengaturan::FrmPengaturan(QWidget* parent) : Halaman(parent)
     connect(hapus, &QAbstractButton::clicked, this, &FrmPengaturan::HapusItemTerpilih);
 
     // The header lines.
-    m_znFrames1 = znFrame(this, "znFrames1", "Header", twRect(120, 2760, 6135, 1455), platform::designFont("MS Sans Serif", 8.25),
-                          QColor(3, 54, 207));
+    m_znFrames1 = znFrame(this, "znFrames1", "Header", twRect(120, 2760, 6135, 1455),
+                          platform::designFont("MS Sans Serif", 8.25), QColor(3, 54, 207));
     for (int i = 0; i < 4; ++i) {
         const QByteArray name = "TxtHeader" + QByteArray::number(i + 1);
         m_txtHeader[i] = kotakTeks(m_znFrames1, name.constData(), twRect(120, 240 + 240 * i, 5895, 255),
                                    platform::designFont("Verdana", 8.25, i < 3));
     }
-    auto* header = tombol(m_znFrames1, "CmdHeader", "Save", twRect(2760, 1200, 615, 255), platform::designFont("Tahoma", 8.25));
+    auto* header =
+        tombol(m_znFrames1, "CmdHeader", "Save", twRect(2760, 1200, 615, 255), platform::designFont("Tahoma", 8.25));
     connect(header, &QAbstractButton::clicked, this, &FrmPengaturan::CmdHeader_Click);
 
     // The title bar.
     m_frame10 = bingkai(this, "Frame10", "Title Bar", twRect(6360, 2760, 5415, 855));
-    m_txtTitleBar = kotakTeks(m_frame10, "TxtTitleBar", twRect(120, 240, 5175, 255), platform::designFont("Verdana", 8.25));
-    auto* titleBar = tombol(m_frame10, "CmdTitleBar", "Save", twRect(120, 530, 615, 255), platform::designFont("Tahoma", 9));
+    m_txtTitleBar =
+        kotakTeks(m_frame10, "TxtTitleBar", twRect(120, 240, 5175, 255), platform::designFont("Verdana", 8.25));
+    auto* titleBar =
+        tombol(m_frame10, "CmdTitleBar", "Save", twRect(120, 530, 615, 255), platform::designFont("Tahoma", 9));
     titleBar->setForeColor(QColor(0, 0, 128));
     connect(titleBar, &QAbstractButton::clicked, this, &FrmPengaturan::CmdTitleBar_Click);
 
     // The version.
-    m_znFrames3 =
-        znFrame(this, "znFrames3", "VERSI", twRect(6360, 3720, 5415, 1095), platform::designFont("Arial", 8.25), QColor(0, 0, 192));
+    m_znFrames3 = znFrame(this, "znFrames3", "VERSI", twRect(6360, 3720, 5415, 1095),
+                          platform::designFont("Arial", 8.25), QColor(0, 0, 192));
     const QFont courier = [] {
         QFont f(QStringLiteral("Courier New"));
         f.setStyleHint(QFont::Monospace);
@@ -199,8 +193,8 @@ FrmPengaturan::FrmPengaturan(QWidget* parent) : Halaman(parent)
     m_frame11 = bingkai(this, "Frame11", "Pengaturan Database", twRect(120, 4320, 6015, 735));
     auto* lokasi = tombol(m_frame11, "CmdLokasiDatabase", "Pilih Lokasi Database", twRect(240, 240, 2895, 375),
                           platform::designFont("Tahoma", 9));
-    auto* dbHapus =
-        tombol(m_frame11, "CmdDatabaseHapus", "Hapus Data", twRect(3480, 120, 1935, 495), platform::designFont("Verdana", 8.25));
+    auto* dbHapus = tombol(m_frame11, "CmdDatabaseHapus", "Hapus Data", twRect(3480, 120, 1935, 495),
+                           platform::designFont("Verdana", 8.25));
     dbHapus->setStyle(1);
     connect(lokasi, &QAbstractButton::clicked, this, &FrmPengaturan::CmdLokasiDatabase_Click);
     connect(dbHapus, &QAbstractButton::clicked, this, &FrmPengaturan::CmdDatabaseHapus_Click);
@@ -210,7 +204,8 @@ FrmPengaturan::FrmPengaturan(QWidget* parent) : Halaman(parent)
     label2->move(tw(120), tw(5160));
     label2->adjustSize();
     auto lokasiLabel = [&](const char* name, int top) {
-        QLabel* l = label(this, name, QStringLiteral("---"), platform::designFont("MS Sans Serif", 8.25), QColor(0, 0, 192));
+        QLabel* l =
+            label(this, name, QStringLiteral("---"), platform::designFont("MS Sans Serif", 8.25), QColor(0, 0, 192));
         l->move(tw(120), tw(top));
         l->adjustSize();
         return l;
@@ -221,7 +216,8 @@ FrmPengaturan::FrmPengaturan(QWidget* parent) : Halaman(parent)
     m_txtLokasiDatabase2->hide();
     m_txtLokasiDatabase3->hide();
 
-    m_cmdKeluar = tombol(this, "CmdKeluar", "Keluar", twRect(11760, 7200, 1095, 375), platform::designFont("Tahoma", 9));
+    m_cmdKeluar =
+        tombol(this, "CmdKeluar", "Keluar", twRect(11760, 7200, 1095, 375), platform::designFont("Tahoma", 9));
     connect(m_cmdKeluar, &QAbstractButton::clicked, this, &FrmPengaturan::CmdKeluar_Click);
 
     resize(tw(20370), tw(10110));
@@ -240,8 +236,8 @@ void FrmPengaturan::terapkanWarna(const QColor& back)
 
 void FrmPengaturan::muat()
 {
-    terapkanWarna(shell::aaaaTheme().PictureTransaksi());
-    if (shell::ui::FrmUtama* utama = shell::ui::FrmUtama::instance()) {
+    terapkanWarna(session::aaaaTheme().PictureTransaksi());
+    if (session::ui::JendelaUtama* utama = session::ui::JendelaUtama::instance()) {
         m_latar->setPicture(utama->ribbon()->LoadBackground());
         terapkanWarna(utama->ribbon()->BackColor());
     }
@@ -330,7 +326,7 @@ void FrmPengaturan::CmdTitleBar_Click()
     if (titleBarTerlaluPendek(m_txtTitleBar->text()))
         MessageBox::show(QStringLiteral("Jika kurang dari 5 karakter maka yg ditampilkann adalah title bar default"));
     MenyimpanTitleBar();
-    if (shell::ui::FrmUtama* utama = shell::ui::FrmUtama::instance())
+    if (session::ui::JendelaUtama* utama = session::ui::JendelaUtama::instance())
         utama->MenampilkanTitleBar();
 }
 
@@ -348,7 +344,7 @@ void FrmPengaturan::CmdLokasiDatabase_Click()
         return;
     // The dialog logs the user out and closes the main window with this page;
     // the page is deleted only once this handler has returned.
-    core::ui::tampilkanDialogLokasi();
+    session::ui::bukaJendela(QStringLiteral("DialogLokasi"));
 }
 
 void FrmPengaturan::CmdDatabaseHapus_Click()
@@ -361,7 +357,7 @@ void FrmPengaturan::CmdDatabaseHapus_Click()
             QStringLiteral("Klik YES untuk melanjutkan masuk ke hapus database, klik NO untuk membatalkan "), QString(),
             MessageBox::NoIcon, MessageBox::Yes | MessageBox::No, MessageBox::No) != MessageBox::Yes)
         return;
-    FrmPengaturanDBHapus::tampilkan(pemilik(this));
+    FrmPengaturanDBHapus::tampilkan(session::ui::pemilikDialog(this));
 }
 
 void FrmPengaturan::CmdKeluar_Click()
@@ -372,7 +368,7 @@ void FrmPengaturan::CmdKeluar_Click()
 void FrmPengaturan::IsiLV1()
 {
     m_lv1->clear();
-    const shell::DaftarUser daftar = shell::bacaDaftarUser(*core::KoneksiDatabase());
+    const session::DaftarUser daftar = session::bacaDaftarUser(*core::KoneksiDatabase());
     for (int i = 0; i < daftar.nama.size(); ++i) {
         auto* item = new QTreeWidgetItem(m_lv1);
         item->setText(0, QString::number(i + 1));
@@ -386,9 +382,9 @@ void FrmPengaturan::IsiLV1()
 
 void FrmPengaturan::TambahUserBaru()
 {
-    auto* editor =
-        shell::ui::FrmOperator::buka(shell::ui::FrmOperator::Mode::Tambah, QString(), std::nullopt, pemilik(this));
-    connect(editor, &shell::ui::FrmOperator::tersimpan, this, &FrmPengaturan::IsiLV1);
+    auto* editor = session::ui::FrmOperator::buka(session::ui::FrmOperator::Mode::Tambah, QString(), std::nullopt,
+                                                  session::ui::pemilikDialog(this));
+    connect(editor, &session::ui::FrmOperator::tersimpan, this, &FrmPengaturan::IsiLV1);
 }
 
 void FrmPengaturan::CmdEdit_Click()
@@ -402,9 +398,10 @@ void FrmPengaturan::EditingUserYangAda()
 {
     QTreeWidgetItem* item = m_lv1->currentItem();
     const QString nama = item ? item->text(1) : QString();
-    const auto akun = shell::bacaAkun(*core::KoneksiDatabase(), nama);
-    auto* editor = shell::ui::FrmOperator::buka(shell::ui::FrmOperator::Mode::Edit, nama, akun, pemilik(this));
-    connect(editor, &shell::ui::FrmOperator::tersimpan, this, &FrmPengaturan::IsiLV1);
+    const auto akun = session::bacaAkun(*core::KoneksiDatabase(), nama);
+    auto* editor = session::ui::FrmOperator::buka(session::ui::FrmOperator::Mode::Edit, nama, akun,
+                                                  session::ui::pemilikDialog(this));
+    connect(editor, &session::ui::FrmOperator::tersimpan, this, &FrmPengaturan::IsiLV1);
 }
 
 void FrmPengaturan::HapusItemTerpilih()
@@ -414,7 +411,7 @@ void FrmPengaturan::HapusItemTerpilih()
         gagal();
         return;
     }
-    const auto nama = shell::namaAkunTersimpan(*core::KoneksiDatabase(), item->text(1));
+    const auto nama = session::namaAkunTersimpan(*core::KoneksiDatabase(), item->text(1));
     if (!nama) {
         gagal();
         return;
@@ -422,7 +419,7 @@ void FrmPengaturan::HapusItemTerpilih()
     if (MessageBox::show(QStringLiteral("Yakin hapus:    ") + *nama + QStringLiteral("   ??"), QString(),
                          MessageBox::NoIcon, MessageBox::Yes | MessageBox::No, MessageBox::Yes) != MessageBox::Yes)
         return;
-    if (!shell::hapusAkun(*core::KoneksiDatabase(), *nama).ok()) {
+    if (!session::hapusAkun(*core::KoneksiDatabase(), *nama).ok()) {
         gagal();
         return;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/Halaman.h"
+#include "session/ui/Halaman.h"
 
 #include <optional>
 #include <vector>
@@ -20,7 +20,7 @@ namespace settings::ui {
 
 // The settings page: the operators and their rights, the title bar, the header
 // lines, the version, the database location and the way into clearing data.
-class FrmPengaturan : public shell::ui::Halaman
+class FrmPengaturan : public session::ui::Halaman
 {
     Q_OBJECT
 

@@ -7,10 +7,10 @@
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/ZnFrame.h"
+#include "session/AaaaTheme.h"
+#include "session/ui/Halaman.h"
 #include "settings/PengaturanPenjualan.h"
 #include "settings/ui/LaporanSimpan.h"
-#include "shell/AaaaTheme.h"
-#include "shell/ui/FrmUtama.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -137,8 +137,8 @@ FrmPengaturanPoin::FrmPengaturanPoin(QWidget* parent) : Halaman(parent)
 
 void FrmPengaturanPoin::muat()
 {
-    m_latar->setBackColor(shell::aaaaTheme().PictureTransaksi());
-    if (shell::ui::FrmUtama* utama = shell::ui::FrmUtama::instance()) {
+    m_latar->setBackColor(session::aaaaTheme().PictureTransaksi());
+    if (session::ui::JendelaUtama* utama = session::ui::JendelaUtama::instance()) {
         m_latar->setPicture(utama->ribbon()->LoadBackground());
         m_latar->setBackColor(utama->ribbon()->BackColor());
     }

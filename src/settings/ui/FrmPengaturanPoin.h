@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/Halaman.h"
+#include "session/ui/Halaman.h"
 
 class QLabel;
 class QLineEdit;
@@ -15,7 +15,7 @@ namespace settings::ui {
 
 // The points conversion page: how much a customer spends on goods that carry
 // points to earn one reward point, with the rule written out as a sentence.
-class FrmPengaturanPoin : public shell::ui::Halaman
+class FrmPengaturanPoin : public session::ui::Halaman
 {
     Q_OBJECT
 

@@ -5,7 +5,7 @@
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Twips.h"
-#include "shell/AaaaTheme.h"
+#include "session/AaaaTheme.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -36,7 +36,7 @@ AaAbout::AaAbout(QWidget* parent)
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(platform::tw(5505), platform::tw(2250));
     setAutoFillBackground(true);
-    setPalette(QPalette(aaaaTheme().PictureTransaksi()));
+    setPalette(QPalette(session::aaaaTheme().PictureTransaksi()));
 
     const core::Konstanta& k = core::konstanta();
     label(this, "TxtJudul", k.JudulSoftware, QColor(0, 0, 255), 9.75, true, QPoint(platform::tw(120), 0));

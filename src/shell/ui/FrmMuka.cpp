@@ -9,8 +9,8 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/Twips.h"
-#include "shell/AaaaTheme.h"
-#include "shell/Sesi.h"
+#include "session/AaaaTheme.h"
+#include "session/Sesi.h"
 #include "shell/ui/FrmUtama.h"
 
 #include <QDateTime>
@@ -39,7 +39,7 @@ QPixmap gambarKotak(const QSize& size)
 
 } // namespace
 
-FrmMuka::FrmMuka(QWidget* parent) : Halaman(parent)
+FrmMuka::FrmMuka(QWidget* parent) : session::ui::Halaman(parent)
 {
     m_latar = new platform::PictureBox(this);
     m_latar->setBackColor(QColor(142, 176, 218));
@@ -77,7 +77,7 @@ FrmMuka::FrmMuka(QWidget* parent) : Halaman(parent)
 
 void FrmMuka::muat()
 {
-    m_latar->setBackColor(aaaaTheme().PictureTransaksi());
+    m_latar->setBackColor(session::aaaaTheme().PictureTransaksi());
     if (FrmUtama* utama = FrmUtama::instance()) {
         m_latar->setPicture(utama->ribbon()->LoadBackground());
         m_latar->setBackColor(utama->ribbon()->BackColor());
@@ -94,7 +94,8 @@ void FrmMuka::aktif()
 
 void FrmMuka::MenampilkanTitleBar()
 {
-    m_judul->setText(terapkanTitleBar(*core::KoneksiDatabase(), m_judul->text(), core::konstanta().JudulSoftware));
+    m_judul->setText(
+        session::terapkanTitleBar(*core::KoneksiDatabase(), m_judul->text(), core::konstanta().JudulSoftware));
     m_judul->adjustSize();
 }
 
@@ -126,7 +127,7 @@ void FrmMuka::letakkanJam()
 
 void FrmMuka::resizeEvent(QResizeEvent* event)
 {
-    Halaman::resizeEvent(event);
+    session::ui::Halaman::resizeEvent(event);
     const int w = width();
     const int h = height();
     letakkanJam();

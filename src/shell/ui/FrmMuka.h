@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/Halaman.h"
+#include "session/ui/Halaman.h"
 
 class QLabel;
 class QTimer;
@@ -12,7 +12,7 @@ class PictureBox;
 namespace shell::ui {
 
 // The home page: the wallpaper, the title with its decorative picture, and the clock.
-class FrmMuka : public Halaman
+class FrmMuka : public session::ui::Halaman
 {
     Q_OBJECT
 

@@ -5,7 +5,7 @@
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Twips.h"
-#include "shell/AaaaTheme.h"
+#include "session/AaaaTheme.h"
 #include "shell/ui/FrmUtama.h"
 
 #include <QCloseEvent>
@@ -21,7 +21,7 @@ FrmUKeluar::FrmUKeluar(QWidget* parent)
     setWindowTitle(QString());
     setFixedSize(platform::tw(5655), platform::tw(1455));
     setAutoFillBackground(true);
-    setPalette(QPalette(aaaaTheme().PictureKonfirmasi()));
+    setPalette(QPalette(session::aaaaTheme().PictureKonfirmasi()));
 
     auto* label = new QLabel(QStringLiteral("Keluar dari program ini ?"), this);
     label->setObjectName(QStringLiteral("Label1"));

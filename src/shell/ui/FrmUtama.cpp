@@ -6,22 +6,26 @@
 #include "core/Koneksi.h"
 #include "core/Konstanta.h"
 #include "core/SetEnglishForce.h"
+#include "import/ui/FfImport1.h"
+#include "labels/ui/FrmBarcode.h"
+#include "labels/ui/FrmBarcode2.h"
+#include "labels/ui/FrmKodeOtomatis.h"
 #include "platform/Launcher.h"
 #include "platform/ui/OwnedDialog.h"
-#include "platform/ui/PictureBox.h"
 #include "platform/ui/Pictures.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/Twips.h"
-#include "shell/AaaaTheme.h"
-#include "shell/Sesi.h"
+#include "session/AaaaTheme.h"
+#include "session/Sesi.h"
+#include "session/ui/FrmPassword.h"
 #include "settings/ui/FrmPengaturan.h"
 #include "settings/ui/FrmPengaturanPoin.h"
-#include "shell/ui/FrmMuka.h"
-#include "students/ui/AaSiswa.h"
-#include "shell/ui/FrmPassword.h"
-#include "shell/ui/FrmUKeluar.h"
-#include "shell/ui/Halaman.h"
+#include "shell/ui/DialogLokasi.h"
 #include "shell/ui/frmLogin.h"
+#include "shell/ui/FrmLokasiDatabase.h"
+#include "shell/ui/FrmMuka.h"
+#include "shell/ui/FrmUKeluar.h"
+#include "students/ui/AaSiswa.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -30,31 +34,7 @@
 
 namespace shell::ui {
 
-namespace {
-QPointer<FrmUtama> g_utama;
-}
-
-void ambilWarnaHalaman(QWidget* window, platform::PictureBox* latar)
-{
-    QPalette pal = window->palette();
-    pal.setColor(QPalette::Window, aaaaTheme().PictureTransaksi());
-    if (FrmUtama* utama = FrmUtama::instance()) {
-        latar->setPicture(utama->ribbon()->LoadBackground(), platform::PictureBox::Fit::Stretch);
-        pal.setColor(QPalette::Window, utama->ribbon()->BackColor());
-    }
-    window->setPalette(pal);
-    latar->setBackColor(pal.color(QPalette::Window));
-}
-
-void Halaman::keluarKeBeranda()
-{
-    if (FrmUtama* utama = FrmUtama::instance()) {
-        utama->tampilkanBeranda();
-        utama->tutupHalaman(this);
-    }
-}
-
-FrmUtama::FrmUtama(QWidget* parent) : QMainWindow(parent)
+FrmUtama::FrmUtama(QWidget* parent) : JendelaUtama(parent)
 {
     setObjectName(QStringLiteral("FrmUtama"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -90,36 +70,38 @@ FrmUtama::FrmUtama(QWidget* parent) : QMainWindow(parent)
 
 FrmUtama::~FrmUtama()
 {
-    if (g_utama == this)
-        g_utama = nullptr;
+    if (instance() == this)
+        daftarkan(nullptr);
 }
 
 FrmUtama* FrmUtama::instance()
 {
-    return g_utama;
+    return qobject_cast<FrmUtama*>(JendelaUtama::instance());
 }
 
 FrmUtama* FrmUtama::tampilkan()
 {
-    if (!g_utama) {
-        g_utama = new FrmUtama;
-        g_utama->muat();
+    FrmUtama* utama = instance();
+    if (!utama) {
+        utama = new FrmUtama;
+        daftarkan(utama);
+        utama->muat();
     }
-    g_utama->showMaximized();
-    g_utama->raise();
-    g_utama->activateWindow();
-    return g_utama;
+    utama->showMaximized();
+    utama->raise();
+    utama->activateWindow();
+    return utama;
 }
 
 void FrmUtama::muat()
 {
     core::Konstanta& k = core::konstanta();
     m_ribbon->setVisible(k.NamaPenjual.toLower() == QLatin1String("korvanta"));
-    CegahTutupUtama() = 1;
+    session::CegahTutupUtama() = 1;
     core::BukaKoneksi();
     core::PaksaRegionalInggris();
 
-    k.NomorTema = qint16(aaaaTheme().ribbonTheme());
+    k.NomorTema = qint16(session::aaaaTheme().ribbonTheme());
     m_ribbon->setTheme(k.NomorTema);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, m_ribbon->BackColor());
@@ -132,7 +114,7 @@ void FrmUtama::muat()
     m_ribbon->AddTab(QStringLiteral("2"), QStringLiteral("    >>    "));
     m_ribbon->AddCat(QStringLiteral("1"), QStringLiteral("1"), QString(), false);
     m_ribbon->AddCat(QStringLiteral("2"), QStringLiteral("2"), QString(), false);
-    for (const TombolRibbon& t : tombolUntukUser(*core::KoneksiDatabase(), NamaUser()))
+    for (const session::TombolRibbon& t : session::tombolUntukUser(*core::KoneksiDatabase(), session::NamaUser()))
         m_ribbon->AddButton(t.id, t.kategori, t.caption, t.gambar);
     m_ribbon->Refresh();
 
@@ -153,7 +135,7 @@ void FrmUtama::changeEvent(QEvent* event)
 
 void FrmUtama::MenampilkanTitleBar()
 {
-    setWindowTitle(terapkanTitleBar(*core::KoneksiDatabase(), windowTitle(), core::konstanta().JudulSoftware));
+    setWindowTitle(session::terapkanTitleBar(*core::KoneksiDatabase(), windowTitle(), core::konstanta().JudulSoftware));
 }
 
 void FrmUtama::ButtonClick(const QString& id, const QString&)
@@ -166,7 +148,7 @@ void FrmUtama::ButtonClick(const QString& id, const QString&)
     else if (id == QLatin1String("kalkulator"))
         platform::Launcher::startCalculator();
     else if (id == QLatin1String("password"))
-        tampilkanHalaman<FrmPassword>();
+        tampilkanHalaman<session::ui::FrmPassword>();
     else if (id == QLatin1String("pengaturan"))
         tampilkanHalaman<settings::ui::FrmPengaturan>();
     // No ribbon button carries these three ids.
@@ -228,9 +210,45 @@ Halaman* FrmUtama::tampilkanHalaman(const QString& nama, const std::function<Hal
     return page;
 }
 
+QWidget* FrmUtama::buka(const QString& nama, const QString& argumen, QWidget* pemilik)
+{
+    // The pages, then the windows of their own.
+    const std::pair<const char*, std::function<Halaman*()>> halamanDikenal[] = {
+        {"AaSiswa", [] { return new students::ui::AaSiswa; }},
+        {"FfImport1", [] { return new importer::ui::FfImport1; }},
+        {"FrmBackOffice", [] { return new backoffice::ui::FrmBackOffice; }},
+        {"FrmBarcode", [] { return new labels::ui::FrmBarcode; }},
+        {"FrmKodeOtomatis", [] { return new labels::ui::FrmKodeOtomatis; }},
+        {"FrmPassword", [] { return new session::ui::FrmPassword; }},
+        {"FrmPengaturan", [] { return new settings::ui::FrmPengaturan; }},
+        {"FrmPengaturanPoin", [] { return new settings::ui::FrmPengaturanPoin; }},
+    };
+    for (const auto& [namaHalaman, buat] : halamanDikenal) {
+        if (nama == QLatin1String(namaHalaman))
+            return tampilkanHalaman(nama, buat);
+    }
+    if (nama == QLatin1String("FrmBarcode2"))
+        return labels::ui::FrmBarcode2::tampilkan(this, argumen);
+    if (nama == QLatin1String("CcKatalogSiswa"))
+        return catalogue::ui::CcKatalogSiswa::tampilkan();
+    if (nama == QLatin1String("FrmKatalog"))
+        return backoffice::ui::FrmKatalog::tampilkan();
+    if (nama == QLatin1String("FrmLokasiDatabase"))
+        return FrmLokasiDatabase::tampilkan(pemilik);
+    if (nama == QLatin1String("DialogLokasi"))
+        return tampilkanDialogLokasi();
+    return nullptr;
+}
+
 void FrmUtama::tampilkanBeranda()
 {
     tampilkanHalaman<FrmMuka>();
+}
+
+void FrmUtama::segarkanBeranda()
+{
+    if (auto* muka = qobject_cast<FrmMuka*>(halaman(QStringLiteral("FrmMuka"))))
+        muka->AturBackground();
 }
 
 void FrmUtama::tutupHalaman(Halaman* page)
@@ -244,14 +262,14 @@ void FrmUtama::closeEvent(QCloseEvent* event)
 {
     // The pages close first, then the main window's own close handling.
     m_mdi->closeAllSubWindows();
-    if (CegahTutupUtama() == 1) {
+    if (session::CegahTutupUtama() == 1) {
         event->ignore();
         platform::showOwned(new FrmUKeluar, this);
         return;
     }
     event->accept();
-    if (g_utama == this)
-        g_utama = nullptr;
+    if (instance() == this)
+        daftarkan(nullptr);
 }
 
 } // namespace shell::ui

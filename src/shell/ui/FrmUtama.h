@@ -1,29 +1,16 @@
 #pragma once
 
-#include <QMainWindow>
-#include <QPointer>
-
-#include <functional>
+#include "session/ui/Halaman.h"
 
 class QMdiArea;
 class QMdiSubWindow;
 
-namespace platform {
-class PictureBox;
-class Ribbon;
-} // namespace platform
-
 namespace shell::ui {
 
-class Halaman;
-
-// What a window takes when it loads as a page does: the theme palette's page
-// colour, then, from the main window's ribbon, its background picture (stretched
-// over the window's background box) and its back colour.
-void ambilWarnaHalaman(QWidget* window, platform::PictureBox* latar);
+using session::ui::Halaman;
 
 // The main window: the ribbon along its top edge and the pages below it.
-class FrmUtama : public QMainWindow
+class FrmUtama : public session::ui::JendelaUtama
 {
     Q_OBJECT
 
@@ -36,24 +23,20 @@ public:
     // Shows the main window, loading it if it is not loaded.
     static FrmUtama* tampilkan();
 
-    platform::Ribbon* ribbon() const { return m_ribbon; }
+    platform::Ribbon* ribbon() const override { return m_ribbon; }
     QMdiArea* mdiArea() const { return m_mdi; }
 
-    void MenampilkanTitleBar();
+    void MenampilkanTitleBar() override;
     void ButtonClick(const QString& id, const QString& caption);
 
-    // Brings the page named by its object name to the front, creating it with
-    // the factory on first use.
-    Halaman* tampilkanHalaman(const QString& nama, const std::function<Halaman*()>& buat);
-    template <typename T> T* tampilkanHalaman()
-    {
-        return static_cast<T*>(tampilkanHalaman(QString::fromLatin1(T::staticMetaObject.className()).section(QLatin1String("::"), -1),
-                                                [] { return new T; }));
-    }
+    using JendelaUtama::tampilkanHalaman;
+    Halaman* tampilkanHalaman(const QString& nama, const std::function<Halaman*()>& buat) override;
+    QWidget* buka(const QString& nama, const QString& argumen = QString(), QWidget* pemilik = nullptr) override;
     // The page of that name when it is loaded.
     Halaman* halaman(const QString& nama) const;
-    void tampilkanBeranda();
-    void tutupHalaman(Halaman* page);
+    void tampilkanBeranda() override;
+    void segarkanBeranda() override;
+    void tutupHalaman(Halaman* page) override;
 
     // The ribbon commands.
     void Siswa();

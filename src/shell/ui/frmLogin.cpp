@@ -4,14 +4,14 @@
 #include "core/Konstanta.h"
 #include "core/ModFungsi.h"
 #include "core/Tabel.h"
-#include "core/ui/DialogLokasi.h"
 #include "platform/AppControl.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/Twips.h"
-#include "shell/Sesi.h"
+#include "session/Sesi.h"
+#include "shell/ui/DialogLokasi.h"
 #include "shell/ui/FrmUtama.h"
 
 #include <QComboBox>
@@ -137,7 +137,7 @@ frmLogin* frmLogin::tampilkanBaru(frmLogin* dibuat)
         // An account list that cannot be read is a failed start: nobody gets in
         // without logging in, so the location dialog takes over.
         login->close();
-        core::ui::tampilkanDialogLokasi();
+        shell::ui::tampilkanDialogLokasi();
         return nullptr;
     }
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -179,13 +179,13 @@ void frmLogin::AturSKIN()
 
 void frmLogin::TampilkanUserName()
 {
-    const DaftarUser daftar = bacaDaftarUser(*core::KoneksiDatabase());
+    const session::DaftarUser daftar = session::bacaDaftarUser(*core::KoneksiDatabase());
     if (!daftar.terbaca && !daftar.tanpaAkun()) {
         m_daftarGagal = true;
         return;
     }
     if (daftar.nama.isEmpty()) {
-        NamaUser().clear();
+        session::NamaUser().clear();
         m_tanpaLogin = true;
         hide();
         FrmUtama::tampilkan();
@@ -197,18 +197,18 @@ void frmLogin::TampilkanUserName()
 
 void frmLogin::CekNamaDanPassword()
 {
-    const HasilLogin hasil =
-        cekNamaDanPassword(*core::KoneksiDatabase(), m_txtNama->currentText(), m_txtPassword->text());
+    const session::HasilLogin hasil =
+        session::cekNamaDanPassword(*core::KoneksiDatabase(), m_txtNama->currentText(), m_txtPassword->text());
     switch (hasil.status) {
-    case HasilLogin::NamaKosong:
+    case session::HasilLogin::NamaKosong:
         platform::MessageBox::show(QStringLiteral("        Isikan Username Anda         "));
         return;
-    case HasilLogin::Salah:
+    case session::HasilLogin::Salah:
         platform::MessageBox::show(QStringLiteral("         Kombinasi Nama dan Password Salah        "));
         m_txtPassword->setFocus();
         return;
-    case HasilLogin::Benar:
-        NamaUser() = hasil.namaTersimpan;
+    case session::HasilLogin::Benar:
+        session::NamaUser() = hasil.namaTersimpan;
         FrmUtama::tampilkan();
         close();
         return;

@@ -7,7 +7,7 @@
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Twips.h"
-#include "shell/AaaaTheme.h"
+#include "session/AaaaTheme.h"
 #include "students/DaftarBarang.h"
 
 #include <QGuiApplication>
@@ -126,7 +126,7 @@ AaBarangDaftar::AaBarangDaftar(Jenis jenis, QWidget* parent)
     connect(hapus, &QAbstractButton::clicked, this, &AaBarangDaftar::CmdHapus1_Click);
 
     // Load: the theme's input colour. The editor works on the connection as it finds it.
-    setPalette(QPalette(shell::aaaaTheme().PictureInput()));
+    setPalette(QPalette(session::aaaaTheme().PictureInput()));
 }
 
 AaBarangDaftar* AaBarangDaftar::buka(Jenis jenis)

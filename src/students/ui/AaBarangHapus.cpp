@@ -3,7 +3,7 @@
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Twips.h"
-#include "shell/ui/FrmUtama.h"
+#include "session/ui/Halaman.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -77,7 +77,7 @@ AaBarangHapus* AaBarangHapus::buka()
 
 void AaBarangHapus::closeEvent(QCloseEvent* event)
 {
-    if (shell::ui::FrmUtama* utama = shell::ui::FrmUtama::instance())
+    if (session::ui::JendelaUtama* utama = session::ui::JendelaUtama::instance())
         utama->setEnabled(true);
     QWidget::closeEvent(event);
 }

@@ -2,23 +2,21 @@
 
 #include "core/Koneksi.h"
 #include "core/Teks.h"
-#include "import/ui/FfImport1.h"
-#include "labels/ui/FrmBarcode2.h"
-#include "platform/ui/Fonts.h"
 #include "platform/ui/CandyButton.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/OwnedDialog.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Twips.h"
-#include "shell/HakAkses.h"
-#include "shell/Sesi.h"
-#include "shell/ui/FrmUtama.h"
+#include "session/HakAkses.h"
+#include "session/Sesi.h"
+#include "session/ui/Halaman.h"
+#include "session/ui/Tampilan.h"
 #include "students/BacaSiswa.h"
 #include "students/HapusSiswa.h"
 #include "students/LembarSiswa.h"
 #include "students/ModelSiswa.h"
 #include "students/ui/AaSiswaInput.h"
-#include "students/ui/Tampilan.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -113,7 +111,8 @@ AaSiswa::AaSiswa(QWidget* parent) : Halaman(parent), m_model(new ModelSiswa(this
     connect(ekspor, &QAbstractButton::clicked, this, &AaSiswa::CmdEksportFilter_Click);
     m_cmdImportExcel = tombol("CmdImportExcel", "Import dari Excel", 11760, 480, 1335, 255);
     m_cmdImportExcel->setFont(platform::designFont("Arial", 8.25));
-    connect(m_cmdImportExcel, &QAbstractButton::clicked, this, [] { importer::ui::FfImport1::tampilkan(); });
+    connect(m_cmdImportExcel, &QAbstractButton::clicked, this,
+            [] { session::ui::bukaJendela(QStringLiteral("FfImport1")); });
 
     // Label buttons that nothing on the page ever shows.
     for (const auto& [name, caption, top] :
@@ -141,7 +140,7 @@ AaSiswa::AaSiswa(QWidget* parent) : Halaman(parent), m_model(new ModelSiswa(this
     m_lv1->setObjectName(QStringLiteral("LV1"));
     m_lv1->setModel(m_model);
     m_lv1->move(tw(120), tw(840));
-    aturTampilanDaftar(m_lv1);
+    session::ui::aturTampilanDaftar(m_lv1);
     connect(m_lv1, &QAbstractItemView::doubleClicked, this, [this] {
         if (!m_cmdRubah->isHidden())
             CmdRubah_Click();
@@ -184,7 +183,7 @@ AaSiswa::AaSiswa(QWidget* parent) : Halaman(parent), m_model(new ModelSiswa(this
 
     const auto buttons = findChildren<platform::CandyButton*>();
     for (platform::CandyButton* b : buttons)
-        muatkanTeks(b, b->text().remove(QLatin1Char('&')), b->width() - 8);
+        session::ui::muatkanTeks(b, b->text().remove(QLatin1Char('&')), b->width() - 8);
 
     // Key preview: the page sees each key before the control that has the focus.
     const auto children = findChildren<QWidget*>();
@@ -203,7 +202,7 @@ platform::CandyButton* AaSiswa::tombol(const char* name, const char* caption, in
 void AaSiswa::muat()
 {
     Header();
-    shell::ui::ambilWarnaHalaman(this, m_imageBack);
+    session::ui::ambilWarnaHalaman(this, m_imageBack);
     core::BukaKoneksi();
     AturKetersediaanTombol();
     IsiLV1();
@@ -249,8 +248,9 @@ void AaSiswa::LakukanPencarian()
 void AaSiswa::AturKetersediaanTombol()
 {
     const db::ConnectionPtr connection = core::KoneksiDatabase();
-    const std::vector<bool> hak = shell::hakUser(
-        *connection, shell::NamaUser(), {QStringLiteral("SiswaA"), QStringLiteral("SiswaB"), QStringLiteral("SiswaC")});
+    const std::vector<bool> hak =
+        session::hakUser(*connection, session::NamaUser(),
+                         {QStringLiteral("SiswaA"), QStringLiteral("SiswaB"), QStringLiteral("SiswaC")});
     m_cmdTambah->setVisible(hak[0]);
     m_cmdRubah->setVisible(hak[1]);
     m_cmdHapus->setVisible(hak[2]);
@@ -289,8 +289,8 @@ void AaSiswa::CmdCetakBarcode2_Click()
     // The selected student's number goes into the label sheet's code box; with
     // no row selected the box keeps its text. The main window stays enabled.
     const int row = barisTerpilih();
-    labels::ui::FrmBarcode2::tampilkan(shell::ui::FrmUtama::instance(),
-                                       row < 0 ? QString() : m_model->subItem(row, ModelSiswa::NIS));
+    session::ui::bukaJendela(QStringLiteral("FrmBarcode2"),
+                             row < 0 ? QString() : m_model->subItem(row, ModelSiswa::NIS));
 }
 
 void AaSiswa::CmdTambah_Click()
@@ -331,7 +331,7 @@ void AaSiswa::CmdEksportFilter_Click()
 void AaSiswa::CmdKeluar_Click()
 {
     m_ditutup = true;
-    if (shell::ui::FrmUtama::instance())
+    if (session::ui::JendelaUtama::instance())
         keluarKeBeranda();
     else
         close();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/Halaman.h"
+#include "session/ui/Halaman.h"
 #include "students/DaftarSiswa.h"
 
 class QLabel;
@@ -21,7 +21,7 @@ namespace students::ui {
 
 // The student list page: filters by status and group, search, and the way into
 // adding, editing, deleting and exporting students.
-class AaSiswa : public shell::ui::Halaman
+class AaSiswa : public session::ui::Halaman
 {
     Q_OBJECT
 

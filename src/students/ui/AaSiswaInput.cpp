@@ -3,16 +3,16 @@
 #include "core/Koneksi.h"
 #include "core/Pesan.h"
 #include "core/Teks.h"
-#include "platform/ui/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/CandyButton.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
-#include "shell/ui/FrmUtama.h"
+#include "session/ui/Halaman.h"
+#include "session/ui/Tampilan.h"
 #include "students/BacaSiswa.h"
 #include "students/ModelSiswa.h"
 #include "students/ui/AaSiswa.h"
-#include "students/ui/Tampilan.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -101,9 +101,7 @@ AaSiswaInput::AaSiswaInput(AaSiswa* halaman) : QWidget(nullptr), m_halaman(halam
 
 QWidget* AaSiswaInput::pemilik(QWidget* halaman)
 {
-    if (auto* utama = shell::ui::FrmUtama::instance())
-        return utama;
-    return halaman ? halaman->window() : nullptr;
+    return session::ui::pemilikDialog(halaman);
 }
 
 void AaSiswaInput::buatKontrol()
@@ -196,7 +194,7 @@ void AaSiswaInput::buatKontrol()
             l->setFont(platform::designFont("MS Sans Serif", 9.75));
             l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             l->setGeometry(twRect(labelLeft, k.posisi.top + 120, k.posisi.left - 165 - labelLeft, 255));
-            muatkanTeks(l, k.label, l->width());
+            session::ui::muatkanTeks(l, k.label, l->width());
             if (k.area != Area::B) {
                 QPalette p = l->palette();
                 p.setColor(QPalette::WindowText, kLabel);
@@ -219,7 +217,7 @@ void AaSiswaInput::buatKontrol()
         b->setColorBright(QColor(255, 255, 192));
         // A click shows the section and leaves the focus where it was.
         b->setFocusPolicy(Qt::NoFocus);
-        muatkanTeks(b, a.captionTombol, b->width() - 8);
+        session::ui::muatkanTeks(b, a.captionTombol, b->width() - 8);
         const Area area = a.area;
         connect(b, &QAbstractButton::clicked, this, [this, area] {
             HideFrameBJ();

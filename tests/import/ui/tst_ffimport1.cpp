@@ -1,13 +1,13 @@
 #include "core/Koneksi.h"
-#include "core/ui/Mulai.h"
 #include "import/ImporSiswa.h"
 #include "import/ImportXLS.h"
 #include "import/ModelPratinjau.h"
 #include "import/ui/FfImport1.h"
 #include "platform/LocaleInfo.h"
 #include "platform/SpreadsheetWriter.h"
-#include "shell/Sesi.h"
+#include "session/Sesi.h"
 #include "shell/ui/FrmUtama.h"
+#include "shell/ui/Mulai.h"
 #include "students/LembarSiswa.h"
 #include "students/ModelSiswa.h"
 #include "students/RecordSiswa.h"
@@ -120,18 +120,18 @@ void TestFfImport1::init()
     m_boxes = std::make_unique<testing::RecordingMessageBox>();
     m_files = std::make_unique<testing::ScriptedFileDialog>();
     platform::LocaleInfo::setCountryOverride(u"United States"_s);
-    core::ui::IsiVariabelGlobal();
+    shell::ui::IsiVariabelGlobal();
     m_register = testing::RegisterDatabase::forCurrentEngine(m_env->path(QString()));
     SKIP_UNLESS_READY(*m_register);
     m_register->useForProgram();
     m_db = m_register->connection();
-    shell::NamaUser() = QString();
+    session::NamaUser() = QString();
     platform::SpreadsheetWriter::setOutputFolder(m_env->path(u"ekspor"_s));
 }
 
 void TestFfImport1::cleanup()
 {
-    shell::CegahTutupUtama() = 0;
+    session::CegahTutupUtama() = 0;
     testing::closeAllWindows();
     importer::KoneksiExcel().close();
     core::KoneksiDatabase() = db::notOpenConnection();
@@ -427,7 +427,7 @@ void TestFfImport1::hakImpor()
         QVERIFY(m_db->execute(u"INSERT INTO MASTERUSER (Nama, SiswaA, SiswaB) VALUES ('Ani', ?, 'True')"_s,
                               {db::Value(hakTambah)})
                     .ok());
-        shell::NamaUser() = u"Ani"_s;
+        session::NamaUser() = u"Ani"_s;
     }
     auto* siswa = FrmUtama::tampilkan()->tampilkanHalaman<students::ui::AaSiswa>();
     QVERIFY(siswa);

@@ -1,12 +1,12 @@
 #include "core/Koneksi.h"
-#include "core/ui/Mulai.h"
 #include "labels/Kode39.h"
 #include "labels/ui/FrmBarcode.h"
 #include "labels/ui/KotakGambar.h"
 #include "platform/LocaleInfo.h"
 #include "platform/ui/Fonts.h"
-#include "shell/Sesi.h"
+#include "session/Sesi.h"
 #include "shell/ui/FrmUtama.h"
+#include "shell/ui/Mulai.h"
 #include "support/Artifacts.h"
 #include "support/Doubles.h"
 #include "support/GuiDoubles.h"
@@ -71,13 +71,13 @@ void TestFrmBarcode::init()
     m_boxes = std::make_unique<testing::RecordingMessageBox>();
     m_printer = std::make_unique<testing::RecordingPrinter>();
     platform::LocaleInfo::setCountryOverride(QStringLiteral("United States"));
-    core::ui::IsiVariabelGlobal();
-    shell::NamaUser().clear();
+    shell::ui::IsiVariabelGlobal();
+    session::NamaUser().clear();
 }
 
 void TestFrmBarcode::cleanup()
 {
-    shell::CegahTutupUtama() = 0;
+    session::CegahTutupUtama() = 0;
     testing::closeAllWindows();
     core::KoneksiDatabase() = db::notOpenConnection();
     m_printer.reset();

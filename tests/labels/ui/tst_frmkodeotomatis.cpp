@@ -1,15 +1,15 @@
 #include "core/Koneksi.h"
-#include "core/TabelMySQL.h"
 #include "core/Tabel.h"
-#include "core/ui/Mulai.h"
+#include "core/TabelMySQL.h"
 #include "labels/KodeOtomatis.h"
 #include "labels/ui/FrmKodeOtomatis.h"
 #include "platform/LocaleInfo.h"
 #include "platform/SpreadsheetWriter.h"
-#include "platform/WorkbookReader.h"
 #include "platform/ui/Fonts.h"
-#include "shell/Sesi.h"
+#include "platform/WorkbookReader.h"
+#include "session/Sesi.h"
 #include "shell/ui/FrmUtama.h"
+#include "shell/ui/Mulai.h"
 #include "support/Artifacts.h"
 #include "support/DocumentDoubles.h"
 #include "support/Doubles.h"
@@ -77,8 +77,8 @@ void TestFrmKodeOtomatis::init()
     m_opener = std::make_unique<testing::RecordingDocumentOpener>();
     platform::SpreadsheetWriter::setOutputFolder(m_ekspor.filePath(QStringLiteral("ekspor")));
     platform::LocaleInfo::setCountryOverride(QStringLiteral("United States"));
-    core::ui::IsiVariabelGlobal();
-    shell::NamaUser().clear();
+    shell::ui::IsiVariabelGlobal();
+    session::NamaUser().clear();
     m_db = testing::RegisterDatabase::forCurrentEngine(m_env->path(QString()));
     SKIP_UNLESS_READY(*m_db);
     m_db->useForProgram();
@@ -87,7 +87,7 @@ void TestFrmKodeOtomatis::init()
 
 void TestFrmKodeOtomatis::cleanup()
 {
-    shell::CegahTutupUtama() = 0;
+    session::CegahTutupUtama() = 0;
     testing::closeAllWindows();
     platform::SpreadsheetWriter::setOutputFolder(QString());
     m_db.reset();

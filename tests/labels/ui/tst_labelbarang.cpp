@@ -1,14 +1,14 @@
 #include "core/Koneksi.h"
-#include "core/TabelMySQL.h"
 #include "core/Tabel.h"
-#include "core/ui/Mulai.h"
+#include "core/TabelMySQL.h"
 #include "labels/ui/AaBarangBarcode.h"
 #include "labels/ui/FrmBarcode2.h"
 #include "labels/ui/KotakGambar.h"
 #include "platform/LocaleInfo.h"
 #include "platform/ui/Fonts.h"
-#include "shell/Sesi.h"
+#include "session/Sesi.h"
 #include "shell/ui/FrmUtama.h"
+#include "shell/ui/Mulai.h"
 #include "support/Artifacts.h"
 #include "support/Doubles.h"
 #include "support/GuiDoubles.h"
@@ -115,8 +115,8 @@ void TestLabelBarang::init()
     m_printer = std::make_unique<testing::RecordingPrinter>();
     m_clipboard = std::make_unique<testing::RecordingClipboard>();
     platform::LocaleInfo::setCountryOverride(QStringLiteral("United States"));
-    core::ui::IsiVariabelGlobal();
-    shell::NamaUser().clear();
+    shell::ui::IsiVariabelGlobal();
+    session::NamaUser().clear();
     m_db = testing::RegisterDatabase::forCurrentEngine(m_env->path(QString()));
     SKIP_UNLESS_READY(*m_db);
     m_db->useForProgram();
@@ -124,7 +124,7 @@ void TestLabelBarang::init()
 
 void TestLabelBarang::cleanup()
 {
-    shell::CegahTutupUtama() = 0;
+    session::CegahTutupUtama() = 0;
     m_lain.reset();
     testing::closeAllWindows();
     m_db.reset();

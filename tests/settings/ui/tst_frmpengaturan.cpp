@@ -2,17 +2,17 @@
 #include "core/Koneksi.h"
 #include "core/Konstanta.h"
 #include "core/Pesan.h"
-#include "core/ui/Mulai.h"
+#include "platform/db/EmbeddedDatabase.h"
 #include "platform/LocaleInfo.h"
 #include "platform/SettingsStore.h"
-#include "platform/db/EmbeddedDatabase.h"
 #include "platform/ui/Ribbon.h"
+#include "session/HakAkses.h"
+#include "session/Sesi.h"
+#include "session/ui/FrmOperator.h"
 #include "settings/ui/FrmPengaturan.h"
 #include "settings/ui/FrmPengaturanDBHapus.h"
-#include "shell/HakAkses.h"
-#include "shell/Sesi.h"
-#include "shell/ui/FrmOperator.h"
 #include "shell/ui/FrmUtama.h"
+#include "shell/ui/Mulai.h"
 #include "support/Doubles.h"
 #include "support/Fixtures.h"
 #include "support/GuiDoubles.h"
@@ -30,9 +30,9 @@
 #include <QTreeWidget>
 
 using platform::MessageBox;
+using session::ui::FrmOperator;
 using settings::ui::FrmPengaturan;
 using settings::ui::FrmPengaturanDBHapus;
-using shell::ui::FrmOperator;
 using shell::ui::FrmUtama;
 
 class TestFrmPengaturan : public QObject
@@ -131,18 +131,18 @@ void TestFrmPengaturan::init()
     m_env = std::make_unique<testing::SandboxEnvironment>();
     m_boxes = std::make_unique<testing::RecordingMessageBox>();
     platform::LocaleInfo::setCountryOverride(QStringLiteral("United States"));
-    core::ui::IsiVariabelGlobal();
+    shell::ui::IsiVariabelGlobal();
     const QString path = m_env->path(QStringLiteral("Siswa.mdb"));
     QVERIFY(QFile::copy(m_templateDir.filePath(QStringLiteral("t.mdb")), path));
     m_db = db::openEmbedded(path, m_key);
     QVERIFY(m_db);
     core::LokasiDatabase() = path;
-    shell::NamaUser().clear();
+    session::NamaUser().clear();
 }
 
 void TestFrmPengaturan::cleanup()
 {
-    shell::CegahTutupUtama() = 0;
+    session::CegahTutupUtama() = 0;
     testing::closeAllWindows();
     core::KoneksiDatabase() = db::notOpenConnection();
     m_db.reset();
@@ -152,7 +152,7 @@ void TestFrmPengaturan::cleanup()
 
 FrmPengaturan* TestFrmPengaturan::bukaHalaman(const QString& user)
 {
-    shell::NamaUser() = user;
+    session::NamaUser() = user;
     FrmUtama* utama = FrmUtama::tampilkan();
     return utama->tampilkanHalaman<FrmPengaturan>();
 }
@@ -542,8 +542,9 @@ void TestFrmPengaturan::hapusDataGagalBertanyaLagi()
     jendela->hapusEntri(1);
     const QString tanya =
         QStringLiteral("Apakah Anda yakin bahwa akan melakukan penghapusan (Delete) seluruh data:  catatan ?   ");
-    QCOMPARE(pesan(), (QStringList{tanya, QStringLiteral("Proses hapus gagal, tidak ada data yang dihapus, silakan diulangi"),
-                                   tanya}));
+    QCOMPARE(pesan(),
+             (QStringList{tanya, QStringLiteral("Proses hapus gagal, tidak ada data yang dihapus, silakan diulangi"),
+                          tanya}));
     QCOMPARE(m_boxes->shown.at(1).title, QStringLiteral("Ulangi"));
     QCOMPARE(int(m_boxes->shown.at(2).defaultButton), int(MessageBox::No));
     QCOMPARE(jumlah(QStringLiteral("MASTERCATATAN")), 2);
@@ -567,7 +568,7 @@ void TestFrmPengaturan::lokasiDatabase_data()
 void TestFrmPengaturan::lokasiDatabase()
 {
     QFETCH(int, jawaban);
-    shell::CegahTutupUtama() = 1;
+    session::CegahTutupUtama() = 1;
     FrmPengaturan* page = bukaHalaman();
     QPointer<FrmPengaturan> guard(page);
     m_boxes->queueAnswer(MessageBox::Button(jawaban));
@@ -623,14 +624,14 @@ void TestFrmPengaturan::dariDatabaseKosong()
 
     // Logged in as the operator, the ribbon offers only the student list and the password page.
     testing::closeAllWindows();
-    QCOMPARE(int(shell::cekNamaDanPassword(*m_db, QStringLiteral("operator"), QStringLiteral("op-1")).status),
-             int(shell::HasilLogin::Benar));
-    shell::NamaUser() = QStringLiteral("Operator");
+    QCOMPARE(int(session::cekNamaDanPassword(*m_db, QStringLiteral("operator"), QStringLiteral("op-1")).status),
+             int(session::HasilLogin::Benar));
+    session::NamaUser() = QStringLiteral("Operator");
     FrmUtama::tampilkan();
     QCOMPARE(FrmUtama::instance()->ribbon()->buttonIds(),
              (QStringList{QStringLiteral("siswa"), QStringLiteral("password")}));
-    QCOMPARE(shell::hakUser(*m_db, QStringLiteral("Operator"),
-                            {QStringLiteral("SiswaA"), QStringLiteral("SiswaB"), QStringLiteral("SiswaC")}),
+    QCOMPARE(session::hakUser(*m_db, QStringLiteral("Operator"),
+                              {QStringLiteral("SiswaA"), QStringLiteral("SiswaB"), QStringLiteral("SiswaC")}),
              (std::vector<bool>{true, false, false}));
 }
 

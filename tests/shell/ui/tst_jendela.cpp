@@ -2,22 +2,22 @@
 #include "core/KataSandi.h"
 #include "core/Koneksi.h"
 #include "core/Konstanta.h"
-#include "core/ui/FrmLokasiDatabase.h"
-#include "core/ui/Mulai.h"
+#include "platform/db/EmbeddedDatabase.h"
 #include "platform/LocaleInfo.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RegularFile.h"
-#include "platform/ui/OwnedDialog.h"
 #include "platform/SettingsStore.h"
-#include "platform/db/EmbeddedDatabase.h"
+#include "platform/ui/OwnedDialog.h"
 #include "platform/ui/Ribbon.h"
+#include "session/Sesi.h"
 #include "settings/CadanganDatabase.h"
-#include "shell/Sesi.h"
 #include "shell/ui/AaAbout.h"
+#include "shell/ui/frmLogin.h"
+#include "shell/ui/FrmLokasiDatabase.h"
 #include "shell/ui/FrmMuka.h"
 #include "shell/ui/FrmUKeluar.h"
 #include "shell/ui/FrmUtama.h"
-#include "shell/ui/frmLogin.h"
+#include "shell/ui/Mulai.h"
 #include "support/Artifacts.h"
 #include "support/Doubles.h"
 #include "support/Fixtures.h"
@@ -116,14 +116,14 @@ void TestJendela::init()
     m_launcher = std::make_unique<testing::RecordingLauncher>();
     m_files = std::make_unique<testing::ScriptedFileDialog>();
     platform::LocaleInfo::setCountryOverride(QStringLiteral("United States"));
-    core::ui::IsiVariabelGlobal();
+    shell::ui::IsiVariabelGlobal();
     core::LokasiDatabase().clear();
-    shell::NamaUser().clear();
+    session::NamaUser().clear();
 }
 
 void TestJendela::cleanup()
 {
-    shell::CegahTutupUtama() = 0;
+    session::CegahTutupUtama() = 0;
     testing::closeAllWindows();
     core::KoneksiDatabase() = db::notOpenConnection();
     settings::setSumberWaktu({});
@@ -165,13 +165,13 @@ QByteArray TestJendela::readIni() const
 FrmUtama* TestJendela::bukaUtama(const QString& user)
 {
     core::LokasiDatabase() = dbPath();
-    shell::NamaUser() = user;
+    session::NamaUser() = user;
     return FrmUtama::tampilkan();
 }
 
 void TestJendela::mulaiTanpaDatabaseIni()
 {
-    core::ui::MulaiAccess();
+    shell::ui::MulaiAccess();
     QWidget* dialog = testing::visibleWindow(QStringLiteral("FrmLokasiDatabase"));
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Select Database Location"));
@@ -186,7 +186,7 @@ void TestJendela::mulaiDenganFileYangTidakAda()
 {
     const QString missing = m_env->path(QStringLiteral("gone.mdb"));
     writeIni(missing);
-    core::ui::MulaiAccess();
+    shell::ui::MulaiAccess();
     QWidget* dialog = testing::visibleWindow(QStringLiteral("FrmLokasiDatabase"));
     QVERIFY(dialog);
     QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("TxtLokasi"))->text(), missing);
@@ -199,14 +199,14 @@ void TestJendela::mulaiTanpaAkun()
     // A file without any table: the main window opens at once, then the login's load makes the tables.
     QVERIFY(testing::makeDatabase(dbPath(), QStringLiteral("tamu lembing"), false));
     writeIni(dbPath());
-    core::ui::MulaiAccess();
+    shell::ui::MulaiAccess();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(FrmUtama::instance());
     QVERIFY(!testing::visibleWindow(QStringLiteral("frmLogin")));
-    QCOMPARE(shell::NamaUser(), QString());
-    QCOMPARE(ribbonIds(), (QStringList{QStringLiteral("siswa"), QStringLiteral("katalogsiswa"),
-                                       QStringLiteral("kalkulator"), QStringLiteral("password"),
-                                       QStringLiteral("pengaturan")}));
+    QCOMPARE(session::NamaUser(), QString());
+    QCOMPARE(ribbonIds(),
+             (QStringList{QStringLiteral("siswa"), QStringLiteral("katalogsiswa"), QStringLiteral("kalkulator"),
+                          QStringLiteral("password"), QStringLiteral("pengaturan")}));
     QCOMPARE(core::KoneksiDatabase()->tableColumns(QStringLiteral("MASTERSISWA")).size(), 81);
     QCOMPARE(activePage(), QStringLiteral("FrmMuka"));
     testing::saveWindowPicture(FrmUtama::instance(), QStringLiteral("FrmUtama"));
@@ -216,7 +216,7 @@ void TestJendela::mulaiDenganAkun()
 {
     makeDatabase(true);
     writeIni(dbPath());
-    core::ui::MulaiAccess();
+    shell::ui::MulaiAccess();
     auto* login = qobject_cast<frmLogin*>(testing::visibleWindow(QStringLiteral("frmLogin")));
     QVERIFY(login);
     QVERIFY(!FrmUtama::instance());
@@ -248,7 +248,7 @@ void TestJendela::mulaiDenganDaftarAkunRusak()
         QCOMPARE(f.write("\xde\xad\xbe\xef", 4), qint64(4));
     }
     writeIni(dbPath());
-    core::ui::MulaiAccess();
+    shell::ui::MulaiAccess();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!FrmUtama::instance());
     QVERIFY(!testing::visibleWindow(QStringLiteral("FrmUtama")));
@@ -257,7 +257,7 @@ void TestJendela::mulaiDenganDaftarAkunRusak()
     QVERIFY(dialog);
     QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("TxtLokasi"))->text(), dbPath());
     QVERIFY(m_boxes->shown.isEmpty());
-    QCOMPARE(shell::NamaUser(), QString());
+    QCOMPARE(session::NamaUser(), QString());
 }
 
 void TestJendela::mulaiDenganFileKosong()
@@ -267,7 +267,7 @@ void TestJendela::mulaiDenganFileKosong()
     QVERIFY(empty.open(QIODevice::WriteOnly));
     empty.close();
     writeIni(dbPath());
-    core::ui::MulaiAccess();
+    shell::ui::MulaiAccess();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!FrmUtama::instance());
     QVERIFY(!testing::visibleWindow(QStringLiteral("frmLogin")));
@@ -289,7 +289,7 @@ void TestJendela::mulaiDatabaseIniBukanFileBiasa()
         isi = baris.repeated(int(platform::maxFileBytes(platform::FileKind::DatabaseIni) / baris.size()) + 1);
     testing::SpecialFile ini(jenis, platform::ProgramFolder::filePath(QStringLiteral("database.ini")), isi, isi.size());
     QVERIFY(ini.made());
-    core::ui::MulaiAccess();
+    shell::ui::MulaiAccess();
     QVERIFY(!ini.readerBlocked());
     QWidget* dialog = testing::visibleWindow(QStringLiteral("FrmLokasiDatabase"));
     QVERIFY(dialog);
@@ -317,7 +317,7 @@ void TestJendela::mulaiDatabaseBukanFileBiasa()
     testing::SpecialFile file(jenis, dbPath(), baik.readAll(), 0);
     QVERIFY(file.made());
     writeIni(dbPath());
-    core::ui::MulaiAccess();
+    shell::ui::MulaiAccess();
     QVERIFY(!file.readerBlocked());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!testing::visibleWindow(QStringLiteral("frmLogin")));
@@ -359,7 +359,7 @@ void TestJendela::mulaiMenghapusSisaSalinanLama()
     QVERIFY(folder.mkdir(QStringLiteral(".Siswa.mdb.salinan-Folder")));
     // The start two hours from now, so that the change times of the files just made count as old too.
     settings::setSumberWaktu([sekarang] { return sekarang.addSecs(7200); });
-    core::ui::MulaiAccess();
+    shell::ui::MulaiAccess();
     QVERIFY(testing::visibleWindow(QStringLiteral("frmLogin")));
     QStringList ada = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     QStringList harap =
@@ -377,12 +377,18 @@ void TestJendela::login_data()
     QTest::addColumn<QString>("message"); // empty: logged in
     QTest::addColumn<QString>("namaUser");
     const QString wrong = QStringLiteral("         Kombinasi Nama dan Password Salah        ");
-    QTest::newRow("right") << "Admin" << "Rahasia" << QString() << "Admin";
-    QTest::newRow("name in another case") << "aDMIN" << "Rahasia" << QString() << "Admin";
-    QTest::newRow("legacy password") << "tamu" << "tamu" << QString() << "Tamu";
-    QTest::newRow("wrong password") << "Admin" << "rahasia" << wrong << "";
-    QTest::newRow("unknown name") << "Nobody" << "Rahasia" << wrong << "";
-    QTest::newRow("blank name") << "   " << "Rahasia" << QStringLiteral("        Isikan Username Anda         ") << "";
+    QTest::newRow("right") << "Admin"
+                           << "Rahasia" << QString() << "Admin";
+    QTest::newRow("name in another case") << "aDMIN"
+                                          << "Rahasia" << QString() << "Admin";
+    QTest::newRow("legacy password") << "tamu"
+                                     << "tamu" << QString() << "Tamu";
+    QTest::newRow("wrong password") << "Admin"
+                                    << "rahasia" << wrong << "";
+    QTest::newRow("unknown name") << "Nobody"
+                                  << "Rahasia" << wrong << "";
+    QTest::newRow("blank name") << "   "
+                                << "Rahasia" << QStringLiteral("        Isikan Username Anda         ") << "";
 }
 
 void TestJendela::login()
@@ -393,7 +399,7 @@ void TestJendela::login()
     QFETCH(QString, namaUser);
     makeDatabase(true);
     writeIni(dbPath());
-    core::ui::MulaiAccess();
+    shell::ui::MulaiAccess();
     frmLogin* login = frmLogin::instance();
     QVERIFY(login);
     login->findChild<QComboBox*>(QStringLiteral("TxtNama"))->setEditText(nama);
@@ -401,7 +407,7 @@ void TestJendela::login()
     login->findChild<QAbstractButton*>(QStringLiteral("CmdLogin"))->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    QCOMPARE(shell::NamaUser(), namaUser);
+    QCOMPARE(session::NamaUser(), namaUser);
     if (message.isEmpty()) {
         QVERIFY(m_boxes->shown.isEmpty());
         QVERIFY(FrmUtama::instance());
@@ -422,13 +428,13 @@ void TestJendela::loginDenganEnter()
 {
     makeDatabase(true);
     writeIni(dbPath());
-    core::ui::MulaiAccess();
+    shell::ui::MulaiAccess();
     frmLogin* login = frmLogin::instance();
     login->findChild<QComboBox*>(QStringLiteral("TxtNama"))->setEditText(QStringLiteral("Admin"));
     auto* password = login->findChild<QLineEdit*>(QStringLiteral("TxtPassword"));
     QTest::keyClicks(password, QStringLiteral("Rahasia"));
     QTest::keyClick(password, Qt::Key_Return);
-    QCOMPARE(shell::NamaUser(), QStringLiteral("Admin"));
+    QCOMPARE(session::NamaUser(), QStringLiteral("Admin"));
     QVERIFY(FrmUtama::instance());
 }
 
@@ -436,7 +442,7 @@ void TestJendela::batalMengakhiriProgram()
 {
     makeDatabase(true);
     writeIni(dbPath());
-    core::ui::MulaiAccess();
+    shell::ui::MulaiAccess();
     frmLogin::instance()->findChild<QAbstractButton*>(QStringLiteral("CmdBatal"))->click();
     QCOMPARE(m_app->exits.size(), 1);
     QVERIFY(m_boxes->shown.isEmpty());
@@ -446,8 +452,8 @@ void TestJendela::tombolRibbonMenurutHak_data()
 {
     QTest::addColumn<QString>("user");
     QTest::addColumn<QStringList>("ids");
-    QTest::newRow("Siswa and Pengaturan") << "Admin"
-                                          << QStringList{QStringLiteral("siswa"), QStringLiteral("pengaturan")};
+    QTest::newRow("Siswa and Pengaturan")
+        << "Admin" << QStringList{QStringLiteral("siswa"), QStringLiteral("pengaturan")};
     QTest::newRow("no rights") << "Tamu" << QStringList{};
     QTest::newRow("no row while others exist") << "" << QStringList{};
 }
@@ -460,7 +466,7 @@ void TestJendela::tombolRibbonMenurutHak()
     bukaUtama(user);
     QCOMPARE(ribbonIds(), ids);
     QVERIFY(FrmUtama::instance()->ribbon()->isVisibleTo(FrmUtama::instance()));
-    QCOMPARE(shell::CegahTutupUtama(), qint16(1));
+    QCOMPARE(session::CegahTutupUtama(), qint16(1));
 }
 
 void TestJendela::dispatchPekaHuruf()
@@ -471,7 +477,8 @@ void TestJendela::dispatchPekaHuruf()
     platform::SettingsStore::setValue(platform::settings::calculator(), calculator);
     FrmUtama* utama = bukaUtama(QString());
 
-    for (const char* id : {"Kalkulator", "KALKULATOR", "", "siswa ", "Siswa", "Pengaturan", "PASSWORD", "dokter", "laporan"})
+    for (const char* id :
+         {"Kalkulator", "KALKULATOR", "", "siswa ", "Siswa", "Pengaturan", "PASSWORD", "dokter", "laporan"})
         utama->ButtonClick(QString::fromLatin1(id), QString());
     QVERIFY(m_launcher->started.isEmpty());
     QCOMPARE(activePage(), QStringLiteral("FrmMuka"));
@@ -498,9 +505,10 @@ void TestJendela::titleBarSaatAktif()
     FrmUtama* utama = bukaUtama(QString());
     utama->MenampilkanTitleBar();
     QCOMPARE(utama->windowTitle(), QStringLiteral("TAMRIVO (QUENDAL-1A)"));
-    QVERIFY(core::KoneksiDatabase()
-                ->execute(QStringLiteral("INSERT INTO Pengaturan (Jenis, Nilai01) VALUES ('TitleBar', ' SMA Negeri 1 ')"))
-                .ok());
+    QVERIFY(
+        core::KoneksiDatabase()
+            ->execute(QStringLiteral("INSERT INTO Pengaturan (Jenis, Nilai01) VALUES ('TitleBar', ' SMA Negeri 1 ')"))
+            .ok());
     utama->MenampilkanTitleBar();
     QCOMPARE(utama->windowTitle(), QStringLiteral(" SMA Negeri 1 "));
 }
@@ -510,13 +518,13 @@ void TestJendela::aktifMenutupLoginDanMemasangJudul()
     // The login window is still there (hidden) when the main window becomes active.
     makeDatabase(true);
     writeIni(dbPath());
-    core::ui::MulaiAccess();
+    shell::ui::MulaiAccess();
     QPointer<frmLogin> login = frmLogin::instance();
     QVERIFY(login);
     QVERIFY(core::KoneksiDatabase()
                 ->execute(QStringLiteral("INSERT INTO Pengaturan (Jenis, Nilai01) VALUES ('TitleBar', 'SMA Negeri 1')"))
                 .ok());
-    shell::NamaUser() = QStringLiteral("Admin");
+    session::NamaUser() = QStringLiteral("Admin");
     FrmUtama* utama = FrmUtama::tampilkan();
     QApplication::setActiveWindow(utama);
     QTRY_VERIFY(utama->isActiveWindow());
@@ -574,7 +582,7 @@ void TestJendela::tutupUtama()
     QFETCH(int, cegah);
     makeDatabase(false);
     QPointer<FrmUtama> utama = bukaUtama(QString());
-    shell::CegahTutupUtama() = qint16(cegah);
+    session::CegahTutupUtama() = qint16(cegah);
     utama->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (cegah == 1) {
@@ -648,7 +656,7 @@ void TestJendela::aboutMengaktifkanUtama()
 
 void TestJendela::lokasiKotakKosong()
 {
-    auto* dialog = core::ui::FrmLokasiDatabase::tampilkan();
+    auto* dialog = shell::ui::FrmLokasiDatabase::tampilkan();
     dialog->findChild<QLineEdit*>(QStringLiteral("TxtLokasi"))->clear();
     dialog->CmdOK_Click();
     QCOMPARE(m_boxes->shown.size(), 1);
@@ -660,7 +668,7 @@ void TestJendela::lokasiKotakKosong()
 void TestJendela::lokasiGagalMemulaiUlang()
 {
     writeIni(QStringLiteral("/old/Siswa.mdb"));
-    auto* dialog = core::ui::FrmLokasiDatabase::tampilkan();
+    auto* dialog = shell::ui::FrmLokasiDatabase::tampilkan();
     dialog->findChild<QLineEdit*>(QStringLiteral("TxtLokasi"))->setText(QStringLiteral("   "));
     dialog->CmdOK_Click();
     QCOMPARE(m_boxes->shown.size(), 1);
@@ -676,7 +684,7 @@ void TestJendela::lokasiGagalMemulaiUlang()
 void TestJendela::lokasiBrowseDanPilihanBaik()
 {
     makeDatabase(true);
-    auto* dialog = core::ui::FrmLokasiDatabase::tampilkan();
+    auto* dialog = shell::ui::FrmLokasiDatabase::tampilkan();
     auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("TxtLokasi"));
     m_files->queue(dbPath());
     m_files->queue(QString()); // cancelled the second time
@@ -703,7 +711,7 @@ void TestJendela::lokasiFileKosongDitolak()
     QFile empty(dbPath());
     QVERIFY(empty.open(QIODevice::WriteOnly));
     empty.close();
-    auto* dialog = core::ui::FrmLokasiDatabase::tampilkan();
+    auto* dialog = shell::ui::FrmLokasiDatabase::tampilkan();
     dialog->findChild<QLineEdit*>(QStringLiteral("TxtLokasi"))->setText(dbPath());
     dialog->CmdOK_Click();
     QCOMPARE(m_boxes->shown.size(), 1);
@@ -720,7 +728,7 @@ void TestJendela::lokasiDariProgramYangBerjalan()
     writeIni(dbPath());
     bukaUtama(QString());
     QVERIFY(FrmUtama::instance());
-    auto* dialog = core::ui::FrmLokasiDatabase::tampilkan();
+    auto* dialog = shell::ui::FrmLokasiDatabase::tampilkan();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!FrmUtama::instance());
     QVERIFY(!testing::visibleWindow(QStringLiteral("FrmUKeluar")));

@@ -1,9 +1,9 @@
 #include "core/Koneksi.h"
-#include "core/ui/Mulai.h"
 #include "platform/LocaleInfo.h"
 #include "platform/ui/Fonts.h"
-#include "shell/Sesi.h"
+#include "session/Sesi.h"
 #include "shell/ui/FrmUtama.h"
+#include "shell/ui/Mulai.h"
 #include "students/ui/AaBarangDaftar.h"
 #include "students/ui/AaBarangHapus.h"
 #include "support/Artifacts.h"
@@ -138,7 +138,7 @@ void TestAaBarang::init()
 
 void TestAaBarang::cleanup()
 {
-    shell::CegahTutupUtama() = 0;
+    session::CegahTutupUtama() = 0;
     testing::closeAllWindows();
     core::KoneksiDatabase() = db::notOpenConnection();
     m_db.reset();
@@ -307,7 +307,7 @@ void TestAaBarang::konfirmasiHapusBarang()
         QSKIP("the confirmation touches no database");
     isi(u"Satuan"_s, {u"pcs"_s});
     platform::LocaleInfo::setCountryOverride(u"United States"_s);
-    core::ui::IsiVariabelGlobal();
+    shell::ui::IsiVariabelGlobal();
     m_db->useForProgram();
     shell::ui::FrmUtama* utama = shell::ui::FrmUtama::tampilkan();
     utama->setEnabled(false);

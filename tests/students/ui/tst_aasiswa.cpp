@@ -1,15 +1,15 @@
 #include "core/Koneksi.h"
 #include "core/Pesan.h"
-#include "core/ui/Mulai.h"
+#include "labels/ui/FrmBarcode2.h"
+#include "platform/db/EmbeddedDatabase.h"
 #include "platform/LocaleInfo.h"
 #include "platform/SettingsStore.h"
 #include "platform/SpreadsheetWriter.h"
-#include "platform/db/EmbeddedDatabase.h"
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/Twips.h"
-#include "shell/Sesi.h"
+#include "session/Sesi.h"
 #include "shell/ui/FrmUtama.h"
-#include "labels/ui/FrmBarcode2.h"
+#include "shell/ui/Mulai.h"
 #include "students/ModelSiswa.h"
 #include "students/SimpanSiswa.h"
 #include "students/ui/AaSiswa.h"
@@ -169,20 +169,20 @@ void TestAaSiswa::init()
     m_env = std::make_unique<testing::SandboxEnvironment>();
     m_boxes = std::make_unique<testing::RecordingMessageBox>();
     platform::LocaleInfo::setCountryOverride(u"United States"_s);
-    core::ui::IsiVariabelGlobal();
+    shell::ui::IsiVariabelGlobal();
     const QString path = m_env->path(u"Siswa.mdb"_s);
     QVERIFY(QFile::copy(m_templateDir.filePath(u"t.mdb"_s), path));
     m_db = db::openEmbedded(path, m_key);
     QVERIFY(m_db);
     core::LokasiDatabase() = path;
-    shell::NamaUser() = QString();
+    session::NamaUser() = QString();
     platform::SpreadsheetWriter::setOutputFolder(m_env->path(u"ekspor"_s));
 }
 
 void TestAaSiswa::cleanup()
 {
     m_page = nullptr;
-    shell::CegahTutupUtama() = 0;
+    session::CegahTutupUtama() = 0;
     testing::closeAllWindows();
     core::KoneksiDatabase() = db::notOpenConnection();
     platform::SpreadsheetWriter::setOutputFolder(QString());
@@ -255,7 +255,7 @@ void TestAaSiswa::hakTombolDanKunci()
                               {benar(0), benar(1), benar(2)})
                     .ok());
     }
-    shell::NamaUser() = user;
+    session::NamaUser() = user;
     tambahBaris(u"01"_s, u"AKTIF"_s, u"X1"_s, u"Ani"_s);
     buka();
     const QList<QPair<QChar, QString>> tombol{{u'T', u"CmdTambah"_s}, {u'E', u"CmdRubah"_s}, {u'H', u"CmdHapus"_s}};
@@ -382,7 +382,8 @@ void TestAaSiswa::keteranganTerbaca()
     AaSiswaInput* d = dialog();
     QVERIFY(d);
     auto fits = [](QWidget* w, const QString& text, const QRect& place) {
-        const QRectF need = QFontMetricsF(w->font()).boundingRect(QRectF(place), Qt::AlignCenter | Qt::TextWordWrap, text);
+        const QRectF need =
+            QFontMetricsF(w->font()).boundingRect(QRectF(place), Qt::AlignCenter | Qt::TextWordWrap, text);
         return need.width() <= place.width() + 0.5 && need.height() <= place.height() + 0.5;
     };
     for (const char* b : {"CmdA", "CmdB", "CmdC", "CmdD", "CmdE", "CmdF", "CmdG", "CmdH", "CmdI", "CmdJ"}) {
@@ -664,7 +665,6 @@ void TestAaSiswa::eksporMembukaBuku()
     QCOMPARE(m_boxes->shown[0].title, QString());
     QCOMPARE(m_boxes->shown[0].icon, MessageBox::Information);
 }
-
 
 // The hidden "Cetak Barcode" puts the selected number into the label sheet,
 // which the main window owns without being disabled.

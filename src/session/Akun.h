@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+// User accounts: the rows of MASTERUSER as the account list and the account editor see them.
+namespace session {
+
+// The editor's boxes by name (the box "Password" stands for the right psw), ticked or not.
+using KotakHak = QHash<QString, bool>;
+
+// Every box that has a right column, ticked where the stored right grants it;
+// nothing when the account has no row or the table cannot be read.
+struct AkunTersimpan
+{
+    QString nama; // as stored
+    KotakHak kotak;
+};
+std::optional<AkunTersimpan> bacaAkun(db::Connection& connection, const QString& nama);
+
+// The first account must be able to reach the settings page.
+enum class AturanAkunPertama { BolehSimpan, HarusCentangPengaturan };
+AturanAkunPertama periksaAkunPertama(db::Connection& connection, bool pengaturanDicentang);
+
+struct IsianAkun
+{
+    QString nama;      // as typed
+    QString password1; // as typed
+    QString password2;
+    KotakHak kotak; // boxes missing here count as unticked
+};
+
+enum class HasilSimpanAkun { Tersimpan, NamaKosong, PasswordBeda, NamaTerlaluPanjang, PasswordTerlaluPanjang, Gagal };
+
+// Adds an account: name, password hash and the 104 written rights in one write.
+HasilSimpanAkun tambahAkun(db::Connection& connection, const IsianAkun& isian);
+// Overwrites the account whose name is the list's selected name without its outer
+// blanks; may rename it. Both password boxes empty keep the stored password.
+HasilSimpanAkun simpanAkunEdit(db::Connection& connection, const QString& namaTerpilih, const IsianAkun& isian);
+
+// The stored name of the account, looked up as given; nothing when it has no row.
+std::optional<QString> namaAkunTersimpan(db::Connection& connection, const QString& nama);
+db::Error hapusAkun(db::Connection& connection, const QString& namaTersimpan);
+
+} // namespace session

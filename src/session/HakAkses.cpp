@@ -1,0 +1,119 @@
+#include "session/HakAkses.h"
+
+#include <QSet>
+
+namespace session {
+
+QString teksHak(bool granted)
+{
+    return granted ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+bool nilaiMemberiHak(const db::Value& value)
+{
+    return !value.isNull() && value.text() == QLatin1String("True");
+}
+
+const std::vector<KolomHak>& daftarHak()
+{
+    static const std::vector<KolomHak> list = [] {
+        using P = KolomHak::Penulisan;
+        std::vector<KolomHak> v;
+        auto add = [&v](const QString& kolom, P p = P::DariKotak, const QString& kotak = QString()) {
+            v.push_back(KolomHak{kolom, p == P::DariKotak ? (kotak.isEmpty() ? kolom : kotak) : QString(), p});
+        };
+        auto group = [&](const char* base, std::initializer_list<const char*> suffixes) {
+            for (const char* s : suffixes)
+                add(QString::fromLatin1(base) + QString::fromLatin1(s));
+        };
+        for (const char* k : {"Barang", "BarangA", "BarangB", "BarangC"})
+            add(QString::fromLatin1(k), P::TidakDitulis);
+        group("Suplier", {"", "A", "B", "C"});
+        group("Siswa", {"", "A", "B", "C"});
+        group("Dokter", {"", "A", "B", "C"});
+        group("Etiket", {"", "A", "B", "C"});
+        group("Sales", {"", "A", "B", "C"});
+        group("Pembelian", {"", "A", "B", "C", "D"});
+        add(QStringLiteral("PembelianE"), P::SelaluFalse);
+        group("Penjualan", {"", "A", "B", "B1", "B2", "B3", "C", "D"});
+        add(QStringLiteral("PenjualanE"), P::SelaluFalse);
+        add(QStringLiteral("Hutang"));
+        for (const char* k : {"hutangA", "hutangB", "hutangC"})
+            add(QString::fromLatin1(k), P::SelaluFalse);
+        add(QStringLiteral("Piutang"));
+        for (const char* k : {"PiutangA", "PiutangB", "PiutangC"})
+            add(QString::fromLatin1(k), P::SelaluFalse);
+        group("Kas", {"", "A", "B", "C"});
+        group("Biaya", {"", "A", "B", "C"});
+        group("StokOpname", {"", "A", "B", "C"});
+        add(QStringLiteral("Laporan"));
+        for (int i = 1; i <= 39; ++i)
+            add(QStringLiteral("Laporan%1").arg(i));
+        for (const char* k :
+             {"KatalogSiswa", "PoinHadiah", "PoinTransaksi", "LainLain", "Katalog", "BackOffice", "Kalkulator"})
+            add(QString::fromLatin1(k));
+        add(QStringLiteral("psw"), P::DariKotak, QStringLiteral("Password"));
+        add(QStringLiteral("Pengaturan"));
+        return v;
+    }();
+    return list;
+}
+
+const QStringList& kotakTanpaKolom()
+{
+    static const QStringList boxes{QStringLiteral("Pelanggan"), QStringLiteral("PelangganA"),
+                                   QStringLiteral("PelangganB"), QStringLiteral("PelangganC")};
+    return boxes;
+}
+
+bool adalahKolomHak(const QString& kolom)
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> s;
+        for (const auto& h : daftarHak())
+            s.insert(h.kolom.toLower());
+        return s;
+    }();
+    return names.contains(kolom.toLower());
+}
+
+KeadaanTabelUser periksaTabelUser(db::Connection& connection)
+{
+    const db::Result r = connection.query(QStringLiteral("SELECT 1 FROM MASTERUSER LIMIT 1"));
+    if (r.error.is(db::ErrorKind::TableMissing))
+        return KeadaanTabelUser::TidakAda;
+    if (!r.ok())
+        return KeadaanTabelUser::GagalBaca;
+    return r.rows.empty() ? KeadaanTabelUser::Kosong : KeadaanTabelUser::AdaBaris;
+}
+
+std::vector<bool> hakUser(db::Connection& connection, const QString& namaUser, const QStringList& kolom)
+{
+    std::vector<bool> granted(std::size_t(kolom.size()), false);
+    switch (periksaTabelUser(connection)) {
+    case KeadaanTabelUser::Kosong:
+    case KeadaanTabelUser::TidakAda:
+        granted.assign(granted.size(), true);
+        return granted;
+    case KeadaanTabelUser::GagalBaca:
+        return granted;
+    case KeadaanTabelUser::AdaBaris:
+        break;
+    }
+    // Each right is read on its own, so a column the database lacks withholds only that right.
+    for (int i = 0; i < kolom.size(); ++i) {
+        if (!adalahKolomHak(kolom.at(i)))
+            continue;
+        const db::Result r = connection.query(
+            QStringLiteral("SELECT %1 FROM MASTERUSER WHERE Nama = ?").arg(kolom.at(i)), {db::Value(namaUser)});
+        granted[std::size_t(i)] = r.ok() && !r.rows.empty() && nilaiMemberiHak(r.rows.front().front());
+    }
+    return granted;
+}
+
+bool hakDiberikan(db::Connection& connection, const QString& namaUser, const QString& kolom)
+{
+    return hakUser(connection, namaUser, {kolom}).front();
+}
+
+} // namespace session

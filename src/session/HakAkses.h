@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// Access rights: one text column per right in the user's MASTERUSER row.
+namespace session {
+
+// The text form the account editor writes for a right; only this grants.
+QString teksHak(bool granted);
+bool nilaiMemberiHak(const db::Value& value);
+
+struct KolomHak
+{
+    enum class Penulisan { DariKotak, SelaluFalse, TidakDitulis };
+    QString kolom; // as the rights are written (the schema's capitals may differ)
+    QString kotak; // the editor's check box; empty when it has none
+    Penulisan penulisan = Penulisan::DariKotak;
+};
+
+// The 108 right columns in table order.
+const std::vector<KolomHak>& daftarHak();
+// The editor's four boxes that have no column.
+const QStringList& kotakTanpaKolom();
+bool adalahKolomHak(const QString& kolom);
+
+// What the user table looks like for the rights rule.
+enum class KeadaanTabelUser { AdaBaris, Kosong, TidakAda, GagalBaca };
+KeadaanTabelUser periksaTabelUser(db::Connection& connection);
+
+// Judges each of the given rights for a user: every right while MASTERUSER has
+// no rows or does not exist; otherwise those the user's row grants; nothing
+// when the table cannot be read.
+std::vector<bool> hakUser(db::Connection& connection, const QString& namaUser, const QStringList& kolom);
+bool hakDiberikan(db::Connection& connection, const QString& namaUser, const QString& kolom);
+
+} // namespace session

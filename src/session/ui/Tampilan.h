@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QFont>
+
+class QTableView;
+class QWidget;
+
+// Type helpers of the student windows.
+namespace session::ui {
+
+// The design's fonts are narrower than the fonts installed here: a caption that
+// would not fit the place the design gives it is set at most one point smaller,
+// then a little narrower. The text as it is shown: a button's "&" removed.
+void muatkanTeks(QWidget* widget, const QString& text, int availableWidth);
+
+// The look of the program's report lists: whole rows chosen one at a time, no
+// editing, no grid, rows of one fixed height, captions on the left, and the
+// common light colours rather than the page's back colour.
+void aturTampilanDaftar(QTableView* list);
+
+} // namespace session::ui
