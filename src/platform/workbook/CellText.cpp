@@ -9,26 +9,73 @@ namespace platform::workbook {
 
 namespace {
 
+// Texts are put together in a buffer of their own: a sheet may hold millions of
+// dates, and each would otherwise cost several strings.
+class Chars
+{
+public:
+    // n (not negative) in decimal, with at least width digits.
+    void number(int n, int width = 1)
+    {
+        char16_t digits[12];
+        int k = 0;
+        do {
+            digits[k++] = char16_t(u'0' + n % 10);
+            n /= 10;
+        } while (n > 0 && k < 11);
+        while (k < width)
+            digits[k++] = u'0';
+        while (k > 0)
+            m_buffer[m_size++] = digits[--k];
+    }
+    void put(char16_t c) { m_buffer[m_size++] = c; }
+    QString text() const { return QString(reinterpret_cast<const QChar*>(m_buffer), m_size); }
+
+private:
+    char16_t m_buffer[48];
+    qsizetype m_size = 0;
+};
+
 // The program's short date, whatever the system locale.
-QString dateText(int year, int month, int day)
+void dateText(Chars& out, int year, int month, int day)
 {
-    return QStringLiteral("%1/%2/%3").arg(month).arg(day).arg(year, 4, 10, QLatin1Char('0'));
+    out.number(month);
+    out.put(u'/');
+    out.number(day);
+    out.put(u'/');
+    out.number(year, 4);
 }
 
-QString dateText(const QDate& date)
+void timeText(Chars& out, int secondsOfDay)
 {
-    return dateText(date.year(), date.month(), date.day());
+    const int hour = secondsOfDay / 3600;
+    out.number(hour % 12 == 0 ? 12 : hour % 12);
+    out.put(u':');
+    out.number(secondsOfDay / 60 % 60, 2);
+    out.put(u':');
+    out.number(secondsOfDay % 60, 2);
+    out.put(u' ');
+    out.put(hour < 12 ? u'A' : u'P');
+    out.put(u'M');
 }
 
-QString timeText(const QTime& time)
+// The day numbered days after 1 January 1970, in the Gregorian calendar.
+void civilDate(qint64 days, int& year, int& month, int& day)
 {
-    const int hour = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
-    return QStringLiteral("%1:%2:%3 %4")
-        .arg(hour)
-        .arg(time.minute(), 2, 10, QLatin1Char('0'))
-        .arg(time.second(), 2, 10, QLatin1Char('0'))
-        .arg(time.hour() < 12 ? QLatin1String("AM") : QLatin1String("PM"));
+    days += 719468; // from 1 March of the year 0
+    const qint64 era = (days >= 0 ? days : days - 146096) / 146097;
+    const auto dayOfEra = qint64(days - era * 146097);
+    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const qint64 monthFromMarch = (5 * dayOfYear + 2) / 153;
+    day = int(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
+    month = int(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
+    year = int(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
 }
+
+// The day before 1 January 1900, and 1 January 1904, counted from 1 January 1970.
+constexpr qint64 k31December1899 = -25568;
+constexpr qint64 k1January1904 = -24107;
 
 // The day after the last one a workbook's serial numbers reach, 31 December 9999, in the 1900 base.
 constexpr double kLastSerial = 2958466.0;
@@ -116,41 +163,60 @@ QString serialText(double serial, FormatKind kind, bool date1904)
     // A time that rounds past midnight of the last day is no date either.
     if (whole >= pastLastDay)
         return numberText(serial);
-    const QTime time = QTime(0, 0).addSecs(int(seconds));
-    if (kind == FormatKind::Time)
-        return timeText(time);
 
-    const qint64 day = qint64(whole);
-    QString date;
-    if (date1904) {
-        date = dateText(QDate(1904, 1, 1).addDays(day));
-    } else if (day == 0) {
-        date = dateText(1900, 1, 0); // as the spreadsheet shows day 0
-    } else if (day == 60) {
-        date = dateText(1900, 2, 29); // the 1900 base counts a leap day that never was
-    } else if (day < 60) {
-        date = dateText(QDate(1899, 12, 31).addDays(day));
-    } else {
-        date = dateText(QDate(1899, 12, 30).addDays(day));
+    Chars out;
+    if (kind != FormatKind::Time) {
+        const auto day = qint64(whole);
+        int y = 0, m = 0, d = 0;
+        if (date1904) {
+            civilDate(k1January1904 + day, y, m, d);
+            dateText(out, y, m, d);
+        } else if (day == 0) {
+            dateText(out, 1900, 1, 0); // as the spreadsheet shows day 0
+        } else if (day == 60) {
+            dateText(out, 1900, 2, 29); // the 1900 base counts a leap day that never was
+        } else {
+            civilDate(k31December1899 + (day < 60 ? day : day - 1), y, m, d);
+            dateText(out, y, m, d);
+        }
     }
-    return kind == FormatKind::DateTime ? date + QLatin1Char(' ') + timeText(time) : date;
+    if (kind == FormatKind::DateTime)
+        out.put(u' ');
+    if (kind != FormatKind::Date)
+        timeText(out, int(seconds));
+    return out.text();
 }
 
 QString isoText(const QString& text)
 {
-    QString t = text;
-    t.replace(QLatin1Char('T'), QLatin1Char(' '));
-    const QString datePart = t.section(QLatin1Char(' '), 0, 0);
-    const QString timePart = t.section(QLatin1Char(' '), 1, 1);
+    // The date runs to the first blank or "T", the time from there to the next.
+    const QStringView all(text);
+    auto separator = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('T'); };
+    auto end = [&](qsizetype from) {
+        while (from < all.size() && !separator(all.at(from)))
+            ++from;
+        return from;
+    };
+    const qsizetype dateEnd = end(0);
+    const QStringView datePart = all.left(dateEnd);
+    const QStringView timePart =
+        dateEnd < all.size() ? all.mid(dateEnd + 1, end(dateEnd + 1) - dateEnd - 1) : QStringView();
     const QDate date = QDate::fromString(datePart, Qt::ISODate);
     const QTime time = QTime::fromString(timePart.left(8), Qt::ISODate);
+    Chars out;
     if (date.isValid()) {
-        if (!time.isValid() || time == QTime(0, 0))
-            return dateText(date);
-        return dateText(date) + QLatin1Char(' ') + timeText(time);
+        dateText(out, date.year(), date.month(), date.day());
+        if (time.isValid() && time != QTime(0, 0)) {
+            out.put(u' ');
+            timeText(out, time.msecsSinceStartOfDay() / 1000);
+        }
+        return out.text();
     }
     const QTime only = QTime::fromString(datePart.left(8), Qt::ISODate);
-    return only.isValid() ? timeText(only) : text;
+    if (!only.isValid())
+        return text;
+    timeText(out, only.msecsSinceStartOfDay() / 1000);
+    return out.text();
 }
 
 namespace {
