@@ -234,6 +234,7 @@ private slots:
     void tanggal1904();
     void tanggalAwal1900();
     void xlsBuatan();
+    void nilaiBerulang();
     void bukuBermusuhan_data();
     void bukuBermusuhan();
     void selJauhTetapHemat();
@@ -459,6 +460,29 @@ void TestWorkbook::xlsBuatan()
     QCOMPARE(t.rows[2].toList(), (QStringList{u""_s, u"Wah"_s}));
     QCOMPARE(t.rows[3].toList(), (QStringList{u"TRUE"_s, u"hasil"_s}));
     QCOMPARE(t.rows[4].toList(), (QStringList{u"label"_s, u"Lima"_s}));
+}
+
+void TestWorkbook::nilaiBerulang()
+{
+    // The same value in cells of every type and format, row after row: each cell
+    // reads as its type and format show it, however often the value comes.
+    const QByteArray styles = "<styleSheet><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/>"
+                              "<xf numFmtId=\"22\"/></cellXfs></styleSheet>";
+    const QByteArray cells = "<c t=\"b\"><v>1</v></c><c><v>1</v></c><c s=\"1\"><v>1</v></c><c s=\"2\"><v>1</v></c>"
+                             "<c t=\"str\"><v>1</v></c><c t=\"inlineStr\"><is><t>1</t></is></c><c t=\"s\"><v>1</v></c>"
+                             "<c t=\"e\"><v>1</v></c><c t=\"d\"><v>1</v></c><c s=\"1\"><v>1</v></c>";
+    const QByteArray header = "<row><c t=\"s\"><v>0</v></c></row>";
+    WorkbookReader reader;
+    WorkbookReader::Table t;
+    QVERIFY(reader.open(writeZip(m_dir.filePath(u"berulang.xlsx"_s),
+                                 paket(header + ("<row>" + cells + "</row>").repeated(3),
+                                       "<sst><si><t>NIS</t></si><si><t>Nama</t></si></sst>", styles))));
+    QVERIFY2(reader.readSheet(u"Data"_s, t), qPrintable(reader.errorString()));
+    const QStringList expected{u"TRUE"_s, u"1"_s, u"1/1/1900"_s, u"1/1/1900 12:00:00 AM"_s, u"1"_s, u"1"_s, u"Nama"_s,
+                               u""_s,     u"1"_s, u"1/1/1900"_s};
+    QCOMPARE(int(t.rows.size()), 3);
+    for (const QStringList& row : t.rows)
+        QCOMPARE(row, expected);
 }
 
 void TestWorkbook::bukuBermusuhan_data()

@@ -77,8 +77,16 @@ void SheetBuilder::place(int row, int column, std::uint32_t offset, std::uint32_
     m_cells.push_back(cell);
 }
 
-bool SheetBuilder::add(int row, int column, QStringView text)
+void SheetBuilder::startWith(QString&& text)
 {
+    if (m_cells.empty() && m_text.isEmpty())
+        m_text = std::move(text);
+}
+
+bool SheetBuilder::add(int row, int column, QStringView text, Kept* kept)
+{
+    if (kept)
+        *kept = Kept();
     if (!inSheet(row, column))
         return false;
     if (text.isEmpty())
@@ -92,6 +100,24 @@ bool SheetBuilder::add(int row, int column, QStringView text)
     const auto offset = std::uint32_t(m_text.size());
     m_text.append(text);
     place(row, column, offset, std::uint32_t(text.size()));
+    if (kept)
+        *kept = Kept{offset, std::uint32_t(text.size())};
+    return true;
+}
+
+bool SheetBuilder::addKept(int row, int column, Kept kept)
+{
+    if (!inSheet(row, column))
+        return false;
+    if (kept.length == 0)
+        return true;
+    if (kept.offset > std::uint64_t(m_text.size()) || kept.length > m_text.size() - kept.offset) {
+        m_error = QStringLiteral("A cell refers to a text the sheet does not keep");
+        return false;
+    }
+    if (!fits(QStringView(m_text).mid(kept.offset, kept.length)))
+        return false;
+    place(row, column, kept.offset, kept.length);
     return true;
 }
 

@@ -18,10 +18,25 @@ namespace platform::workbook {
 class SheetBuilder
 {
 public:
+    // Where the builder keeps a cell's text, for other cells that hold the same.
+    struct Kept
+    {
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+    };
+
+    // Texts that cells will hold, given before any cell: the builder's text
+    // begins with them, taken over as they are, and a cell holding one of them is
+    // placed with addKept.
+    void startWith(QString&& text);
+
     // Row and column count from 0. An empty text is no value and is dropped.
     // False, with error() set, when the cell lies beyond what a sheet can hold or
-    // the sheet would pass the bounds on cells and text.
-    bool add(int row, int column, QStringView text);
+    // the sheet would pass the bounds on cells and text. Where the text is kept
+    // goes into kept when asked for.
+    bool add(int row, int column, QStringView text, Kept* kept = nullptr);
+    // A cell holding a text kept already for another cell of the sheet.
+    bool addKept(int row, int column, Kept kept);
     // A cell holding the workbook's shared string number item: its text is kept
     // once, however many cells hold it.
     bool addShared(int row, int column, std::uint32_t item, QStringView text);

@@ -246,13 +246,11 @@ public:
     void end(const char*) override {}
 };
 
-// Every string of the table in one buffer.
+// Every string of the table in one buffer, and where each lies in it.
 struct SharedStrings
 {
     QString text;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> items; // offset, length
-
-    QStringView at(std::size_t i) const { return QStringView(text).mid(items[i].first, items[i].second); }
+    std::vector<SheetBuilder::Kept> items;
 };
 
 class SharedStringsHandler : public XmlHandler
@@ -284,7 +282,7 @@ public:
                 fail(QStringLiteral("The workbook has more shared strings than can be read"));
                 return;
             }
-            strings.items.emplace_back(std::uint32_t(strings.text.size()), std::uint32_t(s.size()));
+            strings.items.push_back({std::uint32_t(strings.text.size()), std::uint32_t(s.size())});
             strings.text += s;
         } else if (is(local, "rPh")) {
             m_inPhonetic = false;
@@ -382,18 +380,69 @@ bool parseReference(const char* ref, int& column, int& row)
     return true;
 }
 
+// The elements of a sheet that the reader acts on, told apart by a glance at
+// their names: a sheet may hold tens of millions of them.
+enum class SheetTag : unsigned char { Other, Row, Cell, Value, Inline, Text, Phonetic };
+
+SheetTag sheetTag(const char* n)
+{
+    switch (n[0]) {
+    case 'r':
+        if (n[1] == 'o' && n[2] == 'w' && n[3] == '\0')
+            return SheetTag::Row;
+        if (n[1] == 'P' && n[2] == 'h' && n[3] == '\0')
+            return SheetTag::Phonetic;
+        break;
+    case 'c':
+        return n[1] == '\0' ? SheetTag::Cell : SheetTag::Other;
+    case 'v':
+        return n[1] == '\0' ? SheetTag::Value : SheetTag::Other;
+    case 'i':
+        return n[1] == 's' && n[2] == '\0' ? SheetTag::Inline : SheetTag::Other;
+    case 't':
+        return n[1] == '\0' ? SheetTag::Text : SheetTag::Other;
+    default:
+        break;
+    }
+    return SheetTag::Other;
+}
+
+// A cell's type; any other reads as a number.
+enum class CellType : unsigned char { Number, Shared, Inline, Formula, Boolean, Error, Date };
+
+CellType cellType(const char* t)
+{
+    if (!t)
+        return CellType::Number;
+    if (is(t, "s"))
+        return CellType::Shared;
+    if (is(t, "inlineStr"))
+        return CellType::Inline;
+    if (is(t, "str"))
+        return CellType::Formula;
+    if (is(t, "b"))
+        return CellType::Boolean;
+    if (is(t, "e"))
+        return CellType::Error;
+    if (is(t, "d"))
+        return CellType::Date;
+    return CellType::Number;
+}
+
 class SheetHandler : public XmlHandler
 {
 public:
-    SheetHandler(const SharedStrings& strings, const std::vector<FormatKind>& kinds, bool date1904,
+    // The builder's text begins with the shared strings, where items finds them.
+    SheetHandler(const std::vector<SheetBuilder::Kept>& items, const std::vector<FormatKind>& kinds, bool date1904,
                  SheetBuilder& builder)
-        : m_strings(strings), m_kinds(kinds), m_date1904(date1904), m_builder(builder)
+        : m_strings(items), m_kinds(kinds), m_date1904(date1904), m_builder(builder)
     {
     }
 
     void start(const char* local, const XML_Char** atts) override
     {
-        if (is(local, "row")) {
+        const SheetTag tag = sheetTag(local);
+        if (tag == SheetTag::Row) {
             long long r = 0;
             const char* attr = attribute(atts, "r");
             if (attr) {
@@ -408,7 +457,7 @@ public:
             m_nextRow = m_row + 1;
             m_nextColumn = 0;
             m_inRow = true;
-        } else if (is(local, "c") && m_inRow) {
+        } else if (tag == SheetTag::Cell && m_inRow) {
             const char* ref = attribute(atts, "r");
             int column = m_nextColumn;
             int row = m_row;
@@ -418,39 +467,49 @@ public:
                 return fail(QStringLiteral("A cell lies beyond the last column a sheet can hold"));
             m_column = column;
             m_nextColumn = column + 1;
-            const char* t = attribute(atts, "t");
-            m_type = t ? t : "n";
+            m_type = cellType(attribute(atts, "t"));
             long long style = 0;
             m_style = parseInt(attribute(atts, "s"), style) ? style : 0;
             m_value.clear();
             m_inlineText.clear();
             m_inCell = true;
-        } else if (m_inCell && is(local, "v")) {
+        } else if (m_inCell && tag == SheetTag::Value) {
             m_inValue = true;
-        } else if (m_inCell && is(local, "is")) {
+        } else if (m_inCell && tag == SheetTag::Inline) {
             m_inInline = true;
-        } else if (is(local, "rPh")) {
+        } else if (tag == SheetTag::Phonetic) {
             m_inPhonetic = true;
-        } else if (is(local, "t") && m_inInline && !m_inPhonetic) {
+        } else if (tag == SheetTag::Text && m_inInline && !m_inPhonetic) {
             m_inText = true;
         }
     }
 
     void end(const char* local) override
     {
-        if (is(local, "v")) {
+        switch (sheetTag(local)) {
+        case SheetTag::Value:
             m_inValue = false;
-        } else if (is(local, "t")) {
+            break;
+        case SheetTag::Text:
             m_inText = false;
-        } else if (is(local, "rPh")) {
+            break;
+        case SheetTag::Phonetic:
             m_inPhonetic = false;
-        } else if (is(local, "is")) {
+            break;
+        case SheetTag::Inline:
             m_inInline = false;
-        } else if (is(local, "c") && m_inCell) {
-            m_inCell = false;
-            addCell();
-        } else if (is(local, "row")) {
+            break;
+        case SheetTag::Cell:
+            if (m_inCell) {
+                m_inCell = false;
+                addCell();
+            }
+            break;
+        case SheetTag::Row:
             m_inRow = false;
+            break;
+        case SheetTag::Other:
+            break;
         }
     }
 
@@ -467,43 +526,94 @@ public:
 private:
     void addCell()
     {
-        const std::string& v = m_value;
-        if (m_type == "inlineStr")
-            return put(decodeEscapes(QString::fromUtf8(m_inlineText)));
-        if (v.empty())
+        const std::string& raw = m_type == CellType::Inline ? m_inlineText : m_value;
+        if (m_type == CellType::Error)
+            return; // an error value shows no value
+        if (m_type != CellType::Inline && raw.empty())
             return;
-        if (m_type == "s") {
+        if (m_type == CellType::Shared) {
             long long i = -1;
-            if (!parseInt(v.c_str(), i) || i < 0 || std::size_t(i) >= m_strings.items.size())
+            if (!parseInt(raw.c_str(), i) || i < 0 || std::size_t(i) >= m_strings.size())
                 return fail(QStringLiteral("A cell refers to a shared string the workbook lacks"));
-            if (!m_builder.addShared(m_row, m_column, std::uint32_t(i), m_strings.at(std::size_t(i))))
+            if (!m_builder.addKept(m_row, m_column, m_strings[std::size_t(i)]))
                 fail(m_builder.error());
             return;
         }
-        if (m_type == "str")
-            return put(decodeEscapes(QString::fromUtf8(v)));
-        if (m_type == "b")
-            return put(v == "0" ? QStringLiteral("FALSE") : QStringLiteral("TRUE"));
-        if (m_type == "e")
-            return; // an error value shows no value
-        if (m_type == "d")
-            return put(isoText(QString::fromUtf8(v)));
-        double number = 0;
-        const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), number);
-        if (ec != std::errc() || p != v.data() + v.size())
-            return put(QString::fromUtf8(v));
-        const FormatKind kind =
-            m_style >= 0 && std::size_t(m_style) < m_kinds.size() ? m_kinds[std::size_t(m_style)] : FormatKind::General;
-        put(kind == FormatKind::General ? numberText(number) : serialText(number, kind, m_date1904));
+        const bool number = m_type == CellType::Number;
+        const FormatKind kind = number && m_style >= 0 && std::size_t(m_style) < m_kinds.size()
+                                    ? m_kinds[std::size_t(m_style)]
+                                    : FormatKind::General;
+        CachedValue* slot = cacheSlot(raw, kind);
+        if (slot && holds(*slot, raw, m_type, kind)) {
+            if (!m_builder.addKept(m_row, m_column, slot->kept))
+                fail(m_builder.error());
+            return;
+        }
+        SheetBuilder::Kept kept;
+        if (!m_builder.add(m_row, m_column, valueText(raw, kind), &kept))
+            return fail(m_builder.error());
+        if (slot) {
+            std::memcpy(slot->raw, raw.data(), raw.size());
+            slot->size = static_cast<unsigned char>(raw.size());
+            slot->type = m_type;
+            slot->kind = kind;
+            slot->used = true;
+            slot->kept = kept;
+        }
     }
 
-    void put(const QString& text)
+    // The text of a value that is no shared string.
+    QString valueText(const std::string& raw, FormatKind kind) const
     {
-        if (!m_builder.add(m_row, m_column, text))
-            fail(m_builder.error());
+        switch (m_type) {
+        case CellType::Inline:
+        case CellType::Formula:
+            return decodeEscapes(QString::fromUtf8(raw));
+        case CellType::Boolean:
+            return raw == "0" ? QStringLiteral("FALSE") : QStringLiteral("TRUE");
+        case CellType::Date:
+            return isoText(QString::fromUtf8(raw));
+        default:
+            break;
+        }
+        double number = 0;
+        const auto [p, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), number);
+        if (ec != std::errc() || p != raw.data() + raw.size())
+            return QString::fromUtf8(raw);
+        return kind == FormatKind::General ? numberText(number) : serialText(number, kind, m_date1904);
     }
 
-    const SharedStrings& m_strings;
+    // Sheets repeat their values, a date or a number in row after row: a value
+    // seen lately is made into text once, and its cells share that text.
+    static constexpr std::size_t kCachedBytes = 32;
+    struct CachedValue
+    {
+        char raw[kCachedBytes];
+        unsigned char size = 0;
+        CellType type = CellType::Number;
+        FormatKind kind = FormatKind::General;
+        bool used = false;
+        SheetBuilder::Kept kept;
+    };
+
+    CachedValue* cacheSlot(const std::string& raw, FormatKind kind)
+    {
+        if (raw.size() > kCachedBytes)
+            return nullptr;
+        std::uint64_t hash = 14695981039346656037ULL;
+        for (const char c : raw)
+            hash = (hash ^ std::uint8_t(c)) * 1099511628211ULL;
+        hash = (hash ^ (std::uint64_t(m_type) << 8 | std::uint64_t(kind))) * 1099511628211ULL;
+        return &m_cache[(hash ^ hash >> 32) % m_cache.size()];
+    }
+
+    static bool holds(const CachedValue& slot, const std::string& raw, CellType type, FormatKind kind)
+    {
+        return slot.used && slot.type == type && slot.kind == kind && slot.size == raw.size() &&
+               std::memcmp(slot.raw, raw.data(), raw.size()) == 0;
+    }
+
+    const std::vector<SheetBuilder::Kept>& m_strings;
     const std::vector<FormatKind>& m_kinds;
     bool m_date1904;
     SheetBuilder& m_builder;
@@ -512,7 +622,7 @@ private:
     int m_column = 0;
     int m_nextColumn = 0;
     long long m_style = 0;
-    std::string m_type;
+    CellType m_type = CellType::Number;
     std::string m_value;
     std::string m_inlineText;
     bool m_inRow = false;
@@ -521,6 +631,7 @@ private:
     bool m_inInline = false;
     bool m_inText = false;
     bool m_inPhonetic = false;
+    std::vector<CachedValue> m_cache = std::vector<CachedValue>(4096);
 };
 
 // A target of a relationship, taken from the folder of the part that names it.
@@ -563,8 +674,7 @@ struct XlsxPackage::Impl
     bool stylesNamed = false;
     bool date1904 = false;
 
-    bool loadedShared = false;
-    SharedStrings sharedStrings;
+    bool loadedStyles = false;
     std::vector<FormatKind> kinds;
 
     ~Impl()
@@ -642,12 +752,10 @@ struct XlsxPackage::Impl
         return true;
     }
 
-    // The shared strings and styles: none when the package has no such part, an
-    // error when it names one that is missing or cannot be read.
-    bool loadShared()
+    // The shared strings, and the styles once: none when the package has no such
+    // part, an error when it names one that is missing or cannot be read.
+    bool loadShared(SharedStrings& sharedStrings)
     {
-        if (loadedShared)
-            return true;
         SharedStringsHandler strings;
         switch (parse(sharedStringsPart, strings)) {
         case PartStatus::Broken:
@@ -662,6 +770,8 @@ struct XlsxPackage::Impl
             sharedStrings = std::move(strings.strings);
             break;
         }
+        if (loadedStyles)
+            return true;
         StylesHandler styles;
         switch (parse(stylesPart, styles)) {
         case PartStatus::Broken:
@@ -676,7 +786,7 @@ struct XlsxPackage::Impl
             kinds = std::move(styles.kinds);
             break;
         }
-        loadedShared = true;
+        loadedStyles = true;
         return true;
     }
 };
@@ -705,9 +815,13 @@ bool XlsxPackage::readSheet(int index, SheetBuilder& builder)
         d->error = QStringLiteral("No sheet of that name");
         return false;
     }
-    if (!d->loadShared())
+    // The table takes the shared strings over whole, so they are read anew for
+    // each sheet rather than kept here as well.
+    SharedStrings strings;
+    if (!d->loadShared(strings))
         return false;
-    SheetHandler handler(d->sharedStrings, d->kinds, d->date1904, builder);
+    builder.startWith(std::move(strings.text));
+    SheetHandler handler(strings.items, d->kinds, d->date1904, builder);
     switch (d->parse(d->sheetParts.value(d->sheets[std::size_t(index)].relId), handler)) {
     case PartStatus::Missing:
         d->error = QStringLiteral("The sheet cannot be found in the workbook");

@@ -11,8 +11,9 @@ namespace platform::workbook {
 class SheetBuilder;
 
 // An .xlsx package held in memory: its sheet list, and one sheet's cells read on
-// request. The package's shared strings and styles are read once, with the first
-// sheet; a part that is named but cannot be read fails the read.
+// request. The package's styles are read once, with the first sheet, its shared
+// strings with each sheet, whose table takes them over; a part that is named but
+// cannot be read fails the read.
 class XlsxPackage
 {
 public:
