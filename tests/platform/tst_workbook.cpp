@@ -1,8 +1,9 @@
 #include "platform/RegularFile.h"
-#include "platform/WorkbookReader.h"
+#include "platform/SpreadsheetWriter.h"
 #include "platform/workbook/CellText.h"
 #include "platform/workbook/Isolated.h"
 #include "platform/workbook/SheetBuilder.h"
+#include "platform/WorkbookReader.h"
 #include "support/BukuBermusuhan.h"
 #include "support/SpecialFiles.h"
 
@@ -235,6 +236,8 @@ private slots:
     void tanggalAwal1900();
     void xlsBuatan();
     void nilaiBerulang();
+    void registerBesar_data();
+    void registerBesar();
     void bukuBermusuhan_data();
     void bukuBermusuhan();
     void selJauhTetapHemat();
@@ -483,6 +486,72 @@ void TestWorkbook::nilaiBerulang()
     QCOMPARE(int(t.rows.size()), 3);
     for (const QStringList& row : t.rows)
         QCOMPARE(row, expected);
+}
+
+// A student's value in a column of the register: numbers, dates, names and
+// addresses of a usual length, some columns left empty.
+QString nilaiRegister(int student, int column)
+{
+    static const char* const names[] = {"Ani", "Budi", "Cici", "Dedi", "Eka", "Fajar", "Gita", "Hadi"};
+    const QString name = QString::fromLatin1(names[(student + column) % 8]);
+    if (column == 0)
+        return QString::number(2000000 + student);
+    if (column == 5)
+        return u"%1/%2/20%3"_s.arg(1 + student % 12)
+            .arg(1 + student % 28)
+            .arg(5 + student % 5, 2, 10, QLatin1Char('0'));
+    if (column % 9 == 8)
+        return QString();
+    if (column % 3 == 1)
+        return u"Jl. %1 Raya No. %2 RT %3 RW %4"_s.arg(name)
+            .arg(1 + student % 150)
+            .arg(1 + student % 9)
+            .arg(1 + student % 13);
+    return name + u' ' + QString::fromLatin1(names[student * 7 % 8]) + u" %1"_s.arg(student % 97);
+}
+
+void TestWorkbook::registerBesar_data()
+{
+    QTest::addColumn<int>("students");
+    QTest::addColumn<QString>("sameValue"); // empty: each student's own values
+    // The register as the student sheet export writes it, rows straight to disk,
+    // for more students than a school has: 40 million characters of text.
+    QTest::newRow("30,000 students as exported") << 30000 << QString();
+    // One value in all 81 columns of every row: as far as a sheet whose cells
+    // name their places shrinks, inflating well past what any file may.
+    QTest::newRow("one value in every cell") << 20000 << u"-"_s;
+}
+
+void TestWorkbook::registerBesar()
+{
+    QFETCH(int, students);
+    QFETCH(QString, sameValue);
+    using platform::SpreadsheetWriter;
+    SpreadsheetWriter::setOutputFolder(m_dir.filePath(u"ekspor"_s));
+    auto value = [&](int student, int column) {
+        return sameValue.isEmpty() ? nilaiRegister(student, column) : sameValue;
+    };
+    SpreadsheetWriter writer(u"register"_s, SpreadsheetWriter::Options{true});
+    for (int c = 0; c < 81; ++c)
+        writer.write(0, c, u"K%1"_s.arg(c + 1), SpreadsheetWriter::Style::Header);
+    for (int s = 0; s < students; ++s)
+        for (int c = 0; c < 81; ++c)
+            writer.write(s + 1, c, value(s, c));
+    QVERIFY(writer.finish());
+    SpreadsheetWriter::setOutputFolder(QString());
+
+    WorkbookReader reader;
+    WorkbookReader::Table t;
+    QVERIFY2(reader.open(writer.path()) && reader.readSheet(u"Sheet1"_s, t), qPrintable(reader.errorString()));
+    QCOMPARE(int(t.columns.size()), 81);
+    QCOMPARE(t.columns.last(), u"K81"_s);
+    QCOMPARE(int(t.rows.size()), students);
+    for (int s = 0; s < students; ++s) {
+        for (int c = 0; c < 81; ++c) {
+            if (t.rows.view(std::size_t(s), c) != value(s, c))
+                QFAIL(qPrintable(u"Student %1, column %2: %3"_s.arg(s).arg(c).arg(t.rows[std::size_t(s)].at(c))));
+        }
+    }
 }
 
 void TestWorkbook::bukuBermusuhan_data()
@@ -798,6 +867,17 @@ void TestWorkbook::bomTeks_data()
     QVERIFY(testing::writeStringsBombXlsx(strings, 1000));
     keepSeed(strings);
     QTest::newRow("xlsx: a long shared string of its own for every cell") << strings << -1;
+    // Made to inflate hundreds of times: a date in 14 million cells, and 100
+    // million elements that say nothing. Refused once they pass what a file of
+    // their size may inflate to.
+    const QString dates = m_dir.filePath(u"bom-tanggal.xlsx"_s);
+    QVERIFY(testing::writeDateBombXlsx(dates, 14000000));
+    keepSeed(dates);
+    QTest::newRow("xlsx: a date in every cell") << dates << -1;
+    const QString elements = m_dir.filePath(u"bom-elemen.xlsx"_s);
+    QVERIFY(testing::writeEmptyElementsBombXlsx(elements, 100));
+    keepSeed(elements);
+    QTest::newRow("xlsx: elements that say nothing") << elements << -1;
 }
 
 void TestWorkbook::bomTeks()

@@ -161,9 +161,11 @@ inline bool writeTextBombXlsx(const QString& path, int rows)
 
 // A package of one sheet "Data", its parts written in pieces as they are asked
 // for (piece 0, 1, ... until an empty one), so that a part may inflate to far more
-// than is ever held at once. The shared strings are left out when they give nothing.
+// than is ever held at once. The shared strings are left out when they give
+// nothing, the styles when they are empty.
 inline bool writeSheetPackage(const QString& path, const std::function<QByteArray(int)>& sheet,
-                              const std::function<QByteArray(int)>& sharedStrings)
+                              const std::function<QByteArray(int)>& sharedStrings,
+                              const QByteArray& styles = QByteArray())
 {
     const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
     zipFile zip = zipOpen64(QFile::encodeName(path).constData(), 0);
@@ -192,10 +194,14 @@ inline bool writeSheetPackage(const QString& path, const std::function<QByteArra
              "worksheet\" Target=\"worksheets/sheet1.xml\"/>" +
              (strings ? "<Relationship Id=\"rId2\" Type=\"" + rel + "sharedStrings\" Target=\"sharedStrings.xml\"/>"
                       : QByteArray()) +
+             (styles.isEmpty() ? QByteArray()
+                               : "<Relationship Id=\"rId3\" Type=\"" + rel + "styles\" Target=\"styles.xml\"/>") +
              "</Relationships>"));
     add("xl/worksheets/sheet1.xml", sheet);
     if (strings)
         add("xl/sharedStrings.xml", sharedStrings);
+    if (!styles.isEmpty())
+        add("xl/styles.xml", once(styles));
     return zipClose(zip, nullptr) == ZIP_OK && ok;
 }
 
@@ -237,6 +243,47 @@ inline bool writeStringsBombXlsx(const QString& path, int strings)
                 return "<si><t>" + item(i) + "</t></si>";
             return i == strings + 1 ? QByteArray("</sst>") : QByteArray();
         });
+}
+
+// Cells of a date and time, each shown as "1/1/2020 12:00:00 PM", rows of
+// 16,000 cells under a header: some 26 bytes of the sheet give 20 characters.
+// Under 1 MB up to some 15 million cells.
+inline bool writeDateBombXlsx(const QString& path, int cells)
+{
+    const int perRow = 16000;
+    QByteArray row = "<row>";
+    for (int c = 0; c < perRow; ++c)
+        row += "<c s=\"1\"><v>43831.5</v></c>";
+    row += "</row>";
+    const int rows = (cells + perRow - 1) / perRow;
+    return writeSheetPackage(
+        path,
+        [rows, row](int i) -> QByteArray {
+            if (i == 0)
+                return "<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>NIS</t></is></c></row>";
+            if (i <= rows)
+                return row;
+            return i == rows + 1 ? QByteArray("</sheetData></worksheet>") : QByteArray();
+        },
+        [](int) { return QByteArray(); },
+        "<styleSheet><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"22\"/></cellXfs></styleSheet>");
+}
+
+// A sheet of elements that say nothing, "<x/>" after "<x/>" under a header:
+// no cell, no text, only the parser's work. Under 1 MB up to some 250 million.
+inline bool writeEmptyElementsBombXlsx(const QString& path, int millions)
+{
+    const QByteArray million = QByteArray("<x/>").repeated(1000000);
+    return writeSheetPackage(
+        path,
+        [millions, million](int i) -> QByteArray {
+            if (i == 0)
+                return "<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>NIS</t></is></c></row>";
+            if (i <= millions)
+                return million;
+            return i == millions + 1 ? QByteArray("</sheetData></worksheet>") : QByteArray();
+        },
+        [](int) { return QByteArray(); });
 }
 
 } // namespace testing

@@ -53,6 +53,14 @@ bool parseInt(const char* text, long long& value)
     return ec == std::errc() && p == end;
 }
 
+// What opening a package and reading one of its sheets may still inflate, and
+// how many elements they may still go through.
+struct Budget
+{
+    std::int64_t bytes = 0;
+    std::int64_t elements = 0;
+};
+
 class XmlHandler
 {
 public:
@@ -72,7 +80,7 @@ public:
     const QString& why() const { return m_why; }
 
 private:
-    friend bool parseXml(unzFile, XmlHandler&, QString&);
+    friend bool parseXml(unzFile, XmlHandler&, Budget&, QString&);
     friend void XMLCALL onStart(void*, const XML_Char*, const XML_Char**);
     friend void XMLCALL onEnd(void*, const XML_Char*);
     friend void XMLCALL onText(void*, const XML_Char*, int);
@@ -80,6 +88,7 @@ private:
     void seen() { m_lastEvent = XML_GetCurrentByteIndex(m_parser); }
 
     XML_Parser m_parser = nullptr;
+    Budget* m_budget = nullptr;
     QString m_why;
     int m_depth = 0;
     XML_Index m_lastEvent = 0;
@@ -93,6 +102,10 @@ void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** atts)
     h->seen();
     if (++h->m_depth > kMaxXmlDepth) {
         h->fail(QStringLiteral("The XML nests too deep"));
+        return;
+    }
+    if (--h->m_budget->elements < 0) {
+        h->fail(QStringLiteral("The package holds more elements than a file of its size may"));
         return;
     }
     h->start(localName(name), atts);
@@ -124,8 +137,10 @@ void XMLCALL onDoctype(void* data, const XML_Char*, const XML_Char*, const XML_C
 }
 
 // Parses the entry that is current in the archive as it is inflated, within the
-// bounds on its size, its depth and its longest run without an event.
-bool parseXml(unzFile zip, XmlHandler& handler, QString& why)
+// bounds on its size, its depth and its longest run without an event. What it
+// inflates to and the elements it holds are taken from the budget, and the parse
+// fails once either is spent.
+bool parseXml(unzFile zip, XmlHandler& handler, Budget& budget, QString& why)
 {
     if (unzOpenCurrentFile(zip) != UNZ_OK) {
         why = QStringLiteral("A part of the package cannot be opened");
@@ -133,6 +148,7 @@ bool parseXml(unzFile zip, XmlHandler& handler, QString& why)
     }
     XML_Parser parser = XML_ParserCreate("UTF-8");
     handler.m_parser = parser;
+    handler.m_budget = &budget;
     XML_SetUserData(parser, &handler);
     XML_SetElementHandler(parser, onStart, onEnd);
     XML_SetCharacterDataHandler(parser, onText);
@@ -150,8 +166,14 @@ bool parseXml(unzFile zip, XmlHandler& handler, QString& why)
             break;
         }
         fed += n;
+        budget.bytes -= n;
         if (fed > kMaxPartBytes) {
             why = QStringLiteral("A part of the package is larger than can be read");
+            ok = false;
+            break;
+        }
+        if (budget.bytes < 0) {
+            why = QStringLiteral("The package inflates to more than a file of its size may");
             ok = false;
             break;
         }
@@ -172,6 +194,7 @@ bool parseXml(unzFile zip, XmlHandler& handler, QString& why)
     }
     XML_ParserFree(parser);
     handler.m_parser = nullptr;
+    handler.m_budget = nullptr;
     if (unzCloseCurrentFile(zip) != UNZ_OK && ok) {
         why = QStringLiteral("A part of the package is damaged");
         ok = false;
@@ -677,6 +700,11 @@ struct XlsxPackage::Impl
     bool loadedStyles = false;
     std::vector<FormatKind> kinds;
 
+    // What opening the package and reading a sheet may take, what opening has
+    // left of it, and what the read under way has left.
+    Budget afterOpen;
+    Budget left;
+
     ~Impl()
     {
         if (zip)
@@ -689,7 +717,7 @@ struct XlsxPackage::Impl
         if (part.isEmpty() || unzLocateFile(zip, name.constData(), 2) != UNZ_OK)
             return PartStatus::Missing;
         QString why;
-        if (!parseXml(zip, handler, why)) {
+        if (!parseXml(zip, handler, left, why)) {
             error = why;
             return PartStatus::Broken;
         }
@@ -698,6 +726,8 @@ struct XlsxPackage::Impl
 
     bool open(const QByteArray& bytes)
     {
+        const auto size = std::int64_t(bytes.size());
+        left = Budget{kInflateFloorBytes + kInflateRatio * size, kElementsFloor + kElementsPerByte * size};
         file = MemoryFile{bytes, 0};
         zlib_filefunc64_def io = memoryFileFunctions(file);
         zip = unzOpen2_64("workbook", &io);
@@ -749,6 +779,7 @@ struct XlsxPackage::Impl
         const QString styles = rels.targetOfType("/styles");
         stylesNamed = !styles.isEmpty();
         stylesPart = stylesNamed ? resolveTarget(base, styles) : base + QStringLiteral("/styles.xml");
+        afterOpen = left;
         return true;
     }
 
@@ -815,6 +846,7 @@ bool XlsxPackage::readSheet(int index, SheetBuilder& builder)
         d->error = QStringLiteral("No sheet of that name");
         return false;
     }
+    d->left = d->afterOpen;
     // The table takes the shared strings over whole, so they are read anew for
     // each sheet rather than kept here as well.
     SharedStrings strings;
