@@ -13,9 +13,18 @@
 // two cells, each holding one shared string of 32,767 characters), in both
 // formats, and the .xls bomb at 35,000 rows; a long text of its own in every
 // cell, and as many long shared strings of their own, each at the most that
-// stays under 1 MB or well past the bound on a sheet's text.
+// stays under 1 MB or well past the bound on a sheet's text; 14 million date
+// cells; 100 million empty elements; long shared strings as many as a file of
+// 1 MB may inflate to, each in a cell, the file padded to 1 MB with bytes that
+// nothing reads.
+//
+// Beside them, not bound by the 2 s: the register of 50,000 students in 81
+// columns as this program exports it, which must be read whole.
+#include "platform/SpreadsheetWriter.h"
 #include "platform/WorkbookReader.h"
+#include "students/RecordSiswa.h"
 
+#include "RegisterContoh.h"
 #include "support/BukuBermusuhan.h"
 
 #include <QCoreApplication>
@@ -114,6 +123,22 @@ bool tulis(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// The register as the student sheet export writes it: rows go to disk as they
+// come, every cell a string.
+bool tulisRegister(const QString& path, int students)
+{
+    using platform::SpreadsheetWriter;
+    SpreadsheetWriter::setOutputFolder(QFileInfo(path).absolutePath() + QStringLiteral("/ekspor"));
+    SpreadsheetWriter writer(QStringLiteral("register"), SpreadsheetWriter::Options{true});
+    const auto& record = students::recordSiswa();
+    for (int c = 0; c < int(record.size()); ++c)
+        writer.write(0, c, record[std::size_t(c)].kolom, SpreadsheetWriter::Style::Header);
+    for (int s = 0; s < students; ++s)
+        for (int c = 0; c < int(record.size()); ++c)
+            writer.write(s + 1, c, bench::sampleValue(s, c));
+    return writer.finish() && QFile::rename(writer.path(), path);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -129,13 +154,20 @@ int main(int argc, char** argv)
               {"text bomb .xlsx, 20,000 rows", path("bom.xlsx")},
               {"text bomb .xls, 35,000 rows", path("bom-1mb.xls")},
               {"inline text bomb .xlsx, 14,000 rows", path("bom-sel.xlsx")},
-              {"shared strings bomb .xlsx, 3,900 strings", path("bom-string.xlsx")}};
+              {"shared strings bomb .xlsx, 3,900 strings", path("bom-string.xlsx")},
+              {"date bomb .xlsx, 14 million cells", path("bom-tanggal.xlsx")},
+              {"empty elements bomb .xlsx, 100 million", path("bom-elemen.xlsx")},
+              {"shared strings bomb .xlsx, 1,380 strings, padded to 1 MB", path("bom-string-1mb.xlsx")},
+              {"honest register .xlsx, 50,000 x 81, exported", path("register.xlsx")}};
     std::fprintf(stderr, "Writing the hostile workbooks...\n");
     if (!tulis(buku()[0].path, testing::xls::textBombXls(20000)) ||
         !testing::writeTextBombXlsx(buku()[1].path, 20000) ||
         !tulis(buku()[2].path, testing::xls::textBombXls(35000)) ||
         !testing::writeInlineTextBombXlsx(buku()[3].path, 14000) ||
-        !testing::writeStringsBombXlsx(buku()[4].path, 3900)) {
+        !testing::writeStringsBombXlsx(buku()[4].path, 3900) || !testing::writeDateBombXlsx(buku()[5].path, 14000000) ||
+        !testing::writeEmptyElementsBombXlsx(buku()[6].path, 100) ||
+        !testing::writeStringsBombXlsx(buku()[7].path, 1380) || !testing::padPackage(buku()[7].path, 930 * 1024) ||
+        !tulisRegister(buku()[8].path, 50000)) {
         std::fprintf(stderr, "The files could not be written\n");
         return 1;
     }

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QString>
 
 #include <minizip/zip.h>
@@ -284,6 +285,24 @@ inline bool writeEmptyElementsBombXlsx(const QString& path, int millions)
             return i == millions + 1 ? QByteArray("</sheetData></worksheet>") : QByteArray();
         },
         [](int) { return QByteArray(); });
+}
+
+// Pads a package with a part that nothing reads, random bytes stored as they
+// are: the file grows by them, and so does what it may inflate to.
+inline bool padPackage(const QString& path, int bytes)
+{
+    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_ADDINZIP);
+    if (!zip)
+        return false;
+    QByteArray noise(bytes, Qt::Uninitialized);
+    QRandomGenerator generator(17);
+    for (char& c : noise)
+        c = char(generator.bounded(256));
+    const bool ok =
+        zipOpenNewFileInZip(zip, "docProps/thumbnail.jpeg", nullptr, nullptr, 0, nullptr, 0, nullptr, 0, 0) == ZIP_OK &&
+        zipWriteInFileInZip(zip, noise.constData(), unsigned(noise.size())) == ZIP_OK &&
+        zipCloseFileInZip(zip) == ZIP_OK;
+    return zipClose(zip, nullptr) == ZIP_OK && ok;
 }
 
 } // namespace testing
