@@ -37,8 +37,12 @@ db::Error bacaDaftarPilih(db::Connection& connection, const students::Kueri& kue
     constexpr int kLebar = 4;
     rows = SelDaftar(kLebar);
     const auto baris = [&rows](const db::RowCursor& row) {
-        for (int i = 0; i < kLebar; ++i)
-            rows.sel.push_back(i < row.columnCount() ? core::trimBlanks(row.text(i)) : QString());
+        for (int i = 0; i < kLebar; ++i) {
+            if (i < row.columnCount())
+                rows.sel.appendTrimmed(row, i);
+            else
+                rows.sel.append(QStringView());
+        }
         return true;
     };
     const db::Error error = pencarian ? connection.search(kueri.sql, kueri.params, baris)

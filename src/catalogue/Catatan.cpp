@@ -83,9 +83,9 @@ bool bacaDaftarCatatan(db::Connection& connection, const QString& teksNIS, SelDa
     const db::Error error = connection.forEach(
         QStringLiteral("SELECT Kode, Waktu, %1 FROM MASTERCATATAN WHERE NIS = ? ORDER BY Kode DESC").arg(gabungan),
         {db::Value(core::trimBlanks(teksNIS))}, [&rows](const db::RowCursor& row) {
-            rows.sel.push_back(core::trimBlanks(row.text(0)));
-            rows.sel.push_back(teksWaktuDaftar(row.text(1)));
-            rows.sel.push_back(row.text(2));
+            rows.sel.appendTrimmed(row, 0);
+            rows.sel.append(teksWaktuDaftar(row.text(1)));
+            rows.sel.append(row, 2);
             return true;
         });
     if (!error.ok())

@@ -6,7 +6,7 @@ QString SelDaftar::teks(int row, int i) const
 {
     if (row < 0 || i < 0 || i >= lebar || row >= jumlahBaris())
         return QString();
-    return sel[std::size_t(row) * std::size_t(lebar) + std::size_t(i)];
+    return sel.at(std::size_t(row) * std::size_t(lebar) + std::size_t(i));
 }
 
 QStringList SelDaftar::baris(int row) const

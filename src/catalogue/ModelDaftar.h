@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/TextBlock.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 
@@ -8,13 +10,13 @@
 namespace catalogue {
 
 // The texts of a list's rows, kept one row after another, every row as wide as
-// `lebar`: a large list makes one allocation, not one per row.
+// `lebar`, all in one block: a large list makes no allocation per text.
 struct SelDaftar
 {
     explicit SelDaftar(int width = 0) : lebar(width) {}
 
     int lebar;
-    std::vector<QString> sel;
+    db::TextBlock sel;
 
     int jumlahBaris() const { return lebar > 0 ? int(sel.size() / std::size_t(lebar)) : 0; }
     // Text i (from 0) of a row; empty outside.

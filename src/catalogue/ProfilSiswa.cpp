@@ -188,23 +188,22 @@ ProfilSiswa bacaProfil(db::Connection& connection, const QString& teksNIS)
     const std::vector<BarisProfil>& def = barisProfil();
     const std::vector<TeksTetap>& tetap = teksTetap();
     const QString titikDua = QStringLiteral(":");
-    std::vector<QString>& sel = p.baris.sel;
-    sel.reserve(def.size() * 4);
+    db::TextBlock& sel = p.baris.sel;
     for (std::size_t i = 0; i < def.size(); ++i) {
         const BarisProfil& b = def[i];
         if (b.kolom.isEmpty()) {
-            sel.push_back(tetap[i].huruf);
-            sel.push_back(tetap[i].judul);
-            sel.emplace_back();
-            sel.emplace_back();
+            sel.append(tetap[i].huruf);
+            sel.append(tetap[i].judul);
+            sel.append(QStringView());
+            sel.append(QStringView());
             continue;
         }
-        sel.emplace_back();
-        sel.push_back(tetap[i].judul);
-        sel.push_back(titikDua);
-        sel.push_back(b.kolom == kTempatLahir
-                          ? tempatTanggalLahir(nilai(kTempatLahir, tempat), nilai(kTanggalLahir, tanggal))
-                          : core::trimBlanks(nilai(b.kolom, tetap[i].indeks)));
+        sel.append(QStringView());
+        sel.append(tetap[i].judul);
+        sel.append(titikDua);
+        sel.append(b.kolom == kTempatLahir
+                       ? tempatTanggalLahir(nilai(kTempatLahir, tempat), nilai(kTanggalLahir, tanggal))
+                       : core::trimBlanks(nilai(b.kolom, tetap[i].indeks)));
     }
     return p;
 }

@@ -1,7 +1,5 @@
 #include "students/ModelSiswa.h"
 
-#include "core/Teks.h"
-
 #include <algorithm>
 
 namespace students {
@@ -25,20 +23,26 @@ ModelSiswa::ModelSiswa(QObject* parent) : QAbstractTableModel(parent) {}
 
 bool ModelSiswa::isi(db::Connection& connection, const Kueri& kueri)
 {
-    std::vector<BarisSiswa> rows;
-    const db::Error error = connection.forEach(kueri.sql, kueri.params, [&rows](const db::RowCursor& row) {
-        BarisSiswa b;
+    std::vector<Baris> rows;
+    db::TextBlock teks;
+    const std::uint32_t kosong = std::uint32_t(teks.append(QStringView())); // a column the query lacks
+    const db::Error error = connection.forEach(kueri.sql, kueri.params, [&](const db::RowCursor& row) {
+        Baris b;
         b.nomor = int(rows.size()) + 1;
+        b.teks.fill(kosong);
         const int count = std::min(row.columnCount(), int(b.teks.size()));
         for (int i = 0; i < count; ++i)
-            b.teks[std::size_t(i)] = core::trimBlanks(row.text(i));
-        rows.push_back(std::move(b));
+            b.teks[std::size_t(i)] = std::uint32_t(teks.appendTrimmed(row, i));
+        rows.push_back(b);
         return true;
     });
-    if (!error.ok())
+    if (!error.ok()) {
         rows.clear();
+        teks.clear();
+    }
     beginResetModel();
     m_rows = std::move(rows);
+    m_teks = std::move(teks);
     endResetModel();
     return error.ok();
 }
@@ -48,14 +52,24 @@ void ModelSiswa::kosongkan()
     beginResetModel();
     m_rows.clear();
     m_rows.shrink_to_fit();
+    m_teks.clear();
     endResetModel();
+}
+
+BarisSiswa ModelSiswa::baris(int row) const
+{
+    BarisSiswa b;
+    b.nomor = m_rows[std::size_t(row)].nomor;
+    for (std::size_t i = 0; i < b.teks.size(); ++i)
+        b.teks[i] = teks(row, int(i) + 1).toString();
+    return b;
 }
 
 QString ModelSiswa::subItem(int row, int subItem) const
 {
     if (row < 0 || row >= rowCount() || subItem < 1 || subItem > int(BarisSiswa().teks.size()))
         return QString();
-    return m_rows[std::size_t(row)].teks[std::size_t(subItem - 1)];
+    return teks(row, subItem).toString();
 }
 
 void ModelSiswa::hapusBaris(int row)
@@ -73,10 +87,10 @@ void ModelSiswa::gantiTeks(int row, const QString& nis, const QString& nisn, con
     if (row < 0 || row >= rowCount())
         return;
     auto& t = m_rows[std::size_t(row)].teks;
-    t[0] = nis;
-    t[1] = nisn;
-    t[2] = nama;
-    t[3] = panggilan;
+    t[0] = std::uint32_t(m_teks.append(nis));
+    t[1] = std::uint32_t(m_teks.append(nisn));
+    t[2] = std::uint32_t(m_teks.append(nama));
+    t[3] = std::uint32_t(m_teks.append(panggilan));
     emit dataChanged(index(row, NIS), index(row, NamaPanggilan));
 }
 
@@ -104,10 +118,9 @@ QVariant ModelSiswa::data(const QModelIndex& index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
         return QVariant();
-    const BarisSiswa& b = m_rows[std::size_t(index.row())];
     if (index.column() == NO)
-        return QString::number(b.nomor);
-    return b.teks[std::size_t(index.column() - 1)];
+        return QString::number(m_rows[std::size_t(index.row())].nomor);
+    return teks(index.row(), index.column()).toString();
 }
 
 QVariant ModelSiswa::headerData(int section, Qt::Orientation orientation, int role) const

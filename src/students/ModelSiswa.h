@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "platform/db/TextBlock.h"
 #include "students/DaftarSiswa.h"
 
 #include <QAbstractTableModel>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace students {
@@ -33,7 +35,7 @@ public:
     bool isi(db::Connection& connection, const Kueri& kueri);
     void kosongkan();
 
-    const BarisSiswa& baris(int row) const { return m_rows[std::size_t(row)]; }
+    BarisSiswa baris(int row) const;
     // Sub-item 1 to 6 of a row; empty when there is no such row.
     QString subItem(int row, int subItem) const;
     void hapusBaris(int row);
@@ -50,7 +52,20 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    std::vector<BarisSiswa> m_rows;
+    // A row's number and where its six texts stand in the block.
+    struct Baris
+    {
+        int nomor = 0;
+        std::array<std::uint32_t, 6> teks{};
+    };
+    QStringView teks(int row, int subItem) const
+    {
+        return m_teks.view(m_rows[std::size_t(row)].teks[std::size_t(subItem - 1)]);
+    }
+
+    std::vector<Baris> m_rows;
+    // Every text of the list in one block, no allocation per text: a list of tens of thousands fills faster.
+    db::TextBlock m_teks;
 };
 
 } // namespace students

@@ -37,7 +37,7 @@ private:
         catalogue::SelDaftar rows(4);
         auto add = [&rows](const QStringList& row) {
             for (int i = 0; i < 4; ++i)
-                rows.sel.push_back(row.value(i));
+                rows.sel.append(row.value(i));
         };
         for (const catalogue::BarisProfil& b : catalogue::barisProfil()) {
             if (b.kolom.isEmpty())
@@ -57,10 +57,11 @@ private:
                 {QString(), 0}, {QString(), 0}, {u"Tanggal"_s, 2500}, {u"Catatan"_s, 20000}},
             true);
         catalogue::SelDaftar rows(3);
-        for (int i = count; i >= 1; --i)
-            rows.sel.insert(rows.sel.end(),
-                            {u"k%1"_s.arg(i), u"05-Mar-2014  14:07:%1"_s.arg(i % 60, 2, 10, QLatin1Char('0')),
-                             u"07 : Ani : catatan %1"_s.arg(i)});
+        for (int i = count; i >= 1; --i) {
+            rows.sel.append(u"k%1"_s.arg(i));
+            rows.sel.append(u"05-Mar-2014  14:07:%1"_s.arg(i % 60, 2, 10, QLatin1Char('0')));
+            rows.sel.append(u"07 : Ani : catatan %1"_s.arg(i));
+        }
         m->isi(std::move(rows));
         return m;
     }
@@ -193,8 +194,9 @@ void TestCetakKatalog::catatan()
     testing::RecordingPrinter printer;
     auto model = modelCatatan(2);
     catalogue::SelDaftar rows(3);
-    rows.sel = {u"k2"_s, u"06-Mar-2014  08:00:00"_s, u"07 : Ani : satu\ndua\r\ntiga"_s,
-                u"k1"_s, u"05-Mar-2014  14:07:09"_s, u"07 : Ani : lain"_s};
+    for (const QString& t : {u"k2"_s, u"06-Mar-2014  08:00:00"_s, u"07 : Ani : satu\ndua\r\ntiga"_s, u"k1"_s,
+                             u"05-Mar-2014  14:07:09"_s, u"07 : Ani : lain"_s})
+        rows.sel.append(t);
     model->isi(std::move(rows));
     const QDateTime saat(QDate(2014, 4, 1), QTime(9, 5, 7));
     QVERIFY(catalogue::CetakCatatan({u" 07 "_s, u"0099"_s, u"ani"_s}, *model, saat));

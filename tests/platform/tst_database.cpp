@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/ServerDatabase.h"
+#include "platform/db/TextBlock.h"
 #include "support/Doubles.h"
 #include "support/RegisterDatabase.h"
 
@@ -64,6 +65,7 @@ void TestDatabase::nilaiKembaliUtuh_data()
     QTest::newRow("null") << "A_Agama" << db::Value();
     QTest::newRow("empty text is not null") << "A_Agama" << db::Value(QString(QLatin1String("")));
     QTest::newRow("blanks kept") << "A_Agama" << db::Value("  x  ");
+    QTest::newRow("tabs are no blanks") << "A_Agama" << db::Value("\t x \t");
     QTest::newRow("quotes and statement text") << "A_Agama" << db::Value("O'Neil\"; DROP TABLE MASTERSISWA; --");
     QTest::newRow("backslash") << "A_Agama" << db::Value("C:\\data\\n\\'");
     QTest::newRow("accents") << "A_Agama"
@@ -92,14 +94,31 @@ void TestDatabase::nilaiKembaliUtuh()
     QCOMPARE(r.rows[0][1], value);
     QCOMPARE(r.value(0, column.toLower()), value);
 
-    int seen = 0;
-    QVERIFY(c().forEach(QStringLiteral("SELECT %1 FROM MASTERSISWA").arg(column), {},
-                        [&](const db::RowCursor& row) {
-                            ++seen;
-                            return row.value(0) == value;
-                        })
-                .ok());
-    QCOMPARE(seen, 1);
+    // Streamed, also into a block of texts as the long lists keep them: whole, and
+    // without the blanks at either end; with and without a parameter (the server
+    // reads the two kinds of statement through different protocols).
+    QString trimmed = value.text();
+    while (trimmed.startsWith(QLatin1Char(' ')))
+        trimmed.remove(0, 1);
+    while (trimmed.endsWith(QLatin1Char(' ')))
+        trimmed.chop(1);
+    for (const db::Params& p : {db::Params{}, db::Params{db::Value("1")}}) {
+        int seen = 0;
+        db::TextBlock block;
+        const QString where = p.empty() ? QString() : QStringLiteral(" WHERE NIS = ?");
+        QVERIFY(c().forEach(QStringLiteral("SELECT %1 FROM MASTERSISWA").arg(column) + where, p,
+                            [&](const db::RowCursor& row) {
+                                ++seen;
+                                block.append(row, 0);
+                                block.appendTrimmed(row, 0);
+                                return row.value(0) == value;
+                            })
+                    .ok());
+        QCOMPARE(seen, 1);
+        QCOMPARE(block.size(), std::size_t(2));
+        QCOMPARE(block.at(0), value.text());
+        QCOMPARE(block.at(1), trimmed);
+    }
     // A long note stays whole.
     const QString note = QStringLiteral("0012") + QString(70000, QLatin1Char('n'));
     QVERIFY(c().execute(QStringLiteral("INSERT INTO MASTERCATATAN (Kode, Catatan) VALUES ('k', ?)"), {db::Value(note)})

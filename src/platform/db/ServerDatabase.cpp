@@ -110,6 +110,11 @@ public:
             return QString();
         return QString::fromUtf8(m_row[column], qsizetype(m_lengths[column]));
     }
+    void appendText(int column, QString& out) const override
+    {
+        if (m_row[column])
+            appendUtf8(out, m_row[column], qsizetype(m_lengths[column]));
+    }
 
 private:
     int m_count;
@@ -176,6 +181,16 @@ public:
         if (m_fetchedWhole[c])
             return QString::fromUtf8(m_whole[c].data(), qsizetype(m_whole[c].size()));
         return QString::fromUtf8(m_buffers[c].data(), qsizetype(m_lengths[c]));
+    }
+    void appendText(int column, QString& out) const override
+    {
+        const auto c = std::size_t(column);
+        if (m_nulls[c])
+            return;
+        if (m_fetchedWhole[c])
+            appendUtf8(out, m_whole[c].data(), qsizetype(m_whole[c].size()));
+        else
+            appendUtf8(out, m_buffers[c].data(), qsizetype(m_lengths[c]));
     }
 
 private:
