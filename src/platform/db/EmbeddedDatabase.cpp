@@ -9,7 +9,9 @@
 #include <QHash>
 #include <QMutex>
 
+#include <cstring>
 #include <future>
+#include <vector>
 
 #include <openssl/evp.h>
 #include <sqlite3.h>
@@ -158,7 +160,9 @@ private:
         if (!stmt) // an empty statement
             return Error{};
 
-        Error error = step(stmt, params, fn);
+        // The bound values' bytes, kept until the statement has run and let go of them.
+        std::vector<char> bound;
+        Error error = step(stmt, params, fn, bound);
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
         if (cached)
@@ -168,19 +172,35 @@ private:
         return error;
     }
 
-    Error step(sqlite3_stmt* stmt, const Params& params, const std::function<bool(const RowCursor&)>& fn)
+    Error step(sqlite3_stmt* stmt, const Params& params, const std::function<bool(const RowCursor&)>& fn,
+               std::vector<char>& utf8)
     {
         if (int(params.size()) != sqlite3_bind_parameter_count(stmt))
             return Error{ErrorKind::Other, QStringLiteral("Wrong number of parameters")};
+        // The values in UTF-8 one after another in one buffer, bound without a copy:
+        // one allocation for a row of 81 values, not two for each.
+        std::size_t room = 0;
+        for (const Value& v : params)
+            room += std::size_t(v.text().size()) * 3;
+        utf8.assign(room + 1, '\0');
+        char* at = utf8.data();
         for (std::size_t i = 0; i < params.size(); ++i) {
             const int index = int(i) + 1;
             int rc;
             if (params[i].isNull()) {
                 rc = sqlite3_bind_null(stmt, index);
             } else {
-                const QByteArray utf8 = params[i].text().toUtf8();
-                rc = sqlite3_bind_text64(stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
-                                         SQLITE_UTF8);
+                const QString& text = params[i].text();
+                char* const start = at;
+                if (QtPrivate::isAscii(QStringView(text))) {
+                    for (const QChar c : text)
+                        *at++ = char(c.unicode());
+                } else {
+                    const QByteArray bytes = text.toUtf8();
+                    std::memcpy(at, bytes.constData(), std::size_t(bytes.size()));
+                    at += bytes.size();
+                }
+                rc = sqlite3_bind_text64(stmt, index, start, sqlite3_uint64(at - start), SQLITE_STATIC, SQLITE_UTF8);
             }
             if (rc != SQLITE_OK)
                 return errorFrom(m_db, rc);
