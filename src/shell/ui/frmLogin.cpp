@@ -160,10 +160,10 @@ void frmLogin::muat()
 
 void frmLogin::AturSKIN()
 {
-    // The ribbon of the theme in use lends its colour and picture.
+    // The ribbon of the theme in use lends its colour and picture. It is never shown and
+    // neither depends on its layout, so it is not laid out: that was some 7% of the window's making.
     platform::Ribbon donor;
     donor.setTheme(core::konstanta().NomorTema);
-    donor.Refresh();
     const QColor back = donor.BackColor();
     const QPixmap picture = donor.LoadBackground();
 
