@@ -2,16 +2,60 @@
 
 // The bare side of the server benchmarks: libmariadb's prepared statements with
 // every value bound as text, as plainly as a program without our layer would.
+// A statement that fails, or a value cut short by its buffer, fails the pair
+// (pasangan::Gagal): a bare side that read less would be no floor.
+
+#include "Pasangan.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <mysql.h>
 
 namespace bare {
+
+// A connection as the program's own: TCP to the given port, utf8mb4; nullptr (and why, on stderr) when refused.
+inline MYSQL* connect(const db::ServerAddress& a)
+{
+    MYSQL* h = mysql_init(nullptr);
+    unsigned protocol = MYSQL_PROTOCOL_TCP;
+    mysql_optionsv(h, MYSQL_OPT_PROTOCOL, &protocol);
+    mysql_optionsv(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    const QByteArray host = a.host.toUtf8(), user = a.user.toUtf8(), password = a.password.toUtf8(),
+                     database = a.database.toUtf8();
+    if (!mysql_real_connect(h, host.constData(), user.constData(), password.constData(),
+                            database.isEmpty() ? nullptr : database.constData(), db::serverPort(a.port), nullptr, 0)) {
+        std::fprintf(stderr, "bare server connection failed: %s\n", mysql_error(h));
+        mysql_close(h);
+        return nullptr;
+    }
+    return h;
+}
+
+inline void check(bool ok, MYSQL_STMT* stmt, const char* what)
+{
+    if (!ok)
+        throw pasangan::Gagal(std::string("bare ") + what + " failed: " + mysql_stmt_error(stmt));
+}
+
+inline void check(bool ok, MYSQL* db, const char* what)
+{
+    if (!ok)
+        throw pasangan::Gagal(std::string("bare ") + what + " failed: " + mysql_error(db));
+}
+
+inline MYSQL_STMT* prepare(MYSQL* db, const QString& sql)
+{
+    MYSQL_STMT* stmt = mysql_stmt_init(db);
+    const QByteArray text = sql.toUtf8();
+    check(mysql_stmt_prepare(stmt, text.constData(), static_cast<unsigned long>(text.size())) == 0, stmt, "prepare");
+    return stmt;
+}
 
 // Text values bound as a statement's parameters; the binds point into this object.
 class TextParams
@@ -29,7 +73,10 @@ public:
             m_binds[i].length = &m_lengths[i];
         }
     }
-    bool bind(MYSQL_STMT* stmt) { return m_binds.empty() || mysql_stmt_bind_param(stmt, m_binds.data()) == 0; }
+    void bind(MYSQL_STMT* stmt)
+    {
+        check(m_binds.empty() || mysql_stmt_bind_param(stmt, m_binds.data()) == 0, stmt, "bind");
+    }
 
 private:
     std::vector<QByteArray> m_values;
@@ -37,12 +84,19 @@ private:
     std::vector<MYSQL_BIND> m_binds;
 };
 
+// Binds, runs and checks a prepared statement.
+inline void execute(MYSQL_STMT* stmt, TextParams& params)
+{
+    params.bind(stmt);
+    check(mysql_stmt_execute(stmt) == 0, stmt, "execute");
+}
+
 // A row of result columns fetched into text buffers of a fixed width.
 class TextColumns
 {
 public:
     TextColumns(unsigned columns, std::size_t width)
-        : m_buffers(columns, std::vector<char>(width)), m_lengths(columns), m_nulls(columns), m_binds(columns)
+        : m_buffers(columns, std::vector<char>(width + 1)), m_lengths(columns), m_nulls(columns), m_binds(columns)
     {
         for (unsigned c = 0; c < columns; ++c) {
             std::memset(&m_binds[c], 0, sizeof m_binds[c]);
@@ -53,7 +107,10 @@ public:
             m_binds[c].is_null = &m_nulls[c];
         }
     }
-    bool bind(MYSQL_STMT* stmt) { return m_binds.empty() || mysql_stmt_bind_result(stmt, m_binds.data()) == 0; }
+    void bind(MYSQL_STMT* stmt)
+    {
+        check(m_binds.empty() || mysql_stmt_bind_result(stmt, m_binds.data()) == 0, stmt, "bind");
+    }
     unsigned count() const { return unsigned(m_binds.size()); }
     // The bytes of the row last fetched.
     std::size_t bytes() const
@@ -63,9 +120,26 @@ public:
             n += l;
         return n;
     }
+    unsigned long length(unsigned c) const { return m_nulls[c] ? 0 : m_lengths[c]; }
+    // The value as a C string (a byte beyond the width holds its end); empty for NULL.
+    const char* cString(unsigned c)
+    {
+        char* b = m_buffers[c].data();
+        b[m_nulls[c] ? 0 : m_lengths[c]] = '\0';
+        return b;
+    }
     QString text(unsigned c) const
     {
         return m_nulls[c] ? QString() : QString::fromUtf8(m_buffers[c].data(), qsizetype(m_lengths[c]));
+    }
+    // A value of the row last fetched that did not fit its buffer: the row is not whole.
+    void checkWhole() const
+    {
+        for (unsigned c = 0; c < count(); ++c) {
+            if (!m_nulls[c] && m_lengths[c] > m_binds[c].buffer_length)
+                throw pasangan::Gagal("a bare fetch cut a value of " + std::to_string(m_lengths[c]) +
+                                      " bytes to its buffer of " + std::to_string(m_binds[c].buffer_length));
+        }
     }
 
 private:
@@ -75,15 +149,19 @@ private:
     std::vector<MYSQL_BIND> m_binds;
 };
 
-// Fetches every row as it streams; false when a fetch failed.
-template <typename PerRow> bool fetchAll(MYSQL_STMT* stmt, PerRow perRow)
+// Fetches every row as it streams; a failed fetch or a value cut short fails the pair.
+template <typename PerRow> void fetchAll(MYSQL_STMT* stmt, const TextColumns& row, PerRow perRow)
 {
     for (;;) {
         const int rc = mysql_stmt_fetch(stmt);
         if (rc == MYSQL_NO_DATA)
-            return true;
-        if (rc != 0 && rc != MYSQL_DATA_TRUNCATED)
-            return false;
+            return;
+        if (rc == MYSQL_DATA_TRUNCATED) {
+            row.checkWhole();
+            throw pasangan::Gagal("a bare fetch was cut short");
+        }
+        check(rc == 0, stmt, "fetch");
+        row.checkWhole();
         perRow();
     }
 }

@@ -2,8 +2,10 @@
 
 // Our work against the bare work it stands on, measured in turns (bare, ours,
 // bare, ours, ...) so that a busy machine weighs on both alike; the figures
-// are the medians of all samples and their ratio. And the memory a piece of
-// work takes, in a process of its own, and the test server's address.
+// are the medians of all samples and their ratio, each against its target.
+// A pair whose work fails (a start that shows no window, a value fetched cut
+// short) is no figure: it fails, by name. And the memory a piece of work
+// takes, in a process of its own, and the test server's address.
 
 #include "platform/db/ServerDatabase.h"
 
@@ -16,25 +18,57 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace pasangan {
 
+// The engine of a pair that uses no database.
+inline const std::string tanpaMesin = "-";
+
 struct Angka
 {
     std::string nama;
+    std::string mesin;
     double batas = 0; // 0: no target
     std::vector<double> bare;
     std::vector<double> ours;
+};
+
+struct Kegagalan
+{
+    std::string nama;
+    std::string mesin;
+    std::string sebab;
 };
 
 inline std::vector<Angka>& semua()
 {
     static std::vector<Angka> angka;
     return angka;
+}
+
+inline std::vector<Kegagalan>& kegagalan()
+{
+    static std::vector<Kegagalan> daftar;
+    return daftar;
+}
+
+// Thrown by either side when its work did not do what it must; the pair fails.
+struct Gagal : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+// A side's work must have done this; otherwise the pair fails.
+inline void harus(bool done, const char* what)
+{
+    if (!done)
+        throw Gagal(what);
 }
 
 inline double median(std::vector<double> v)
@@ -46,20 +80,31 @@ inline double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-inline Angka& angka(const std::string& nama, double batas)
+inline Angka& angka(const std::string& nama, const std::string& mesin, double batas)
 {
     auto& daftar = semua();
-    const auto sama = std::find_if(daftar.begin(), daftar.end(), [&nama](const Angka& x) { return x.nama == nama; });
+    const auto sama =
+        std::find_if(daftar.begin(), daftar.end(), [&](const Angka& x) { return x.nama == nama && x.mesin == mesin; });
     if (sama != daftar.end())
         return *sama;
-    daftar.push_back(Angka{nama, batas, {}, {}});
+    daftar.push_back(Angka{nama, mesin, batas, {}, {}});
     return daftar.back();
 }
 
-// Samples measured elsewhere (in processes of their own, say) for the same summary.
-inline void tambah(const std::string& nama, double batas, double bareMs, double oursMs)
+// The pair fails: it is reported by name and makes the run fail.
+inline void gagal(benchmark::State& state, const std::string& nama, const std::string& mesin, std::string sebab)
 {
-    Angka& a = angka(nama, batas);
+    // One line: the reason goes into a table.
+    std::replace_if(
+        sebab.begin(), sebab.end(), [](char c) { return c == '\n' || c == '\t' || c == '\r'; }, ' ');
+    kegagalan().push_back({nama, mesin, sebab});
+    state.SkipWithError((nama + " (" + mesin + "): " + sebab).c_str());
+}
+
+// Samples measured elsewhere (in processes of their own, say) for the same summary.
+inline void tambah(const std::string& nama, const std::string& mesin, double batas, double bareMs, double oursMs)
+{
+    Angka& a = angka(nama, mesin, batas);
     a.bare.push_back(bareMs);
     a.ours.push_back(oursMs);
 }
@@ -67,9 +112,11 @@ inline void tambah(const std::string& nama, double batas, double bareMs, double 
 // Each iteration runs bare once and ours once, each after the untimed preparation
 // when there is one; the library decides how many iterations. Every sample of
 // every call (the library calls a benchmark more than once while it settles the
-// count, and once per repetition) goes into the summary's medians.
-inline void ukur(benchmark::State& state, const std::string& nama, double batas, const std::function<void()>& bare,
-                 const std::function<void()>& ours, const std::function<void()>& siapkan = {})
+// count, and once per repetition) goes into the summary's medians. A side that
+// throws Gagal fails the pair, and its samples are dropped.
+inline void ukur(benchmark::State& state, const std::string& nama, const std::string& mesin, double batas,
+                 const std::function<void()>& bare, const std::function<void()>& ours,
+                 const std::function<void()>& siapkan = {})
 {
     using Clock = std::chrono::steady_clock;
     auto timed = [&siapkan](const std::function<void()>& work) {
@@ -80,11 +127,16 @@ inline void ukur(benchmark::State& state, const std::string& nama, double batas,
         return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     };
     std::vector<double> b, o;
-    for (auto _ : state) {
-        b.push_back(timed(bare));
-        o.push_back(timed(ours));
+    try {
+        for (auto _ : state) {
+            b.push_back(timed(bare));
+            o.push_back(timed(ours));
+        }
+    } catch (const Gagal& e) {
+        gagal(state, nama, mesin, e.what());
+        return;
     }
-    Angka& a = angka(nama, batas);
+    Angka& a = angka(nama, mesin, batas);
     a.bare.insert(a.bare.end(), b.begin(), b.end());
     a.ours.insert(a.ours.end(), o.begin(), o.end());
     state.counters["bare_ms"] = median(b);
@@ -92,19 +144,53 @@ inline void ukur(benchmark::State& state, const std::string& nama, double batas,
     state.counters["ratio"] = median(o) / median(b);
 }
 
-// The medians of all samples of each figure, their ratio and the target.
-inline void cetak()
+inline bool meleset(const Angka& a)
 {
-    std::printf("\n%-46s %10s %10s %7s %9s %6s\n", "figure", "ours ms", "bare ms", "ratio", "target", "n");
+    const double bareMs = median(a.bare);
+    return a.batas > 0 && (bareMs <= 0 || median(a.ours) / bareMs > a.batas);
+}
+
+// The medians of all samples of each figure, their ratio and the target, then
+// every failure and missed target by name. When REGISTER_BENCH_RESULTS names a
+// file, the same rows are added to it (tab-separated) for scripts/bench. Returns
+// the exit code: 1 when a pair failed or missed its target.
+inline int cetak()
+{
+    std::printf("\n%-44s %-8s %10s %10s %7s %8s %6s\n", "figure", "engine", "ours ms", "bare ms", "ratio", "target",
+                "n");
     for (const Angka& a : semua()) {
         const double bareMs = median(a.bare);
         const double oursMs = median(a.ours);
         char target[24] = "-";
         if (a.batas > 0)
-            std::snprintf(target, sizeof target, "<= %.1fx", a.batas);
-        std::printf("%-46s %10.3f %10.3f %6.2fx %9s %6zu\n", a.nama.c_str(), oursMs, bareMs,
-                    bareMs > 0 ? oursMs / bareMs : 0.0, target, a.ours.size());
+            std::snprintf(target, sizeof target, "%.1fx", a.batas);
+        std::printf("%-44s %-8s %10.3f %10.3f %6.2fx %8s %6zu%s\n", a.nama.c_str(), a.mesin.c_str(), oursMs, bareMs,
+                    bareMs > 0 ? oursMs / bareMs : 0.0, target, a.ours.size(), meleset(a) ? "  MISSED" : "");
     }
+    int code = 0;
+    for (const Kegagalan& k : kegagalan()) {
+        std::printf("FAILED: %s (%s): %s\n", k.nama.c_str(), k.mesin.c_str(), k.sebab.c_str());
+        code = 1;
+    }
+    for (const Angka& a : semua()) {
+        if (meleset(a)) {
+            std::printf("MISSED: %s (%s): %.2fx against a target of %.1fx\n", a.nama.c_str(), a.mesin.c_str(),
+                        median(a.ours) / median(a.bare), a.batas);
+            code = 1;
+        }
+    }
+    std::fflush(stdout);
+
+    const QString results = qEnvironmentVariable("REGISTER_BENCH_RESULTS");
+    if (!results.isEmpty()) {
+        std::ofstream out(results.toStdString(), std::ios::app);
+        for (const Angka& a : semua())
+            out << "figure\t" << a.nama << '\t' << a.mesin << '\t' << median(a.ours) << '\t' << median(a.bare) << '\t'
+                << a.batas << '\n';
+        for (const Kegagalan& k : kegagalan())
+            out << "failed\t" << k.nama << '\t' << k.mesin << '\t' << k.sebab << '\n';
+    }
+    return code;
 }
 
 // The test server that scripts/test-db-server starts, when its address is set

@@ -109,40 +109,24 @@ private:
 class BareMariaDb : public Bare
 {
 public:
-    BareMariaDb(MYSQL* handle, const QString& sql) : m_stmt(prepare(handle, sql)) {}
+    BareMariaDb(MYSQL* handle, const QString& sql) : m_stmt(bare::prepare(handle, sql)) {}
     ~BareMariaDb() override { mysql_stmt_close(m_stmt); }
     void run(const std::vector<QByteArray>& params) override
     {
         bare::TextParams bound(params);
-        bound.bind(m_stmt);
-        mysql_stmt_execute(m_stmt);
+        bare::execute(m_stmt, bound);
         m_row.bind(m_stmt);
         // Rows as they stream from the server.
         std::size_t bytes = 0;
-        bare::fetchAll(m_stmt, [&] { bytes += m_row.bytes(); });
+        bare::fetchAll(m_stmt, m_row, [&] { bytes += m_row.bytes(); });
         mysql_stmt_free_result(m_stmt);
         benchmark::DoNotOptimize(bytes);
     }
 
 private:
     MYSQL_STMT* m_stmt;
-    bare::TextColumns m_row{columnCount(m_stmt), 4096};
-
-    static MYSQL_STMT* prepare(MYSQL* handle, const QString& sql)
-    {
-        MYSQL_STMT* stmt = mysql_stmt_init(handle);
-        const QByteArray text = sql.toUtf8();
-        mysql_stmt_prepare(stmt, text.constData(), text.size());
-        return stmt;
-    }
-    static unsigned columnCount(MYSQL_STMT* stmt)
-    {
-        MYSQL_RES* meta = mysql_stmt_result_metadata(stmt);
-        const unsigned columns = meta ? mysql_num_fields(meta) : 0;
-        if (meta)
-            mysql_free_result(meta);
-        return columns;
-    }
+    // A 250-character value in utf8mb4 fits, as in the program's first buffer.
+    bare::TextColumns m_row{mysql_stmt_field_count(m_stmt), 1024};
 };
 
 // One engine's register: the program's connection and a bare handle to the same data.
@@ -272,17 +256,9 @@ std::unique_ptr<Register> registerServer()
     isiRegister(*r->connection);
     r->connection->execute(QStringLiteral("ANALYZE TABLE MASTERSISWA, MASTERCATATAN"));
 
-    r->mariadb = mysql_init(nullptr);
-    unsigned protocol = MYSQL_PROTOCOL_TCP;
-    mysql_optionsv(r->mariadb, MYSQL_OPT_PROTOCOL, &protocol);
-    mysql_optionsv(r->mariadb, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    const QByteArray host = a.host.toUtf8(), user = a.user.toUtf8(), password = a.password.toUtf8(),
-                     database = a.database.toUtf8();
-    if (!mysql_real_connect(r->mariadb, host.constData(), user.constData(), password.constData(), database.constData(),
-                            db::serverPort(a.port), nullptr, 0)) {
-        std::fprintf(stderr, "bare connection failed: %s\n", mysql_error(r->mariadb));
+    r->mariadb = bare::connect(a);
+    if (!r->mariadb)
         return nullptr;
-    }
     r->drop = [r = r.get(), admin, name = a.database] {
         mysql_close(r->mariadb);
         r->connection.reset();
@@ -310,8 +286,11 @@ void BM_Lookup(benchmark::State& state, const Register* r)
     const std::vector<QByteArray> params{a.toUtf8()};
     auto bare = r->bare(QStringLiteral("SELECT %1 FROM MASTERSISWA WHERE NIS = ?").arg(kolomSiswaSql()));
     pasangan::ukur(
-        state, r->name.toStdString() + ": lookup, 86 rows", 2.0, [&] { bare->run(params); },
-        [&] { katalog.LakukanPencarianNIS(); });
+        state, "lookup, 86 rows", r->name.toStdString(), 2.0, [&] { bare->run(params); },
+        [&] {
+            katalog.LakukanPencarianNIS();
+            pasangan::harus(katalog.profil()->rowCount() == 86, "the lookup showed no whole profile");
+        });
     state.counters["rows"] = katalog.profil()->rowCount();
 }
 
@@ -325,8 +304,11 @@ void BM_DaftarCatatan(benchmark::State& state, const Register* r)
                                        "WHERE NIS = ? ORDER BY Kode DESC"));
     const std::vector<QByteArray> p{nis(kSiswaDicari).toUtf8()};
     pasangan::ukur(
-        state, r->name.toStdString() + ": notes list, 1,000 of 200,000", 1.5, [&] { bare->run(p); },
-        [&] { katalog.IsiLVCatatan(); });
+        state, "notes list, 1,000 of 200,000", r->name.toStdString(), 1.5, [&] { bare->run(p); },
+        [&] {
+            katalog.IsiLVCatatan();
+            pasangan::harus(katalog.catatan()->rowCount() == kCatatanSatuSiswa, "the notes list is not whole");
+        });
     state.counters["rows"] = katalog.catatan()->rowCount();
 }
 
@@ -345,10 +327,11 @@ void BM_IsiPicker(benchmark::State& state, const Register* r)
     auto p = picker(r);
     auto bare = r->bare(catalogue::kueriIsiPilih().sql);
     pasangan::ukur(
-        state, r->name.toStdString() + ": picker, all 50,000", 1.5, [&] { bare->run({}); },
+        state, "picker, all 50,000", r->name.toStdString(), 1.5, [&] { bare->run({}); },
         [&] {
             p->IsiLV1();
             QCoreApplication::processEvents();
+            pasangan::harus(p->model()->rowCount() == kSiswa, "the picker is not whole");
         });
     state.counters["rows"] = p->model()->rowCount();
 }
@@ -361,10 +344,11 @@ void BM_CariPicker(benchmark::State& state, const Register* r)
     auto bare = r->bare(k.sql);
     const std::vector<QByteArray> params{k.params.front().text().toUtf8()};
     pasangan::ukur(
-        state, r->name.toStdString() + ": picker search", 2.0, [&] { bare->run(params); },
+        state, "picker search", r->name.toStdString(), 2.0, [&] { bare->run(params); },
         [&] {
             p->LakukanPencarian();
             QCoreApplication::processEvents();
+            pasangan::harus(p->model()->rowCount() > 0, "the search found nothing");
         });
     state.counters["rows"] = p->model()->rowCount();
 }
@@ -374,15 +358,19 @@ void daftarkan(const Register* r)
     const std::string prefix = r->name.toStdString() + "/";
     benchmark::RegisterBenchmark((prefix + "lookup").c_str(), BM_Lookup, r)
         ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
         ->MinTime(2.0);
     benchmark::RegisterBenchmark((prefix + "notes").c_str(), BM_DaftarCatatan, r)
         ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
         ->MinTime(3.0);
     benchmark::RegisterBenchmark((prefix + "picker").c_str(), BM_IsiPicker, r)
         ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
         ->MinTime(5.0);
     benchmark::RegisterBenchmark((prefix + "search").c_str(), BM_CariPicker, r)
         ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
         ->MinTime(5.0);
 }
 
@@ -409,12 +397,12 @@ int main(int argc, char** argv)
 
     benchmark::RunSpecifiedBenchmarks();
 
-    pasangan::cetak();
+    const int code = pasangan::cetak();
 
     core::KoneksiDatabase() = db::notOpenConnection();
     for (const auto& r : registers)
         if (r->drop)
             r->drop();
     benchmark::Shutdown();
-    return 0;
+    return code;
 }

@@ -1,9 +1,11 @@
 // Drawing one price label, and making and exporting 100,000 codes, each
-// against the bare work it stands on: filling the same boxes on a QImage, and
-// a prepared insert loop plus a libxlsxwriter loop of the same cells. The code
-// run is measured on the embedded file and, when REGISTER_TEST_MYSQL_HOST,
-// _PORT, _USER and _PASSWORD name a server, on that server too.
-#include "Pasangan.h"
+// against the bare work it stands on: the same label drawn with a QPainter on
+// an image of the same size, and the same run through each engine's client
+// library (multi-row inserts in one transaction, the codes read back into a
+// libxlsxwriter workbook). The code run is measured on the embedded file and,
+// when REGISTER_TEST_MYSQL_HOST, _PORT, _USER and _PASSWORD name a server, on
+// that server too.
+#include "BareMariaDb.h"
 
 #include "core/Tabel.h"
 #include "core/TabelMySQL.h"
@@ -24,11 +26,14 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <mariadb/mysql.h>
+#include <mysql.h>
 #include <sqlcipher/sqlite3.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,33 +46,54 @@ constexpr int kGambarPerSampel = 200;
 
 QTemporaryDir* g_dir = nullptr;
 
-struct Kotak
+// The bare label: the same surface size, one painter kept on it, and for each
+// draw the white ground, the black bars of the code worked out from the pattern
+// table, the code line centred below them and the price and name line under it.
+class BareLabel
 {
-    QRectF r;
-    bool hitam;
-};
-
-// The boxes of a barcode, worked out here from the pattern table: what the bare loop fills.
-std::vector<Kotak> kotakBarcode(const QString& kode, int tinggiDalam, int th)
-{
-    const int w = labels::lebarModul(tinggiDalam);
-    const double y2 = tinggiDalam - 1.5 * th;
-    std::vector<Kotak> kotak;
-    double x = 0;
-    auto tambah = [&](double lebar, bool hitam) {
-        kotak.push_back({QRectF(x, 0, lebar, y2), hitam});
-        x += lebar;
-    };
-    for (QChar c : QChar(1) + labels::hurufBesar(kode) + QChar(2)) {
-        for (char s : labels::polaKode39(c.unicode() > 90 ? 0 : c.unicode())) {
-            tambah(w, false);
-            if (s != ' ')
-                tambah(s == '2' ? 2 * w : w, true);
-        }
+public:
+    BareLabel(int width, int height, int barHeight, const QFont& font)
+        : m_image(width, height, QImage::Format_RGB32), m_barHeight(barHeight)
+    {
+        // The screen's 96 dots to the inch, as the surface counts its text.
+        m_image.setDotsPerMeterX(3780);
+        m_image.setDotsPerMeterY(3780);
+        m_painter.begin(&m_image);
+        m_painter.setFont(font);
+        m_painter.setPen(Qt::black);
     }
-    tambah(w, false);
-    return kotak;
-}
+    int draw(const QString& kode, const QString& harga, const QString& nama)
+    {
+        const QString besar = kode.toUpper();
+        const QFontMetrics fm = m_painter.fontMetrics();
+        const int th = fm.height();
+        const int module = qMax(1, qRound(m_barHeight / 40.0));
+        const int y2 = qRound(m_barHeight - 1.5 * th);
+        m_painter.fillRect(m_image.rect(), Qt::white);
+        int x = 0;
+        int bars = 0;
+        for (QChar c : QChar(1) + besar + QChar(2)) {
+            for (char s : labels::polaKode39(c.unicode() > 90 ? 0 : c.unicode())) {
+                x += module; // the narrow space before each bar, or a space alone
+                if (s == ' ')
+                    continue;
+                const int lebar = s == '2' ? 2 * module : module;
+                m_painter.fillRect(QRect(x, 0, lebar, y2), Qt::black);
+                x += lebar;
+                ++bars;
+            }
+        }
+        const double y = y2 + 0.25 * th + fm.ascent();
+        m_painter.drawText(QPointF((m_image.width() - fm.horizontalAdvance(besar)) / 2.0, y), besar);
+        m_painter.drawText(QPointF(0, y + th), harga + QStringLiteral("  ") + nama.trimmed());
+        return bars;
+    }
+
+private:
+    QImage m_image;
+    QPainter m_painter;
+    int m_barHeight;
+};
 
 void BM_GambarLabel(benchmark::State& state)
 {
@@ -78,57 +104,192 @@ void BM_GambarLabel(benchmark::State& state)
     permukaan.setFont(platform::designFont("MS Sans Serif", 8.25));
     labels::GambarLabelHarga(kode, permukaan, harga, nama);
 
-    const int tinggiTurun = qRound((permukaan.Height() - 200) / 15.0);
-    const std::vector<Kotak> kotak = kotakBarcode(kode, tinggiTurun, permukaan.TextHeight(kode));
-    QImage bare(permukaan.ScaleWidth(), permukaan.ScaleHeight(), QImage::Format_RGB32);
+    // The surface as the first draw left it; the bars stand on it lowered by 200 twips.
+    BareLabel bare(permukaan.ScaleWidth(), permukaan.ScaleHeight(), qRound((permukaan.Height() - 200) / 15.0),
+                   permukaan.Font());
+    int bars = 0;
     pasangan::ukur(
-        state, "label of 23 characters, x200", 1.5,
+        state, "label of 23 characters, x200", pasangan::tanpaMesin, 1.5,
         [&] {
-            for (int i = 0; i < kGambarPerSampel; ++i) {
-                QPainter p(&bare);
-                p.fillRect(bare.rect(), Qt::white);
-                for (const Kotak& k : kotak)
-                    p.fillRect(k.r, k.hitam ? Qt::black : Qt::white);
-            }
+            for (int i = 0; i < kGambarPerSampel; ++i)
+                bars = bare.draw(kode, harga, nama);
         },
         [&] {
             for (int i = 0; i < kGambarPerSampel; ++i)
                 labels::GambarLabelHarga(kode, permukaan, harga, nama);
         });
-    state.counters["boxes"] = double(kotak.size());
+    state.counters["bars"] = bars;
     state.counters["width_px"] = permukaan.ScaleWidth();
 }
 
-// The codes and the workbook of the bare loops, made once.
-const std::vector<std::string>& kodeBare()
+// The bare code run, the program's work done plainly: in one transaction the
+// table emptied and the codes made with snprintf, 250 to an insert statement
+// prepared once; then every code read back from the table into a new workbook
+// of one column in the constant-memory mode, its width set, the file closed.
+class BareKode
 {
-    static const std::vector<std::string> kode = [] {
-        std::vector<std::string> k;
-        k.reserve(kJumlahKode);
-        for (int i = 1; i <= kJumlahKode; ++i)
-            k.push_back(labels::kodeOtomatis(QStringLiteral("ABC"), i).toStdString());
-        return k;
-    }();
-    return kode;
-}
+public:
+    virtual ~BareKode() = default;
 
-void bukuKerjaBare()
+    void run()
+    {
+        begin();
+        std::vector<std::string> batch;
+        batch.reserve(kBarisPerPerintah);
+        char kode[32];
+        for (int i = 1; i <= kJumlahKode; ++i) {
+            std::snprintf(kode, sizeof kode, "ABC%07d", i);
+            batch.emplace_back(kode);
+            if (batch.size() == kBarisPerPerintah || i == kJumlahKode) {
+                insert(batch);
+                batch.clear();
+            }
+        }
+        commit();
+
+        const std::string folder = QDir(g_dir->path()).filePath(QStringLiteral("bare")).toStdString();
+        QDir().mkpath(QString::fromStdString(folder));
+        const std::string file = folder + "/bare.xlsx";
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.tmpdir = const_cast<char*>(folder.c_str());
+        lxw_workbook* wb = workbook_new_opt(file.c_str(), &options);
+        lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
+        lxw_row_t row = 0;
+        std::size_t widest = 0;
+        readBack([&](const char* text, std::size_t length) {
+            worksheet_write_string(ws, row++, 0, text, nullptr);
+            widest = std::max(widest, length);
+        });
+        worksheet_set_column(ws, 0, 0, double(widest) + 1.5, nullptr);
+        if (workbook_close(wb) != LXW_NO_ERROR)
+            throw pasangan::Gagal("the bare workbook was not written");
+        std::remove(file.c_str());
+        if (row != lxw_row_t(kJumlahKode))
+            throw pasangan::Gagal("the bare run read back " + std::to_string(row) + " codes");
+    }
+
+protected:
+    static constexpr std::size_t kBarisPerPerintah = 250;
+
+    static std::string perintahTambah(std::size_t baris)
+    {
+        std::string sql = "INSERT INTO KodeOtomatis (Kode) VALUES (?)";
+        for (std::size_t i = 1; i < baris; ++i)
+            sql += ",(?)";
+        return sql;
+    }
+
+    virtual void begin() = 0; // the transaction begun and the table emptied
+    virtual void insert(const std::vector<std::string>& kode) = 0;
+    virtual void commit() = 0;
+    virtual void readBack(const std::function<void(const char*, std::size_t)>& perRow) = 0;
+};
+
+class BareKodeFile : public BareKode
 {
-    const std::string folder = QDir(g_dir->path()).filePath(QStringLiteral("bare")).toStdString();
-    QDir().mkpath(QString::fromStdString(folder));
-    const std::string file = folder + "/bare.xlsx";
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    options.tmpdir = const_cast<char*>(folder.c_str());
-    lxw_workbook* wb = workbook_new_opt(file.c_str(), &options);
-    lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
-    const std::vector<std::string>& kode = kodeBare();
-    for (std::size_t r = 0; r < kode.size(); ++r)
-        worksheet_write_string(ws, lxw_row_t(r), 0, kode[r].c_str(), nullptr);
-    worksheet_set_column(ws, 0, 0, 12, nullptr);
-    workbook_close(wb);
-    std::remove(file.c_str());
-}
+public:
+    explicit BareKodeFile(const QString& path)
+    {
+        const QByteArray file = QFile::encodeName(path);
+        sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        const QByteArray key = kKunci.toUtf8();
+        sqlite3_key(m_db, key.constData(), int(key.size()));
+        sqlite3_exec(m_db, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
+    }
+    ~BareKodeFile() override
+    {
+        for (auto& [rows, stmt] : m_inserts)
+            sqlite3_finalize(stmt);
+        sqlite3_finalize(m_select);
+        sqlite3_close_v2(m_db);
+    }
+
+protected:
+    void exec(const char* sql)
+    {
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw pasangan::Gagal(std::string("bare statement failed: ") + sqlite3_errmsg(m_db));
+    }
+    void begin() override { exec("BEGIN IMMEDIATE; DELETE FROM KodeOtomatis"); }
+    void insert(const std::vector<std::string>& kode) override
+    {
+        sqlite3_stmt*& stmt = m_inserts[kode.size()];
+        if (!stmt) {
+            const std::string sql = perintahTambah(kode.size());
+            sqlite3_prepare_v2(m_db, sql.c_str(), int(sql.size()), &stmt, nullptr);
+        }
+        for (std::size_t i = 0; i < kode.size(); ++i)
+            sqlite3_bind_text(stmt, int(i) + 1, kode[i].c_str(), int(kode[i].size()), SQLITE_STATIC);
+        if (sqlite3_step(stmt) != SQLITE_DONE)
+            throw pasangan::Gagal(std::string("bare insert failed: ") + sqlite3_errmsg(m_db));
+        sqlite3_reset(stmt);
+    }
+    void commit() override { exec("COMMIT"); }
+    void readBack(const std::function<void(const char*, std::size_t)>& perRow) override
+    {
+        if (!m_select)
+            sqlite3_prepare_v2(m_db, "SELECT Kode FROM KodeOtomatis", -1, &m_select, nullptr);
+        sqlite3_reset(m_select);
+        while (sqlite3_step(m_select) == SQLITE_ROW)
+            perRow(reinterpret_cast<const char*>(sqlite3_column_text(m_select, 0)),
+                   std::size_t(sqlite3_column_bytes(m_select, 0)));
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    std::map<std::size_t, sqlite3_stmt*> m_inserts;
+    sqlite3_stmt* m_select = nullptr;
+};
+
+class BareKodeServer : public BareKode
+{
+public:
+    explicit BareKodeServer(MYSQL* db) : m_db(db) {}
+    ~BareKodeServer() override
+    {
+        for (auto& [rows, stmt] : m_inserts)
+            mysql_stmt_close(stmt);
+        mysql_close(m_db);
+    }
+
+protected:
+    void query(const char* sql) { bare::check(mysql_query(m_db, sql) == 0, m_db, "statement"); }
+    void begin() override
+    {
+        query("START TRANSACTION");
+        query("DELETE FROM KodeOtomatis");
+    }
+    void insert(const std::vector<std::string>& kode) override
+    {
+        MYSQL_STMT*& stmt = m_inserts[kode.size()];
+        if (!stmt)
+            stmt = bare::prepare(m_db, QString::fromStdString(perintahTambah(kode.size())));
+        std::vector<QByteArray> values;
+        values.reserve(kode.size());
+        for (const std::string& k : kode)
+            values.emplace_back(k.data(), qsizetype(k.size()));
+        bare::TextParams params(std::move(values));
+        bare::execute(stmt, params);
+    }
+    void commit() override { bare::check(mysql_commit(m_db) == 0, m_db, "commit"); }
+    // A statement without values goes as text, rows read as they stream.
+    void readBack(const std::function<void(const char*, std::size_t)>& perRow) override
+    {
+        query("SELECT Kode FROM KodeOtomatis");
+        MYSQL_RES* res = mysql_use_result(m_db);
+        bare::check(res != nullptr, m_db, "select");
+        while (MYSQL_ROW row = mysql_fetch_row(res))
+            perRow(row[0], mysql_fetch_lengths(res)[0]);
+        const bool whole = mysql_errno(m_db) == 0;
+        mysql_free_result(res);
+        bare::check(whole, m_db, "fetch");
+    }
+
+private:
+    MYSQL* m_db;
+    std::map<std::size_t, MYSQL_STMT*> m_inserts;
+};
 
 class BukaTidakAda : public platform::DocumentOpener::Service
 {
@@ -145,7 +306,17 @@ void kodeKami(db::Connection& c)
     labels::PembuatKode run(c);
     run.HapusDataLama();
     run.BuatDataBaru(QStringLiteral("ABC"), kJumlahKode);
-    benchmark::DoNotOptimize(run.Eksport());
+    if (run.tertulis() != kJumlahKode || run.Eksport().isEmpty())
+        throw pasangan::Gagal("the program's run wrote " + std::to_string(run.tertulis()) + " codes or no workbook");
+}
+
+void ukurKode(benchmark::State& state, const std::string& mesin, db::Connection& ours, BareKode& bare)
+{
+    BukaTidakAda opener;
+    platform::DocumentOpener::setService(&opener);
+    pasangan::ukur(
+        state, "100,000 codes", mesin, 1.3, [&] { bare.run(); }, [&] { kodeKami(ours); });
+    platform::DocumentOpener::setService(nullptr);
 }
 
 void BM_KodeOtomatisEmbedded(benchmark::State& state)
@@ -155,105 +326,42 @@ void BM_KodeOtomatisEmbedded(benchmark::State& state)
     QFile::remove(path);
     db::ConnectionPtr c = db::createEmbedded(path, kKunci);
     c->execute(QStringLiteral("CREATE TABLE KodeOtomatis (Kode TEXT COLLATE NOCASE)"));
-
-    sqlite3* bare = nullptr;
-    const QByteArray file = QFile::encodeName(path);
-    sqlite3_open_v2(file.constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
-    const QByteArray key = kKunci.toUtf8();
-    sqlite3_key(bare, key.constData(), int(key.size()));
-    sqlite3_exec(bare, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(bare, "INSERT INTO KodeOtomatis (Kode) VALUES (?)", -1, &insert, nullptr);
-
-    BukaTidakAda opener;
-    platform::DocumentOpener::setService(&opener);
-    pasangan::ukur(
-        state, "100,000 codes, embedded", 1.3,
-        [&] {
-            sqlite3_exec(bare, "BEGIN; DELETE FROM KodeOtomatis", nullptr, nullptr, nullptr);
-            for (const std::string& k : kodeBare()) {
-                sqlite3_bind_text(insert, 1, k.c_str(), int(k.size()), SQLITE_STATIC);
-                sqlite3_step(insert);
-                sqlite3_reset(insert);
-            }
-            sqlite3_exec(bare, "COMMIT", nullptr, nullptr, nullptr);
-            bukuKerjaBare();
-        },
-        [&] { kodeKami(*c); });
-    platform::DocumentOpener::setService(nullptr);
-    sqlite3_finalize(insert);
-    sqlite3_close_v2(bare);
-}
-
-// The test server of scripts/test, when its address is given.
-db::ServerAddress alamatServer(const QString& database = QString())
-{
-    return db::ServerAddress{qEnvironmentVariable("REGISTER_TEST_MYSQL_HOST"),
-                             qEnvironmentVariable("REGISTER_TEST_MYSQL_PORT"),
-                             qEnvironmentVariable("REGISTER_TEST_MYSQL_USER"),
-                             qEnvironmentVariable("REGISTER_TEST_MYSQL_PASSWORD"), database};
+    BareKodeFile bare(path);
+    ukurKode(state, "embedded", *c, bare);
 }
 
 void BM_KodeOtomatisServer(benchmark::State& state)
 {
-    if (qEnvironmentVariableIsEmpty("REGISTER_TEST_MYSQL_HOST")) {
+    if (!pasangan::adaServerUji()) {
         state.SkipWithError("no test server: REGISTER_TEST_MYSQL_HOST is not set");
         return;
     }
     const QString nama = QStringLiteral("bench_labels_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
-    db::ConnectionPtr admin = db::openServer(alamatServer());
+    db::ConnectionPtr admin = db::openServer(pasangan::alamatServerUji());
     if (!admin || !admin->execute(QStringLiteral("CREATE DATABASE `%1`").arg(nama)).ok()) {
-        state.SkipWithError("the test server refused a database");
+        pasangan::gagal(state, "100,000 codes", "server", "the test server refused a database");
         return;
     }
-    db::ConnectionPtr c = db::openServer(alamatServer(nama));
-    // The table as the server's own script makes it.
-    core::kirimPerintah(c, core::perintahTabelMySQL());
-
-    const db::ServerAddress a = alamatServer(nama);
-    const QByteArray host = a.host.toUtf8(), user = a.user.toUtf8(), password = a.password.toUtf8(),
-                     database = a.database.toUtf8();
-    MYSQL* bare = mysql_init(nullptr);
-    mysql_real_connect(bare, host.constData(), user.constData(), password.constData(), database.constData(),
-                       db::serverPort(a.port), nullptr, 0);
-    MYSQL_STMT* insert = mysql_stmt_init(bare);
-    const char sql[] = "INSERT INTO KodeOtomatis (Kode) VALUES (?)";
-    mysql_stmt_prepare(insert, sql, sizeof(sql) - 1);
-
-    BukaTidakAda opener;
-    platform::DocumentOpener::setService(&opener);
-    pasangan::ukur(
-        state, "100,000 codes, server", 1.3,
-        [&] {
-            mysql_autocommit(bare, 0);
-            mysql_query(bare, "DELETE FROM KodeOtomatis");
-            for (const std::string& k : kodeBare()) {
-                MYSQL_BIND bind{};
-                unsigned long length = k.size();
-                bind.buffer_type = MYSQL_TYPE_STRING;
-                bind.buffer = const_cast<char*>(k.data());
-                bind.buffer_length = length;
-                bind.length = &length;
-                mysql_stmt_bind_param(insert, &bind);
-                mysql_stmt_execute(insert);
-            }
-            mysql_commit(bare);
-            bukuKerjaBare();
-        },
-        [&] { kodeKami(*c); });
-    platform::DocumentOpener::setService(nullptr);
-
-    mysql_stmt_close(insert);
-    mysql_close(bare);
-    c.reset();
+    {
+        db::ConnectionPtr c = db::openServer(pasangan::alamatServerUji(nama));
+        // The table as the server's own script makes it.
+        core::kirimPerintah(c, core::perintahTabelMySQL());
+        MYSQL* handle = bare::connect(pasangan::alamatServerUji(nama));
+        if (!c || !handle) {
+            pasangan::gagal(state, "100,000 codes", "server", "no connection to the test database");
+        } else {
+            BareKodeServer bare(handle);
+            ukurKode(state, "server", *c, bare);
+        }
+    }
     admin->execute(QStringLiteral("DROP DATABASE `%1`").arg(nama));
 }
 
 } // namespace
 
-BENCHMARK(BM_GambarLabel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_KodeOtomatisEmbedded)->Unit(benchmark::kMillisecond)->MinTime(10.0);
-BENCHMARK(BM_KodeOtomatisServer)->Unit(benchmark::kMillisecond)->MinTime(20.0);
+BENCHMARK(BM_GambarLabel)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_KodeOtomatisEmbedded)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(10.0);
+BENCHMARK(BM_KodeOtomatisServer)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(20.0);
 
 int main(int argc, char** argv)
 {
@@ -266,9 +374,9 @@ int main(int argc, char** argv)
     platform::SpreadsheetWriter::setOutputFolder(QDir(g_dir->path()).filePath(QStringLiteral("ekspor")));
 
     benchmark::RunSpecifiedBenchmarks();
-    pasangan::cetak();
+    const int code = pasangan::cetak();
 
     delete g_dir;
     benchmark::Shutdown();
-    return 0;
+    return code;
 }

@@ -65,19 +65,7 @@ sqlite3* bukaBareFile(const QString& path)
 
 MYSQL* bukaBareServer(const QString& database)
 {
-    const db::ServerAddress a = pasangan::alamatServerUji(database);
-    MYSQL* h = mysql_init(nullptr);
-    unsigned protocol = MYSQL_PROTOCOL_TCP;
-    mysql_optionsv(h, MYSQL_OPT_PROTOCOL, &protocol);
-    mysql_optionsv(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    if (!mysql_real_connect(h, a.host.toUtf8().constData(), a.user.toUtf8().constData(),
-                            a.password.toUtf8().constData(), a.database.toUtf8().constData(), a.port.toUInt(), nullptr,
-                            0)) {
-        std::fprintf(stderr, "bare server connection failed: %s\n", mysql_error(h));
-        mysql_close(h);
-        return nullptr;
-    }
-    return h;
+    return bare::connect(pasangan::alamatServerUji(database));
 }
 
 // The bare select on the embedded file: one statement prepared once, every row stepped and its texts read.
@@ -108,24 +96,17 @@ std::function<void()> bareSelectFile(sqlite3* handle, const students::Kueri& k)
 // The bare select on the server: one prepared statement, its rows fetched as they stream.
 std::function<void()> bareSelectServer(MYSQL* handle, const students::Kueri& k)
 {
-    MYSQL_STMT* stmt = mysql_stmt_init(handle);
-    const QByteArray text = k.sql.toUtf8();
-    if (mysql_stmt_prepare(stmt, text.constData(), static_cast<unsigned long>(text.size())) != 0)
-        std::fprintf(stderr, "bare prepare failed: %s\n", mysql_stmt_error(stmt));
+    MYSQL_STMT* stmt = bare::prepare(handle, k.sql);
     std::vector<QByteArray> values;
     for (const db::Value& v : k.params)
         values.push_back(v.text().toUtf8());
     auto params = std::make_shared<bare::TextParams>(std::move(values));
-    return [stmt, params] {
-        params->bind(stmt);
-        if (mysql_stmt_execute(stmt) != 0) {
-            std::fprintf(stderr, "bare execute failed: %s\n", mysql_stmt_error(stmt));
-            return;
-        }
-        bare::TextColumns row(mysql_stmt_field_count(stmt), 1024);
-        row.bind(stmt);
+    auto row = std::make_shared<bare::TextColumns>(mysql_stmt_field_count(stmt), 1024);
+    return [stmt, params, row] {
+        bare::execute(stmt, *params);
+        row->bind(stmt);
         std::size_t bytes = 0;
-        bare::fetchAll(stmt, [&] { bytes += row.bytes(); });
+        bare::fetchAll(stmt, *row, [&] { bytes += row->bytes(); });
         mysql_stmt_free_result(stmt);
         benchmark::DoNotOptimize(bytes);
     };
@@ -149,11 +130,6 @@ bool pakai(benchmark::State& state, int engine)
     return true;
 }
 
-std::string nama(const char* what, int engine)
-{
-    return std::string(what) + " (" + engineName(engine) + ")";
-}
-
 void BM_IsiDaftar(benchmark::State& state)
 {
     const int engine = int(state.range(0));
@@ -164,9 +140,10 @@ void BM_IsiDaftar(benchmark::State& state)
     page.findChild<QAbstractButton*>(QStringLiteral("Semua"))->click();
     const auto bare = bareSelect(engine, students::kueriIsi(page.filter()));
     // The page's own fill: query, rows into the model, the view brought up to date.
-    pasangan::ukur(state, nama("fill, all 50,000", engine), 1.5, bare, [&page] {
+    pasangan::ukur(state, "fill, all 50,000", engineName(engine), 1.5, bare, [&page] {
         page.IsiLV1();
         QCoreApplication::processEvents();
+        pasangan::harus(page.model()->rowCount() == kSiswa, "the list is not whole");
     });
     state.counters["rows"] = double(page.model()->rowCount());
 }
@@ -183,7 +160,7 @@ void BM_CariTidakAda(benchmark::State& state)
     page.findChild<QLineEdit*>(QStringLiteral("TxtCari"))->setText(teks);
     // The same search statement, bare.
     const auto bare = bareSelect(engine, students::kueriCari(g_register[engine].ours->engine(), teks));
-    pasangan::ukur(state, nama("search, no match", engine), 2.0, bare, [&page] {
+    pasangan::ukur(state, "search, no match", engineName(engine), 2.0, bare, [&page] {
         page.LakukanPencarian();
         QCoreApplication::processEvents();
     });
@@ -200,57 +177,131 @@ public:
     }
 };
 
+// The bare student sheet: the header row bold and blue, then every non-empty
+// value of the rows as the engine hands them over, one call per cell, in the
+// constant-memory mode, the columns as wide as their longest value, the file
+// closed and thrown away.
+class BareLembar
+{
+public:
+    explicit BareLembar(const std::string& folder) : m_folder(folder), m_file(folder + "/bare.xlsx")
+    {
+        for (const QString& h : students::headerLembarSiswa())
+            m_header.push_back(h.toStdString());
+    }
+    void mulai()
+    {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.tmpdir = const_cast<char*>(m_folder.c_str());
+        m_wb = workbook_new_opt(m_file.c_str(), &options);
+        m_ws = workbook_add_worksheet(m_wb, "Sheet1");
+        lxw_format* bold = workbook_add_format(m_wb);
+        format_set_bold(bold);
+        format_set_font_color(bold, LXW_COLOR_BLUE);
+        m_widths.assign(m_header.size(), 0);
+        for (std::size_t c = 0; c < m_header.size(); ++c) {
+            worksheet_write_string(m_ws, 0, lxw_col_t(c), m_header[c].c_str(), bold);
+            m_widths[c] = m_header[c].size();
+        }
+        m_row = 0;
+    }
+    void baris() { ++m_row; }
+    void sel(std::size_t column, const char* text, std::size_t length)
+    {
+        if (length == 0)
+            return;
+        worksheet_write_string(m_ws, m_row, lxw_col_t(column), text, nullptr);
+        m_widths[column] = std::max(m_widths[column], length);
+    }
+    void selesai()
+    {
+        for (std::size_t c = 0; c < m_widths.size(); ++c)
+            worksheet_set_column(m_ws, lxw_col_t(c), lxw_col_t(c), double(m_widths[c]) + 1.5, nullptr);
+        if (workbook_close(m_wb) != LXW_NO_ERROR)
+            throw pasangan::Gagal("the bare workbook was not written");
+        std::remove(m_file.c_str());
+    }
+    lxw_row_t rows() const { return m_row; }
+
+private:
+    std::string m_folder;
+    std::string m_file;
+    std::vector<std::string> m_header;
+    std::vector<std::size_t> m_widths;
+    lxw_workbook* m_wb = nullptr;
+    lxw_worksheet* m_ws = nullptr;
+    lxw_row_t m_row = 0;
+};
+
 void BM_Ekspor(benchmark::State& state)
 {
     const int engine = int(state.range(0));
     if (!pakai(state, engine))
         return;
     const students::FilterSiswa lulus{QStringLiteral("LULUS"), QStringLiteral("X")};
-    // The bare loop's cells: the same values, already in memory as UTF-8.
-    std::vector<std::vector<std::string>> cells;
     const students::Kueri k = students::kueriFilter(lulus, students::namaKolomSiswa());
-    g_register[engine].ours->forEach(k.sql, k.params, [&cells](const db::RowCursor& row) {
-        std::vector<std::string> r;
-        for (int c = 0; c < row.columnCount(); ++c)
-            r.push_back(row.text(c).toStdString());
-        cells.push_back(std::move(r));
-        return true;
-    });
-    std::vector<std::string> header;
-    for (const QString& h : students::headerLembarSiswa())
-        header.push_back(h.toStdString());
     const std::string folder = QDir(g_dir->path()).filePath(QStringLiteral("bare")).toStdString();
     QDir().mkpath(QString::fromStdString(folder));
-    const std::string file = folder + "/bare.xlsx";
+    BareLembar lembar(folder);
+    std::vector<QByteArray> params;
+    for (const db::Value& v : k.params)
+        params.push_back(v.text().toUtf8());
 
-    // One call per cell, in the same constant-memory mode, and the file closed.
-    auto bare = [&] {
-        lxw_workbook_options options{};
-        options.constant_memory = LXW_TRUE;
-        options.tmpdir = const_cast<char*>(folder.c_str());
-        lxw_workbook* wb = workbook_new_opt(file.c_str(), &options);
-        lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
-        lxw_format* bold = workbook_add_format(wb);
-        format_set_bold(bold);
-        format_set_font_color(bold, LXW_COLOR_BLUE);
-        for (std::size_t c = 0; c < header.size(); ++c)
-            worksheet_write_string(ws, 0, lxw_col_t(c), header[c].c_str(), bold);
-        for (std::size_t r = 0; r < cells.size(); ++r) {
-            for (std::size_t c = 0; c < cells[r].size(); ++c) {
-                if (!cells[r][c].empty())
-                    worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), cells[r][c].c_str(), nullptr);
+    // The same statement on the same engine, its rows read inside the timed part.
+    std::function<void()> bare;
+    sqlite3_stmt* fileStmt = nullptr;
+    MYSQL_STMT* serverStmt = nullptr;
+    if (engine == Server) {
+        serverStmt = bare::prepare(g_register[Server].bareServer, k.sql);
+        auto bound = std::make_shared<bare::TextParams>(params);
+        auto row = std::make_shared<bare::TextColumns>(mysql_stmt_field_count(serverStmt), 1024);
+        bare = [&lembar, serverStmt, bound, row] {
+            lembar.mulai();
+            bare::execute(serverStmt, *bound);
+            row->bind(serverStmt);
+            bare::fetchAll(serverStmt, *row, [&] {
+                lembar.baris();
+                for (unsigned c = 0; c < row->count(); ++c)
+                    lembar.sel(c, row->cString(c), row->length(c));
+            });
+            mysql_stmt_free_result(serverStmt);
+            lembar.selesai();
+        };
+    } else {
+        const QByteArray text = k.sql.toUtf8();
+        sqlite3_prepare_v2(g_register[Embedded].bareFile, text.constData(), int(text.size()), &fileStmt, nullptr);
+        bare = [&lembar, fileStmt, &params] {
+            lembar.mulai();
+            sqlite3_reset(fileStmt);
+            for (std::size_t i = 0; i < params.size(); ++i)
+                sqlite3_bind_text(fileStmt, int(i) + 1, params[i].constData(), int(params[i].size()), SQLITE_STATIC);
+            const int columns = sqlite3_column_count(fileStmt);
+            int rc;
+            while ((rc = sqlite3_step(fileStmt)) == SQLITE_ROW) {
+                lembar.baris();
+                for (int c = 0; c < columns; ++c) {
+                    const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(fileStmt, c));
+                    lembar.sel(std::size_t(c), v, std::size_t(sqlite3_column_bytes(fileStmt, c)));
+                }
             }
-        }
-        workbook_close(wb);
-        std::remove(file.c_str());
-    };
+            if (rc != SQLITE_DONE)
+                throw pasangan::Gagal("the bare read failed");
+            lembar.selesai();
+        };
+    }
     OpenNothing opener;
     platform::DocumentOpener::setService(&opener);
     const db::ConnectionPtr connection = g_register[engine].ours;
-    pasangan::ukur(state, nama("export, 10,000", engine), 1.3, bare,
-                   [&] { benchmark::DoNotOptimize(students::EksporLembarSiswa(*connection, lulus)); });
+    pasangan::ukur(state, "export, 10,000", engineName(engine), 1.3, bare, [&] {
+        pasangan::harus(!students::EksporLembarSiswa(*connection, lulus).isEmpty(), "the program wrote no workbook");
+    });
     platform::DocumentOpener::setService(nullptr);
-    state.counters["rows"] = double(cells.size());
+    if (fileStmt)
+        sqlite3_finalize(fileStmt);
+    if (serverStmt)
+        mysql_stmt_close(serverStmt);
+    state.counters["rows"] = double(lembar.rows());
 }
 
 // In a process of its own, so that no earlier work has left memory to reuse:
@@ -333,9 +384,9 @@ void bereskan()
 
 } // namespace
 
-BENCHMARK(BM_IsiDaftar)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Arg(Embedded)->Arg(Server);
-BENCHMARK(BM_CariTidakAda)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Arg(Embedded)->Arg(Server);
-BENCHMARK(BM_Ekspor)->Unit(benchmark::kMillisecond)->MinTime(15.0)->Arg(Embedded)->Arg(Server);
+BENCHMARK(BM_IsiDaftar)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0)->Arg(Embedded)->Arg(Server);
+BENCHMARK(BM_CariTidakAda)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0)->Arg(Embedded)->Arg(Server);
+BENCHMARK(BM_Ekspor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(15.0)->Arg(Embedded)->Arg(Server);
 BENCHMARK(BM_MemoriDaftar)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(Embedded)->Arg(Server);
 
 int main(int argc, char** argv)
@@ -352,13 +403,13 @@ int main(int argc, char** argv)
 
     benchmark::RunSpecifiedBenchmarks();
 
-    pasangan::cetak();
+    const int code = pasangan::cetak();
     for (int e : {Embedded, Server}) {
         if (g_peakMb[e] >= 0)
             std::printf("%-44s %.1f MB at the peak above the empty page (under 100 MB)\n",
-                        nama("list of 50,000", e).c_str(), g_peakMb[e]);
+                        (std::string("list of 50,000 (") + engineName(e) + ")").c_str(), g_peakMb[e]);
     }
     bereskan();
     benchmark::Shutdown();
-    return 0;
+    return code;
 }

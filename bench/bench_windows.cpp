@@ -16,6 +16,8 @@
 #include "platform/SecretProtector.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/QtMessageBox.h"
 #include "session/Sesi.h"
 #include "settings/ui/FrmPengaturan.h"
@@ -46,6 +48,7 @@
 #include <QTreeWidget>
 
 #include <mysql.h>
+#include <openssl/evp.h>
 #include <sqlcipher/sqlite3.h>
 
 #include <cstring>
@@ -63,11 +66,6 @@ enum EngineIndex { Embedded = 0, Server = 1 };
 const char* engineName(int e)
 {
     return e == Server ? "server" : "embedded";
-}
-
-std::string nama(const char* what, int engine)
-{
-    return std::string(what) + " (" + engineName(engine) + ")";
 }
 
 long long nowNs()
@@ -111,7 +109,8 @@ public:
         Rows rows;
         sqlite3_stmt* s = run(sql, params);
         const int columns = sqlite3_column_count(s);
-        while (sqlite3_step(s) == SQLITE_ROW) {
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             QStringList row;
             row.reserve(columns);
             for (int c = 0; c < columns; ++c)
@@ -119,13 +118,16 @@ public:
                                          sqlite3_column_bytes(s, c));
             rows.push_back(std::move(row));
         }
+        done(rc);
         return rows;
     }
     void execute(const QString& sql, const QStringList& params) override
     {
         sqlite3_stmt* s = run(sql, params);
-        while (sqlite3_step(s) == SQLITE_ROW) {
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         }
+        done(rc);
     }
 
 private:
@@ -134,7 +136,8 @@ private:
         sqlite3_stmt*& s = m_statements[sql];
         if (!s) {
             const QByteArray text = sql.toUtf8();
-            sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &s, nullptr);
+            if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &s, nullptr) != SQLITE_OK)
+                throw pasangan::Gagal(std::string("bare prepare failed: ") + sqlite3_errmsg(m_db));
         }
         sqlite3_reset(s);
         m_bound.clear();
@@ -145,6 +148,12 @@ private:
         return s;
     }
 
+    void done(int rc) const
+    {
+        if (rc != SQLITE_DONE)
+            throw pasangan::Gagal(std::string("bare statement failed: ") + sqlite3_errmsg(m_db));
+    }
+
     sqlite3* m_db = nullptr;
     QHash<QString, sqlite3_stmt*> m_statements;
     std::vector<QByteArray> m_bound;
@@ -153,33 +162,22 @@ private:
 class BareServer : public BareHandle
 {
 public:
-    explicit BareServer(const QString& database)
-    {
-        const db::ServerAddress a = pasangan::alamatServerUji(database);
-        m_db = mysql_init(nullptr);
-        unsigned protocol = MYSQL_PROTOCOL_TCP;
-        mysql_optionsv(m_db, MYSQL_OPT_PROTOCOL, &protocol);
-        mysql_optionsv(m_db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-        if (!mysql_real_connect(m_db, a.host.toUtf8().constData(), a.user.toUtf8().constData(),
-                                a.password.toUtf8().constData(), a.database.toUtf8().constData(), a.port.toUInt(),
-                                nullptr, 0))
-            std::fprintf(stderr, "bare server connection failed: %s\n", mysql_error(m_db));
-    }
+    explicit BareServer(const QString& database) : m_db(bare::connect(pasangan::alamatServerUji(database))) {}
     ~BareServer() override
     {
         for (auto* s : std::as_const(m_statements))
             mysql_stmt_close(s);
-        mysql_close(m_db);
+        if (m_db)
+            mysql_close(m_db);
     }
+    bool isOpen() const { return m_db != nullptr; }
     Rows select(const QString& sql, const QStringList& params) override
     {
         Rows rows;
         MYSQL_STMT* s = run(sql, params);
-        if (!s)
-            return rows;
         bare::TextColumns row(mysql_stmt_field_count(s), 1024);
         row.bind(s);
-        bare::fetchAll(s, [&] {
+        bare::fetchAll(s, row, [&] {
             QStringList texts;
             texts.reserve(int(row.count()));
             for (unsigned c = 0; c < row.count(); ++c)
@@ -189,34 +187,20 @@ public:
         mysql_stmt_free_result(s);
         return rows;
     }
-    void execute(const QString& sql, const QStringList& params) override
-    {
-        if (MYSQL_STMT* s = run(sql, params))
-            mysql_stmt_free_result(s);
-    }
+    void execute(const QString& sql, const QStringList& params) override { mysql_stmt_free_result(run(sql, params)); }
 
 private:
     MYSQL_STMT* run(const QString& sql, const QStringList& params)
     {
         MYSQL_STMT*& s = m_statements[sql];
-        if (!s) {
-            s = mysql_stmt_init(m_db);
-            const QByteArray text = sql.toUtf8();
-            if (mysql_stmt_prepare(s, text.constData(), static_cast<unsigned long>(text.size())) != 0) {
-                std::fprintf(stderr, "bare prepare failed: %s\n", mysql_stmt_error(s));
-                return nullptr;
-            }
-        }
+        if (!s)
+            s = bare::prepare(m_db, sql);
         std::vector<QByteArray> values;
         for (const QString& p : params)
             values.push_back(p.toUtf8());
         // The values must live until the statement has run.
         bare::TextParams bound(std::move(values));
-        bound.bind(s);
-        if (mysql_stmt_execute(s) != 0) {
-            std::fprintf(stderr, "bare execute failed: %s\n", mysql_stmt_error(s));
-            return nullptr;
-        }
+        bare::execute(s, bound);
         return s;
     }
 
@@ -349,7 +333,7 @@ void BM_BukaDaftarSiswa(benchmark::State& state)
     const students::Kueri k = students::kueriIsi(students::FilterSiswa());
     int rows = 0;
     pasangan::ukur(
-        state, nama("open the student list, 20,000", engine), 0,
+        state, "open the student list, 20,000", engineName(engine), 0,
         [&] {
             auto* list = new BareList;
             list->fill(h, k);
@@ -411,7 +395,7 @@ void BM_BukaDialogInput(benchmark::State& state)
     auto* page = u->tampilkanHalaman<students::ui::AaSiswa>();
     tunggu();
     pasangan::ukur(
-        state, nama("open the input dialog", engine), 0,
+        state, "open the input dialog", engineName(engine), 0,
         [&] {
             // The bare dialog opens on the handle it has; it reads nothing either.
             QWidget* w = bareInput();
@@ -467,7 +451,7 @@ void BM_SimpanSiswa(benchmark::State& state)
         qobject_cast<QLineEdit*>(d->kontrol(QStringLiteral("A_NamaLengkap")))->setText(QStringLiteral("Siswa Baru"));
     };
     pasangan::ukur(
-        state, nama("save one student and refill, 20,000", engine), 0,
+        state, "save one student and refill, 20,000", engineName(engine), 1.5,
         [&] {
             h.execute(begin, {});
             h.execute(insert, nilai(QStringLiteral("BARU-BARE")));
@@ -496,7 +480,7 @@ void BM_BukaPengaturan(benchmark::State& state)
     shell::ui::FrmUtama* u = utama();
     BareHandle& h = *g_register[engine].bare;
     pasangan::ukur(
-        state, nama("open the settings page", engine), 0,
+        state, "open the settings page", engineName(engine), 0,
         [&] {
             // The same reads (title bar, header lines, accounts) into plain widgets.
             auto* w = new QWidget;
@@ -614,46 +598,221 @@ int startOurs(const QString& programFolder, char** argv, int argc)
     platform::MessageBox::setService(&messageBox);
     platform::ProgramFolder::setOverride(programFolder);
     shell::ui::Main();
-    QWidget* shown = shell::ui::frmLogin::instance();
-    if (!shown)
-        shown = shell::ui::FrmUtama::instance();
     QCoreApplication::processEvents();
+    // The window on screen: a login window hidden for the main window does not count.
+    QWidget* shown = nullptr;
+    for (QWidget* w : {static_cast<QWidget*>(shell::ui::FrmUtama::instance()),
+                       static_cast<QWidget*>(shell::ui::frmLogin::instance())}) {
+        if (!shown && w && w->isVisible())
+            shown = w;
+    }
     std::printf("%lld %s\n", nowNs(), shown ? qPrintable(shown->objectName()) : "none");
     std::fflush(stdout);
     platform::MessageBox::setService(nullptr);
     return 0;
 }
 
-// A bare Qt program: opens the same database once and shows one window.
+// ---- the bare start ----
+
+// What the design makes every start do with the database, done plainly on one
+// thread: a connection opened afresh for the start, for each window load (the
+// login window, and the main window when there is no account) and for each
+// schema routine, and on each the reads the step needs. On the server the start
+// also opens a server-level connection that makes sure the database exists, and
+// runs the table script and its column pass before the login window opens.
+class BareStart
+{
+public:
+    virtual ~BareStart() = default;
+    virtual void open() = 0;                       // a new connection; the one before is closed
+    virtual QStringList read(const char* sql) = 0; // the first column of every row
+    virtual void columns(const char* table) = 0;   // the columns of a register table
+
+    // The schema routines: one listing of the tables, and the columns of each register table.
+    void tables() { read(m_tables); }
+    void columnPass()
+    {
+        for (const char* t : {"MASTERUSER", "MASTERSISWA", "MASTERCATATAN", "Pengaturan"})
+            columns(t);
+    }
+    // The login window's load with its schema routines, and the main window's when there is no account.
+    QStringList loginAndMain()
+    {
+        open();
+        const QStringList names = read("SELECT Nama FROM MASTERUSER");
+        if (names.isEmpty()) {
+            open();
+            read("SELECT Nama FROM MASTERUSER"); // the rights
+            read("SELECT Nilai01 FROM Pengaturan WHERE Jenis = 'TitleBar'");
+        }
+        open();
+        tables();
+        open();
+        columnPass();
+        return names;
+    }
+
+protected:
+    explicit BareStart(const char* tablesSql) : m_tables(tablesSql) {}
+
+private:
+    const char* m_tables;
+};
+
+class BareStartFile : public BareStart
+{
+public:
+    explicit BareStartFile(const QString& path)
+        : BareStart("SELECT name FROM sqlite_master WHERE type = 'table'"), m_path(QFile::encodeName(path))
+    {
+        // The key derived once from the file's salt, as every later connection uses it.
+        QFile f(path);
+        const QByteArray salt = f.open(QIODevice::ReadOnly) ? f.read(16) : QByteArray();
+        QByteArray key(32, '\0');
+        const QByteArray passphrase = kKunci.toUtf8();
+        if (salt.size() != 16 || PKCS5_PBKDF2_HMAC_SHA1(passphrase.constData(), int(passphrase.size()),
+                                                        reinterpret_cast<const unsigned char*>(salt.constData()), 16,
+                                                        64000, 32, reinterpret_cast<unsigned char*>(key.data())) != 1)
+            throw pasangan::Gagal("the bare start cannot derive the key");
+        m_key = "x'" + key.toHex() + salt.toHex() + "'";
+        open();
+    }
+    ~BareStartFile() override { sqlite3_close_v2(m_db); }
+    void open() override
+    {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        if (sqlite3_open_v2(m_path.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+            sqlite3_key(m_db, m_key.constData(), int(m_key.size())) != SQLITE_OK)
+            throw pasangan::Gagal("the bare start cannot open the file");
+        sqlite3_exec(m_db, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
+        read("SELECT count(*) FROM sqlite_master");
+    }
+    QStringList read(const char* sql) override
+    {
+        QStringList out;
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) != SQLITE_OK)
+            throw pasangan::Gagal(std::string("bare statement failed: ") + sqlite3_errmsg(m_db));
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE)
+            throw pasangan::Gagal(std::string("bare statement failed: ") + sqlite3_errmsg(m_db));
+        return out;
+    }
+    void columns(const char* table) override { read((std::string("PRAGMA table_info(") + table + ")").c_str()); }
+
+private:
+    QByteArray m_path;
+    QByteArray m_key;
+    sqlite3* m_db = nullptr;
+};
+
+class BareStartServer : public BareStart
+{
+public:
+    explicit BareStartServer(const QString& database) : BareStart("SHOW TABLES"), m_database(database)
+    {
+        MYSQL* server = bare::connect(pasangan::alamatServerUji());
+        if (!server)
+            throw pasangan::Gagal("the bare start cannot reach the server");
+        const QByteArray create = "CREATE DATABASE IF NOT EXISTS " + database.toUtf8();
+        const bool made = mysql_query(server, create.constData()) == 0;
+        mysql_close(server);
+        if (!made)
+            throw pasangan::Gagal("the bare start cannot make the database");
+        open();
+        tables(); // the table script
+        open();
+        columnPass();
+    }
+    ~BareStartServer() override
+    {
+        if (m_db)
+            mysql_close(m_db);
+    }
+    void open() override
+    {
+        if (m_db)
+            mysql_close(m_db);
+        m_db = bare::connect(pasangan::alamatServerUji(m_database));
+        if (!m_db)
+            throw pasangan::Gagal("the bare start cannot reach the database");
+    }
+    QStringList read(const char* sql) override
+    {
+        QStringList out;
+        bare::check(mysql_query(m_db, sql) == 0, m_db, "statement");
+        MYSQL_RES* res = mysql_store_result(m_db);
+        bare::check(res != nullptr, m_db, "read");
+        while (MYSQL_ROW row = mysql_fetch_row(res))
+            out << QString::fromUtf8(row[0]);
+        mysql_free_result(res);
+        return out;
+    }
+    void columns(const char* table) override
+    {
+        const std::string sql = std::string("SELECT * FROM ") + table + " LIMIT 0";
+        bare::check(mysql_query(m_db, sql.c_str()) == 0, m_db, "statement");
+        MYSQL_RES* res = mysql_store_result(m_db);
+        bare::check(res != nullptr && mysql_num_fields(res) > 0, m_db, "columns");
+        mysql_free_result(res);
+    }
+
+private:
+    QString m_database;
+    MYSQL* m_db = nullptr;
+};
+
+// A bare Qt program: does the start's database work and shows one window.
 int startBare(int engine, const QString& database, char** argv, int argc)
 {
     QApplication app(argc, argv);
-    std::unique_ptr<BareHandle> h;
-    if (engine == Server)
-        h = std::make_unique<BareServer>(database);
-    else
-        h = std::make_unique<BareFile>(database);
-    // One window of the login window's kinds of controls, placed plainly.
+    QStringList names;
+    try {
+        std::unique_ptr<BareStart> start;
+        if (engine == Server)
+            start = std::make_unique<BareStartServer>(database);
+        else
+            start = std::make_unique<BareStartFile>(database);
+        names = start->loginAndMain();
+    } catch (const pasangan::Gagal& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    // One window of the login window's kinds of controls, placed plainly, in the
+    // login window's fonts on the theme's skin picture: the same window, made plainly.
+    platform::installFontSubstitutes();
     QWidget window;
     window.resize(458, 179);
-    auto* nameLabel = new QLabel(QStringLiteral("User Name"), &window);
-    nameLabel->setGeometry(32, 40, 89, 25);
-    auto* passwordLabel = new QLabel(QStringLiteral("Password"), &window);
-    passwordLabel->setGeometry(32, 72, 81, 25);
+    QPalette skin = window.palette();
+    skin.setBrush(QPalette::Window, QBrush(platform::skinPicture(1)));
+    window.setPalette(skin);
+    window.setAutoFillBackground(true);
+    for (const auto& [text, y] : {std::pair{"User Name", 40}, std::pair{"Password", 72}}) {
+        auto* label = new QLabel(QString::fromLatin1(text), &window);
+        label->setFont(platform::designFont("MS Sans Serif", 9.75, true));
+        label->setGeometry(32, y, 89, 25);
+    }
     auto* name = new QComboBox(&window);
     name->setEditable(true);
-    name->addItems(h->select(QStringLiteral("SELECT Nama FROM MASTERUSER"), {}).empty()
-                       ? QStringList()
-                       : QStringList{QStringLiteral("Admin")});
+    name->setFont(platform::designFont("MS Sans Serif", 12, true));
+    name->addItems(names);
     name->setGeometry(128, 32, 185, 28);
     auto* password = new QLineEdit(&window);
     password->setEchoMode(QLineEdit::Password);
+    password->setFont(platform::designFont("MS Sans Serif", 13.5));
     password->setGeometry(128, 72, 185, 27);
-    (new QPushButton(QStringLiteral("Login"), &window))->setGeometry(128, 120, 81, 25);
-    (new QPushButton(QStringLiteral("Batal"), &window))->setGeometry(224, 120, 81, 25);
+    for (const auto& [text, x] : {std::pair{"Login", 128}, std::pair{"Batal", 224}}) {
+        auto* button = new QPushButton(QString::fromLatin1(text), &window);
+        button->setFont(platform::designFont("MS Sans Serif", 9.75));
+        button->setGeometry(x, 120, 81, 25);
+    }
     // As large as the program's first window: without accounts that is the main
     // window, maximised, and showing a maximised window costs more than a small one.
-    if (name->count() == 0)
+    if (names.isEmpty())
         window.showMaximized();
     else
         window.show();
@@ -663,46 +822,63 @@ int startBare(int engine, const QString& database, char** argv, int argc)
     return 0;
 }
 
-// One start in a child process: milliseconds from the start of the process to its first window.
-double timeStart(const QStringList& arguments, const StartSetup& s, QString* what)
+// One start in a child process: milliseconds from the start of the process to
+// its first window, which must be the window named. A child that fails, prints
+// nothing or shows another window (or none) fails the pair.
+double timeStart(const QStringList& arguments, const StartSetup& s, const QString& expected)
 {
     QProcess child;
     child.setProcessEnvironment(environmentFor(s));
     const long long t0 = nowNs();
     child.start(QCoreApplication::applicationFilePath(), arguments);
-    child.waitForFinished(60000);
+    if (!child.waitForFinished(60000)) {
+        child.kill();
+        child.waitForFinished();
+        throw pasangan::Gagal("the start did not end within 60 s");
+    }
+    const QString errors = QString::fromUtf8(child.readAllStandardError()).trimmed().right(300);
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        throw pasangan::Gagal(
+            QStringLiteral("the start ended with code %1: %2").arg(child.exitCode()).arg(errors).toStdString());
     const QStringList out = QString::fromUtf8(child.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
-    if (out.size() < 2)
-        return -1;
-    if (what)
-        *what = out.at(1);
-    return double(out.at(0).toLongLong() - t0) / 1e6;
+    bool ok = false;
+    const long long shownAt = out.size() == 2 ? out.at(0).toLongLong(&ok) : 0;
+    if (!ok)
+        throw pasangan::Gagal("the start printed no time of a window. " + errors.toStdString());
+    if (out.at(1) != expected)
+        throw pasangan::Gagal(
+            QStringLiteral("the start showed %1 instead of %2. %3")
+                .arg(out.at(1) == QLatin1String("none") ? QStringLiteral("no window") : out.at(1), expected, errors)
+                .toStdString());
+    return double(shownAt - t0) / 1e6;
 }
 
 void BM_Mulai(benchmark::State& state)
 {
     const int engine = int(state.range(0));
     const bool withAccount = state.range(1) != 0;
+    const std::string name = withAccount ? "start to the login window" : "start to the main window (no accounts)";
     if (!g_register[engine].ready) {
-        state.SkipWithError("no register");
+        state.SkipWithError(engine == Server ? "no test server: REGISTER_TEST_MYSQL_HOST is not set" : "no register");
         return;
     }
     const StartSetup s = setupStart(engine, withAccount);
     const QStringList ours{QStringLiteral("--start-ours"), s.programFolder};
     const QStringList bare{QStringLiteral("--start-bare"), QString::number(engine), s.databaseName};
-    const std::string name =
-        nama(withAccount ? "start to the login window" : "start to the main window (no accounts)", engine);
-    QString what;
-    // A first start stores the regional values; the ones measured are the starts after it.
-    timeStart(ours, s, &what);
-    for (auto _ : state) {
-        for (int i = 0; i < kStarts; ++i) {
-            const double b = timeStart(bare, s, nullptr);
-            const double o = timeStart(ours, s, &what);
-            pasangan::tambah(name, 1.2, b, o);
+    const QString window = withAccount ? QStringLiteral("frmLogin") : QStringLiteral("FrmUtama");
+    try {
+        // A first start stores the regional values; the ones measured are the starts after it.
+        timeStart(ours, s, window);
+        for (auto _ : state) {
+            for (int i = 0; i < kStarts; ++i) {
+                const double b = timeStart(bare, s, QStringLiteral("bare"));
+                const double o = timeStart(ours, s, window);
+                pasangan::tambah(name, engineName(engine), 1.2, b, o);
+            }
         }
+    } catch (const pasangan::Gagal& e) {
+        pasangan::gagal(state, name, engineName(engine), e.what());
     }
-    state.SetLabel(what.toStdString());
     if (engine == Server)
         bench::dropServerDatabase(QStringLiteral("NamaDatabase"));
 }
@@ -740,7 +916,10 @@ void siapkan()
         db::ConnectionPtr c = db::openServer(pasangan::alamatServerUji(server.name));
         bench::fillStudents(*c, 0, kSiswa);
     }
-    server.bare = std::make_unique<BareServer>(server.name);
+    auto bare = std::make_unique<BareServer>(server.name);
+    if (!bare->isOpen())
+        return;
+    server.bare = std::move(bare);
     server.ready = true;
 }
 
@@ -764,10 +943,10 @@ BENCHMARK(BM_Mulai)
     ->Args({Embedded, 0})
     ->Args({Server, 1})
     ->Args({Server, 0});
-BENCHMARK(BM_BukaDaftarSiswa)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Arg(Embedded)->Arg(Server);
-BENCHMARK(BM_BukaDialogInput)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Arg(Embedded)->Arg(Server);
-BENCHMARK(BM_SimpanSiswa)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Arg(Embedded)->Arg(Server);
-BENCHMARK(BM_BukaPengaturan)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Arg(Embedded)->Arg(Server);
+BENCHMARK(BM_BukaDaftarSiswa)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0)->Arg(Embedded)->Arg(Server);
+BENCHMARK(BM_BukaDialogInput)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0)->Arg(Embedded)->Arg(Server);
+BENCHMARK(BM_SimpanSiswa)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0)->Arg(Embedded)->Arg(Server);
+BENCHMARK(BM_BukaPengaturan)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0)->Arg(Embedded)->Arg(Server);
 
 int main(int argc, char** argv)
 {
@@ -784,8 +963,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     siapkan();
     benchmark::RunSpecifiedBenchmarks();
-    pasangan::cetak();
+    const int code = pasangan::cetak();
     bereskan();
     benchmark::Shutdown();
-    return 0;
+    return code;
 }
