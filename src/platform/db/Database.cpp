@@ -25,18 +25,6 @@ Value Result::value(std::size_t row, const QString& column) const
     return rows[row][std::size_t(c)];
 }
 
-void appendUtf8(QString& out, const char* data, qsizetype size)
-{
-    if (size <= 0)
-        return;
-    // Most values are ASCII, which is the same in Latin-1: widened at once, with no string between.
-    const QLatin1StringView bytes(data, size);
-    if (QtPrivate::isAscii(bytes))
-        out.append(bytes);
-    else
-        out.append(QString::fromUtf8(data, size));
-}
-
 Result Connection::query(const QString& sql, const Params& params)
 {
     Result result;

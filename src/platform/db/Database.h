@@ -75,13 +75,16 @@ public:
         return false;
     }
     Value value(int column) const { return isNull(column) ? Value() : Value(text(column)); }
-    // Adds the column's text to the end of out (nothing for NULL), with no string of
-    // its own on the way: for lists that keep many texts in one buffer.
-    virtual void appendText(int column, QString& out) const { out += text(column); }
+    // The column's value in UTF-8 as the engine hands it over, with no string made
+    // of it (empty for NULL): for lists that keep many texts in one buffer. False
+    // when the cursor has no such bytes; text() gives the value then.
+    virtual bool utf8(int column, QByteArrayView& bytes) const
+    {
+        Q_UNUSED(column);
+        Q_UNUSED(bytes);
+        return false;
+    }
 };
-
-// Adds UTF-8 bytes to the end of out, read as QString::fromUtf8 reads them.
-void appendUtf8(QString& out, const char* data, qsizetype size);
 
 enum class Engine { None, Embedded, Server };
 

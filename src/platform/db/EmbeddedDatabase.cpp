@@ -83,10 +83,11 @@ public:
             return QString();
         return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, column));
     }
-    void appendText(int column, QString& out) const override
+    bool utf8(int column, QByteArrayView& bytes) const override
     {
-        if (const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)))
-            appendUtf8(out, p, sqlite3_column_bytes(m_stmt, column));
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+        bytes = p ? QByteArrayView(p, sqlite3_column_bytes(m_stmt, column)) : QByteArrayView();
+        return true;
     }
 
 private:

@@ -110,10 +110,10 @@ public:
             return QString();
         return QString::fromUtf8(m_row[column], qsizetype(m_lengths[column]));
     }
-    void appendText(int column, QString& out) const override
+    bool utf8(int column, QByteArrayView& bytes) const override
     {
-        if (m_row[column])
-            appendUtf8(out, m_row[column], qsizetype(m_lengths[column]));
+        bytes = m_row[column] ? QByteArrayView(m_row[column], qsizetype(m_lengths[column])) : QByteArrayView();
+        return true;
     }
 
 private:
@@ -182,15 +182,16 @@ public:
             return QString::fromUtf8(m_whole[c].data(), qsizetype(m_whole[c].size()));
         return QString::fromUtf8(m_buffers[c].data(), qsizetype(m_lengths[c]));
     }
-    void appendText(int column, QString& out) const override
+    bool utf8(int column, QByteArrayView& bytes) const override
     {
         const auto c = std::size_t(column);
         if (m_nulls[c])
-            return;
-        if (m_fetchedWhole[c])
-            appendUtf8(out, m_whole[c].data(), qsizetype(m_whole[c].size()));
+            bytes = QByteArrayView();
+        else if (m_fetchedWhole[c])
+            bytes = QByteArrayView(m_whole[c].data(), qsizetype(m_whole[c].size()));
         else
-            appendUtf8(out, m_buffers[c].data(), qsizetype(m_lengths[c]));
+            bytes = QByteArrayView(m_buffers[c].data(), qsizetype(m_lengths[c]));
+        return true;
     }
 
 private:

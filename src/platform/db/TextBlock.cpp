@@ -1,41 +1,87 @@
 #include "platform/db/TextBlock.h"
 
+#include <algorithm>
+#include <cstring>
+#include <new>
+
 namespace db {
+
+namespace {
+
+// The blanks at either end left out; nothing else counts as a blank.
+template <typename Char> void trimBlanks(const Char*& begin, const Char*& end)
+{
+    while (begin < end && *begin == u' ')
+        ++begin;
+    while (end > begin && *(end - 1) == u' ')
+        --end;
+}
+
+} // namespace
+
+char16_t* TextBlock::room(std::size_t n)
+{
+    if (m_size + n > m_capacity) {
+        const std::size_t capacity = std::max({m_size + n, m_capacity * 2, std::size_t(1024)});
+        auto* grown = static_cast<char16_t*>(std::realloc(m_text.get(), capacity * sizeof(char16_t)));
+        if (!grown)
+            throw std::bad_alloc();
+        (void)m_text.release();
+        m_text.reset(grown);
+        m_capacity = capacity;
+    }
+    return m_text.get() + m_size;
+}
 
 std::size_t TextBlock::append(QStringView text)
 {
-    m_places.push_back(Place{m_text.size(), text.size()});
-    m_text.append(text);
+    const std::size_t n = std::size_t(text.size());
+    std::memcpy(room(n), text.utf16(), n * sizeof(char16_t));
+    m_places.push_back(Place{m_size, n});
+    m_size += n;
     return m_places.size() - 1;
 }
 
-std::size_t TextBlock::append(const RowCursor& row, int column)
+std::size_t TextBlock::appendColumn(const RowCursor& row, int column, bool trim)
 {
-    const qsizetype start = m_text.size();
-    row.appendText(column, m_text);
-    m_places.push_back(Place{start, m_text.size() - start});
-    return m_places.size() - 1;
-}
-
-std::size_t TextBlock::appendTrimmed(const RowCursor& row, int column)
-{
-    qsizetype start = m_text.size();
-    row.appendText(column, m_text);
-    qsizetype end = m_text.size();
-    while (start < end && m_text.at(start) == QLatin1Char(' '))
-        ++start;
-    while (end > start && m_text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    // The blanks at the end are given back; those at the start stay, unused.
-    m_text.truncate(end);
-    m_places.push_back(Place{start, end - start});
+    QByteArrayView bytes;
+    if (!row.utf8(column, bytes)) {
+        const QString text = row.text(column);
+        const auto* begin = reinterpret_cast<const char16_t*>(text.utf16());
+        const auto* end = begin + text.size();
+        if (trim)
+            trimBlanks(begin, end);
+        return append(QStringView(begin, end));
+    }
+    // A blank is one byte in UTF-8 and never part of another character: the bytes are trimmed as they come.
+    const char* begin = bytes.data();
+    const char* end = begin + bytes.size();
+    if (trim)
+        trimBlanks(begin, end);
+    // Most values are ASCII: each byte is one character, widened straight into the
+    // block; a value with any other byte is decoded as QString::fromUtf8 decodes it.
+    const std::size_t n = std::size_t(end - begin);
+    const auto* __restrict in = reinterpret_cast<const unsigned char*>(begin);
+    char16_t* __restrict out = room(n);
+    unsigned char high = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        out[i] = in[i];
+        high |= in[i];
+    }
+    if (high & 0x80)
+        return append(QString::fromUtf8(begin, qsizetype(n)));
+    m_places.push_back(Place{m_size, n});
+    m_size += n;
     return m_places.size() - 1;
 }
 
 void TextBlock::clear()
 {
-    m_text.clear();
+    m_text.reset();
+    m_size = 0;
+    m_capacity = 0;
     m_places.clear();
+    m_places.shrink_to_fit();
 }
 
 } // namespace db

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -17,9 +19,9 @@ public:
     // Each adds one text at the end and returns its number.
     std::size_t append(QStringView text);
     // The column's text in the row being read; empty for NULL.
-    std::size_t append(const RowCursor& row, int column);
-    // The column's text in the row being read, without the blanks at either end; empty for NULL.
-    std::size_t appendTrimmed(const RowCursor& row, int column);
+    std::size_t append(const RowCursor& row, int column) { return appendColumn(row, column, false); }
+    // The same without the blanks at either end.
+    std::size_t appendTrimmed(const RowCursor& row, int column) { return appendColumn(row, column, true); }
 
     std::size_t size() const { return m_places.size(); }
     bool empty() const { return m_places.empty(); }
@@ -27,7 +29,7 @@ public:
     QStringView view(std::size_t i) const
     {
         const Place& p = m_places[i];
-        return QStringView(m_text).mid(p.start, p.length);
+        return QStringView(m_text.get() + p.start, qsizetype(p.length));
     }
     QString at(std::size_t i) const { return view(i).toString(); }
     void clear();
@@ -35,10 +37,21 @@ public:
 private:
     struct Place
     {
-        qsizetype start;
-        qsizetype length;
+        std::size_t start;
+        std::size_t length;
     };
-    QString m_text;
+    struct Free
+    {
+        void operator()(char16_t* p) const { std::free(p); }
+    };
+    std::size_t appendColumn(const RowCursor& row, int column, bool trim);
+    // Room for n more characters at the end; where they go.
+    char16_t* room(std::size_t n);
+
+    // Grown as a C buffer: the characters are written once, never set first.
+    std::unique_ptr<char16_t, Free> m_text;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
     std::vector<Place> m_places;
 };
 
