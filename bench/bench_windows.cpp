@@ -4,6 +4,8 @@
 // students, opening the input dialog, saving one student with the list's
 // refill, and opening the settings page. On the embedded file, and on the test
 // server as well when its address is set (REGISTER_TEST_MYSQL_HOST and the rest).
+// A bare start does the database work the design makes every start do (see
+// BareStart): those connections and checks are the design's cost, not ours.
 #include "BareMariaDb.h"
 #include "RegisterContoh.h"
 
