@@ -35,6 +35,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -47,6 +48,7 @@
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <mysql.h>
@@ -813,11 +815,33 @@ int startBare(int engine, const QString& database, char** argv, int argc)
         button->setGeometry(x, 120, 81, 25);
     }
     // As large as the program's first window: without accounts that is the main
-    // window, maximised, and showing a maximised window costs more than a small one.
-    if (names.isEmpty())
+    // window, maximised, with its command buttons in their pictures and the home
+    // page's title and clock in their fonts.
+    if (names.isEmpty()) {
+        int x = 8;
+        for (const auto& [caption, picture] :
+             {std::pair{"DATA SISWA", 33}, std::pair{"KATALOG SISWA", 34}, std::pair{"KALKULATOR", 18},
+              std::pair{"PASSWORD", 19}, std::pair{"PENGATURAN", 25}}) {
+            auto* button = new QToolButton(&window);
+            button->setIcon(platform::mainImage(picture));
+            button->setIconSize(QSize(32, 32));
+            button->setText(QString::fromLatin1(caption));
+            button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            button->setGeometry(x, 190, 96, 64);
+            x += 100;
+        }
+        auto* title = new QLabel(QStringLiteral("TAMRIVO (QUENDAL-1A)"), &window);
+        title->setFont(platform::designFont("Arial", 14.25, true));
+        title->adjustSize();
+        title->move(200, 300);
+        auto* clock = new QLabel(QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy  hh:mm")), &window);
+        clock->setFont(platform::designFont("MS Sans Serif", 13.5));
+        clock->adjustSize();
+        clock->move(600, 16);
         window.showMaximized();
-    else
+    } else {
         window.show();
+    }
     QCoreApplication::processEvents();
     std::printf("%lld bare\n", nowNs());
     std::fflush(stdout);
