@@ -454,6 +454,10 @@ void BM_SimpanSiswa(benchmark::State& state)
         qobject_cast<QLineEdit*>(d->kontrol(QStringLiteral("NIS")))->setText(QStringLiteral("BARU-OURS"));
         qobject_cast<QLineEdit*>(d->kontrol(QStringLiteral("A_NamaLengkap")))->setText(QStringLiteral("Siswa Baru"));
     };
+    // The bare save is made from a plain dialog over the list, which is disabled
+    // meanwhile: the dialog closes and gives the list back, as the program's does.
+    std::unique_ptr<QWidget> bareDialog;
+    bool pertama = true;
     pasangan::ukur(
         state, "save one student and refill, 20,000", engineName(engine), 1.5,
         [&] {
@@ -461,6 +465,8 @@ void BM_SimpanSiswa(benchmark::State& state)
             h.execute(insert, nilai(QStringLiteral("BARU-BARE")));
             h.execute(QStringLiteral("COMMIT"), {});
             list.fill(h, k);
+            bareDialog.reset();
+            list.window.setEnabled(true);
             tunggu();
         },
         [&] {
@@ -468,11 +474,23 @@ void BM_SimpanSiswa(benchmark::State& state)
             tunggu();
         },
         [&] {
-            // Before each side: neither student there, and the dialog open and filled for ours.
+            // Before each side: the student the side before saved is there; then neither
+            // student is, and the dialogs are open and filled.
+            const Rows saved =
+                h.select(QStringLiteral("SELECT NIS FROM MASTERSISWA WHERE NIS IN ('BARU-BARE', 'BARU-OURS')"), {});
+            pasangan::harus(pertama || saved.size() == 1, "a side saved no student");
+            pertama = false;
             h.execute(QStringLiteral("DELETE FROM MASTERSISWA WHERE NIS IN ('BARU-BARE', 'BARU-OURS')"), {});
             if (!dialogInput())
                 siapkanDialog();
+            if (!bareDialog) {
+                bareDialog.reset(bareInput());
+                bareDialog->show();
+                list.window.setEnabled(false);
+                tunggu();
+            }
         });
+    bareDialog.reset();
     tutupSemua();
 }
 
