@@ -35,7 +35,7 @@ students::Kueri kueriCariPilih(db::Engine engine, const QString& teks)
 db::Error bacaDaftarPilih(db::Connection& connection, const students::Kueri& kueri, SelDaftar& rows, bool pencarian)
 {
     constexpr int kLebar = 4;
-    rows = SelDaftar(kLebar);
+    rows.kosongkanUntukDiisi(kLebar);
     const auto baris = [&rows](const db::RowCursor& row) {
         for (int i = 0; i < kLebar; ++i) {
             if (i < row.columnCount())

@@ -1,5 +1,7 @@
 #include "catalogue/ModelDaftar.h"
 
+#include <utility>
+
 namespace catalogue {
 
 QString SelDaftar::teks(int row, int i) const
@@ -24,8 +26,13 @@ ModelDaftar::ModelDaftar(std::vector<Kolom> kolom, bool bernomor, QObject* paren
 
 void ModelDaftar::isi(SelDaftar&& rows)
 {
+    tukar(rows);
+}
+
+void ModelDaftar::tukar(SelDaftar& rows)
+{
     beginResetModel();
-    m_rows = std::move(rows);
+    std::swap(m_rows, rows);
     endResetModel();
 }
 

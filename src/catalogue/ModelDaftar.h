@@ -23,6 +23,12 @@ struct SelDaftar
     QString teks(int row, int i) const;
     QStringList baris(int row) const;
     void kosongkan() { sel.clear(); }
+    // Empty, for a list of this width, keeping the memory of the rows it held.
+    void kosongkanUntukDiisi(int width)
+    {
+        lebar = width;
+        sel.clearKeepingRoom();
+    }
 };
 
 // The rows of a list in report view: column 0 is the item's own text, the others
@@ -44,6 +50,9 @@ public:
 
     // Replaces every row; nothing of the earlier rows stays. Row text i is sub-item i + 1.
     void isi(SelDaftar&& rows);
+    // The same, and rows takes the earlier rows: a list filled again and again
+    // refills the memory of the list before it.
+    void tukar(SelDaftar& rows);
     void kosongkan();
 
     // Column 0 is the item text, 1.. the sub-items; empty outside the rows.

@@ -109,7 +109,7 @@ void CcKatalogSiswaCari::Header()
 bool CcKatalogSiswaCari::isi(bool pencarian)
 {
     const db::ConnectionPtr connection = core::KoneksiDatabase();
-    SelDaftar rows;
+    SelDaftar& rows = m_barisBerikut;
     const db::Error error = bacaDaftarPilih(
         *connection, pencarian ? kueriCariPilih(connection->engine(), m_txtCari->text()) : kueriIsiPilih(), rows,
         pencarian);
@@ -119,7 +119,7 @@ bool CcKatalogSiswaCari::isi(bool pencarian)
                                    platform::MessageBox::Ok);
         return false;
     }
-    m_model->isi(std::move(rows));
+    m_model->tukar(rows);
     m_lv1->pilihBaris(0);
     return true;
 }

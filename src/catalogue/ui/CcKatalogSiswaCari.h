@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/ModelDaftar.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -7,10 +9,6 @@ class QLineEdit;
 
 namespace platform {
 class CandyButton;
-}
-
-namespace catalogue {
-class ModelDaftar;
 }
 
 namespace catalogue::ui {
@@ -49,6 +47,8 @@ private:
 
     QPointer<CcKatalogSiswa> m_katalog;
     ModelDaftar* m_model;
+    // The list before the one shown, emptied and filled by the next search.
+    SelDaftar m_barisBerikut;
     DaftarView* m_lv1;
     QLineEdit* m_txtCari;
     platform::CandyButton* m_cmdPilih;

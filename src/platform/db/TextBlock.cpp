@@ -84,4 +84,10 @@ void TextBlock::clear()
     m_places.shrink_to_fit();
 }
 
+void TextBlock::clearKeepingRoom()
+{
+    m_size = 0;
+    m_places.clear();
+}
+
 } // namespace db

@@ -33,6 +33,9 @@ public:
     }
     QString at(std::size_t i) const { return view(i).toString(); }
     void clear();
+    // Empty again, its memory kept: a block filled again and again takes no new
+    // memory, and its pages are not faulted in anew each time.
+    void clearKeepingRoom();
 
 private:
     struct Place
