@@ -5,7 +5,7 @@
 #include "platform/workbook/SheetBuilder.h"
 #include "platform/WorkbookReader.h"
 #include "support/BukuBermusuhan.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -255,7 +255,7 @@ private slots:
     void escape();
     void tanggalLewat9999_data();
     void tanggalLewat9999();
-    void bukanFileBiasa_data() { testing::addSpecialFileRows(); }
+    void bukanFileBiasa_data() { testing::addNonRegularFileRows(); }
     void bukanFileBiasa();
 
 private:
@@ -1024,7 +1024,7 @@ void TestWorkbook::bukanFileBiasa()
     QVERIFY(buku.open(QIODevice::ReadOnly));
     const QString path =
         m_dir.filePath(u"istimewa-%1.xlsx"_s.arg(QString::fromLatin1(QTest::currentDataTag())).replace(u'/', u'_'));
-    testing::SpecialFile file(jenis, path, buku.readAll(), platform::maxFileBytes(platform::FileKind::Workbook) + 1);
+    testing::NonRegularFile file(jenis, path, buku.readAll(), platform::maxFileBytes(platform::FileKind::Workbook) + 1);
     QVERIFY(file.made());
     WorkbookReader reader;
     QVERIFY(!reader.open(path));

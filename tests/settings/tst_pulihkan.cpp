@@ -5,7 +5,7 @@
 #include "settings/CadanganDatabase.h"
 #include "support/Doubles.h"
 #include "support/Fixtures.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,7 +70,7 @@ private slots:
     void pulihkanBerhasil();
     void fileDitolak_data();
     void fileDitolak();
-    void cadanganBukanFileBiasa_data() { testing::addSpecialFileRows(); }
+    void cadanganBukanFileBiasa_data() { testing::addNonRegularFileRows(); }
     void cadanganBukanFileBiasa();
     void langkahGagal_data();
     void langkahGagal();
@@ -234,7 +234,7 @@ void TestPulihkan::cadanganBukanFileBiasa()
     if (jenis == QLatin1String("oversize"))
         platform::setMaxFileBytes(platform::FileKind::Database, isi.size() - 1);
     const QString sumber = m_env->path(QStringLiteral("pilihan.mdb"));
-    testing::SpecialFile file(jenis, sumber, isi, isi.size());
+    testing::NonRegularFile file(jenis, sumber, isi, isi.size());
     QVERIFY(file.made());
     QCOMPARE(settings::pulihkanDatabase(sumber), HasilRestore::BukanDatabase);
     QVERIFY(!file.readerBlocked());

@@ -15,7 +15,7 @@
 #include "support/DocumentDoubles.h"
 #include "support/Doubles.h"
 #include "support/GuiDoubles.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 #include "support/WindowSession.h"
 #include "support/XlsxParts.h"
 
@@ -91,7 +91,7 @@ private slots:
     void imporDataBarang();
     void gantiWallpaper_data();
     void gantiWallpaper();
-    void wallpaperBukanFileBiasa_data() { testing::addSpecialFileRows(); }
+    void wallpaperBukanFileBiasa_data() { testing::addNonRegularFileRows(); }
     void wallpaperBukanFileBiasa();
     void wallpaperKeFolderTerkunci();
     void cadangan();
@@ -372,7 +372,7 @@ void TestFrmBackOffice::wallpaperBukanFileBiasa()
     const QString wallpaper = m_s.env().programFolder() + u"/wallpaper.jpg"_s;
     const QByteArray lama = isiFile(wallpaper);
     const QString path = m_s.env().path(u"pilihan.jpg"_s);
-    testing::SpecialFile file(jenis, path, gambar(Qt::blue, QSize(200, 100), "JPG"),
+    testing::NonRegularFile file(jenis, path, gambar(Qt::blue, QSize(200, 100), "JPG"),
                               platform::maxFileBytes(platform::FileKind::Picture) + 1);
     QVERIFY(file.made());
     m_dialog->queue(path);

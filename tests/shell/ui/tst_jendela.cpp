@@ -22,7 +22,7 @@
 #include "support/Doubles.h"
 #include "support/Fixtures.h"
 #include "support/GuiDoubles.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -55,7 +55,7 @@ private slots:
     void mulaiDenganAkun();
     void mulaiDenganDaftarAkunRusak();
     void mulaiDenganFileKosong();
-    void mulaiDatabaseIniBukanFileBiasa_data() { testing::addSpecialFileRows(); }
+    void mulaiDatabaseIniBukanFileBiasa_data() { testing::addNonRegularFileRows(); }
     void mulaiDatabaseIniBukanFileBiasa();
     void mulaiDatabaseBukanFileBiasa_data();
     void mulaiDatabaseBukanFileBiasa();
@@ -72,7 +72,7 @@ private slots:
     void titleBarSaatAktif();
     void aktifMenutupLoginDanMemasangJudul();
     void berandaJudulDanJam();
-    void berandaWallpaperBukanFileBiasa_data() { testing::addSpecialFileRows(); }
+    void berandaWallpaperBukanFileBiasa_data() { testing::addNonRegularFileRows(); }
     void berandaWallpaperBukanFileBiasa();
 
     void tutupUtama_data();
@@ -287,7 +287,7 @@ void TestJendela::mulaiDatabaseIniBukanFileBiasa()
     QByteArray isi = baris;
     if (jenis == QLatin1String("oversize"))
         isi = baris.repeated(int(platform::maxFileBytes(platform::FileKind::DatabaseIni) / baris.size()) + 1);
-    testing::SpecialFile ini(jenis, platform::ProgramFolder::filePath(QStringLiteral("database.ini")), isi, isi.size());
+    testing::NonRegularFile ini(jenis, platform::ProgramFolder::filePath(QStringLiteral("database.ini")), isi, isi.size());
     QVERIFY(ini.made());
     shell::ui::MulaiAccess();
     QVERIFY(!ini.readerBlocked());
@@ -314,7 +314,7 @@ void TestJendela::mulaiDatabaseBukanFileBiasa()
     QVERIFY(testing::makeDatabase(m_env->path(QStringLiteral("baik.mdb")), QStringLiteral("tamu lembing"), true));
     QFile baik(m_env->path(QStringLiteral("baik.mdb")));
     QVERIFY(baik.open(QIODevice::ReadOnly));
-    testing::SpecialFile file(jenis, dbPath(), baik.readAll(), 0);
+    testing::NonRegularFile file(jenis, dbPath(), baik.readAll(), 0);
     QVERIFY(file.made());
     writeIni(dbPath());
     shell::ui::MulaiAccess();
@@ -558,7 +558,7 @@ void TestJendela::berandaWallpaperBukanFileBiasa()
     QBuffer buffer(&jpg);
     QVERIFY(buffer.open(QIODevice::WriteOnly));
     QVERIFY(biru.save(&buffer, "JPG"));
-    testing::SpecialFile file(jenis, platform::ProgramFolder::filePath(QStringLiteral("wallpaper.jpg")), jpg,
+    testing::NonRegularFile file(jenis, platform::ProgramFolder::filePath(QStringLiteral("wallpaper.jpg")), jpg,
                               platform::maxFileBytes(platform::FileKind::Picture) + 1);
     QVERIFY(file.made());
     FrmUtama* utama = bukaUtama(QString());

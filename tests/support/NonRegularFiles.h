@@ -41,17 +41,18 @@ private:
     std::thread m_thread;
 };
 
-// One of the files that stand where a regular one is expected, made at a path:
+// One of the files a reader must refuse where it expects a regular file of its
+// kind, made at a path:
 //   "fifo": a named pipe (under a FifoWatchdog that feeds it `bytes`);
 //   "link to /dev/zero": a symbolic link to the endless device;
 //   "folder": a folder;
 //   "oversize": `bytes`, then zero bytes up to `oversize` in all (a sparse file).
 // `bytes` is what a reader that took the file anyway would find a good file of
 // its kind in, so that taking it shows as a wrong result and not only as time.
-class SpecialFile
+class NonRegularFile
 {
 public:
-    SpecialFile(const QString& kind, const QString& path, const QByteArray& bytes, qint64 oversize);
+    NonRegularFile(const QString& kind, const QString& path, const QByteArray& bytes, qint64 oversize);
     bool made() const { return m_made; }
     // A fifo's reader blocked on it and had to be fed.
     bool readerBlocked() const { return m_watchdog && m_watchdog->fed(); }
@@ -61,8 +62,8 @@ private:
     bool m_made = false;
 };
 
-// The rows of a special-file table: a column "jenis" with the four kinds above.
-void addSpecialFileRows();
+// The rows of a table of such files: a column "jenis" with the four kinds above.
+void addNonRegularFileRows();
 
 // A folder in which no file can be made or removed, for as long as this lives:
 // its write permission taken away, and where that does not bite (root) the file

@@ -1,4 +1,4 @@
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,7 +68,7 @@ void FifoWatchdog::run()
     }
 }
 
-SpecialFile::SpecialFile(const QString& kind, const QString& path, const QByteArray& bytes, qint64 oversize)
+NonRegularFile::NonRegularFile(const QString& kind, const QString& path, const QByteArray& bytes, qint64 oversize)
 {
     if (kind == QLatin1String("fifo")) {
         m_watchdog = std::make_unique<FifoWatchdog>(path, bytes);
@@ -83,7 +83,7 @@ SpecialFile::SpecialFile(const QString& kind, const QString& path, const QByteAr
     }
 }
 
-void addSpecialFileRows()
+void addNonRegularFileRows()
 {
     QTest::addColumn<QString>("jenis");
     for (const char* kind : {"fifo", "link to /dev/zero", "folder", "oversize"})
