@@ -32,6 +32,8 @@
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace shell::ui {
 
 FrmUtama::FrmUtama(QWidget* parent) : JendelaUtama(parent)
@@ -141,34 +143,37 @@ void FrmUtama::MenampilkanTitleBar()
 void FrmUtama::ButtonClick(const QString& id, const QString&)
 {
     // Ids are compared exactly; the ids of windows this program does not have do nothing.
-    if (id == QLatin1String("siswa"))
-        Siswa();
-    else if (id == QLatin1String("katalogsiswa"))
-        KatalogSiswa();
-    else if (id == QLatin1String("kalkulator"))
+    if (id == QLatin1String("kalkulator")) {
         platform::Launcher::startCalculator();
-    else if (id == QLatin1String("password"))
-        tampilkanHalaman<session::ui::FrmPassword>();
-    else if (id == QLatin1String("pengaturan"))
-        tampilkanHalaman<settings::ui::FrmPengaturan>();
-    // No ribbon button carries these three ids.
-    else if (id == QLatin1String("pengaturanpoin"))
-        tampilkanHalaman<settings::ui::FrmPengaturanPoin>();
-    else if (id == QLatin1String("backoffice"))
-        tampilkanHalaman<backoffice::ui::FrmBackOffice>();
-    else if (id == QLatin1String("katalog"))
-        backoffice::ui::FrmKatalog::tampilkan();
+        return;
+    }
+    static const std::pair<const char*, const char*> jendelaTombol[] = {
+        {"siswa", "AaSiswa"},
+        {"katalogsiswa", "CcKatalogSiswa"},
+        {"password", "FrmPassword"},
+        {"pengaturan", "FrmPengaturan"},
+        // No ribbon button carries these three ids.
+        {"pengaturanpoin", "FrmPengaturanPoin"},
+        {"backoffice", "FrmBackOffice"},
+        {"katalog", "FrmKatalog"},
+    };
+    for (const auto& [tombol, jendela] : jendelaTombol) {
+        if (id == QLatin1String(tombol)) {
+            buka(QLatin1String(jendela));
+            return;
+        }
+    }
 }
 
 void FrmUtama::Siswa()
 {
-    tampilkanHalaman<students::ui::AaSiswa>();
+    buka(QStringLiteral("AaSiswa"));
 }
 
 void FrmUtama::KatalogSiswa()
 {
     // A window of its own beside the main window, not a page; a second click brings it forward.
-    catalogue::ui::CcKatalogSiswa::tampilkan();
+    buka(QStringLiteral("CcKatalogSiswa"));
 }
 
 Halaman* FrmUtama::halaman(const QString& nama) const
@@ -237,6 +242,7 @@ QWidget* FrmUtama::buka(const QString& nama, const QString& argumen, QWidget* pe
         return FrmLokasiDatabase::tampilkan(pemilik);
     if (nama == QLatin1String("DialogLokasi"))
         return tampilkanDialogLokasi();
+    qWarning("The main window knows no window named %s", qPrintable(nama));
     return nullptr;
 }
 
