@@ -6,8 +6,26 @@
 
 #include <future>
 #include <memory>
+#include <utility>
 
 namespace shell::ui {
+
+namespace {
+
+// After the server was prepared: the login window (the one already made, if
+// any), or the server dialog again when the server could not be reached.
+void lanjutkan(bool terhubung, std::unique_ptr<frmLogin> dibuat = {})
+{
+    FrmLokasiServer::tutupYangTerbuka();
+    if (!terhubung) {
+        dibuat.reset();
+        FrmLokasiServer::tampilkan();
+        return;
+    }
+    frmLogin::tampilkanBaru(dibuat.release());
+}
+
+} // namespace
 
 void MulaiMySQL()
 {
@@ -17,26 +35,14 @@ void MulaiMySQL()
     // and the column pass are round trips that would otherwise wait one after the
     // other. Nothing else touches the connections until the helper is done.
     std::future<bool> siap = std::async(std::launch::async, core::siapkanServerMySQL);
-    auto login = std::make_unique<shell::ui::frmLogin>();
+    auto login = std::make_unique<frmLogin>();
     const bool terhubung = siap.get();
-    FrmLokasiServer::tutupYangTerbuka();
-    if (!terhubung) {
-        login.reset();
-        FrmLokasiServer::tampilkan();
-        return;
-    }
-    shell::ui::frmLogin::tampilkanBaru(login.release());
+    lanjutkan(terhubung, std::move(login));
 }
 
 void HubungkanServerMySQL()
 {
-    const bool terhubung = core::siapkanServerMySQL();
-    FrmLokasiServer::tutupYangTerbuka();
-    if (!terhubung) {
-        FrmLokasiServer::tampilkan();
-        return;
-    }
-    shell::ui::frmLogin::tampilkanBaru();
+    lanjutkan(core::siapkanServerMySQL());
 }
 
 } // namespace shell::ui
