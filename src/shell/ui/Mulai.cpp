@@ -26,10 +26,10 @@ void MulaiAccess()
     core::BacaLokasiDatabase();
     BuatBackupDatabase();
     core::BacaLokasiDatabase();
-    settings::hapusSisaSalinan();
-    // The key is derived on a helper thread while the login window is built; it is
-    // shown only once the connection has opened.
+    // The key is derived on a helper thread while the leftover copies are cleared
+    // and the login window is built; the window is shown only once the connection has opened.
     core::siapkanKunciAccess();
+    settings::hapusSisaSalinan();
     std::unique_ptr<shell::ui::frmLogin> login = std::make_unique<shell::ui::frmLogin>();
     if (!core::BukaKoneksi()) {
         login.reset();
