@@ -348,7 +348,9 @@ void BM_CariPicker(benchmark::State& state, const Register* r)
         [&] {
             p->LakukanPencarian();
             QCoreApplication::processEvents();
-            pasangan::harus(p->model()->rowCount() > 0, "the search found nothing");
+            // A stopped search leaves the whole list: that is no answer either.
+            pasangan::harus(p->model()->rowCount() > 0 && p->model()->rowCount() < kSiswa,
+                            "the search found nothing or was stopped");
         });
     state.counters["rows"] = p->model()->rowCount();
 }

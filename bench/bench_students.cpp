@@ -73,7 +73,8 @@ std::function<void()> bareSelectFile(sqlite3* handle, const students::Kueri& k)
 {
     sqlite3_stmt* stmt = nullptr;
     const QByteArray text = k.sql.toUtf8();
-    sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &stmt, nullptr);
+    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
+        throw pasangan::Gagal(std::string("bare prepare failed: ") + sqlite3_errmsg(handle));
     std::vector<QByteArray> params;
     for (const db::Value& v : k.params)
         params.push_back(v.text().toUtf8());
@@ -83,12 +84,15 @@ std::function<void()> bareSelectFile(sqlite3* handle, const students::Kueri& k)
             sqlite3_bind_text(stmt, int(i) + 1, params[i].constData(), int(params[i].size()), SQLITE_STATIC);
         std::size_t bytes = 0;
         const int columns = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             for (int c = 0; c < columns; ++c) {
                 benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
                 bytes += std::size_t(sqlite3_column_bytes(stmt, c));
             }
         }
+        if (rc != SQLITE_DONE)
+            throw pasangan::Gagal("the bare select failed");
         benchmark::DoNotOptimize(bytes);
     };
 }
@@ -163,6 +167,7 @@ void BM_CariTidakAda(benchmark::State& state)
     pasangan::ukur(state, "search, no match", engineName(engine), 2.0, bare, [&page] {
         page.LakukanPencarian();
         QCoreApplication::processEvents();
+        pasangan::harus(page.model()->rowCount() == 0, "the search left the list as it was");
     });
     state.counters["rows"] = double(page.model()->rowCount());
 }
