@@ -69,12 +69,20 @@ db::Error tulis(db::Connection& connection, const ModelPratinjau& pratinjau, con
             ++hasil.tersimpan;
             tersimpanDi.insert(QStringView(nis.text()).toString(), tolak.baris);
         } else if (error.is(db::ErrorKind::DuplicateKey)) {
-            // The key compares as the database compares it: the stored NIS it met tells
-            // whether an earlier row of this sheet stored it.
-            const db::Result ada = connection.query(QStringLiteral("SELECT NIS FROM MASTERSISWA WHERE NIS = ?"), {nis});
-            if (!ada.ok())
-                return ada.error;
-            tolak.barisSama = ada.rows.empty() ? 0 : tersimpanDi.value(ada.rows.front().front().text(), 0);
+            // With nothing stored yet in this run the NIS was there before; this very NIS
+            // stored by an earlier row names that row. Otherwise the key compares as the
+            // database compares it: the stored NIS it met tells whether a row of this run stored it.
+            if (!tersimpanDi.isEmpty()) {
+                tolak.barisSama = tersimpanDi.value(nis.text(), 0);
+                if (tolak.barisSama == 0) {
+                    const db::Result ada =
+                        connection.query(QStringLiteral("SELECT NIS FROM MASTERSISWA WHERE NIS = ?"), {nis});
+                    if (!ada.ok())
+                        return ada.error;
+                    if (!ada.rows.empty())
+                        tolak.barisSama = tersimpanDi.value(ada.rows.front().front().text(), 0);
+                }
+            }
             tolak.alasan = tolak.barisSama > 0 ? BarisDitolak::NisSamaDengan : BarisDitolak::NisSudahAda;
             hasil.ditolak.push_back(tolak);
         } else if (error.is(db::ErrorKind::ValueTooLong)) {
