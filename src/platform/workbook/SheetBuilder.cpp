@@ -133,16 +133,12 @@ bool SheetBuilder::addShared(int row, int column, std::uint32_t item, QStringVie
         place(row, column, m_shared[item] - 1, std::uint32_t(text.size()));
         return true;
     }
-    if (m_text.size() + text.size() > kMaxTextChars) {
-        m_error = QStringLiteral("The sheet holds more cells than can be read");
+    Kept kept;
+    if (!add(row, column, text, &kept))
         return false;
-    }
-    const auto offset = std::uint32_t(m_text.size());
-    m_text.append(text);
     if (item >= m_shared.size())
         m_shared.resize(std::size_t(item) + 1);
-    m_shared[item] = offset + 1;
-    place(row, column, offset, std::uint32_t(text.size()));
+    m_shared[item] = kept.offset + 1;
     return true;
 }
 
