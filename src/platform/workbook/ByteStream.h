@@ -25,18 +25,7 @@ public:
     virtual bool read(void* data, std::size_t size) = 0;
 };
 
-// The same in memory.
-class ByteArraySink : public ByteSink
-{
-public:
-    QByteArray bytes;
-    bool write(const void* data, std::size_t size) override
-    {
-        bytes.append(static_cast<const char*>(data), qsizetype(size));
-        return true;
-    }
-};
-
+// A source in memory.
 class ByteArraySource : public ByteSource
 {
 public:

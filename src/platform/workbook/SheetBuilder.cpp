@@ -242,13 +242,6 @@ bool SheetBuilder::readFrom(ByteSource& source)
     return true;
 }
 
-QByteArray SheetBuilder::serialize() const
-{
-    ByteArraySink sink;
-    writeTo(sink);
-    return sink.bytes;
-}
-
 bool SheetBuilder::deserialize(const QByteArray& data)
 {
     ByteArraySource source(data);

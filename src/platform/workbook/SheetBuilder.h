@@ -50,7 +50,6 @@ public:
     // written from the builder's own storage, read straight into the other's.
     bool writeTo(ByteSink& sink) const;
     bool readFrom(ByteSource& source);
-    QByteArray serialize() const;
     bool deserialize(const QByteArray& data);
 
 private:
