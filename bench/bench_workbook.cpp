@@ -24,6 +24,7 @@
 #include "platform/WorkbookReader.h"
 #include "students/RecordSiswa.h"
 
+#include "Pasangan.h"
 #include "RegisterContoh.h"
 #include "support/BukuBermusuhan.h"
 
@@ -39,24 +40,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
 
 namespace {
-
-long statusKb(const char* field)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(in, line)) {
-        if (line.rfind(prefix, 0) == 0)
-            return std::stol(line.substr(prefix.size()));
-    }
-    return -1;
-}
 
 // In the process of its own: one read, then its figures on one line.
 int baca(const QString& path)
@@ -71,7 +59,7 @@ int baca(const QString& path)
     {
     };
     getrusage(RUSAGE_CHILDREN, &children);
-    std::printf("%lld %ld %ld %zu %d\n", static_cast<long long>(ms), statusKb("VmHWM"), children.ru_maxrss,
+    std::printf("%lld %ld %ld %zu %d\n", static_cast<long long>(ms), pasangan::statusKb("VmHWM"), children.ru_maxrss,
                 table.rows.size(), ok ? 1 : 0);
     return 0;
 }
