@@ -857,8 +857,10 @@ void TestWorkbook::bomTeks_data()
     QVERIFY(testing::writeTextBombXlsx(shared, 20000));
     keepSeed(shared);
     QTest::newRow("xlsx: one string in every cell") << shared << 20000;
-    // Texts of their own, more than a sheet's bound on text: refused, the bound
-    // reached before memory runs to hundreds of megabytes.
+    // Texts of their own, 1,000 of 32,767 characters: 33 MB of XML from a file of
+    // 50 to 60 KB, past what a file of that size may inflate to (16 MB and 32 bytes
+    // for each of its own), while the texts stay far under a sheet's bound on text.
+    // Refused.
     const QString inlined = m_dir.filePath(u"bom-sel.xlsx"_s);
     QVERIFY(testing::writeInlineTextBombXlsx(inlined, 1000));
     keepSeed(inlined);
