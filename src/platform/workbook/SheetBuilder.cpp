@@ -79,6 +79,8 @@ void SheetBuilder::place(int row, int column, std::uint32_t offset, std::uint32_
 
 void SheetBuilder::startWith(QString&& text)
 {
+    // The kept texts' offsets count from the start of the builder's text.
+    Q_ASSERT(m_cells.empty() && m_text.isEmpty());
     if (m_cells.empty() && m_text.isEmpty())
         m_text = std::move(text);
 }
