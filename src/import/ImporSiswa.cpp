@@ -112,7 +112,8 @@ QString alasan(const BarisDitolak& b)
     case BarisDitolak::NisSamaDengan:
         return QStringLiteral("NIS sama dengan baris %1").arg(b.barisSama);
     case BarisDitolak::IsianTerlaluPanjang:
-        return QStringLiteral("isian %1 lebih dari 250 karakter").arg(b.kolom);
+        return QStringLiteral("isian %1 lebih dari %2 karakter")
+            .arg(b.kolom, QString::number(core::panjangIsianMaksimum));
     }
     return QString();
 }
