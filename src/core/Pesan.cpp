@@ -38,10 +38,15 @@ QString pesanDatabaseSibuk()
     return QStringLiteral("Database sedang dipakai komputer lain, tidak ada data yang diubah. Silakan diulangi.");
 }
 
+platform::MessageBox::Request kotakDatabaseSibuk()
+{
+    return {pesanDatabaseSibuk(), QString(), platform::MessageBox::Warning, platform::MessageBox::Ok,
+            platform::MessageBox::Ok};
+}
+
 void tampilkanDatabaseSibuk()
 {
-    platform::MessageBox::show(pesanDatabaseSibuk(), QString(), platform::MessageBox::Warning, platform::MessageBox::Ok,
-                               platform::MessageBox::Ok);
+    platform::MessageBox::show(kotakDatabaseSibuk());
 }
 
 } // namespace core

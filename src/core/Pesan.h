@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MessageBox.h"
+
 #include <QString>
 
 // Messages of our own that several windows share, so each reads the same everywhere.
@@ -20,7 +22,9 @@ void tampilkanIsianTerlaluPanjang();
 // The one message for a write refused because another workstation held the
 // database too long (it was tried again first); nothing was changed.
 QString pesanDatabaseSibuk();
-// Shows it: OK only, warning icon, empty title.
+// The box that shows it: OK only, warning icon, empty title.
+platform::MessageBox::Request kotakDatabaseSibuk();
+// Shows that box.
 void tampilkanDatabaseSibuk();
 
 } // namespace core

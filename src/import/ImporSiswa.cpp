@@ -167,10 +167,8 @@ MessageBox::Request laporanImpor(const HasilImpor& hasil)
         box.icon = MessageBox::Information;
         break;
     case HasilImpor::Sibuk:
-        // The one message of every write refused as busy, as a student's save shows it.
-        box.text = core::pesanDatabaseSibuk();
-        box.title = QString();
-        box.icon = MessageBox::Warning;
+        // The one box of every write refused as busy, as a student's save shows it.
+        box = core::kotakDatabaseSibuk();
         break;
     case HasilImpor::Gagal:
         box.text = pesanImporGagal();
