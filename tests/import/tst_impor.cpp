@@ -5,8 +5,6 @@
 #include "platform/MessageBox.h"
 #include "platform/SpreadsheetWriter.h"
 #include "platform/WorkbookReader.h"
-#include "platform/db/EmbeddedDatabase.h"
-#include "platform/db/ServerDatabase.h"
 #include "platform/workbook/SheetBuilder.h"
 #include "students/LembarSiswa.h"
 #include "students/RecordSiswa.h"
@@ -330,14 +328,8 @@ void TestImpor::sibukDiulangLaluDilaporkan()
     // nothing of it is kept.
     ModelPratinjau model;
     model.isi(tabel({{u"NIS"_s}, {u"0001"_s}, {u"0002"_s}, {u"0003"_s}}));
-    const int fileWait = db::embeddedBusyTimeout();
-    const db::ServerTimeLimits serverWait = db::serverTimeLimits();
-    db::setEmbeddedBusyTimeout(200);
-    db::setServerTimeLimits({2, 2});
-    db::ConnectionPtr pemegang = m_register->open();
-    db::ConnectionPtr c = m_register->open();
-    db::setEmbeddedBusyTimeout(fileWait);
-    db::setServerTimeLimits(serverWait);
+    db::ConnectionPtr pemegang = m_register->openWaitingBriefly();
+    db::ConnectionPtr c = m_register->openWaitingBriefly();
     QVERIFY(pemegang && c);
     QVERIFY(pemegang->begin().ok());
     QVERIFY(pemegang->execute(u"INSERT INTO MASTERSISWA (NIS) VALUES ('0002')"_s).ok());

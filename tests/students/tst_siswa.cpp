@@ -1,7 +1,6 @@
 #include "core/Pesan.h"
 #include "core/Tabel.h"
 #include "core/Teks.h"
-#include "platform/db/EmbeddedDatabase.h"
 #include "students/BacaSiswa.h"
 #include "students/DaftarSiswa.h"
 #include "students/HapusSiswa.h"
@@ -379,14 +378,8 @@ void TestSiswa::sibukTidakMengubahApaPun()
     // Another workstation holds the database (a student of the same NIS not yet committed) through
     // every attempt: the save and the delete give up as busy, say so, and change nothing.
     tambah(*m_db, {{QStringLiteral("NIS"), QStringLiteral("10")}, {QStringLiteral("NISN"), QStringLiteral("asli")}});
-    const int fileWait = db::embeddedBusyTimeout();
-    const db::ServerTimeLimits serverWait = db::serverTimeLimits();
-    db::setEmbeddedBusyTimeout(200);
-    db::setServerTimeLimits({2, 2});
-    db::ConnectionPtr pemegang = m_register->open();
-    db::ConnectionPtr c = m_register->open();
-    db::setEmbeddedBusyTimeout(fileWait);
-    db::setServerTimeLimits(serverWait);
+    db::ConnectionPtr pemegang = m_register->openWaitingBriefly();
+    db::ConnectionPtr c = m_register->openWaitingBriefly();
     QVERIFY(pemegang && c);
     QVERIFY(pemegang->begin().ok());
     QVERIFY(pemegang->execute(QStringLiteral("UPDATE MASTERSISWA SET NISN = 'dipegang' WHERE NIS = '10'")).ok());
@@ -395,9 +388,9 @@ void TestSiswa::sibukTidakMengubahApaPun()
     const int retries = db::busyRetries();
     QCOMPARE(simpanSiswaBaru(*c, isianDengan({{QStringLiteral("NIS"), QStringLiteral("11")}})).status,
              HasilSimpan::Sibuk);
-    QCOMPARE(simpanEditSiswa(*c, QStringLiteral("10"), isianDengan({{QStringLiteral("NIS"), QStringLiteral("10")}}))
-                 .status,
-             HasilSimpan::Sibuk);
+    QCOMPARE(
+        simpanEditSiswa(*c, QStringLiteral("10"), isianDengan({{QStringLiteral("NIS"), QStringLiteral("10")}})).status,
+        HasilSimpan::Sibuk);
     QVERIFY(db::busyRetries() > retries);
     testing::RecordingMessageBox boxes;
     boxes.queueAnswer(MessageBox::Yes);

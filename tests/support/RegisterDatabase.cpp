@@ -165,6 +165,18 @@ db::ConnectionPtr RegisterDatabase::open() const
     return db::openEmbedded(m_name, platform::SettingsStore::value(platform::settings::passwordDatabaseMdb()));
 }
 
+db::ConnectionPtr RegisterDatabase::openWaitingBriefly() const
+{
+    const int fileWait = db::embeddedBusyTimeout();
+    const db::ServerTimeLimits serverWait = db::serverTimeLimits();
+    db::setEmbeddedBusyTimeout(200);
+    db::setServerTimeLimits({2, 2});
+    db::ConnectionPtr c = open();
+    db::setEmbeddedBusyTimeout(fileWait);
+    db::setServerTimeLimits(serverWait);
+    return c;
+}
+
 void RegisterDatabase::useForProgram()
 {
     if (!m_usedForProgram)

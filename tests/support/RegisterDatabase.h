@@ -70,6 +70,9 @@ public:
     const db::ConnectionPtr& connection() const { return m_connection; }
     // Another connection to the same database.
     db::ConnectionPtr open() const;
+    // The same, giving up soon on a lock another connection holds (200 ms on the
+    // file, 2 s on the server), for tests of a database kept busy.
+    db::ConnectionPtr openWaitingBriefly() const;
 
     // Points the program's own shared connection at this database, so that
     // core::BukaKoneksi() opens it: on the embedded engine LokasiDatabase (keyed
