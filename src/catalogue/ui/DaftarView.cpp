@@ -85,6 +85,13 @@ void DaftarView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Selecting keeps the list where it is across, so Left and Right scroll it sideways themselves.
+    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
+        horizontalScrollBar()->triggerAction(event->key() == Qt::Key_Left ? QAbstractSlider::SliderSingleStepSub
+                                                                          : QAbstractSlider::SliderSingleStepAdd);
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
 }
 

@@ -10,7 +10,8 @@ namespace catalogue::ui {
 
 // A list in report view over a ModelDaftar: whole rows selected, one at a time,
 // nothing edited, columns as wide as the model says (0 hides one). Selecting a
-// row scrolls only up or down, never sideways. Tells of each mouse press after
+// row scrolls only up or down, never sideways; Left and Right scroll sideways.
+// Tells of each mouse press after
 // the list has handled it, and of Enter pressed in it.
 class DaftarView : public QTableView
 {

@@ -77,6 +77,7 @@ private slots:
     void hapusCatatan_data();
     void hapusCatatan();
     void pilihCatatanTidakMenggeserKeSamping();
+    void kiriKananMenggeserKeSamping();
     void cetakTanpaPrinterKePdf();
     void eksporProfilDanCatatan();
     void gambarJendela();
@@ -799,6 +800,30 @@ void TestKatalogSiswa::pilihCatatanTidakMenggeserKeSamping()
     klikCatatan(0);
     QCOMPARE(lv->selectionModel()->selectedRows().front().row(), 0);
     QCOMPARE(across->value(), 150);
+}
+
+void TestKatalogSiswa::kiriKananMenggeserKeSamping()
+{
+    tambahSiswa(u"07"_s, u"0007"_s, u"Ani"_s);
+    for (const char* kode : {"k1", "k2"})
+        tambahCatatan(QString::fromLatin1(kode), u"07"_s, u"2014-03-05 14:07:09"_s, u"Ani"_s, u"catatan"_s);
+    CcKatalogSiswa* k = bukaCatatan(u"07"_s);
+    k->showNormal();
+    k->resize(1366, 700);
+    auto* lv = anak<QTableView>(k, u"LVCatatan"_s);
+    QTRY_VERIFY(lv->columnWidth(3) > lv->viewport()->width());
+    QScrollBar* across = lv->horizontalScrollBar();
+    lv->setFocus();
+    QTest::keyClick(lv, Qt::Key_Down);
+    const int row = lv->selectionModel()->selectedRows().front().row();
+    QCOMPARE(across->value(), 0);
+
+    // Keys alone can read the rest of a long note, and come back.
+    QTest::keyClick(lv, Qt::Key_Right);
+    QVERIFY(across->value() > 0);
+    QTest::keyClick(lv, Qt::Key_Left);
+    QCOMPARE(across->value(), 0);
+    QCOMPARE(lv->selectionModel()->selectedRows().front().row(), row);
 }
 
 void TestKatalogSiswa::cetakTanpaPrinterKePdf()
