@@ -120,6 +120,13 @@ void TestEmbeddedLike::samaDenganMesin_data()
     QTest::newRow("escape at the end") << db::Value("a!") << db::Value("a!") << true << db::Value("!");
     QTest::newRow("escape of two characters") << db::Value("a") << db::Value("a") << true << db::Value("!!");
     QTest::newRow("empty escape") << db::Value("a") << db::Value("a") << true << db::Value("");
+    QTest::newRow("percent as escape") << db::Value("5x") << db::Value("5%%") << true << db::Value("%");
+    QTest::newRow("percent as escape, escaped percent")
+        << db::Value("5%") << db::Value("5%%") << true << db::Value("%");
+    QTest::newRow("percent as escape, at the end") << db::Value("5") << db::Value("5%") << true << db::Value("%");
+    QTest::newRow("underscore as escape") << db::Value("ab") << db::Value("a__") << true << db::Value("_");
+    QTest::newRow("underscore as escape, escaped underscore")
+        << db::Value("a_") << db::Value("a__") << true << db::Value("_");
     QTest::newRow("wide escape") << db::Value("a%") << db::Value(u"a€%"_s) << true << db::Value(u"€"_s);
     QTest::newRow("backtracking to the last percent")
         << db::Value("xaab aaab") << db::Value("%a%ab%b") << false << none;

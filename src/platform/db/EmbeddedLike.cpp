@@ -67,6 +67,7 @@ Pattern compile(const unsigned char* p, char32_t escape)
     out.escape = escape;
     while (*p) {
         const char32_t c = readChar(p);
+        // As in the engine: '%' is a wildcard even when it is the escape character; '_' is not.
         if (c == U'%') {
             if (out.tokens.empty() || out.tokens.back().kind != Token::AnyRun)
                 out.tokens.push_back({Token::AnyRun, 0});
