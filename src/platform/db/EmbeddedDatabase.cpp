@@ -78,10 +78,9 @@ public:
     }
     QString text(int column) const override
     {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-        if (!p)
-            return QString();
-        return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, column));
+        QByteArrayView bytes;
+        utf8(column, bytes);
+        return QString::fromUtf8(bytes); // a null view (NULL) gives a null string
     }
     bool utf8(int column, QByteArrayView& bytes) const override
     {

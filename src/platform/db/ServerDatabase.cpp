@@ -106,9 +106,9 @@ public:
     bool isNumber(int column) const override { return m_numbers[std::size_t(column)]; }
     QString text(int column) const override
     {
-        if (!m_row[column])
-            return QString();
-        return QString::fromUtf8(m_row[column], qsizetype(m_lengths[column]));
+        QByteArrayView bytes;
+        utf8(column, bytes);
+        return QString::fromUtf8(bytes); // a null view (NULL) gives a null string
     }
     bool utf8(int column, QByteArrayView& bytes) const override
     {
@@ -175,12 +175,9 @@ public:
     bool isNumber(int column) const override { return m_numbers[std::size_t(column)]; }
     QString text(int column) const override
     {
-        const auto c = std::size_t(column);
-        if (m_nulls[c])
-            return QString();
-        if (m_fetchedWhole[c])
-            return QString::fromUtf8(m_whole[c].data(), qsizetype(m_whole[c].size()));
-        return QString::fromUtf8(m_buffers[c].data(), qsizetype(m_lengths[c]));
+        QByteArrayView bytes;
+        utf8(column, bytes);
+        return QString::fromUtf8(bytes); // a null view (NULL) gives a null string
     }
     bool utf8(int column, QByteArrayView& bytes) const override
     {
