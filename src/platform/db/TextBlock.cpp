@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace db {
 
@@ -18,6 +19,23 @@ template <typename Char> void trimBlanks(const Char*& begin, const Char*& end)
 }
 
 } // namespace
+
+TextBlock::TextBlock(TextBlock&& other) noexcept
+    : m_text(std::move(other.m_text)), m_size(std::exchange(other.m_size, 0)),
+      m_capacity(std::exchange(other.m_capacity, 0)), m_places(std::exchange(other.m_places, {}))
+{
+}
+
+TextBlock& TextBlock::operator=(TextBlock&& other) noexcept
+{
+    if (this != &other) {
+        m_text = std::move(other.m_text);
+        m_size = std::exchange(other.m_size, 0);
+        m_capacity = std::exchange(other.m_capacity, 0);
+        m_places = std::exchange(other.m_places, {});
+    }
+    return *this;
+}
 
 char16_t* TextBlock::room(std::size_t n)
 {

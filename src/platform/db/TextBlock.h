@@ -16,6 +16,11 @@ namespace db {
 class TextBlock
 {
 public:
+    TextBlock() = default;
+    // A block moved from is left empty, with no memory, ready to be filled again.
+    TextBlock(TextBlock&& other) noexcept;
+    TextBlock& operator=(TextBlock&& other) noexcept;
+
     // Each adds one text at the end and returns its number.
     std::size_t append(QStringView text);
     // The column's text in the row being read; empty for NULL.
