@@ -5,18 +5,39 @@
 #include "platform/LocaleInfo.h"
 #include "platform/SettingsStore.h"
 #include "session/Sesi.h"
+#include "shell/ui/FrmUtama.h"
 #include "shell/ui/Mulai.h"
 #include "support/Doubles.h"
 #include "support/Fixtures.h"
 #include "support/GuiDoubles.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 
 #include <memory>
 
 namespace testing {
+
+// The object name of the main window's active page, empty when none is.
+inline QString halamanAktif()
+{
+    QMdiSubWindow* sub = shell::ui::FrmUtama::instance()->mdiArea()->activeSubWindow();
+    return sub && sub->widget() ? sub->widget()->objectName() : QString();
+}
+
+// The visible top-level window of a class, null when none is.
+template <typename Dialog> Dialog* visibleDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* d = qobject_cast<Dialog*>(w); d && d->isVisible())
+            return d;
+    }
+    return nullptr;
+}
 
 // The program as a window test runs it: a private sandbox, recorded message
 // boxes, and a fresh copy of a register database (made once per test program

@@ -109,11 +109,6 @@ private:
         utama->ButtonClick(u"backoffice"_s, QString());
         return qobject_cast<FrmBackOffice*>(utama->halaman(u"FrmBackOffice"_s));
     }
-    static QString halamanAktif()
-    {
-        QMdiSubWindow* sub = FrmUtama::instance()->mdiArea()->activeSubWindow();
-        return sub && sub->widget() ? sub->widget()->objectName() : QString();
-    }
     static QStringList merah(QWidget* page)
     {
         QStringList out;
@@ -175,7 +170,7 @@ void TestFrmBackOffice::tampilan()
 {
     FrmBackOffice* page = buka();
     QVERIFY(page);
-    QCOMPARE(halamanAktif(), u"FrmBackOffice"_s);
+    QCOMPARE(testing::halamanAktif(), u"FrmBackOffice"_s);
     QCOMPARE(page->findChild<QLabel*>(u"Label7"_s)->text(), u"BACK OFFICE"_s);
     const QStringList impor{u"Import Data Barang"_s, u"Import Data Suplier"_s, u"Import Data Pelanggan"_s,
                             u"Import Data Sales"_s,  u"Import Data Dokter"_s,  u"Import Data Etiket"_s};
@@ -248,10 +243,10 @@ void TestFrmBackOffice::linkTanpaTindakan()
     FrmBackOffice* page = buka();
     for (const char* link : {"A2", "A3", "A6", "A4", "A5"}) {
         klik(page, link);
-        QCOMPARE(halamanAktif(), u"FrmBackOffice"_s);
+        QCOMPARE(testing::halamanAktif(), u"FrmBackOffice"_s);
     }
     klik(page, "CmdStokOpname");
-    QCOMPARE(halamanAktif(), u"FrmBackOffice"_s);
+    QCOMPARE(testing::halamanAktif(), u"FrmBackOffice"_s);
     QVERIFY(m_s.boxes().shown.isEmpty());
     QVERIFY(m_opener->opened.isEmpty());
     QVERIFY(m_dialog->requests.isEmpty());
@@ -284,7 +279,7 @@ void TestFrmBackOffice::tombolJendelaLabel()
     for (const auto& [tombol, nama] :
          {std::pair{"CmdBarcode2", u"FrmBarcode"_s}, {"CmdKodeOtomatis", u"FrmKodeOtomatis"_s}}) {
         klik(page, tombol);
-        QCOMPARE(halamanAktif(), nama);
+        QCOMPARE(testing::halamanAktif(), nama);
         QWidget* halaman = utama->halaman(nama);
         QMdiSubWindow* sub = utama->mdiArea()->activeSubWindow();
         QVERIFY(!sub->isMaximized());
@@ -297,7 +292,7 @@ void TestFrmBackOffice::tombolJendelaLabel()
         utama->tampilkanHalaman<FrmBackOffice>();
         QVERIFY(qobject_cast<QMdiSubWindow*>(page->parentWidget())->isMaximized());
         klik(page, tombol);
-        QCOMPARE(halamanAktif(), nama);
+        QCOMPARE(testing::halamanAktif(), nama);
         const auto subs = utama->mdiArea()->subWindowList();
         QCOMPARE(std::count_if(subs.begin(), subs.end(),
                                [&](QMdiSubWindow* s) { return s->widget() && s->widget()->objectName() == nama; }),
@@ -311,12 +306,12 @@ void TestFrmBackOffice::imporDataBarang()
     FrmBackOffice* page = buka();
     FrmUtama* utama = FrmUtama::instance();
     klik(page->findChild<QWidget*>(u"Frame1"_s), "A1");
-    QCOMPARE(halamanAktif(), u"FfImport1"_s);
+    QCOMPARE(testing::halamanAktif(), u"FfImport1"_s);
     QCOMPARE(utama->halaman(u"FfImport1"_s)->findChild<QLabel*>(u"TxtJudul"_s)->text(), u"IMPORT DATA SISWA"_s);
     // A second click only brings it to the front again.
     utama->tampilkanHalaman<FrmBackOffice>();
     klik(page->findChild<QWidget*>(u"Frame1"_s), "A1");
-    QCOMPARE(halamanAktif(), u"FfImport1"_s);
+    QCOMPARE(testing::halamanAktif(), u"FfImport1"_s);
     const auto subs = utama->mdiArea()->subWindowList();
     QCOMPARE(std::count_if(subs.begin(), subs.end(),
                            [](QMdiSubWindow* s) { return s->widget() && s->widget()->objectName() == u"FfImport1"_s; }),
@@ -356,7 +351,7 @@ void TestFrmBackOffice::gantiWallpaper()
     QVERIFY(!m_dialog->requests.front().save);
     QVERIFY(m_s.boxes().shown.isEmpty());
     QCOMPARE(isiFile(wallpaper), diganti ? isi : lama);
-    QCOMPARE(halamanAktif(), diganti ? u"FrmMuka"_s : u"FrmBackOffice"_s);
+    QCOMPARE(testing::halamanAktif(), diganti ? u"FrmMuka"_s : u"FrmBackOffice"_s);
     // The home page shows the picture it loads from the file.
     QWidget* muka = FrmUtama::instance()->halaman(u"FrmMuka"_s);
     const QPixmap shown = muka->findChild<QLabel*>(u"Image1"_s)->pixmap();
@@ -373,7 +368,7 @@ void TestFrmBackOffice::wallpaperBukanFileBiasa()
     const QByteArray lama = isiFile(wallpaper);
     const QString path = m_s.env().path(u"pilihan.jpg"_s);
     testing::NonRegularFile file(jenis, path, gambar(Qt::blue, QSize(200, 100), "JPG"),
-                              platform::maxFileBytes(platform::FileKind::Picture) + 1);
+                                 platform::maxFileBytes(platform::FileKind::Picture) + 1);
     QVERIFY(file.made());
     m_dialog->queue(path);
     FrmBackOffice* page = buka();
@@ -381,7 +376,7 @@ void TestFrmBackOffice::wallpaperBukanFileBiasa()
     QVERIFY(!file.readerBlocked());
     QVERIFY(m_s.boxes().shown.isEmpty());
     QCOMPARE(isiFile(wallpaper), lama);
-    QCOMPARE(halamanAktif(), u"FrmBackOffice"_s);
+    QCOMPARE(testing::halamanAktif(), u"FrmBackOffice"_s);
     QCOMPARE(QDir(m_s.env().programFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"wallpaper.jpg"_s});
 }
 
@@ -400,7 +395,7 @@ void TestFrmBackOffice::wallpaperKeFolderTerkunci()
     klik(page, "CmdWallpaper");
     QVERIFY(m_s.boxes().shown.isEmpty());
     QCOMPARE(isiFile(wallpaper), lama);
-    QCOMPARE(halamanAktif(), u"FrmBackOffice"_s);
+    QCOMPARE(testing::halamanAktif(), u"FrmBackOffice"_s);
     const QPixmap shown = FrmUtama::instance()->halaman(u"FrmMuka"_s)->findChild<QLabel*>(u"Image1"_s)->pixmap();
     QCOMPARE(shown.size(), QSize(64, 48));
     QCOMPARE(QDir(m_s.env().programFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"wallpaper.jpg"_s});
@@ -525,7 +520,7 @@ void TestFrmBackOffice::keluarDanBukaLagi()
     klik(page, "CmdKeluar");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!FrmUtama::instance()->halaman(u"FrmBackOffice"_s));
-    QCOMPARE(halamanAktif(), u"FrmMuka"_s);
+    QCOMPARE(testing::halamanAktif(), u"FrmMuka"_s);
     // Opening it again runs its load again: a fresh connection.
     QVERIFY(buka());
     QVERIFY(core::KoneksiDatabase() != pertama);

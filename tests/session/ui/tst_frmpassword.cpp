@@ -11,13 +11,12 @@
 #include "support/Doubles.h"
 #include "support/Fixtures.h"
 #include "support/GuiDoubles.h"
+#include "support/WindowSession.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,11 +42,6 @@ private:
     QLineEdit* kotak(const char* name) const { return m_page->findChild<QLineEdit*>(QString::fromLatin1(name)); }
     QComboBox* nama() const { return m_page->findChild<QComboBox*>(QStringLiteral("TxtNama")); }
     void klik(const char* name) { m_page->findChild<QAbstractButton*>(QString::fromLatin1(name))->click(); }
-    QString activePage() const
-    {
-        QMdiSubWindow* sub = FrmUtama::instance()->mdiArea()->activeSubWindow();
-        return sub && sub->widget() ? sub->widget()->objectName() : QString();
-    }
     QString storedPassword(const QString& user) const
     {
         const db::Result r =
@@ -194,7 +188,7 @@ void TestFrmPassword::rubah()
     const bool berhasil = icon == int(MessageBox::Information);
     QCOMPARE(kotak("TxtPasswordLama")->text(), berhasil ? QString() : lama);
     QCOMPARE(kotak("TxtPasswordBaru1")->text(), berhasil ? QString() : baru1);
-    QCOMPARE(activePage(), berhasil ? QStringLiteral("FrmMuka") : QStringLiteral("FrmPassword"));
+    QCOMPARE(testing::halamanAktif(), berhasil ? QStringLiteral("FrmMuka") : QStringLiteral("FrmPassword"));
 
     const QString akun = user == QLatin1String("Budi") ? user : QStringLiteral("Ani");
     const QString stored = storedPassword(akun);
@@ -209,7 +203,7 @@ void TestFrmPassword::batalMenyimpanIsian()
     nama()->setEditText(QStringLiteral("Budi"));
     kotak("TxtPasswordLama")->setText(QStringLiteral("x"));
     klik("CmdBatal");
-    QCOMPARE(activePage(), QStringLiteral("FrmMuka"));
+    QCOMPARE(testing::halamanAktif(), QStringLiteral("FrmMuka"));
 
     // Brought to the front again: the typed password stays, the name is the logged-in user again.
     FrmUtama::instance()->tampilkanHalaman<FrmPassword>();

@@ -16,14 +16,13 @@
 #include "support/Doubles.h"
 #include "support/Fixtures.h"
 #include "support/GuiDoubles.h"
+#include "support/WindowSession.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,11 +103,6 @@ private:
     FrmOperator* editor() const
     {
         return qobject_cast<FrmOperator*>(testing::visibleWindow(QStringLiteral("FrmOperator")));
-    }
-    QString activePage() const
-    {
-        QMdiSubWindow* sub = FrmUtama::instance()->mdiArea()->activeSubWindow();
-        return sub && sub->widget() ? sub->widget()->objectName() : QString();
     }
 
     QTemporaryDir m_templateDir;
@@ -592,7 +586,7 @@ void TestFrmPengaturan::keluar()
     klik(page, "CmdKeluar");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(guard.isNull());
-    QCOMPARE(activePage(), QStringLiteral("FrmMuka"));
+    QCOMPARE(testing::halamanAktif(), QStringLiteral("FrmMuka"));
 }
 
 void TestFrmPengaturan::dariDatabaseKosong()

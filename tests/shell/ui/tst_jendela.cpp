@@ -22,6 +22,7 @@
 #include "support/Doubles.h"
 #include "support/Fixtures.h"
 #include "support/GuiDoubles.h"
+#include "support/WindowSession.h"
 #include "support/NonRegularFiles.h"
 
 #include <QAbstractButton>
@@ -95,11 +96,6 @@ private:
     QByteArray readIni() const;
     FrmUtama* bukaUtama(const QString& user);
     QStringList ribbonIds() const { return FrmUtama::instance()->ribbon()->buttonIds(); }
-    QString activePage() const
-    {
-        QMdiSubWindow* sub = FrmUtama::instance()->mdiArea()->activeSubWindow();
-        return sub && sub->widget() ? sub->widget()->objectName() : QString();
-    }
 
     std::unique_ptr<testing::SandboxEnvironment> m_env;
     std::unique_ptr<testing::RecordingMessageBox> m_boxes;
@@ -208,7 +204,7 @@ void TestJendela::mulaiTanpaAkun()
              (QStringList{QStringLiteral("siswa"), QStringLiteral("katalogsiswa"), QStringLiteral("kalkulator"),
                           QStringLiteral("password"), QStringLiteral("pengaturan")}));
     QCOMPARE(core::KoneksiDatabase()->tableColumns(QStringLiteral("MASTERSISWA")).size(), 81);
-    QCOMPARE(activePage(), QStringLiteral("FrmMuka"));
+    QCOMPARE(testing::halamanAktif(), QStringLiteral("FrmMuka"));
     testing::saveWindowPicture(FrmUtama::instance(), QStringLiteral("FrmUtama"));
 }
 
@@ -287,7 +283,8 @@ void TestJendela::mulaiDatabaseIniBukanFileBiasa()
     QByteArray isi = baris;
     if (jenis == QLatin1String("oversize"))
         isi = baris.repeated(int(platform::maxFileBytes(platform::FileKind::DatabaseIni) / baris.size()) + 1);
-    testing::NonRegularFile ini(jenis, platform::ProgramFolder::filePath(QStringLiteral("database.ini")), isi, isi.size());
+    testing::NonRegularFile ini(jenis, platform::ProgramFolder::filePath(QStringLiteral("database.ini")), isi,
+                                isi.size());
     QVERIFY(ini.made());
     shell::ui::MulaiAccess();
     QVERIFY(!ini.readerBlocked());
@@ -481,21 +478,21 @@ void TestJendela::dispatchPekaHuruf()
          {"Kalkulator", "KALKULATOR", "", "siswa ", "Siswa", "Pengaturan", "PASSWORD", "dokter", "laporan"})
         utama->ButtonClick(QString::fromLatin1(id), QString());
     QVERIFY(m_launcher->started.isEmpty());
-    QCOMPARE(activePage(), QStringLiteral("FrmMuka"));
+    QCOMPARE(testing::halamanAktif(), QStringLiteral("FrmMuka"));
 
     utama->ribbon()->buttonById(QStringLiteral("kalkulator"))->click();
     QCOMPARE(m_launcher->started.size(), 1);
     QCOMPARE(m_launcher->started[0].program, calculator);
 
     utama->ribbon()->buttonById(QStringLiteral("pengaturan"))->click();
-    QCOMPARE(activePage(), QStringLiteral("FrmPengaturan"));
+    QCOMPARE(testing::halamanAktif(), QStringLiteral("FrmPengaturan"));
     utama->ribbon()->buttonById(QStringLiteral("password"))->click();
-    QCOMPARE(activePage(), QStringLiteral("FrmPassword"));
+    QCOMPARE(testing::halamanAktif(), QStringLiteral("FrmPassword"));
     utama->ribbon()->buttonById(QStringLiteral("siswa"))->click();
-    QCOMPARE(activePage(), QStringLiteral("AaSiswa"));
+    QCOMPARE(testing::halamanAktif(), QStringLiteral("AaSiswa"));
     // A page already loaded comes to the front again, not a second one.
     utama->ButtonClick(QStringLiteral("pengaturan"), QString());
-    QCOMPARE(activePage(), QStringLiteral("FrmPengaturan"));
+    QCOMPARE(testing::halamanAktif(), QStringLiteral("FrmPengaturan"));
     QCOMPARE(utama->mdiArea()->subWindowList().size(), 4);
 }
 
@@ -559,7 +556,7 @@ void TestJendela::berandaWallpaperBukanFileBiasa()
     QVERIFY(buffer.open(QIODevice::WriteOnly));
     QVERIFY(biru.save(&buffer, "JPG"));
     testing::NonRegularFile file(jenis, platform::ProgramFolder::filePath(QStringLiteral("wallpaper.jpg")), jpg,
-                              platform::maxFileBytes(platform::FileKind::Picture) + 1);
+                                 platform::maxFileBytes(platform::FileKind::Picture) + 1);
     QVERIFY(file.made());
     FrmUtama* utama = bukaUtama(QString());
     QVERIFY(!file.readerBlocked());
@@ -637,7 +634,7 @@ void TestJendela::konfirmasiKeluarTidakAtauTutup()
             keluar->findChild<QAbstractButton*>(QStringLiteral("CmDTidak"))->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(utama->isEnabled());
-        QCOMPARE(activePage(), QStringLiteral("FrmMuka"));
+        QCOMPARE(testing::halamanAktif(), QStringLiteral("FrmMuka"));
         QVERIFY(m_app->exits.isEmpty());
     }
 }

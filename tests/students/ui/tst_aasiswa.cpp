@@ -19,6 +19,7 @@
 #include "support/Doubles.h"
 #include "support/Fixtures.h"
 #include "support/GuiDoubles.h"
+#include "support/WindowSession.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -107,14 +108,7 @@ private:
         lv->selectRow(row);
         lv->setFocus();
     }
-    static AaSiswaInput* dialog()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* d = qobject_cast<AaSiswaInput*>(w); d && d->isVisible())
-                return d;
-        }
-        return nullptr;
-    }
+    static AaSiswaInput* dialog() { return testing::visibleDialog<AaSiswaInput>(); }
     // The dialog as the window manager leaves it: the active window, focus inside.
     static bool aktifkan(QWidget* d)
     {

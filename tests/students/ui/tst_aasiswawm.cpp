@@ -11,8 +11,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTableView>
 #include <QTest>
 
@@ -40,20 +38,6 @@ private slots:
     void halamanTetapDiDepan();
 
 private:
-    static AaSiswaInput* dialog()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* d = qobject_cast<AaSiswaInput*>(w); d && d->isVisible())
-                return d;
-        }
-        return nullptr;
-    }
-    static QString halamanDepan()
-    {
-        QMdiSubWindow* sub = FrmUtama::instance()->mdiArea()->activeSubWindow();
-        return sub && sub->widget() ? sub->widget()->objectName() : QString();
-    }
-
     testing::WindowSession m_s;
 };
 
@@ -101,13 +85,13 @@ void TestAaSiswaWm::halamanTetapDiDepan()
     QTest::mouseClick(utama->ribbon()->buttonById(u"siswa"_s), Qt::LeftButton);
     auto* page = qobject_cast<AaSiswa*>(utama->halaman(u"AaSiswa"_s));
     QVERIFY(page);
-    QCOMPARE(halamanDepan(), u"AaSiswa"_s);
+    QCOMPARE(testing::halamanAktif(), u"AaSiswa"_s);
     auto* lv = page->findChild<QTableView*>(u"LV1"_s);
     QTRY_COMPARE(lv->model()->rowCount(), 1);
     QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualRect(lv->model()->index(0, 1)).center());
 
     QTest::mouseClick(page->findChild<QAbstractButton*>(buka), Qt::LeftButton);
-    AaSiswaInput* d = dialog();
+    AaSiswaInput* d = testing::visibleDialog<AaSiswaInput>();
     QVERIFY(d);
     // The window manager has given the dialog the focus, as it has by the time a user types.
     QTRY_COMPARE(QGuiApplication::focusWindow(), d->windowHandle());
@@ -116,13 +100,13 @@ void TestAaSiswaWm::halamanTetapDiDepan()
     if (buka == u"CmdTambah"_s)
         qobject_cast<QLineEdit*>(d->kontrol(u"NIS"_s))->setText(u"02"_s);
     QTest::mouseClick(d->findChild<QAbstractButton*>(tutup), Qt::LeftButton);
-    QTRY_VERIFY(!dialog());
+    QTRY_VERIFY(!testing::visibleDialog<AaSiswaInput>());
     QVERIFY(utama->isEnabled());
 
     // The window manager gives the main window the focus back; the list page stays in front.
     QVERIFY(QTest::qWaitForWindowActive(utama));
     QTest::qWait(300);
-    QCOMPARE(halamanDepan(), u"AaSiswa"_s);
+    QCOMPARE(testing::halamanAktif(), u"AaSiswa"_s);
     QVERIFY(page->isAncestorOf(QApplication::focusWidget()));
     auto* info = page->findChild<QLabel*>(u"TxtInformasi"_s);
     QCOMPARE(info->isVisible(), !informasi.isEmpty());
