@@ -405,8 +405,7 @@ void TestFrmBackOffice::cadangan()
 {
     settings::setSumberTanggal([] { return QDate(2014, 1, 25); });
     QTemporaryDir kerja;
-    const QString awal = QDir::currentPath();
-    QDir::setCurrent(kerja.path());
+    FolderKerja diKerja(kerja.path());
     const QString target = m_s.env().path(u"salinan toko.mdb"_s);
     FrmBackOffice* page = buka();
     m_dialog->queue(target);
@@ -424,7 +423,6 @@ void TestFrmBackOffice::cadangan()
     QVERIFY(core::KoneksiDatabase()->execute(u"INSERT INTO MASTERSISWA (NIS) VALUES ('B1')"_s).ok());
     m_dialog->queue(m_s.env().path(u"kedua.mdb"_s));
     klik(page, "CmdBackUpDatabase");
-    QDir::setCurrent(awal);
     QCOMPARE(QDir(kerja.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"2014-01-25-Database.mdb"_s});
     db::ConnectionPtr c = db::openEmbedded(kerjaCopy, testing::WindowSession::key());
     QVERIFY(c);
@@ -476,8 +474,7 @@ void TestFrmBackOffice::cadanganSatuSalinanGagal()
 void TestFrmBackOffice::cadanganDibatalkanAtauServer()
 {
     QTemporaryDir kerja;
-    const QString awal = QDir::currentPath();
-    QDir::setCurrent(kerja.path());
+    FolderKerja diKerja(kerja.path());
     FrmBackOffice* page = buka();
     const db::ConnectionPtr sebelum = core::KoneksiDatabase();
     klik(page, "CmdBackUpDatabase"); // cancelled
@@ -486,7 +483,6 @@ void TestFrmBackOffice::cadanganDibatalkanAtauServer()
     m_dialog->queue(m_s.env().path(u"x.mdb"_s));
     klik(page, "CmdBackUpDatabase");
     core::konstanta().JenisDatabase = u"access"_s;
-    QDir::setCurrent(awal);
     QCOMPARE(m_dialog->requests.size(), 1);
     QVERIFY(QDir(kerja.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     QVERIFY(!QFile::exists(m_s.env().path(u"x.mdb"_s)));
