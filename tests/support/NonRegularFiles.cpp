@@ -83,11 +83,13 @@ NonRegularFile::NonRegularFile(const QString& kind, const QString& path, const Q
     }
 }
 
-void addNonRegularFileRows()
+void addNonRegularFileRows(Oversize oversize)
 {
     QTest::addColumn<QString>("jenis");
-    for (const char* kind : {"fifo", "link to /dev/zero", "folder", "oversize"})
+    for (const char* kind : {"fifo", "link to /dev/zero", "folder"})
         QTest::newRow(kind) << QString::fromLatin1(kind);
+    if (oversize == Oversize::Included)
+        QTest::newRow("oversize") << QStringLiteral("oversize");
 }
 
 namespace {

@@ -62,8 +62,10 @@ private:
     bool m_made = false;
 };
 
-// The rows of a table of such files: a column "jenis" with the four kinds above.
-void addNonRegularFileRows();
+// The rows of a table of such files: a column "jenis" with the four kinds above,
+// or the three without "oversize" for a reader that refuses no size.
+enum class Oversize { Included, LeftOut };
+void addNonRegularFileRows(Oversize oversize = Oversize::Included);
 
 // A folder in which no file can be made or removed, for as long as this lives:
 // its write permission taken away, and where that does not bite (root) the file

@@ -297,10 +297,8 @@ void TestJendela::mulaiDatabaseIniBukanFileBiasa()
 
 void TestJendela::mulaiDatabaseBukanFileBiasa_data()
 {
-    QTest::addColumn<QString>("jenis");
-    for (const char* kind : {"fifo", "link to /dev/zero", "folder"})
-        QTest::newRow(kind) << QString::fromLatin1(kind);
     // No row over a size: the engine reads only the pages it needs, so no size is refused.
+    testing::addNonRegularFileRows(testing::Oversize::LeftOut);
 }
 
 // A database named in database.ini that is a pipe, a device or a folder goes the
