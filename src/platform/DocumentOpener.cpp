@@ -28,10 +28,15 @@ bool DocumentOpener::open(const QString& path)
 {
     if (service()->open(path))
         return true;
+    notOpened(path);
+    return false;
+}
+
+void DocumentOpener::notOpened(const QString& path)
+{
     // A file the desktop cannot open lies under a name nobody chose in a hidden
     // folder: the user is told where it is.
     MessageBox::show(notOpenedMessage(path), QString(), MessageBox::Information, MessageBox::Ok);
-    return false;
 }
 
 QString DocumentOpener::notOpenedMessage(const QString& path)

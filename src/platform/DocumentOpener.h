@@ -13,11 +13,17 @@ public:
     {
     public:
         virtual ~Service() = default;
+        // False when the document could not be handed over. A failure found later
+        // (the desktop has no program for it, or that program fails) is passed
+        // to DocumentOpener::notOpened().
         virtual bool open(const QString& path) = 0;
     };
 
-    // False when nothing was opened; the user is then told where the file is.
+    // False when the document could not be handed over; the user is then told
+    // where the file is, as when the desktop reports later that it was not opened.
     static bool open(const QString& path);
+    // Tells the user where the file that was not opened lies.
+    static void notOpened(const QString& path);
     static QString notOpenedMessage(const QString& path);
 
     // nullptr restores the fallback, which only writes the path to the log.

@@ -45,6 +45,14 @@ QString Launcher::resolve(const QString& program)
     return isExecutableFile(inFolder) ? inFolder : QString();
 }
 
+QString Launcher::findSystemProgram(const QString& name)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')))
+        return QString();
+    return QStandardPaths::findExecutable(
+        name, {QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
+}
+
 bool Launcher::start(const QString& program, const QStringList& arguments, Show show)
 {
     const QString path = resolve(program);
@@ -61,9 +69,8 @@ bool Launcher::startCalculator()
     QString path;
     if (QFileInfo(setting).isAbsolute()) {
         path = isExecutableFile(setting) ? setting : QString();
-    } else if (!setting.contains(QLatin1Char('/'))) {
-        path = QStandardPaths::findExecutable(
-            setting, {QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
+    } else {
+        path = findSystemProgram(setting);
     }
     if (path.isEmpty())
         return false;

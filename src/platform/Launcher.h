@@ -29,6 +29,8 @@ public:
 
     // The absolute path start() would use, or empty when there is none.
     static QString resolve(const QString& program);
+    // A program of the system (a bare name) found in the system's program folders, or empty.
+    static QString findSystemProgram(const QString& name);
 
     static void setService(Service* service); // nullptr restores the real one
     static Service* service();
