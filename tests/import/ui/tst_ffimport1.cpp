@@ -22,6 +22,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -47,6 +48,7 @@ private slots:
     void tataLetak();
     void pilihBukuDanSheet();
     void imporSebagaiPenggunaBaru();
+    void templateGagalDibuka();
     void tabelTidakBisaDitulis();
     void bukuTerpotong();
     void hakImpor_data();
@@ -339,6 +341,35 @@ void TestFfImport1::imporSebagaiPenggunaBaru()
     klik(siswa, u"Semua"_s);
     QCOMPARE(siswa->model()->rowCount(), 3);
     QCOMPARE(siswa->model()->subItem(0, students::ModelSiswa::NIS), u"0012"_s);
+}
+
+// The desktop's opener ends some time after the click: the page stays usable
+// meanwhile, and an opener that fails after the page was left still says where
+// each template lies.
+void TestFfImport1::templateGagalDibuka()
+{
+    testing::RecordingDocumentOpener opener;
+    FfImport1* page = bukaDariDaftarSiswa();
+    QVERIFY(page);
+    klik(page, u"CmdTemplate"_s);
+    QCOMPARE(opener.running.size(), 1);
+    QVERIFY(page->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    klik(page, u"CmdTemplate"_s);
+    QCOMPARE(opener.running.size(), 2);
+    QVERIFY(m_boxes->shown.isEmpty());
+
+    klik(page, u"CmdKeluar"_s);
+    QTRY_VERIFY(!FrmUtama::instance()->halaman(u"FfImport1"_s));
+    const QStringList templates = opener.running;
+    opener.finishRunning(false);
+    QCOMPARE(m_boxes->shown.size(), 2);
+    for (int i = 0; i < templates.size(); ++i) {
+        QVERIFY(QFile::exists(templates[i]));
+        QCOMPARE(m_boxes->shown[i].text, u"Berkas tidak bisa dibuka di komputer ini. Berkas tersimpan di:\r\n"_s +
+                                             QDir::toNativeSeparators(templates[i]));
+        QCOMPARE(m_boxes->shown[i].icon, MessageBox::Information);
+    }
 }
 
 void TestFfImport1::tabelTidakBisaDitulis()
