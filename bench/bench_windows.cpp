@@ -45,7 +45,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -572,7 +571,7 @@ StartSetup setupStart(int engine, bool withAccount)
         QDir().mkpath(f);
 
     // This process writes the child's settings into the child's folders.
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, s.configHome);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(s.configHome));
     qputenv("XDG_DATA_HOME", QFile::encodeName(s.dataHome));
     using platform::SettingsStore;
     db::ConnectionPtr c;
@@ -605,7 +604,7 @@ StartSetup setupStart(int engine, bool withAccount)
         c->execute(QStringLiteral("INSERT INTO MASTERUSER (Nama, Password, Siswa, Pengaturan) VALUES ('Admin', '', "
                                   "'True', 'True')"));
     // This process's own settings again.
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, g_dir->filePath(QStringLiteral("config")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(g_dir->filePath(QStringLiteral("config"))));
     qputenv("XDG_DATA_HOME", QFile::encodeName(g_dir->filePath(QStringLiteral("data"))));
     return s;
 }
@@ -933,7 +932,6 @@ void siapkan()
     // This process's own settings and program folder, apart from the user's.
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(g_dir->filePath(QStringLiteral("config"))));
     qputenv("XDG_DATA_HOME", QFile::encodeName(g_dir->filePath(QStringLiteral("data"))));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, g_dir->filePath(QStringLiteral("config")));
     platform::ProgramFolder::setOverride(g_dir->filePath(QStringLiteral("program")));
     QDir().mkpath(g_dir->filePath(QStringLiteral("program")));
     platform::LocaleInfo::setCountryOverride(QStringLiteral("Indonesia"));

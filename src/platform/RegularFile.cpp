@@ -14,7 +14,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t kKinds = 4;
+constexpr std::size_t kKinds = 5;
 std::array<qint64, kKinds> g_override{};
 
 qint64 defaultBound(FileKind kind)
@@ -28,6 +28,8 @@ qint64 defaultBound(FileKind kind)
         return 16LL * 1024 * 1024 * 1024; // far beyond any register's size
     case FileKind::Workbook:
         return workbook::kMaxFileBytes;
+    case FileKind::Settings:
+        return 1024LL * 1024; // a few dozen keys and the regional values take a few kilobytes
     }
     return 0;
 }

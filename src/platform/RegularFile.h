@@ -19,6 +19,7 @@ enum class FileKind {
     DatabaseIni, // database.ini: one line with a path
     Database,    // a database file or a backup of one, copied whole
     Workbook,    // a workbook to import
+    Settings,    // the per-user settings file
 };
 
 qint64 maxFileBytes(FileKind kind);

@@ -1,5 +1,7 @@
 #include "platform/SecretProtector.h"
 
+#include "platform/RegularFile.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -7,6 +9,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sodium.h>
 #include <sys/stat.h>
@@ -35,12 +38,15 @@ struct Key
 
 bool readKey(Key& key)
 {
-    QFile file(SecretProtector::keyFilePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    if (file.size() != kKeyBytes)
-        return false;
-    key.valid = file.read(reinterpret_cast<char*>(key.bytes), kKeyBytes) == kKeyBytes;
+    // Read as any named file is: a pipe there would hold the read for ever.
+    qint64 at = 0;
+    const FileCheck check =
+        readRegularFile(SecretProtector::keyFilePath(), kKeyBytes, [&key, &at](const char* data, qint64 size) {
+            std::memcpy(key.bytes + at, data, std::size_t(size));
+            at += size;
+            return true;
+        });
+    key.valid = check == FileCheck::Ok && at == kKeyBytes;
     return key.valid;
 }
 
@@ -146,8 +152,7 @@ bool SecretProtector::setValue(const Setting& setting, const QString& plain)
     const QString stored = protect(plain);
     if (stored.isEmpty())
         return false;
-    SettingsStore::setValue(setting, stored);
-    return true;
+    return SettingsStore::setValue(setting, stored);
 }
 
 std::optional<QString> SecretProtector::value(const Setting& setting)

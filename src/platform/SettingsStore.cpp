@@ -1,12 +1,16 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,9 +54,49 @@ QString fullKey(const QString& section, const QString& key)
     return section + QLatin1Char('/') + key;
 }
 
-QSettings store()
+// The one file the store keeps, as QSettings would name it for the user; no
+// other file (the organisation's or the system's) is read.
+QString storeFile()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, kProductCode, g_applicationName);
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(kProductCode + QLatin1Char('/') + g_applicationName + QLatin1String(".ini"));
+}
+
+// QSettings opens the file by name and reads it whole, so a pipe there would hold
+// it for ever and a huge file fill the memory. It is let at the file only when
+// that is a regular file of a settings file's size or missing; anything else
+// reads as an empty store and is never written over.
+std::unique_ptr<QSettings> store(const QString& file)
+{
+    QFile check;
+    switch (openRegularFile(check, file, maxFileBytes(FileKind::Settings))) {
+    case FileCheck::Ok:
+        break;
+    case FileCheck::CannotOpen: {
+        struct stat st;
+        if (::stat(QFile::encodeName(file).constData(), &st) != 0 && errno == ENOENT)
+            break;
+        return nullptr;
+    }
+    default:
+        return nullptr;
+    }
+    check.close();
+    return std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
+
+std::unique_ptr<QSettings> store()
+{
+    return store(storeFile());
+}
+
+// Changes the mode of what stands at path (links followed) only when it is of
+// the kind expected: a device or a pipe found there keeps its own.
+void setModeOf(const QByteArray& path, mode_t kind, mode_t mode)
+{
+    struct stat st;
+    if (::stat(path.constData(), &st) == 0 && (st.st_mode & S_IFMT) == kind)
+        ::chmod(path.constData(), mode);
 }
 
 // The store may hold a school's database key: readable by its owner only, in a
@@ -61,17 +105,18 @@ QSettings store()
 void makePrivate(const QString& fileName, bool create)
 {
     const QFileInfo info(fileName);
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
     if (create)
         QDir().mkpath(info.absolutePath());
-    ::chmod(folder.constData(), S_IRWXU);
+    setModeOf(QFile::encodeName(info.absolutePath()), S_IFDIR, S_IRWXU);
     const QByteArray file = QFile::encodeName(fileName);
     if (create) {
-        const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        // Never blocking, should a pipe have taken the file's place since it was looked at.
+        const int fd =
+            ::open(file.constData(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, S_IRUSR | S_IWUSR);
         if (fd >= 0)
             ::close(fd);
     }
-    ::chmod(file.constData(), S_IRUSR | S_IWUSR);
+    setModeOf(file, S_IFREG, S_IRUSR | S_IWUSR);
 }
 
 } // namespace
@@ -164,56 +209,61 @@ QString SettingsStore::value(const Setting& setting)
     if (setting.key.isEmpty())
         return QString();
     const QString k = fullKey(setting.section, setting.key);
-    QSettings s = store();
-    if (s.contains(k))
-        return s.value(k).toString();
+    const std::unique_ptr<QSettings> s = store();
+    if (s && s->contains(k))
+        return s->value(k).toString();
     return setting.defaultValue ? setting.defaultValue() : QString();
 }
 
-void SettingsStore::setValue(const Setting& setting, const QString& value)
+bool SettingsStore::setValue(const Setting& setting, const QString& value)
 {
-    if (!setting.key.isEmpty())
-        setValue(setting.section, setting.key, value);
+    return !setting.key.isEmpty() && setValue(setting.section, setting.key, value);
 }
 
 QString SettingsStore::value(const QString& section, const QString& key, const QString& defaultValue)
 {
-    return store().value(fullKey(section, key), defaultValue).toString();
+    const std::unique_ptr<QSettings> s = store();
+    return s ? s->value(fullKey(section, key), defaultValue).toString() : defaultValue;
 }
 
 bool SettingsStore::contains(const QString& section, const QString& key)
 {
-    return store().contains(fullKey(section, key));
+    const std::unique_ptr<QSettings> s = store();
+    return s && s->contains(fullKey(section, key));
 }
 
-void SettingsStore::setValue(const QString& section, const QString& key, const QString& value)
+bool SettingsStore::setValue(const QString& section, const QString& key, const QString& value)
 {
-    setValues({Entry{section, key, value}});
+    return setValues({Entry{section, key, value}});
 }
 
-void SettingsStore::setValues(const std::vector<Entry>& values)
+bool SettingsStore::setValues(const std::vector<Entry>& values)
 {
+    const QString file = storeFile();
+    const std::unique_ptr<QSettings> s = store(file);
+    if (!s)
+        return false;
     // One replacement of the file for them all, and none when every value is stored already.
-    QSettings s = store();
     bool same = true;
     for (const Entry& e : values) {
         const QString k = fullKey(e.section, e.key);
-        if (!s.contains(k) || s.value(k).toString() != e.value) {
+        if (!s->contains(k) || s->value(k).toString() != e.value) {
             same = false;
             break;
         }
     }
     if (same)
-        return;
-    makePrivate(s.fileName(), true);
+        return true;
+    makePrivate(file, true);
     for (const Entry& e : values)
-        s.setValue(fullKey(e.section, e.key), e.value);
-    s.sync();
+        s->setValue(fullKey(e.section, e.key), e.value);
+    s->sync();
+    return s->status() == QSettings::NoError;
 }
 
 void SettingsStore::makeFilePrivate()
 {
-    const QString file = store().fileName();
+    const QString file = storeFile();
     if (QFileInfo::exists(file))
         makePrivate(file, false);
 }
@@ -235,7 +285,8 @@ QString SettingsStore::organisationName()
 
 void SettingsStore::sync()
 {
-    store().sync();
+    if (const std::unique_ptr<QSettings> s = store())
+        s->sync();
 }
 
 } // namespace platform

@@ -40,13 +40,16 @@ const std::vector<const Setting*>& all();
 class SettingsStore
 {
 public:
+    // A store file that is no regular file of a settings file's size (a pipe, a
+    // device, a folder, a huge file) reads as empty and is never written: a write
+    // to it fails and changes nothing. The setters say whether the value is stored.
     static QString value(const Setting& setting);
-    static void setValue(const Setting& setting, const QString& value);
+    static bool setValue(const Setting& setting, const QString& value);
 
     // Free-form access for records kept under their own sections (the regional values).
     static QString value(const QString& section, const QString& key, const QString& defaultValue = QString());
     static bool contains(const QString& section, const QString& key);
-    static void setValue(const QString& section, const QString& key, const QString& value);
+    static bool setValue(const QString& section, const QString& key, const QString& value);
     struct Entry
     {
         QString section;
@@ -54,7 +57,7 @@ public:
         QString value;
     };
     // Several values in one write of the file; nothing is written when all are stored already.
-    static void setValues(const std::vector<Entry>& values);
+    static bool setValues(const std::vector<Entry>& values);
 
     // The file is kept readable by its owner only (0600, in a 0700 folder); this
     // sets those modes on a file made earlier by other means.

@@ -1,6 +1,7 @@
 #include "platform/SecretProtector.h"
 #include "platform/SettingsStore.h"
 #include "support/Doubles.h"
+#include "support/NonRegularFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,8 @@ private slots:
     void tidakTerbaca();
     void kunciLainTidakMembuka();
     void pengaturanHanyaTersimpanTerlindung();
+    void kunciBukanFileBiasa_data() { testing::addNonRegularFileRows(); }
+    void kunciBukanFileBiasa();
 
 private:
     static unsigned mode(const QString& path)
@@ -140,6 +143,27 @@ void TestSecretProtector::pengaturanHanyaTersimpanTerlindung()
 
     platform::SettingsStore::setValue(setting, QStringLiteral("written in the clear"));
     QCOMPARE(SecretProtector::value(setting), std::nullopt);
+}
+
+// A key file that is a pipe, a device, a folder or longer than a key is one that
+// cannot be read: nothing is protected or read back with it, at once, and it stays.
+void TestSecretProtector::kunciBukanFileBiasa()
+{
+    QFETCH(QString, jenis);
+    const QString stored = SecretProtector::protect(QStringLiteral("rahasia"));
+    QFile f(SecretProtector::keyFilePath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    // Taken anyway, each would give the right key.
+    const QByteArray key = f.readAll();
+    f.close();
+    QVERIFY(f.remove());
+    testing::NonRegularFile file(jenis, SecretProtector::keyFilePath(), key, key.size() + 1);
+    QVERIFY(file.made());
+    QCOMPARE(SecretProtector::unprotect(stored), std::nullopt);
+    QVERIFY(SecretProtector::protect(QStringLiteral("lain")).isEmpty());
+    QVERIFY(!SecretProtector::setValue(platform::settings::mySqlPassword(), QStringLiteral("lain")));
+    QVERIFY(!file.readerBlocked());
+    QVERIFY(!platform::SettingsStore::contains(QStringLiteral("SERVER"), QStringLiteral("MySQLPASSWORD")));
 }
 
 QTEST_GUILESS_MAIN(TestSecretProtector)

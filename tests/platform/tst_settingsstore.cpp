@@ -1,5 +1,7 @@
+#include "platform/RegularFile.h"
 #include "platform/SettingsStore.h"
 #include "support/Doubles.h"
+#include "support/NonRegularFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +22,8 @@ private slots:
     void berkasBaruHanyaUntukPemilik();
     void berkasLamaDitutupSaatMulai();
     void beberapaNilaiSekaliTulis();
+    void berkasBukanFileBiasa_data() { testing::addNonRegularFileRows(); }
+    void berkasBukanFileBiasa();
 
 private:
     QString file() const
@@ -91,6 +95,36 @@ void TestSettingsStore::beberapaNilaiSekaliTulis()
     // One value changed: written again.
     platform::SettingsStore::setValues({{QStringLiteral("A"), QStringLiteral("satu"), QStringLiteral("9")}});
     QCOMPARE(replaced.count(), 2);
+}
+
+// A store file that is a pipe, a device, a folder or over a settings file's size
+// is not read: the start reads the defaults at once and goes on.
+void TestSettingsStore::berkasBukanFileBiasa()
+{
+    QFETCH(QString, jenis);
+    QVERIFY(QDir().mkpath(QFileInfo(file()).absolutePath()));
+    // Taken anyway, each would give the server back end.
+    const QByteArray isi("[Database]\nJenisDatabase=mysql\n");
+    testing::NonRegularFile berkas(jenis, file(), isi, platform::maxFileBytes(platform::FileKind::Settings) + 1);
+    QVERIFY(berkas.made());
+    platform::SettingsStore::makeFilePrivate();
+    QCOMPARE(platform::SettingsStore::value(platform::settings::jenisDatabase()), QStringLiteral("access"));
+    QVERIFY(!platform::SettingsStore::contains(QStringLiteral("Database"), QStringLiteral("JenisDatabase")));
+    QCOMPARE(platform::SettingsStore::value(QStringLiteral("Database"), QStringLiteral("JenisDatabase"),
+                                            QStringLiteral("bawaan")),
+             QStringLiteral("bawaan"));
+    QVERIFY(!berkas.readerBlocked());
+    // A write would read it first, and replace what could not be read: it is refused.
+    // (A device as the destination is the next test's, on a node of its own.)
+    if (jenis == QLatin1String("link to /dev/zero"))
+        return;
+    const QFileInfo sebelum(file());
+    QVERIFY(!platform::SettingsStore::setValue(platform::settings::jenisDatabase(), QStringLiteral("access")));
+    QVERIFY(!berkas.readerBlocked());
+    const QFileInfo sesudah(file());
+    QCOMPARE(sesudah.isFile(), sebelum.isFile());
+    QCOMPARE(sesudah.size(), sebelum.size());
+    QCOMPARE(sesudah.lastModified(), sebelum.lastModified());
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

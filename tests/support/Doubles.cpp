@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 #include <algorithm>
 #include <vector>
@@ -95,8 +94,6 @@ void SandboxEnvironment::apply() const
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(path(QStringLiteral("config"))));
     // The data folder (the protector's key file) is looked up afresh on every use.
     qputenv("XDG_DATA_HOME", QFile::encodeName(path(QStringLiteral("data"))));
-    // QSettings reads the folder once per process: point it at this sandbox explicitly.
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path(QStringLiteral("config")));
     platform::ProgramFolder::setOverride(programFolder());
 }
 

@@ -61,6 +61,8 @@ private slots:
     void mulaiDatabaseBukanFileBiasa_data();
     void mulaiDatabaseBukanFileBiasa();
     void mulaiMenghapusSisaSalinanLama();
+    void mulaiPengaturanBukanFileBiasa_data() { testing::addNonRegularFileRows(); }
+    void mulaiPengaturanBukanFileBiasa();
 
     void login_data();
     void login();
@@ -363,6 +365,30 @@ void TestJendela::mulaiMenghapusSisaSalinanLama()
     ada.sort();
     harap.sort();
     QCOMPARE(ada.join(u'|'), harap.join(u'|'));
+}
+
+// A settings file that is a pipe, a device, a folder or over a settings file's
+// size is one that cannot be read: the start takes the defaults at once and
+// shows the login window.
+void TestJendela::mulaiPengaturanBukanFileBiasa()
+{
+    QFETCH(QString, jenis);
+    makeDatabase(true);
+    writeIni(dbPath());
+    const QString pengaturan =
+        m_env->path(QStringLiteral("config/%1/%2.ini")
+                        .arg(platform::SettingsStore::organisationName(), platform::SettingsStore::applicationName()));
+    QVERIFY(QDir().mkpath(QFileInfo(pengaturan).absolutePath()));
+    QFile::remove(pengaturan);
+    // Taken anyway, it would choose the server back end and a key that opens nothing.
+    testing::NonRegularFile file(jenis, pengaturan, "[Database]\nJenisDatabase=mysql\nPasswordDatabaseMdb=kunci lain\n",
+                                 platform::maxFileBytes(platform::FileKind::Settings) + 1);
+    QVERIFY(file.made());
+    shell::ui::Main();
+    QVERIFY(!file.readerBlocked());
+    QVERIFY(testing::visibleWindow(QStringLiteral("frmLogin")));
+    QVERIFY(!testing::visibleWindow(QStringLiteral("FrmLokasiDatabase")));
+    QVERIFY(m_boxes->shown.isEmpty());
 }
 
 void TestJendela::login_data()
