@@ -1,11 +1,25 @@
 #include "platform/AtomicFile.h"
 
+#include <QFile>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace platform {
 
+bool mayReplace(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        return S_ISREG(st.st_mode);
+    return errno == ENOENT;
+}
+
 bool writeFileAtomically(const QString& path, const QByteArray& content)
 {
+    if (!mayReplace(path))
+        return false;
     QSaveFile file(path);
     // Unbuffered, so a short write (a full disk, a size limit) shows in the count
     // written; through the buffer it would be lost and the commit would succeed.
@@ -19,6 +33,11 @@ bool writeFileAtomically(const QString& path, const QByteArray& content)
             return false;
         }
         done += n;
+    }
+    // Looked at again just before the rename: what stands there may have changed meanwhile.
+    if (!mayReplace(path)) {
+        file.cancelWriting();
+        return false;
     }
     return file.commit();
 }

@@ -1,6 +1,7 @@
 #include "settings/CadanganDatabase.h"
 
 #include "core/Koneksi.h"
+#include "platform/AtomicFile.h"
 #include "platform/RegularFile.h"
 #include "platform/SettingsStore.h"
 #include "platform/db/EmbeddedDatabase.h"
@@ -39,14 +40,17 @@ bool syncFolder(const QString& folder)
 const QString kTandaSalinan = QStringLiteral("salinan-");
 const QString kTandaLama = QStringLiteral("lama-");
 
-enum class Salin { Berhasil, SumberDitolak, Gagal };
+enum class Salin { Berhasil, SumberDitolak, TargetDitolak, Gagal };
 
 // A new file beside the target, holding every byte of the source, on disk; its
 // path in baru. The source is taken only when it is a regular file of a
-// database's size: a pipe would block the copy, a device fill the disk.
+// database's size: a pipe would block the copy, a device fill the disk. Nothing
+// is made for a target that may not be replaced.
 Salin salinKeFileBaru(const QString& sumber, const QString& target, QString& baru)
 {
     baru.clear();
+    if (!platform::mayReplace(target))
+        return Salin::TargetDitolak;
     const QFileInfo t(target);
     QTemporaryFile out(t.absoluteDir().filePath(QStringLiteral(".") + t.fileName() + QStringLiteral(".") +
                                                 kTandaSalinan + QStringLiteral("XXXXXX")));
@@ -79,7 +83,9 @@ Salin salinKeFileBaru(const QString& sumber, const QString& target, QString& bar
 
 bool gantiDengan(const QString& baru, const QString& target)
 {
-    if (::rename(QFile::encodeName(baru).constData(), QFile::encodeName(target).constData()) != 0)
+    // Looked at again just before the rename: what stands there may have changed since the copy began.
+    if (!platform::mayReplace(target) ||
+        ::rename(QFile::encodeName(baru).constData(), QFile::encodeName(target).constData()) != 0)
         return false;
     syncFolder(QFileInfo(target).absolutePath());
     return true;

@@ -5,6 +5,7 @@
 #include "platform/db/EmbeddedDatabase.h"
 #include "support/Doubles.h"
 #include "support/Fixtures.h"
+#include "support/NonRegularFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +34,8 @@ private slots:
     void bacaLokasiTanpaFile();
     void simpanLokasiMenulisSatuBaris();
     void simpanLokasiGagalMenyimpanIsiLama();
+    void simpanLokasiTidakMenggantiBukanFile_data() { testing::addNonFileDestinationRows(); }
+    void simpanLokasiTidakMenggantiBukanFile();
 
     void percobaan_data();
     void percobaan();
@@ -127,6 +130,16 @@ void TestKoneksi::simpanLokasiGagalMenyimpanIsiLama()
 
     QVERIFY(!saved);
     QCOMPARE(readIni(), QByteArray("/old/Siswa.mdb\r\n"));
+}
+
+// A database.ini that is a pipe, a folder, a device or a link to one is left as it is.
+void TestKoneksi::simpanLokasiTidakMenggantiBukanFile()
+{
+    QFETCH(QString, jenis);
+    MAKE_NON_FILE_DESTINATION(tujuan, jenis, platform::ProgramFolder::filePath(QStringLiteral("database.ini")));
+    LokasiDatabase() = QStringLiteral("/data/Siswa.mdb");
+    QVERIFY(!SimpanLokasiDatabase());
+    QVERIFY(tujuan.unchanged());
 }
 
 void TestKoneksi::percobaan_data()

@@ -24,6 +24,8 @@ private slots:
     void beberapaNilaiSekaliTulis();
     void berkasBukanFileBiasa_data() { testing::addNonRegularFileRows(); }
     void berkasBukanFileBiasa();
+    void tujuanBukanFileTidakDiganti_data() { testing::addNonFileDestinationRows(); }
+    void tujuanBukanFileTidakDiganti();
 
 private:
     QString file() const
@@ -125,6 +127,21 @@ void TestSettingsStore::berkasBukanFileBiasa()
     QCOMPARE(sesudah.isFile(), sebelum.isFile());
     QCOMPARE(sesudah.size(), sebelum.size());
     QCOMPARE(sesudah.lastModified(), sebelum.lastModified());
+}
+
+// A write of the store replaces only a regular file or nothing: a pipe, a folder,
+// a device or a link to one stays as it was, its mode too, and the write fails.
+void TestSettingsStore::tujuanBukanFileTidakDiganti()
+{
+    QFETCH(QString, jenis);
+    QVERIFY(QDir().mkpath(QFileInfo(file()).absolutePath()));
+    MAKE_NON_FILE_DESTINATION(tujuan, jenis, file());
+    platform::SettingsStore::makeFilePrivate();
+    QVERIFY(!platform::SettingsStore::setValue(platform::settings::passwordDatabaseMdb(), QStringLiteral("kunci")));
+    QVERIFY(!platform::SettingsStore::setValues({{QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("c")}}));
+    QVERIFY(tujuan.unchanged());
+    QCOMPARE(platform::SettingsStore::value(platform::settings::passwordDatabaseMdb()), QStringLiteral("tamu lembing"));
+    QCOMPARE(tujuan.othersInFolder(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

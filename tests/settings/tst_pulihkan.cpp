@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,6 +73,8 @@ private slots:
     void fileDitolak();
     void cadanganBukanFileBiasa_data() { testing::addNonRegularFileRows(); }
     void cadanganBukanFileBiasa();
+    void tujuanBukanFile_data() { testing::addNonFileDestinationRows(); }
+    void tujuanBukanFile();
     void langkahGagal_data();
     void langkahGagal();
     void dibunuhDiTengah_data();
@@ -242,6 +245,29 @@ void TestPulihkan::cadanganBukanFileBiasa()
     QCOMPARE(siswaLewatKoneksi(), QStringList{QStringLiteral("LAMA")});
     QCOMPARE(siswa(m_db), QStringList{QStringLiteral("LAMA")});
     QCOMPARE(sisaFile(), QStringList{QStringLiteral("Data Siswa.mdb")});
+}
+
+// A backup is never put in the place of a pipe, a folder, a device or a link to
+// one, nor is a restored database: each fails as a failed copy does, and what
+// stood there stays.
+void TestPulihkan::tujuanBukanFile()
+{
+    QFETCH(QString, jenis);
+    const QString target = m_env->path(QStringLiteral("cadangan/salinan.mdb"));
+    QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+    MAKE_NON_FILE_DESTINATION(salinan, jenis, target);
+    QCOMPARE(settings::cadangkanDatabase({target}), QList<bool>{false});
+    QVERIFY(salinan.unchanged());
+    QCOMPARE(salinan.othersInFolder(), QStringList());
+    QVERIFY(core::KoneksiDatabase()->isOpen());
+    QCOMPARE(siswaLewatKoneksi(), QStringList{QStringLiteral("LAMA")});
+
+    // The database's own path, which then opens no connection.
+    MAKE_NON_FILE_DESTINATION(database, jenis, m_env->path(QStringLiteral("db/lain.mdb")));
+    core::LokasiDatabase() = m_env->path(QStringLiteral("db/lain.mdb"));
+    QCOMPARE(settings::pulihkanDatabase(m_cadangan), HasilRestore::Gagal);
+    QVERIFY(database.unchanged());
+    QCOMPARE(database.othersInFolder(), QStringList{QStringLiteral("Data Siswa.mdb")});
 }
 
 void TestPulihkan::langkahGagal_data()

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <pthread.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace testing {
@@ -90,6 +92,78 @@ void addNonRegularFileRows(Oversize oversize)
         QTest::newRow(kind) << QString::fromLatin1(kind);
     if (oversize == Oversize::Included)
         QTest::newRow("oversize") << QStringLiteral("oversize");
+}
+
+NonFileDestination::NonFileDestination(const QString& kind, const QString& path)
+    : m_path(QFile::encodeName(path)), m_node(m_path)
+{
+    if (kind == QLatin1String("fifo")) {
+        m_type = S_IFIFO;
+        m_watchdog = std::make_unique<FifoWatchdog>(path, QByteArray());
+        m_made = m_watchdog->made();
+    } else if (kind == QLatin1String("folder")) {
+        m_type = S_IFDIR;
+        m_made = ::mkdir(m_node.constData(), 0644 | S_IXUSR) == 0;
+    } else if (kind == QLatin1String("device") || kind == QLatin1String("link to a device")) {
+        m_type = S_IFCHR;
+        m_needsRoot = true;
+        m_link = kind != QLatin1String("device");
+        if (m_link)
+            m_node = m_path + ".node";
+        m_made = ::mknod(m_node.constData(), S_IFCHR | 0644, makedev(1, 3)) == 0 &&
+                 (!m_link || ::symlink(m_node.constData(), m_path.constData()) == 0);
+    }
+    // The mode asked for, whatever the umask left of it.
+    if (m_made)
+        m_made = ::chmod(m_node.constData(), m_type == S_IFDIR ? 0744 : 0644) == 0;
+}
+
+bool NonFileDestination::unchanged() const
+{
+    struct stat st;
+    if (::lstat(m_path.constData(), &st) != 0)
+        return false;
+    if (m_link) {
+        char target[4096];
+        const ssize_t n = ::readlink(m_path.constData(), target, sizeof target);
+        if (!S_ISLNK(st.st_mode) || n < 0 || QByteArray(target, qsizetype(n)) != m_node ||
+            ::lstat(m_node.constData(), &st) != 0)
+            return false;
+    }
+    if ((st.st_mode & S_IFMT) != m_type || (st.st_mode & 07777) != (m_type == S_IFDIR ? 0744u : 0644u))
+        return false;
+    if (m_type == S_IFCHR)
+        return st.st_rdev == makedev(1, 3);
+    if (m_type == S_IFDIR)
+        return QDir(QFile::decodeName(m_node)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    return true;
+}
+
+QStringList NonFileDestination::names() const
+{
+    QStringList out{QFileInfo(QFile::decodeName(m_path)).fileName()};
+    if (m_link)
+        out << QFileInfo(QFile::decodeName(m_node)).fileName();
+    out.sort();
+    return out;
+}
+
+QStringList NonFileDestination::othersInFolder() const
+{
+    QStringList out = QFileInfo(QFile::decodeName(m_path))
+                          .absoluteDir()
+                          .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : names())
+        out.removeAll(name);
+    out.sort();
+    return out;
+}
+
+void addNonFileDestinationRows()
+{
+    QTest::addColumn<QString>("jenis");
+    for (const char* kind : {"fifo", "folder", "device", "link to a device"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
 }
 
 namespace {

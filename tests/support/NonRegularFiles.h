@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <condition_variable>
@@ -66,6 +67,48 @@ private:
 // or the three without "oversize" for a reader that refuses no size.
 enum class Oversize { Included, LeftOut };
 void addNonRegularFileRows(Oversize oversize = Oversize::Included);
+
+// What a whole-file write must leave where it stands, made at a path:
+//   "fifo": a named pipe (under a FifoWatchdog that ends a reader held on it);
+//   "folder": a folder;
+//   "device": a character device node (the numbers of the null device), made
+//     with mknod, so only as root;
+//   "link to a device": a symbolic link to such a node made beside it.
+// Each is made with mode 0644, so a write that set the store's own mode on it shows too.
+class NonFileDestination
+{
+public:
+    NonFileDestination(const QString& kind, const QString& path);
+    bool made() const { return m_made; }
+    // Only root makes device nodes; elsewhere their rows are skipped.
+    bool needsRoot() const { return m_needsRoot; }
+    // What stands at the path is still what was made: the same link, the same
+    // kind of node with the same numbers and mode, an empty folder.
+    bool unchanged() const;
+    // The names it made in its folder, sorted.
+    QStringList names() const;
+    // Everything in that folder but what it made, sorted: a write left nothing there.
+    QStringList othersInFolder() const;
+
+private:
+    std::unique_ptr<FifoWatchdog> m_watchdog;
+    QByteArray m_path;
+    QByteArray m_node; // what the link names, or the path itself
+    bool m_link = false;
+    bool m_needsRoot = false;
+    bool m_made = false;
+    unsigned m_type = 0;
+};
+
+// The rows of a table of such destinations: a column "jenis" with the four kinds above.
+void addNonFileDestinationRows();
+
+// Makes a NonFileDestination of the row's kind at path, or skips a row that needs root.
+#define MAKE_NON_FILE_DESTINATION(name, kind, path)                                                                    \
+    testing::NonFileDestination name(kind, path);                                                                      \
+    if (name.needsRoot() && !name.made())                                                                              \
+        QSKIP("device nodes can be made only by root");                                                                \
+    QVERIFY(name.made())
 
 // A folder in which no file can be made or removed, for as long as this lives:
 // its write permission taken away, and where that does not bite (root) the file

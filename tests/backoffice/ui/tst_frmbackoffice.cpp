@@ -94,6 +94,8 @@ private slots:
     void wallpaperBukanFileBiasa_data() { testing::addNonRegularFileRows(); }
     void wallpaperBukanFileBiasa();
     void wallpaperKeFolderTerkunci();
+    void wallpaperTujuanBukanFile_data() { testing::addNonFileDestinationRows(); }
+    void wallpaperTujuanBukanFile();
     void cadangan();
     void cadanganSatuSalinanGagal_data();
     void cadanganSatuSalinanGagal();
@@ -399,6 +401,25 @@ void TestFrmBackOffice::wallpaperKeFolderTerkunci()
     const QPixmap shown = FrmUtama::instance()->halaman(u"FrmMuka"_s)->findChild<QLabel*>(u"Image1"_s)->pixmap();
     QCOMPARE(shown.size(), QSize(64, 48));
     QCOMPARE(QDir(m_s.env().programFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"wallpaper.jpg"_s});
+}
+
+// A wallpaper.jpg that is a pipe, a folder, a device or a link to one is not
+// replaced by the chosen picture: the change fails as a failed write does.
+void TestFrmBackOffice::wallpaperTujuanBukanFile()
+{
+    QFETCH(QString, jenis);
+    const QString wallpaper = m_s.env().programFolder() + u"/wallpaper.jpg"_s;
+    QVERIFY(QFile::remove(wallpaper));
+    MAKE_NON_FILE_DESTINATION(tujuan, jenis, wallpaper);
+    const QString path = m_s.env().path(u"pantai.jpg"_s);
+    tulis(path, gambar(Qt::blue, QSize(200, 100), "JPG"));
+    FrmBackOffice* page = buka();
+    m_dialog->queue(path);
+    klik(page, "CmdWallpaper");
+    QVERIFY(tujuan.unchanged());
+    QVERIFY(m_s.boxes().shown.isEmpty());
+    QCOMPARE(testing::halamanAktif(), u"FrmBackOffice"_s);
+    QCOMPARE(tujuan.othersInFolder(), QStringList());
 }
 
 void TestFrmBackOffice::cadangan()

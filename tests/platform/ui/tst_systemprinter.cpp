@@ -1,6 +1,7 @@
 #include "platform/ui/SystemPrinter.h"
 #include "support/Doubles.h"
 #include "support/GuiDoubles.h"
+#include "support/NonRegularFiles.h"
 #include "support/PrintDoubles.h"
 
 #include <QPrinterInfo>
@@ -17,6 +18,8 @@ private slots:
     void cancelledFileDialogPrintsNothing();
     void keptAsPdf();
     void unwritablePdfIsSaid();
+    void pdfOverNonFileIsSaid_data() { testing::addNonFileDestinationRows(); }
+    void pdfOverNonFileIsSaid();
 
 private:
     platform::SystemPrinter m_printer;
@@ -80,6 +83,26 @@ void TestSystemPrinter::unwritablePdfIsSaid()
     auto job = m_printer.begin(QStringLiteral("Profil"));
     QVERIFY(job);
     QVERIFY(!job->finish());
+    QCOMPARE(boxes.shown.size(), 2);
+    QCOMPARE(boxes.shown[1].text, QStringLiteral("File PDF gagal disimpan, tidak ada yang dicetak"));
+}
+
+// A PDF is never put in the place of a pipe, a folder, a device or a link to one;
+// the user is told it was not saved.
+void TestSystemPrinter::pdfOverNonFileIsSaid()
+{
+    QFETCH(QString, jenis);
+    QTemporaryDir dir;
+    MAKE_NON_FILE_DESTINATION(tujuan, jenis, dir.filePath(QStringLiteral("profil.pdf")));
+    testing::RecordingMessageBox boxes;
+    testing::ScriptedFileDialog files;
+    boxes.queueAnswer(platform::MessageBox::Yes);
+    files.queue(dir.filePath(QStringLiteral("profil.pdf")));
+    auto job = m_printer.begin(QStringLiteral("Profil"));
+    QVERIFY(job && job->isActive());
+    platform::TextPrinter(*job).printAt(0, u"PROFIL SISWA");
+    QVERIFY(!job->finish());
+    QVERIFY(tujuan.unchanged());
     QCOMPARE(boxes.shown.size(), 2);
     QCOMPARE(boxes.shown[1].text, QStringLiteral("File PDF gagal disimpan, tidak ada yang dicetak"));
 }
