@@ -42,10 +42,23 @@ const QString kTandaLama = QStringLiteral("lama-");
 
 enum class Salin { Berhasil, SumberDitolak, TargetDitolak, Gagal };
 
+// A source that is no regular file of a database's size is refused: a pipe would
+// block the copy, a device fill the disk.
+Salin dariPemeriksaan(platform::FileCheck check)
+{
+    switch (check) {
+    case platform::FileCheck::Ok:
+        return Salin::Berhasil;
+    case platform::FileCheck::NotRegular:
+    case platform::FileCheck::TooLarge:
+        return Salin::SumberDitolak;
+    default:
+        return Salin::Gagal;
+    }
+}
+
 // A new file beside the target, holding every byte of the source, on disk; its
-// path in baru. The source is taken only when it is a regular file of a
-// database's size: a pipe would block the copy, a device fill the disk. Nothing
-// is made for a target that may not be replaced.
+// path in baru. Nothing is made for a target that may not be replaced.
 Salin salinKeFileBaru(const QString& sumber, const QString& target, QString& baru)
 {
     baru.clear();
@@ -56,19 +69,12 @@ Salin salinKeFileBaru(const QString& sumber, const QString& target, QString& bar
                                                 kTandaSalinan + QStringLiteral("XXXXXX")));
     out.setAutoRemove(true);
     // The new file is made once the source has proved readable.
-    const platform::FileCheck dibaca = platform::readRegularFile(
+    const Salin dibaca = dariPemeriksaan(platform::readRegularFile(
         sumber, platform::maxFileBytes(platform::FileKind::Database), [&out](const char* data, qint64 size) {
             return (out.isOpen() || out.open()) && out.write(data, size) == size;
-        });
-    switch (dibaca) {
-    case platform::FileCheck::Ok:
-        break;
-    case platform::FileCheck::NotRegular:
-    case platform::FileCheck::TooLarge:
-        return Salin::SumberDitolak;
-    default:
-        return Salin::Gagal;
-    }
+        }));
+    if (dibaca != Salin::Berhasil)
+        return dibaca;
     // An empty source gave no piece to write.
     if (!out.isOpen() && !out.open())
         return Salin::Gagal;
@@ -217,14 +223,27 @@ HasilRestore pulihkanDatabase(const QString& sumber, const KaitanRestore& kaitan
     if (target.isEmpty() || fileSama(sumber, target))
         return HasilRestore::FileDatabaseSendiri;
 
-    // The copy is made and checked while the database stays open and in use.
+    // The chosen file is checked where it is, before a byte of it is copied: a file
+    // of another kind is refused at once, whatever its size. The database stays in use meanwhile.
+    QFile dipilih;
+    const Salin dibuka = dariPemeriksaan(
+        platform::openRegularFile(dipilih, sumber, platform::maxFileBytes(platform::FileKind::Database)));
+    dipilih.close();
+    if (dibuka == Salin::SumberDitolak)
+        return HasilRestore::BukanDatabase;
+    if (dibuka != Salin::Berhasil)
+        return HasilRestore::Gagal;
+    if (!langkah(LangkahRestore::Periksa) || !databaseRegister(sumber))
+        return HasilRestore::BukanDatabase;
+
     QString baru;
     const Salin salin = langkah(LangkahRestore::Salin) ? salinKeFileBaru(sumber, target, baru) : Salin::Gagal;
     if (salin == Salin::SumberDitolak)
         return HasilRestore::BukanDatabase;
     if (salin != Salin::Berhasil)
         return HasilRestore::Gagal;
-    if (!langkah(LangkahRestore::Periksa) || !databaseRegister(baru)) {
+    // The copy is what takes the database's place, and the chosen file may have changed since it was checked.
+    if (!databaseRegister(baru)) {
         QFile::remove(baru);
         return HasilRestore::BukanDatabase;
     }

@@ -44,17 +44,18 @@ enum class HasilRestore {
 
 // The steps of a restore, in order. A kill at any of them leaves a whole
 // database at the configured path: the old one up to the rename, the new one after.
-enum class LangkahRestore { Salin, Periksa, Tutup, SimpanLama, Ganti, BukaLagi, HapusLama };
+enum class LangkahRestore { Periksa, Salin, Tutup, SimpanLama, Ganti, BukaLagi, HapusLama };
 
 // Called before each step; false makes that step fail (tests).
 using KaitanRestore = std::function<bool(LangkahRestore)>;
 
 // Replaces the database file at LokasiDatabase by the chosen backup: the backup
-// is copied beside the database and checked there (it must open with the
-// database key and hold the register's tables) while the database stays in use;
-// then the shared connection is closed, the old file kept under a second name,
-// the copy renamed over the database and the connection opened on it. When
-// that reopening fails, the old file goes back and is opened again.
+// is checked where it is (it must open with the database key and hold the
+// register's tables), and only then copied beside the database and checked
+// again there, while the database stays in use; then the shared connection is
+// closed, the old file kept under a second name, the copy renamed over the
+// database and the connection opened on it. When that reopening fails, the old
+// file goes back and is opened again.
 HasilRestore pulihkanDatabase(const QString& sumber, const KaitanRestore& kaitan = {});
 
 // A backup or restore killed part-way leaves its hidden copy (or the old file

@@ -193,6 +193,7 @@ void TestPulihkan::fileDitolak_data()
     QTest::newRow("a text file") << "teks" << HasilRestore::BukanDatabase;
     QTest::newRow("another key") << "kunci" << HasilRestore::BukanDatabase;
     QTest::newRow("no register tables") << "kosong" << HasilRestore::BukanDatabase;
+    QTest::newRow("64 MiB of zeros") << "nol" << HasilRestore::BukanDatabase;
     QTest::newRow("the database itself") << "sendiri" << HasilRestore::FileDatabaseSendiri;
     QTest::newRow("the database through a link") << "tautan" << HasilRestore::FileDatabaseSendiri;
     QTest::newRow("a missing file") << "hilang" << HasilRestore::Gagal;
@@ -213,12 +214,18 @@ void TestPulihkan::fileDitolak()
         db::ConnectionPtr c = testing::makeDatabase(sumber, kunci(), false);
         QVERIFY(c);
         QVERIFY(c->execute(QStringLiteral("CREATE TABLE Lain (a TEXT)")).ok());
+    } else if (jenis == QLatin1String("nol")) {
+        QFile f(sumber);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(64LL * 1024 * 1024)); // sparse: no disk taken
     } else if (jenis == QLatin1String("sendiri")) {
         sumber = m_db;
     } else if (jenis == QLatin1String("tautan")) {
         QVERIFY(QFile::link(m_db, sumber));
     }
+    // A file refused is checked where it is: not a byte of it is copied beside the database.
+    testing::FolderWatch dibuat(m_env->path(QStringLiteral("db")));
     QCOMPARE(settings::pulihkanDatabase(sumber), hasil);
+    QCOMPARE(dibuat.names(), QStringList());
     QVERIFY(core::KoneksiDatabase()->isOpen());
     QCOMPARE(siswaLewatKoneksi(), QStringList{QStringLiteral("LAMA")});
     QCOMPARE(siswa(m_db), QStringList{QStringLiteral("LAMA")});
@@ -239,8 +246,10 @@ void TestPulihkan::cadanganBukanFileBiasa()
     const QString sumber = m_env->path(QStringLiteral("pilihan.mdb"));
     testing::NonRegularFile file(jenis, sumber, isi, isi.size());
     QVERIFY(file.made());
+    testing::FolderWatch dibuat(m_env->path(QStringLiteral("db")));
     QCOMPARE(settings::pulihkanDatabase(sumber), HasilRestore::BukanDatabase);
     QVERIFY(!file.readerBlocked());
+    QCOMPARE(dibuat.names(), QStringList());
     QVERIFY(core::KoneksiDatabase()->isOpen());
     QCOMPARE(siswaLewatKoneksi(), QStringList{QStringLiteral("LAMA")});
     QCOMPARE(siswa(m_db), QStringList{QStringLiteral("LAMA")});
@@ -275,8 +284,8 @@ void TestPulihkan::langkahGagal_data()
     QTest::addColumn<LangkahRestore>("langkah");
     QTest::addColumn<HasilRestore>("hasil");
     QTest::addColumn<QString>("siswa");
-    QTest::newRow("copy") << LangkahRestore::Salin << HasilRestore::Gagal << "LAMA";
     QTest::newRow("check") << LangkahRestore::Periksa << HasilRestore::BukanDatabase << "LAMA";
+    QTest::newRow("copy") << LangkahRestore::Salin << HasilRestore::Gagal << "LAMA";
     QTest::newRow("close") << LangkahRestore::Tutup << HasilRestore::Gagal << "LAMA";
     QTest::newRow("keeping the old file") << LangkahRestore::SimpanLama << HasilRestore::Gagal << "LAMA";
     QTest::newRow("rename") << LangkahRestore::Ganti << HasilRestore::Gagal << "LAMA";
@@ -303,8 +312,8 @@ void TestPulihkan::dibunuhDiTengah_data()
 {
     QTest::addColumn<LangkahRestore>("langkah");
     QTest::addColumn<QString>("siswa");
-    QTest::newRow("before the copy") << LangkahRestore::Salin << "LAMA";
     QTest::newRow("before the check") << LangkahRestore::Periksa << "LAMA";
+    QTest::newRow("before the copy") << LangkahRestore::Salin << "LAMA";
     QTest::newRow("before closing") << LangkahRestore::Tutup << "LAMA";
     QTest::newRow("before keeping the old file") << LangkahRestore::SimpanLama << "LAMA";
     QTest::newRow("before the rename") << LangkahRestore::Ganti << "LAMA";

@@ -107,21 +107,20 @@ QString SandboxEnvironment::path(const QString& name) const
     return QDir(m_dir.path()).filePath(name);
 }
 
-FileReplacementCounter::FileReplacementCounter(const QString& file)
-    : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), m_name(QFile::encodeName(QFileInfo(file).fileName()))
+FolderWatch::FolderWatch(const QString& folder) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
 {
     if (m_fd >= 0)
         // Creations are watched too: identical events in a row would be counted as one.
-        inotify_add_watch(m_fd, QFile::encodeName(QFileInfo(file).absolutePath()).constData(), IN_MOVED_TO | IN_CREATE);
+        inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_MOVED_TO | IN_CREATE);
 }
 
-FileReplacementCounter::~FileReplacementCounter()
+FolderWatch::~FolderWatch()
 {
     if (m_fd >= 0)
         ::close(m_fd);
 }
 
-int FileReplacementCounter::count()
+const QList<FolderWatch::Made>& FolderWatch::made()
 {
     alignas(inotify_event) char buffer[16384];
     for (;;) {
@@ -130,12 +129,32 @@ int FileReplacementCounter::count()
             break;
         for (ssize_t at = 0; at < n;) {
             const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
-            if ((e->mask & IN_MOVED_TO) && e->len > 0 && QByteArray(e->name) == m_name)
-                ++m_count;
+            if ((e->mask & (IN_MOVED_TO | IN_CREATE)) && e->len > 0)
+                m_made.append(Made{QByteArray(e->name), (e->mask & IN_MOVED_TO) != 0});
             at += ssize_t(sizeof(inotify_event)) + e->len;
         }
     }
-    return m_count;
+    return m_made;
+}
+
+QStringList FolderWatch::names()
+{
+    QStringList out;
+    for (const Made& m : made())
+        out << QFile::decodeName(m.name);
+    return out;
+}
+
+FileReplacementCounter::FileReplacementCounter(const QString& file)
+    : m_watch(QFileInfo(file).absolutePath()), m_name(QFile::encodeName(QFileInfo(file).fileName()))
+{
+}
+
+int FileReplacementCounter::count()
+{
+    const QList<FolderWatch::Made>& made = m_watch.made();
+    return int(std::count_if(made.begin(), made.end(),
+                             [this](const FolderWatch::Made& m) { return m.movedIn && m.name == m_name; }));
 }
 
 } // namespace testing

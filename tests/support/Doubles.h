@@ -5,7 +5,9 @@
 #include "platform/MessageBox.h"
 #include "support/ServiceSlot.h"
 
+#include <QByteArray>
 #include <QList>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <deque>
@@ -90,21 +92,39 @@ private:
     QTemporaryDir m_dir;
 };
 
+// The names made in a folder (created there or moved in) from the moment it is
+// made, as the kernel reports them; the folder must exist.
+class FolderWatch
+{
+public:
+    explicit FolderWatch(const QString& folder);
+    ~FolderWatch();
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+    struct Made
+    {
+        QByteArray name;
+        bool movedIn; // renamed onto the name rather than created under it
+    };
+    const QList<Made>& made(); // seen so far, in order
+    QStringList names();
+
+private:
+    int m_fd = -1;
+    QList<Made> m_made;
+};
+
 // Counts how often a file is replaced whole (written elsewhere and renamed onto
 // its name) from the moment it is made; the file's folder must exist.
 class FileReplacementCounter
 {
 public:
     explicit FileReplacementCounter(const QString& file);
-    ~FileReplacementCounter();
-    FileReplacementCounter(const FileReplacementCounter&) = delete;
-    FileReplacementCounter& operator=(const FileReplacementCounter&) = delete;
     int count(); // replacements seen so far
 
 private:
-    int m_fd = -1;
+    FolderWatch m_watch;
     QByteArray m_name;
-    int m_count = 0;
 };
 
 } // namespace testing
