@@ -155,6 +155,18 @@ QString simpanLama(const QString& target)
 
 } // namespace
 
+const QString& akhiranCadanganPengaturan()
+{
+    static const QString akhiran = QStringLiteral("-DatabaseLumbrast.mdb");
+    return akhiran;
+}
+
+const QString& akhiranCadanganBackOffice()
+{
+    static const QString akhiran = QStringLiteral("-Database.mdb");
+    return akhiran;
+}
+
 QString namaCadangan(const QDate& tanggal, const QString& akhiran)
 {
     return tanggal.toString(QStringLiteral("yyyy-MM-dd")) + akhiran;
@@ -281,8 +293,15 @@ QStringList hapusSisaSalinan()
     const QString database = core::LokasiDatabase();
     if (database.isEmpty())
         return {};
-    static const QRegularExpression milikSendiri(
-        QStringLiteral("^\\..+\\.(%1[A-Za-z0-9]{6}|%2[0-9a-f]{8})$").arg(kTandaSalinan, kTandaLama));
+    // The restore copies and replaces the database file there, a backup may be
+    // saved there under its proposed name; no other name is the program's.
+    const QString namaDatabase = QRegularExpression::escape(QFileInfo(database).fileName());
+    const QString polaCadangan = QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2}(%1|%2)")
+                                     .arg(QRegularExpression::escape(akhiranCadanganPengaturan()),
+                                          QRegularExpression::escape(akhiranCadanganBackOffice()));
+    const QRegularExpression milikSendiri(
+        QStringLiteral("^\\.(%1\\.%2[A-Za-z0-9]{6}|%1\\.%3[0-9a-f]{8}|%4\\.%2[A-Za-z0-9]{6})$")
+            .arg(namaDatabase, kTandaSalinan, kTandaLama, polaCadangan));
     const QDateTime sekarang = waktuSekarang();
     QStringList dihapus;
     const QDir folder = QFileInfo(database).absoluteDir();

@@ -12,6 +12,10 @@
 // the embedded engine has a file; the callers do nothing on the server.
 namespace settings {
 
+// The endings of the proposed backup names: the clearing window's and the back office's.
+const QString& akhiranCadanganPengaturan(); // "-DatabaseLumbrast.mdb"
+const QString& akhiranCadanganBackOffice(); // "-Database.mdb"
+
 // "2014-01-25-DatabaseLumbrast.mdb": the date, then the ending.
 QString namaCadangan(const QDate& tanggal, const QString& akhiran);
 
@@ -59,10 +63,11 @@ using KaitanRestore = std::function<bool(LangkahRestore)>;
 HasilRestore pulihkanDatabase(const QString& sumber, const KaitanRestore& kaitan = {});
 
 // A backup or restore killed part-way leaves its hidden copy (or the old file
-// under its second name) beside the target. Removes those of the program's own
-// in the folder of the database at LokasiDatabase that nothing has touched for
-// more than an hour: a younger one may be another workstation's copy in the
-// making. The names removed.
+// under its second name) beside the target. Removes those in the folder of the
+// database at LokasiDatabase that nothing has touched for more than an hour (a
+// younger one may be another workstation's copy in the making), and only the
+// names the program itself makes there: those of the database file and of the
+// proposed backup names. The names removed.
 QStringList hapusSisaSalinan();
 
 } // namespace settings

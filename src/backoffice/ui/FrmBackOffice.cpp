@@ -216,7 +216,7 @@ void FrmBackOffice::FungsiBackUpDatabase()
     // The server keeps its own data: there is no file to copy.
     if (core::pakaiServer())
         return;
-    const QString nama = settings::namaCadangan(settings::tanggalHariIni(), QStringLiteral("-Database.mdb"));
+    const QString nama = settings::namaCadangan(settings::tanggalHariIni(), settings::akhiranCadanganBackOffice());
     platform::FileDialog::Request request;
     request.title = QStringLiteral("Backup Database");
     request.filter = QStringLiteral("File Database (*.mdb)");

@@ -187,7 +187,7 @@ void FrmPengaturanDBHapus::FungsiBackUpDatabase()
     request.title = QStringLiteral("Backup Database");
     request.folder = QFileInfo(core::LokasiDatabase()).absolutePath();
     request.filter = QStringLiteral("File Database (*.mdb)");
-    request.initialName = namaCadangan(tanggalHariIni(), QStringLiteral("-DatabaseLumbrast.mdb"));
+    request.initialName = namaCadangan(tanggalHariIni(), akhiranCadanganPengaturan());
     request.save = true;
     const QString target = platform::FileDialog::choose(this, request);
     // A cancel copies nothing anywhere.

@@ -325,7 +325,8 @@ void TestJendela::mulaiDatabaseBukanFileBiasa()
 }
 
 // A backup or restore killed part-way leaves its hidden copies beside the register;
-// the next start removes those over an hour old, and nothing else.
+// the next start removes those over an hour old, of the files the program copies
+// there (the register, a backup under its proposed name), and nothing else.
 void TestJendela::mulaiMenghapusSisaSalinanLama()
 {
     makeDatabase(true);
@@ -341,15 +342,19 @@ void TestJendela::mulaiMenghapusSisaSalinanLama()
         QVERIFY(f.setFileTime(sekarang.addSecs(7200 - umurDetik), QFileDevice::FileModificationTime));
     };
     const QStringList lama{QStringLiteral(".Siswa.mdb.salinan-AbCdEf"), QStringLiteral(".Siswa.mdb.lama-0a1b2c3d"),
-                           QStringLiteral(".2014-01-25-Database.mdb.salinan-XyZuvw")};
+                           QStringLiteral(".2014-01-25-Database.mdb.salinan-XyZuvw"),
+                           QStringLiteral(".2013-12-31-DatabaseLumbrast.mdb.salinan-QrStUv")};
     for (const QString& name : lama)
         buat(name, 3 * 3600);
     const QStringList tetap{QStringLiteral(".Siswa.mdb.salinan-MuDaaa"), // written 59 minutes ago
-                            QStringLiteral(".Siswa.mdb.backup"),
-                            QStringLiteral(".Siswa.mdb.salinan-pndk"),
-                            QStringLiteral("Siswa.mdb.salinan-AbCdEf"),
-                            QStringLiteral(".Siswa.mdb.lama-bukanhex"),
-                            QStringLiteral("catatan.txt")};
+                            QStringLiteral(".Siswa.mdb.backup"), QStringLiteral(".Siswa.mdb.salinan-pndk"),
+                            QStringLiteral("Siswa.mdb.salinan-AbCdEf"), QStringLiteral(".Siswa.mdb.lama-bukanhex"),
+                            QStringLiteral("catatan.txt"),
+                            // Named as the program's copies are, but of files it never copies here.
+                            QStringLiteral(".notes.txt.salinan-abc123"), QStringLiteral(".Lain.mdb.salinan-AbCdEf"),
+                            QStringLiteral(".Siswa.mdb.bak.lama-0a1b2c3d"),
+                            QStringLiteral(".2014-01-25-Database.mdb.lama-0a1b2c3d"),
+                            QStringLiteral(".Rapor-DatabaseLumbrast.mdb.salinan-AbCdEf")};
     buat(tetap.front(), 59 * 60);
     for (qsizetype i = 1; i < tetap.size(); ++i)
         buat(tetap.at(i), 3 * 3600);
