@@ -326,6 +326,13 @@ void TestPulihkan::dibunuhDiTengah()
     QFETCH(LangkahRestore, langkah);
     QFETCH(QString, siswa);
     core::KoneksiDatabase() = db::notOpenConnection();
+    // A database last written long ago: the second name the restore gives it
+    // keeps that time of writing, though the name itself was made just now.
+    {
+        QFile db(m_db);
+        QVERIFY(db.open(QIODevice::ReadWrite));
+        QVERIFY(db.setFileTime(QDateTime::currentDateTime().addSecs(-3 * 3600), QFileDevice::FileModificationTime));
+    }
 
     QProcess anak;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
