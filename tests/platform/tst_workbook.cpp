@@ -245,8 +245,8 @@ private slots:
     void prosesAnak_data();
     void prosesAnak();
     void bukanBuku();
-    void xlsTerpotong_data();
-    void xlsTerpotong();
+    void xlsRusak_data();
+    void xlsRusak();
     void bomTeks_data();
     void bomTeks();
     void selDariAnakDiperiksa_data();
@@ -435,11 +435,17 @@ void TestWorkbook::xlsBuatan()
 {
     // Records a reader may meet in the legacy format: shared strings continued
     // across records, numbers in their compact form, booleans, formulas whose
-    // text comes in a record of its own, a chart inside the sheet.
+    // text comes in a record of its own, a chart inside the sheet. Records whose
+    // length varies at each length their kinds allow: a boolean with the byte one
+    // spreadsheet program adds, MULRK of one cell, a formula with data after its
+    // tokens, a formula's text continued, now two bytes per character, text with
+    // runs of formatting, a text of two bytes per character.
     QByteArray sst =
         le32(4) + le32(4) + text8("NIS") + text8("Nama") + le16(3) + QByteArray(1, 1) + le16('W') + le16('a');
     QByteArray cont = QByteArray(1, '\0') + "h"; // the third string goes on, now one byte per character
     const QByteArray moreStrings = text8("Lima");
+    const QByteArray textResult = QByteArray::fromHex("000000000000FFFF");
+    const QByteArray tokens = QByteArray(6, '\0') + le16(3) + QByteArray::fromHex("1E0100"); // the number 1
     QByteArray sheet =
         record(0x00FD, cellHead(0, 0) + le32(0)) + record(0x00FD, cellHead(0, 1) + le32(1)) +
         record(0x027E, cellHead(1, 0) + le32((12345u << 2) | 2)) +
@@ -447,9 +453,15 @@ void TestWorkbook::xlsBuatan()
                le16(2) + le16(0) + le16(15) + le32((7u << 2) | 3) + le16(15) + le32((250u << 2) | 3) + le16(1)) +
         record(0x00FD, cellHead(3, 1) + le32(2)) +
         record(0x0205, cellHead(4, 0) + QByteArray(1, 1) + QByteArray(1, '\0')) +
-        record(0x0006, cellHead(4, 1) + QByteArray::fromHex("000000000000FFFF") + QByteArray(6, '\0')) + bof(0x0020) +
-        record(0x00FD, cellHead(9, 9) + le32(0)) + record(0x000A, {}) + record(0x0207, text8("hasil")) +
-        record(0x0204, cellHead(5, 0) + text8("label")) + record(0x00FD, cellHead(5, 1) + le32(3));
+        record(0x0006, cellHead(4, 1) + textResult + tokens) + bof(0x0020) + record(0x00FD, cellHead(9, 9) + le32(0)) +
+        record(0x000A, {}) + record(0x0207, text8("hasil")) + record(0x0204, cellHead(5, 0) + text8("label")) +
+        record(0x00FD, cellHead(5, 1) + le32(3)) + record(0x0205, cellHead(6, 0) + QByteArray(3, '\0')) +
+        record(0x00BD, le16(6) + le16(1) + le16(15) + le32((3u << 2) | 2) + le16(1)) +
+        record(0x0006, cellHead(7, 0) + textResult + tokens + QByteArray(2, '\0')) +
+        record(0x0207, le16(6) + QByteArray(1, '\0') + "ab") +
+        record(0x003C, QByteArray(1, 1) + le16('c') + le16('d') + le16('e') + le16('f')) +
+        record(0x00D6, cellHead(7, 1) + text8("tebal") + le16(1) + le16(0) + le16(1)) +
+        record(0x0204, cellHead(8, 0) + le16(4) + QByteArray(1, 1) + le16(0xD6) + le16('l') + le16(0xE7) + le16(0xFC));
     const QByteArray book = biff(record(0x00FC, sst) + record(0x003C, cont + moreStrings), sheet);
     WorkbookReader reader;
     WorkbookReader::Table t;
@@ -457,12 +469,15 @@ void TestWorkbook::xlsBuatan()
     QCOMPARE(reader.sheetNames(), QStringList{u"Data"_s});
     QVERIFY2(reader.readSheet(u"Data"_s, t), qPrintable(reader.errorString()));
     QCOMPARE(t.columns, (QStringList{u"NIS"_s, u"Nama"_s}));
-    QCOMPARE(int(t.rows.size()), 5);
+    QCOMPARE(int(t.rows.size()), 8);
     QCOMPARE(t.rows[0].toList(), (QStringList{u"12345"_s, u""_s}));
     QCOMPARE(t.rows[1].toList(), (QStringList{u"0.07"_s, u"2.5"_s}));
     QCOMPARE(t.rows[2].toList(), (QStringList{u""_s, u"Wah"_s}));
     QCOMPARE(t.rows[3].toList(), (QStringList{u"TRUE"_s, u"hasil"_s}));
     QCOMPARE(t.rows[4].toList(), (QStringList{u"label"_s, u"Lima"_s}));
+    QCOMPARE(t.rows[5].toList(), (QStringList{u"FALSE"_s, u"3"_s}));
+    QCOMPARE(t.rows[6].toList(), (QStringList{u"abcdef"_s, u"tebal"_s}));
+    QCOMPARE(t.rows[7].toList(), (QStringList{u"Ölçü"_s, u""_s}));
 }
 
 void TestWorkbook::nilaiBerulang()
@@ -787,11 +802,11 @@ void TestWorkbook::bukanBuku()
     QVERIFY(!reader.readSheet(u"Sheet1"_s, t));
 }
 
-void TestWorkbook::xlsTerpotong_data()
+void TestWorkbook::xlsRusak_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("opens"); // false: refused when opened; true: opens, its sheet is refused
-    QTest::addColumn<int>("rows");   // of the whole register; -1: refused
+    QTest::addColumn<int>("rows");   // of the whole register, the last student's NIS 10000 + rows; -1: refused
 
     // A register of 1,499 students, as a cut copy of it must not be read in part.
     QByteArray sheet = record(0x0204, cellHead(0, 0) + text8("NIS"));
@@ -820,9 +835,51 @@ void TestWorkbook::xlsTerpotong_data()
     QByteArray mini = small.readAll();
     mini.replace(3 * 512 + 30 * 4, 4, le32(0xFFFFFFFE)); // the mini table's sector 2, mini sector 30 of 60
     QTest::newRow("mini stream chain ends before the stream's size") << mini << false << -1;
+
+    // Damage inside one record, read before as a whole sheet with rows missing.
+    QTest::newRow("whole register") << registerXls(80) << true << 80;
+    // Read a byte late, the next row's number, 2,560 or 0x0A00, reads as an end record.
+    QTest::newRow("a MULRK record a byte longer") << registerXls(3000, Damage::MulRkLonger, 2559) << true << -1;
+    QTest::newRow("a text cell turned into an end record with its body")
+        << registerXls(80, Damage::TextCellEnds, 61) << true << -1;
+    QTest::newRow("the sheet's offset at the globals") << registerXls(1500, Damage::SheetAtGlobals) << true << -1;
+    QTest::newRow("the sheet's offset at a chart in the sheet")
+        << registerXls(1500, Damage::SheetAtChart, 700) << true << -1;
+
+    // Each record the reader interprets claiming a byte more than it holds.
+    auto longer = [](QByteArray r) { return r.replace(2, 2, le16(int(r.size()) - 4 + 1)); };
+    auto inSheet = [](const QByteArray& records) {
+        QByteArray rows = record(0x0204, cellHead(0, 0) + text8("NIS")) + records;
+        for (int r = 2; r <= 40; ++r)
+            rows += record(0x0204, cellHead(r, 0) + text8(QByteArray::number(10000 + r)));
+        return compound(biff(record(0x00FC, le32(1) + le32(1) + text8("x")), rows));
+    };
+    const QByteArray value = QByteArray::fromHex("0000000000C05E40");
+    const QByteArray text = QByteArray::fromHex("000000000000FFFF");
+    const QByteArray noTokens = QByteArray(6, '\0') + le16(0);
+    const QList<QPair<const char*, QByteArray>> cells{
+        {"NUMBER", longer(record(0x0203, cellHead(1, 0) + value))},
+        {"RK", longer(record(0x027E, cellHead(1, 0) + le32(7 << 2 | 2)))},
+        {"LABELSST", longer(record(0x00FD, cellHead(1, 0) + le32(0)))},
+        {"LABEL", longer(record(0x0204, cellHead(1, 0) + text8("10001")))},
+        {"BOOLERR", longer(record(0x0205, cellHead(1, 0) + QByteArray(1, 1) + QByteArray(2, '\0')))},
+        {"FORMULA", longer(record(0x0006, cellHead(1, 0) + value + noTokens))},
+        {"STRING", record(0x0006, cellHead(1, 0) + text + noTokens) + longer(record(0x0207, text8("10001")))},
+    };
+    QTest::newRow("40 students") << inSheet({}) << true << 40;
+    for (const auto& [kind, damaged] : cells)
+        QTest::addRow("%s a byte longer", kind) << inSheet(damaged) << true << -1;
+    const QList<QPair<const char*, QByteArray>> globals{
+        {"XF", record(0x00E0, QByteArray(20, '\0'))},
+        {"FORMAT", record(0x041E, le16(164) + text8("0.00"))},
+        {"DATEMODE", record(0x0022, le16(1))},
+    };
+    for (const auto& [kind, g] : globals)
+        QTest::addRow("%s a byte longer", kind)
+            << compound(biff(longer(g), record(0x0204, cellHead(0, 0) + text8("NIS")))) << false << -1;
 }
 
-void TestWorkbook::xlsTerpotong()
+void TestWorkbook::xlsRusak()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, opens);
@@ -842,7 +899,7 @@ void TestWorkbook::xlsTerpotong()
         return;
     }
     QCOMPARE(int(t.rows.size()), rows);
-    QCOMPARE(t.rows.back().at(0), u"11499"_s);
+    QCOMPARE(t.rows.back().at(0), QString::number(10000 + rows));
 }
 
 void TestWorkbook::bomTeks_data()

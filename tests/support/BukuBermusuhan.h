@@ -140,6 +140,47 @@ inline QByteArray textBombXls(int rows)
     return compound(biff(sharedString(QByteArray(32767, 'a')), sheet));
 }
 
+// Damage inside one record, each of which a reader that trusts the records
+// would read as a whole sheet with rows missing.
+enum class Damage {
+    None,
+    MulRkLonger,    // the row's MULRK record claims one byte more than it holds
+    TextCellEnds,   // the row's text cell turned into an end record that keeps its body
+    SheetAtGlobals, // the sheet's offset points at the workbook's globals
+    SheetAtChart,   // the sheet's offset points at a chart inside the sheet, after the row
+};
+
+// A register of the given students in one sheet "Data": a header NIS, Nilai 1,
+// Nilai 2, then a row per student, the NIS a text cell, the two marks numbers of
+// one MULRK record. The NIS of student r is 10000 + r. Damaged at row (from 1).
+inline QByteArray registerXls(int students, Damage damage = Damage::None, int row = 0)
+{
+    QByteArray sheet = record(0x0204, cellHead(0, 0) + text8("NIS")) +
+                       record(0x0204, cellHead(0, 1) + text8("Nilai 1")) +
+                       record(0x0204, cellHead(0, 2) + text8("Nilai 2"));
+    const QByteArray chart = bof(0x0020) + eof();
+    for (int r = 1; r <= students; ++r) {
+        QByteArray text = record(0x0204, cellHead(r, 0) + text8(QByteArray::number(10000 + r)));
+        const auto mark = [r](int k) { return le32(quint32(60 + (r * k) % 40) << 2 | 2); };
+        QByteArray marks = record(0x00BD, le16(r) + le16(1) + le16(15) + mark(3) + le16(15) + mark(7) + le16(2));
+        if (r == row && damage == Damage::TextCellEnds)
+            text.replace(0, 2, le16(0x000A));
+        if (r == row && damage == Damage::MulRkLonger)
+            marks.replace(2, 2, le16(int(marks.size()) - 4 + 1));
+        sheet += text + marks;
+        if (r == row && damage == Damage::SheetAtChart)
+            sheet += chart;
+    }
+    QByteArray book = biff({}, sheet);
+    // The sheet's offset is the first field of the one BOUNDSHEET, after the globals' BOF.
+    const qsizetype offset = bof(0x0005).size() + 4;
+    if (damage == Damage::SheetAtGlobals)
+        book.replace(offset, 4, le32(0));
+    if (damage == Damage::SheetAtChart)
+        book.replace(offset, 4, le32(quint32(book.indexOf(chart))));
+    return compound(book);
+}
+
 } // namespace testing::xls
 
 namespace testing {

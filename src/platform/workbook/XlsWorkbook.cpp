@@ -262,6 +262,9 @@ enum Record : u16 {
     kBof = 0x0809,
 };
 
+// The kind of a substream, in its BOF record.
+constexpr u16 kWorksheetKind = 0x0010;
+
 struct RecordView
 {
     u16 type = 0;
@@ -287,11 +290,50 @@ public:
     }
     // The type of the record that comes next, 0 at the end.
     u16 peek() const { return m_stream.has(m_at, 4) ? m_stream.word(m_at) : 0; }
+    // Where the record that comes next begins.
+    std::size_t at() const { return m_at; }
 
 private:
     Bytes m_stream;
     std::size_t m_at;
 };
+
+// Whether a record the reader interprets is as long as its kind and its own
+// counts make it; records holding a string are measured where it is read. A
+// length that does not fit is damage: every record after it would be read from
+// shifted bytes, and those can end the sheet early or drop its cells unseen.
+bool fitsItsKind(const RecordView& r, bool biff8)
+{
+    const std::size_t n = r.body.size;
+    switch (r.type) {
+    case kBof:
+        return n == 8 || n == 16; // BIFF5's and BIFF8's
+    case kEof:
+        return n == 0;
+    case kDateMode:
+        return n == 2;
+    case kXf:
+        return n == (biff8 ? 20u : 16u);
+    case kSst:
+        return n >= 8;
+    case kNumber:
+        return n == 14;
+    case kRk:
+    case kLabelSst:
+        return n == 10;
+    case kBoolErr:
+        return n == 8 || n == 9; // as one spreadsheet program writes it, a byte more
+    case kMulRk:
+        // Row, first column, six bytes for each cell up to the last column, which ends it.
+        return n >= 12 && (n - 6) % 6 == 0 &&
+               std::size_t(r.body.word(n - 2)) == std::size_t(r.body.word(2)) + (n - 6) / 6 - 1;
+    case kFormula:
+        // The cell, its value, its flags, then the formula's tokens, which data of their own may follow.
+        return n >= 22 && std::size_t(r.body.word(20)) <= n - 22;
+    default:
+        return true;
+    }
+}
 
 // Windows-1252, in which older workbooks keep their 8-bit texts.
 QChar cp1252(u8 c)
@@ -391,6 +433,9 @@ public:
         return skip(runs * 4) && skip(ext);
     }
 
+    // Every byte of every piece read.
+    bool atEnd() { return !nextIfEmpty(); }
+
 private:
     bool nextIfEmpty()
     {
@@ -425,6 +470,7 @@ struct XlsWorkbook::Impl
     QHash<int, FormatKind> formats;
     std::vector<int> xfFormats;
     QString error;
+    std::size_t globalsEnd = 0; // where the sheets' records may begin
 
     Bytes bytes() const { return Bytes{reinterpret_cast<const u8*>(stream.constData()), std::size_t(stream.size())}; }
 
@@ -434,28 +480,38 @@ struct XlsWorkbook::Impl
         return false;
     }
 
-    // An 8-bit string of an older workbook.
-    static QString legacyText(Bytes b, std::size_t at, std::size_t count)
-    {
-        QString out;
-        count = std::min(count, b.size > at ? b.size - at : 0);
-        out.reserve(qsizetype(count));
-        for (std::size_t i = 0; i < count; ++i)
-            out += cp1252(b.data[at + i]);
-        return out;
-    }
+    bool damaged() { return fail("A record's length does not fit its kind"); }
 
-    // A string in one record: count of the given size, then (BIFF8) the option byte.
-    QString recordText(Bytes b, std::size_t at, bool shortCount, bool extras) const
+    // A string in one record from at: its count of the given size, then in BIFF8
+    // its option byte, then its characters (8-bit ones in Windows-1252 in older
+    // workbooks). They end the record, or, given end, where they end goes there.
+    // False when they do not fit.
+    bool recordText(Bytes b, std::size_t at, bool shortCount, QString& out, std::size_t* end = nullptr) const
     {
+        out.clear();
+        if (!b.has(at, shortCount ? 1 : 2))
+            return false;
         const std::size_t count = shortCount ? b.byte(at) : b.word(at);
-        const std::size_t start = at + (shortCount ? 1 : 2);
-        if (!biff8)
-            return legacyText(b, start, count);
-        Pieces p;
-        p.add(b.from(start));
-        QString out;
-        return p.string8(count, extras, out) ? out : QString();
+        std::size_t from = at + (shortCount ? 1 : 2);
+        bool wide = false;
+        if (biff8) {
+            if (!b.has(from, 1))
+                return false;
+            wide = b.byte(from++) & 0x01;
+        }
+        const std::size_t width = wide ? 2 : 1;
+        if (!b.has(from, count * width))
+            return false;
+        out.resize(qsizetype(count));
+        QChar* o = out.data();
+        for (std::size_t i = 0; i < count; ++i)
+            o[i] = wide    ? QChar(b.word(from + 2 * i))
+                   : biff8 ? QChar(char16_t(b.data[from + i]))
+                           : cp1252(b.data[from + i]);
+        const std::size_t last = from + count * width;
+        if (end)
+            *end = last;
+        return end || last == b.size;
     }
 
     bool readStrings(const RecordView& sst, RecordReader& reader)
@@ -505,8 +561,17 @@ struct XlsWorkbook::Impl
         else
             return fail("The workbook is of a version that cannot be read");
 
-        while (reader.next(r) && r.type != kEof) {
+        if (!fitsItsKind(r, biff8))
+            return damaged();
+
+        bool ended = false;
+        while (!ended && reader.next(r)) {
+            if (!fitsItsKind(r, biff8))
+                return damaged();
             switch (r.type) {
+            case kEof:
+                ended = true;
+                break;
             case kFilePass:
                 return fail("The workbook is protected by a password");
             case kDateMode:
@@ -514,7 +579,9 @@ struct XlsWorkbook::Impl
                 break;
             case kFormat: {
                 const int id = r.body.word(0);
-                const QString code = recordText(r.body, 2, !biff8, false);
+                QString code;
+                if (!recordText(r.body, 2, !biff8, code))
+                    return damaged();
                 if (formats.size() >= kMaxStyles)
                     return fail("The workbook has more number formats than can be read");
                 formats.insert(id, customFormatKind(code));
@@ -525,14 +592,18 @@ struct XlsWorkbook::Impl
                     return fail("The workbook has more cell formats than can be read");
                 xfFormats.push_back(r.body.word(2));
                 break;
-            case kBoundSheet:
+            case kBoundSheet: {
+                QString name;
+                if (!recordText(r.body, 6, true, name))
+                    return damaged();
                 // Worksheets only: charts and macro sheets hold no table.
                 if (r.body.byte(5) != 0)
                     break;
                 if (sheets.size() >= std::size_t(kMaxSheets))
                     return fail("The workbook has more sheets than can be read");
-                sheets.push_back({recordText(r.body, 6, true, false), r.body.dword(0)});
+                sheets.push_back({name, r.body.dword(0)});
                 break;
+            }
             case kSst:
                 if (!readStrings(r, reader))
                     return false;
@@ -541,6 +612,10 @@ struct XlsWorkbook::Impl
                 break;
             }
         }
+        // Globals cut short may lack sheets or strings.
+        if (!ended)
+            return fail("The workbook's globals end before their end record");
+        globalsEnd = reader.at();
         return true;
     }
 
@@ -575,9 +650,13 @@ struct XlsWorkbook::Impl
     {
         if (index < 0 || std::size_t(index) >= sheets.size())
             return fail("No sheet of that name");
-        RecordReader reader(bytes(), sheets[std::size_t(index)].position);
+        // A sheet begins past the globals, with a worksheet's own BOF: not the
+        // globals', nor a chart's inside another sheet.
+        const std::size_t position = sheets[std::size_t(index)].position;
+        RecordReader reader(bytes(), position);
         RecordView r;
-        if (!reader.next(r) || r.type != kBof)
+        if (position < globalsEnd || !reader.next(r) || r.type != kBof || !fitsItsKind(r, biff8) ||
+            r.body.word(2) != kWorksheetKind)
             return fail("The sheet cannot be found in the workbook");
 
         auto put = [&](int row, int column, QStringView text) {
@@ -599,6 +678,8 @@ struct XlsWorkbook::Impl
         int pendingRow = 0;
         int pendingColumn = 0;
         while (depth > 0 && reader.next(r)) {
+            if ((depth == 1 || r.type == kBof || r.type == kEof) && !fitsItsKind(r, biff8))
+                return damaged();
             if (r.type == kBof) {
                 ++depth;
                 continue;
@@ -638,11 +719,26 @@ struct XlsWorkbook::Impl
                 pending = false;
                 break;
             }
-            case kLabel:
-            case kRString:
-                ok = put(row, column, recordText(b, 6, false, false));
+            case kLabel: {
+                QString text;
+                if (!recordText(b, 6, false, text))
+                    return damaged();
+                ok = put(row, column, text);
                 pending = false;
                 break;
+            }
+            case kRString: {
+                // The text, then its runs of formatting: a count, and four bytes each
+                // (one byte and two each in the older workbooks).
+                QString text;
+                std::size_t end = 0;
+                if (!recordText(b, 6, false, text, &end) || !b.has(end, biff8 ? 2 : 1) ||
+                    end + (biff8 ? 2 + std::size_t(b.word(end)) * 4 : 1 + std::size_t(b.byte(end)) * 2) != b.size)
+                    return damaged();
+                ok = put(row, column, text);
+                pending = false;
+                break;
+            }
             case kBoolErr:
                 if (b.has(6, 2) && b.byte(7) == 0)
                     ok = put(row, column, b.byte(6) ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
@@ -679,10 +775,10 @@ struct XlsWorkbook::Impl
                             p.add(r.body);
                         bool fine = true;
                         const u16 count = p.word(fine);
-                        if (!fine || !p.string8(count, false, text))
+                        if (!fine || !p.string8(count, false, text) || !p.atEnd())
                             return fail("A formula's text is damaged");
-                    } else {
-                        text = legacyText(b, 2, b.word(0));
+                    } else if (!recordText(b, 0, false, text)) {
+                        return fail("A formula's text is damaged");
                     }
                     ok = put(pendingRow, pendingColumn, text);
                 }

@@ -51,6 +51,8 @@ private slots:
     void templateGagalDibuka();
     void tabelTidakBisaDitulis();
     void bukuTerpotong();
+    void bukuRusak_data();
+    void bukuRusak();
     void hakImpor_data();
     void hakImpor();
 
@@ -439,6 +441,35 @@ void TestFfImport1::bukuTerpotong()
     QCOMPARE(m_boxes->shown.at(1).title, u"Status Import"_s);
     QCOMPARE(m_boxes->shown.at(1).icon, MessageBox::Information);
     QCOMPARE(tersimpan(u"NIS"_s), QStringList());
+}
+
+void TestFfImport1::bukuRusak_data()
+{
+    // Damage inside one record of a register, which was read as a whole sheet with rows missing.
+    using namespace testing::xls;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("a MULRK record a byte longer") << registerXls(3000, Damage::MulRkLonger, 2559);
+    QTest::newRow("a text cell turned into an end record with its body") << registerXls(80, Damage::TextCellEnds, 61);
+    QTest::newRow("the sheet's offset at the globals") << registerXls(1500, Damage::SheetAtGlobals);
+}
+
+void TestFfImport1::bukuRusak()
+{
+    // The workbook opens; its sheet, once chosen, is refused with the page's message and shows nothing.
+    QFETCH(QByteArray, bytes);
+    FfImport1* page = bukaDariDaftarSiswa();
+    QVERIFY(page);
+    QFile file(m_env->path(u"rusak.xls"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    m_files->queue(file.fileName());
+    klik(page, u"CmdCari"_s);
+    QVERIFY(m_boxes->shown.isEmpty());
+    QCOMPARE(isiDaftar(sheets(page)), QStringList{u"Data"_s});
+    pilihSheet(page, u"Data"_s);
+    QCOMPARE(m_boxes->shown.size(), 1);
+    QCOMPARE(m_boxes->shown.front().text, u"File Excel tidak dapat dibuka atau dibaca."_s);
+    QCOMPARE(page->model()->rowCount(), 0);
 }
 
 void TestFfImport1::hakImpor_data()
