@@ -832,9 +832,15 @@ void TestWorkbook::xlsRusak_data()
     // A small workbook lives in the mini stream: its chain there ends early.
     QFile small(dataFile(u"jenis-sel.xls"_s));
     QVERIFY(small.open(QIODevice::ReadOnly));
-    QByteArray mini = small.readAll();
+    const QByteArray jenisSel = small.readAll();
+    QByteArray mini = jenisSel;
     mini.replace(3 * 512 + 30 * 4, 4, le32(0xFFFFFFFE)); // the mini table's sector 2, mini sector 30 of 60
     QTest::newRow("mini stream chain ends before the stream's size") << mini << false << -1;
+    // The sectors holding the mini stream end early, after the workbook's own mini
+    // sectors (0 to 59, 8 sectors of 512) and before the streams that follow them.
+    QByteArray container = jenisSel;
+    container.replace(512 + 10 * 4, 4, le32(0xFFFFFFFE)); // sector 10 of the root's 3 to 11
+    QTest::newRow("mini stream ends before the root's size") << container << false << -1;
 
     // Damage inside one record, read before as a whole sheet with rows missing.
     QTest::newRow("whole register") << registerXls(80) << true << 80;
