@@ -977,7 +977,8 @@ void TestWorkbook::bomTeks()
 void TestWorkbook::selDariAnakDiperiksa_data()
 {
     // What a child hands back is read as a claim: cells outside their text, past
-    // the sheet, or more of them than can be, are refused before anything is kept.
+    // the sheet, or more of them than can be, are refused before anything is kept,
+    // as are fewer bytes than claimed and more.
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("ok");
     auto cells = [](quint64 count, quint64 chars, const QList<QList<quint32>>& list, const QByteArray& text) {
@@ -1006,16 +1007,26 @@ void TestWorkbook::selDariAnakDiperiksa()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, ok);
-    platform::workbook::SheetBuilder builder;
-    QCOMPARE(builder.deserialize(bytes), ok);
+    using namespace platform::workbook;
+    // The child hands the bytes over the pipe, as a child reading a sheet does.
+    SheetBuilder builder;
+    QString error;
+    const bool received =
+        runIsolated([&bytes](ByteSink& sink) { return sink.write(bytes.constData(), std::size_t(bytes.size())); },
+                    [&builder](ByteSource& source, QString& refused) {
+                        const bool read = builder.readFrom(source);
+                        refused = builder.error();
+                        return read;
+                    },
+                    IsolationLimits(), error);
+    QCOMPARE(received, ok);
+    QCOMPARE(error.isEmpty(), ok);
+    if (!ok)
+        return;
     WorkbookReader::Table t;
     builder.build(t);
-    if (ok) {
-        QCOMPARE(t.columns, QStringList{u"ab"_s});
-        QCOMPARE(t.rows[0].at(0), u"ab"_s);
-    } else {
-        QVERIFY(t.columns.isEmpty());
-    }
+    QCOMPARE(t.columns, QStringList{u"ab"_s});
+    QCOMPARE(t.rows[0].at(0), u"ab"_s);
 }
 
 void TestWorkbook::escape_data()

@@ -244,15 +244,6 @@ bool SheetBuilder::readFrom(ByteSource& source)
     return true;
 }
 
-bool SheetBuilder::deserialize(const QByteArray& data)
-{
-    ByteArraySource source(data);
-    if (readFrom(source) && source.atEnd())
-        return true;
-    *this = SheetBuilder();
-    return false;
-}
-
 } // namespace workbook
 
 } // namespace platform

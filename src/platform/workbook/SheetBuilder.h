@@ -3,7 +3,6 @@
 #include "platform/WorkbookReader.h"
 #include "platform/workbook/ByteStream.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -50,7 +49,6 @@ public:
     // written from the builder's own storage, read straight into the other's.
     bool writeTo(ByteSink& sink) const;
     bool readFrom(ByteSource& source);
-    bool deserialize(const QByteArray& data);
 
 private:
     using Cell = WorkbookReader::Rows::Cell;
