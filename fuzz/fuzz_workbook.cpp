@@ -11,6 +11,8 @@
 
 #include <minizip/zip.h>
 
+#include <cstring>
+
 using namespace platform::workbook;
 
 namespace {
@@ -43,7 +45,43 @@ QByteArray package(const QByteArray& input)
     return file.bytes;
 }
 
-// Every sheet read, its cells handed through the child's form and made a table.
+// The bytes a child process would write into its pipe, kept here to be read back.
+class MemorySink : public ByteSink
+{
+public:
+    bool write(const void* data, std::size_t size) override
+    {
+        m_bytes.append(static_cast<const char*>(data), qsizetype(size));
+        return true;
+    }
+    const QByteArray& bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+class MemorySource : public ByteSource
+{
+public:
+    explicit MemorySource(const QByteArray& bytes) : m_bytes(bytes) {}
+    bool read(void* data, std::size_t size) override
+    {
+        if (size > std::size_t(m_bytes.size() - m_at))
+            return false;
+        if (size > 0) // an empty sheet's cells are at no address
+            std::memcpy(data, m_bytes.constData() + m_at, size);
+        m_at += qsizetype(size);
+        return true;
+    }
+    bool atEnd() const { return m_at == m_bytes.size(); }
+
+private:
+    const QByteArray& m_bytes;
+    qsizetype m_at = 0;
+};
+
+// Every sheet read, its cells handed over as a child hands them to the parent:
+// the table made from what was handed over is the table made from the cells.
 template <typename Book> void readAll(Book& book)
 {
     const int sheets = int(book.sheetNames().size());
@@ -51,14 +89,24 @@ template <typename Book> void readAll(Book& book)
         SheetBuilder cells;
         if (!book.readSheet(i, cells))
             continue;
+        MemorySink sink;
         SheetBuilder copy;
-        if (!copy.deserialize(cells.serialize()))
+        if (!cells.writeTo(sink))
+            __builtin_trap();
+        MemorySource source(sink.bytes());
+        if (!copy.readFrom(source) || !source.atEnd())
             __builtin_trap();
         platform::WorkbookReader::Table table;
-        copy.build(table);
+        platform::WorkbookReader::Table handed;
+        cells.build(table);
+        copy.build(handed);
+        if (handed.columns != table.columns || handed.rows.size() != table.rows.size() ||
+            handed.rows.width() != table.rows.width())
+            __builtin_trap();
         for (std::size_t r = 0; r < table.rows.size() && r < 64; ++r)
             for (int c = 0; c < table.rows.width() && c < 64; ++c)
-                (void)table.rows[r].view(c);
+                if (handed.rows[r].view(c) != table.rows[r].view(c))
+                    __builtin_trap();
     }
 }
 
