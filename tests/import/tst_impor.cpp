@@ -1,3 +1,5 @@
+#include "catalogue/ProfilSiswa.h"
+#include "catalogue/WaktuCatatan.h"
 #include "import/ImporSiswa.h"
 #include "import/ImportXLS.h"
 #include "import/ModelPratinjau.h"
@@ -8,6 +10,7 @@
 #include "platform/workbook/SheetBuilder.h"
 #include "students/LembarSiswa.h"
 #include "students/RecordSiswa.h"
+#include "support/BukuSel.h"
 #include "support/DocumentDoubles.h"
 #include "support/Doubles.h"
 #include "support/RegisterDatabase.h"
@@ -45,6 +48,12 @@ QStringList fieldsOf(const ModelPratinjau& m, int row, const QStringList& names)
     return out;
 }
 
+// The cells as a workbook file of that kind, opened for the import.
+bool bukaBuku(const QString& path, const QString& jenis, const std::vector<testing::WorkbookCell>& cells)
+{
+    return testing::writeCells(path, jenis, cells) && BukaFileExcel(path) == 0;
+}
+
 QByteArray entry(const QString& path, const char* name)
 {
     QByteArray out;
@@ -76,6 +85,8 @@ private slots:
     void pratinjauMencariKolomDenganNama();
     void pratinjauDariBukuProgramLain_data();
     void pratinjauDariBukuProgramLain();
+    void tanggalDanJamDariBuku_data() { testing::addWorkbookKindRows(); }
+    void tanggalDanJamDariBuku();
     void imporTabel();
     void imporKosongDanTanpaKolomNis();
     void laporanDipotong_data();
@@ -220,6 +231,42 @@ void TestImpor::pratinjauDariBukuProgramLain()
                                       u"Baris 2: NIS sudah ada di database\nBaris 3: NIS sudah ada di database\n"
                                       u"Baris 4: NIS sudah ada di database"_s);
     QCOMPARE(tersimpan(), (QStringList{u"0012=Ani Lestari"_s, u"0013=Budi"_s, u"0014=Cici"_s}));
+}
+
+void TestImpor::tanggalDanJamDariBuku()
+{
+    // A class list from another school system, its dates formatted as date and
+    // time: previewed and stored as the date alone where the time is midnight,
+    // with the time where there is one, in every column.
+    QFETCH(QString, kind);
+    using testing::numberCell;
+    using testing::textCell;
+    const QStringList kolom{u"NIS"_s, u"A_LahirTempat"_s, u"A_LahirTanggal"_s, u"E_LahirTanggal"_s,
+                            u"I_MeninggalkanSekolahTanggal"_s};
+    std::vector<testing::WorkbookCell> cells;
+    for (int c = 0; c < kolom.size(); ++c)
+        cells.push_back(textCell(0, c, kolom.at(c)));
+    const QByteArray tanggalJam = "m/d/yyyy h:mm:ss AM/PM";
+    cells.insert(cells.end(),
+                 {textCell(1, 0, u"0012"_s), textCell(1, 1, u"Yogyakarta"_s), numberCell(1, 2, 39907.0, tanggalJam),
+                  numberCell(1, 3, 25000.0, 22), numberCell(1, 4, 41000.3125, "dd/mm/yyyy")});
+    cells.insert(cells.end(), {textCell(2, 0, u"0013"_s), numberCell(2, 2, 39907.5, tanggalJam)});
+    QVERIFY(bukaBuku(m_env->path(u"kelas."_s + kind), kind, cells));
+    platform::WorkbookReader::Table t;
+    QVERIFY(AmbilDataExcel(u"Data"_s, t));
+    ModelPratinjau model;
+    model.isi(std::move(t));
+    QCOMPARE(fieldsOf(model, 0, kolom),
+             (QStringList{u"0012"_s, u"Yogyakarta"_s, u"4/4/2009"_s, u"6/11/1968"_s, u"4/1/2012 7:30:00 AM"_s}));
+    QCOMPARE(fieldsOf(model, 1, kolom), (QStringList{u"0013"_s, u""_s, u"4/4/2009 12:00:00 PM"_s, u""_s, u""_s}));
+
+    QCOMPARE(imporSiswa(*m_db, model).tersimpan, 2);
+    QCOMPARE(tersimpan(u"A_LahirTanggal"_s), (QStringList{u"0012=4/4/2009"_s, u"0013=4/4/2009 12:00:00 PM"_s}));
+    QCOMPARE(tersimpan(u"E_LahirTanggal"_s), (QStringList{u"0012=6/11/1968"_s, u"0013="_s}));
+    QCOMPARE(tersimpan(u"I_MeninggalkanSekolahTanggal"_s), (QStringList{u"0012=4/1/2012 7:30:00 AM"_s, u"0013="_s}));
+    // The profile reads the stored birth date as a date.
+    QCOMPARE(catalogue::tempatTanggalLahir(u"Yogyakarta"_s, u"4/4/2009"_s),
+             u"Yogyakarta, "_s + catalogue::teksTanggalProfil(QDate(2009, 4, 4)));
 }
 
 void TestImpor::imporTabel()

@@ -5,6 +5,7 @@
 #include "platform/workbook/SheetBuilder.h"
 #include "platform/WorkbookReader.h"
 #include "support/BukuBermusuhan.h"
+#include "support/BukuSel.h"
 #include "support/NonRegularFiles.h"
 
 #include <QCryptographicHash>
@@ -234,6 +235,8 @@ private slots:
     void tanggal1904_data();
     void tanggal1904();
     void tanggalAwal1900();
+    void tanggalDanJam_data() { testing::addWorkbookKindRows(); }
+    void tanggalDanJam();
     void xlsBuatan();
     void nilaiBerulang();
     void registerBesar_data();
@@ -423,12 +426,58 @@ void TestWorkbook::tanggalAwal1900()
                                  paket(rows, "<sst><si><t>NIS</t></si><si><t>Nama</t></si></sst>", styles))));
     QVERIFY2(reader.readSheet(u"Data"_s, t), qPrintable(reader.errorString()));
     const QStringList expected{u"1/1/1900"_s,   u"2/28/1900"_s,  u"2/29/1900"_s,
-                               u"3/1/1900"_s,   u"1/0/1900"_s,   u"1/1/1900"_s,
+                               u"3/1/1900"_s,   u"1/0/1900"_s,   u"1/1/1900 12:00:00 PM"_s,
                                u"6:00:00 PM"_s, u"6:00:00 AM"_s, u"1/25/2014 7:30:00 AM"_s,
                                u"-1"_s,         u"2958466"_s,    u"1.5"_s};
     QCOMPARE(int(t.rows.size()), int(expected.size()));
     for (int i = 0; i < expected.size(); ++i)
         QCOMPARE(t.rows[std::size_t(i)].at(0), expected.at(i));
+}
+
+void TestWorkbook::tanggalDanJam()
+{
+    // A date reads as the date alone at midnight and with its time otherwise,
+    // whichever date format its cell carries; a time of day alone as the time.
+    struct Kasus
+    {
+        const char* nama;
+        double serial; // 39907 is 4 April 2009
+        int bawaan;    // a built-in format, or 0 for the code
+        QByteArray kode;
+        QString terbaca;
+    };
+    const QList<Kasus> kasus{
+        {"date and time, midnight", 39907.0, 0, "m/d/yyyy h:mm:ss AM/PM", u"4/4/2009"_s},
+        {"date and time, morning", 39907.3125, 0, "m/d/yyyy h:mm:ss AM/PM", u"4/4/2009 7:30:00 AM"_s},
+        {"built-in date and time, midnight", 39907.0, 22, {}, u"4/4/2009"_s},
+        {"day first with hours, midnight", 39907.0, 0, "dd-mm-yyyy hh:mm", u"4/4/2009"_s},
+        {"date only, noon", 39907.5, 0, "dd/mm/yyyy", u"4/4/2009 12:00:00 PM"_s},
+        {"built-in date, a second past midnight", 39907.0 + 1.0 / 86400.0, 14, {}, u"4/4/2009 12:00:01 AM"_s},
+        {"built-in date, midnight", 39907.0, 14, {}, u"4/4/2009"_s},
+        {"time of day", 0.75, 0, "h:mm:ss", u"6:00:00 PM"_s},
+        {"built-in time, midnight", 0.0, 21, {}, u"12:00:00 AM"_s},
+        {"hours past a day", 1.25, 0, "[h]:mm", u"1/1/1900 6:00:00 AM"_s},
+    };
+    QFETCH(QString, kind);
+    std::vector<testing::WorkbookCell> cells{testing::textCell(0, 0, u"Kasus"_s), testing::textCell(0, 1, u"Nilai"_s)};
+    for (int i = 0; i < kasus.size(); ++i) {
+        const Kasus& k = kasus.at(i);
+        cells.push_back(testing::textCell(i + 1, 0, QString::fromLatin1(k.nama)));
+        cells.push_back(k.bawaan ? testing::numberCell(i + 1, 1, k.serial, k.bawaan)
+                                 : testing::numberCell(i + 1, 1, k.serial, k.kode));
+    }
+    const QString path = m_dir.filePath(u"tanggal-jam."_s + kind);
+    QVERIFY(testing::writeCells(path, kind, cells));
+    keepSeed(path);
+    WorkbookReader reader;
+    WorkbookReader::Table t;
+    QVERIFY2(reader.open(path) && reader.readSheet(u"Data"_s, t), qPrintable(reader.errorString()));
+    QCOMPARE(int(t.rows.size()), int(kasus.size()));
+    for (int i = 0; i < kasus.size(); ++i) {
+        const auto row = t.rows[std::size_t(i)];
+        QCOMPARE(row.at(0) + u": "_s + row.at(1),
+                 QString::fromLatin1(kasus.at(i).nama) + u": "_s + kasus.at(i).terbaca);
+    }
 }
 
 void TestWorkbook::xlsBuatan()
@@ -496,8 +545,8 @@ void TestWorkbook::nilaiBerulang()
                                  paket(header + ("<row>" + cells + "</row>").repeated(3),
                                        "<sst><si><t>NIS</t></si><si><t>Nama</t></si></sst>", styles))));
     QVERIFY2(reader.readSheet(u"Data"_s, t), qPrintable(reader.errorString()));
-    const QStringList expected{u"TRUE"_s, u"1"_s, u"1/1/1900"_s, u"1/1/1900 12:00:00 AM"_s, u"1"_s, u"1"_s, u"Nama"_s,
-                               u""_s,     u"1"_s, u"1/1/1900"_s};
+    const QStringList expected{u"TRUE"_s, u"1"_s,    u"1/1/1900"_s, u"1/1/1900"_s, u"1"_s,
+                               u"1"_s,    u"Nama"_s, u""_s,         u"1"_s,        u"1/1/1900"_s};
     QCOMPARE(int(t.rows.size()), 3);
     for (const QStringList& row : t.rows)
         QCOMPARE(row, expected);

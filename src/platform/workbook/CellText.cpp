@@ -164,8 +164,13 @@ QString serialText(double serial, FormatKind kind, bool date1904)
     if (whole >= pastLastDay)
         return numberText(serial);
 
+    // A date value reads as the date alone at midnight and as the date and the time
+    // otherwise, whichever of the date formats the cell carries; a time of day
+    // with no day (a pure time cell) reads as the time alone.
+    const bool showDate = kind != FormatKind::Time || serial >= 1.0;
+    const bool showTime = !showDate || seconds != 0;
     Chars out;
-    if (kind != FormatKind::Time) {
+    if (showDate) {
         const auto day = qint64(whole);
         int y = 0, m = 0, d = 0;
         if (date1904) {
@@ -180,9 +185,9 @@ QString serialText(double serial, FormatKind kind, bool date1904)
             dateText(out, y, m, d);
         }
     }
-    if (kind == FormatKind::DateTime)
+    if (showDate && showTime)
         out.put(u' ');
-    if (kind != FormatKind::Date)
+    if (showTime)
         timeText(out, int(seconds));
     return out.text();
 }

@@ -18,9 +18,11 @@ FormatKind builtInFormatKind(int id);
 FormatKind customFormatKind(QStringView code);
 
 // A serial day number (days since the workbook's base date, the fraction the time
-// of day) as the format shows it: "M/d/yyyy", "h:mm:ss AM" or both. A number that
-// is no date the spreadsheet could show (before the base, past 31 December 9999 on
-// either base, also once its time is rounded) stays a number.
+// of day) in a date value's text form, whichever date format the cell carries:
+// "M/d/yyyy" at midnight, "M/d/yyyy h:mm:ss AM" at any other time, "h:mm:ss AM"
+// for a time format's value below one day. A number that is no date the
+// spreadsheet could show (before the base, past 31 December 9999 on either base,
+// also once its time is rounded) stays a number.
 QString serialText(double serial, FormatKind kind, bool date1904);
 
 // An ISO date, time, or date and time ("2014-01-25T07:30:00") in the same forms.
