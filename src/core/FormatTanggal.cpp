@@ -1,6 +1,9 @@
 #include "core/FormatTanggal.h"
 
+#include "core/Teks.h"
+
 #include <QLocale>
+#include <QTime>
 
 namespace core::dates {
 
@@ -48,6 +51,20 @@ QDate parseShortDate(const QString& text)
 {
     const QDate quick = parseShortDateQuickly(text);
     return quick.isValid() ? quick : usEnglish().toDate(text, kShortDate);
+}
+
+QDate parseShortDateWithTime(const QString& text)
+{
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    if (blank < 0)
+        return parseShortDate(text);
+    // Only a time of day may follow: any other tail leaves the text unread.
+    const QString time = trimBlanks(text.mid(blank + 1));
+    for (const char* format : {"h:mm:ss AP", "h:mm AP", "H:mm:ss", "H:mm"}) {
+        if (usEnglish().toTime(time, QLatin1String(format)).isValid())
+            return parseShortDate(text.left(blank));
+    }
+    return QDate();
 }
 
 QDate parseDate(const QString& text)

@@ -20,8 +20,9 @@ struct RecordTersimpan
 RecordTersimpan bacaSiswa(db::Connection& connection, const QString& nis);
 
 // The date a stored birth date shows in the picker: the short date "M/d/yyyy",
-// spaces trimmed, within the picker's range. Invalid when the picker cannot show
-// it; the edit save then keeps the stored text unless the user changes the picker.
+// also with a time after it (as earlier imports kept dates and times), spaces
+// trimmed, within the picker's range. Invalid when the picker cannot show it; the
+// edit save then keeps the stored text unless the user changes the picker.
 QDate tanggalLahirTampil(const db::Value& stored, const QDate& minimum, const QDate& maximum);
 // The text the saves write for the picker's date.
 QString teksTanggalLahir(const QDate& date);

@@ -421,6 +421,13 @@ void TestSiswa::tanggalLahirTampil_data()
     QTest::newRow("day first") << u"31-01-2010"_s << QDate();
     QTest::newRow("no such day") << u"2/30/2010"_s << QDate();
     QTest::newRow("before the picker's range") << u"1/1/1700"_s << QDate();
+    // Dates and times as imports kept them: the date part.
+    QTest::newRow("date and midnight") << u"4/4/2009 12:00:00 AM"_s << QDate(2009, 4, 4);
+    QTest::newRow("date and time, spaces around") << u" 4/4/2009  7:30:00 PM "_s << QDate(2009, 4, 4);
+    QTest::newRow("date and 24-hour time") << u"4/4/2009 19:30"_s << QDate(2009, 4, 4);
+    QTest::newRow("date and words") << u"4/4/2009 kemarin"_s << QDate();
+    QTest::newRow("date and no such time") << u"4/4/2009 25:00"_s << QDate();
+    QTest::newRow("no such day, with a time") << u"2/30/2010 12:00:00 AM"_s << QDate();
 }
 
 void TestSiswa::tanggalLahirTampil()
@@ -429,8 +436,8 @@ void TestSiswa::tanggalLahirTampil()
     QFETCH(QDate, tampil);
     const db::Value v = tersimpan == QLatin1String("<null>") ? db::Value() : db::Value(tersimpan);
     QCOMPARE(students::tanggalLahirTampil(v, QDate(1752, 9, 14), QDate(9999, 12, 31)), tampil);
-    if (tampil.isValid())
-        QCOMPARE(teksTanggalLahir(tampil), core::trimBlanks(tersimpan));
+    if (tampil.isValid()) // a save writes the date alone
+        QCOMPARE(teksTanggalLahir(tampil), core::trimBlanks(tersimpan).section(u' ', 0, 0));
 }
 
 void TestSiswa::hapus_data()

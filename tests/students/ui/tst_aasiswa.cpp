@@ -561,6 +561,9 @@ void TestAaSiswa::editDanTanggalLahir_data()
     QTest::addColumn<bool>("ubah");     // the user picks another date
     QTest::addColumn<QString>("hasil"); // stored after the edit save
     QTest::newRow("a short date") << u"1/31/2010"_s << u"31-01-2010"_s << false << u"1/31/2010"_s;
+    // As earlier imports stored a date with a time: opened at its date, saved as the date.
+    QTest::newRow("a date and midnight") << u"4/4/2009 12:00:00 AM"_s << u"04-04-2009"_s << false << u"4/4/2009"_s;
+    QTest::newRow("a date and time, picked") << u"4/4/2009 7:30:00 PM"_s << u"04-04-2009"_s << true << u"4/5/2009"_s;
     QTest::newRow("not a date, untouched") << u"31-01-2010"_s << u"05-12-2013"_s << false << u"31-01-2010"_s;
     QTest::newRow("no value, untouched") << QString() << u"05-12-2013"_s << false << u"<null>"_s;
     QTest::newRow("not a date, picked") << u"kemarin"_s << u"05-12-2013"_s << true << u"12/6/2013"_s;
