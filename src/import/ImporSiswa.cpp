@@ -14,12 +14,6 @@ namespace {
 
 using platform::MessageBox;
 
-// The header is row 1 of the sheet; the preview's first row is row 2.
-int barisSheet(int row)
-{
-    return row + 2;
-}
-
 struct Penulisan
 {
     QString sql;
@@ -51,7 +45,7 @@ db::Error tulis(db::Connection& connection, const ModelPratinjau& pratinjau, con
             nilai[i] = db::Value(v);
         }
         BarisDitolak tolak;
-        tolak.baris = barisSheet(r);
+        tolak.baris = pratinjau.nomorBarisSheet(r);
         if (p.nis < 0 || nilai[std::size_t(p.nis)].text().isEmpty()) {
             tolak.alasan = BarisDitolak::NisKosong;
             hasil.ditolak.push_back(tolak);

@@ -16,7 +16,7 @@ class ModelPratinjau;
 struct BarisDitolak
 {
     enum Alasan { NisKosong, NisSudahAda, NisSamaDengan, IsianTerlaluPanjang };
-    int baris = 0; // its number in the sheet, the header being row 1
+    int baris = 0; // its number as the spreadsheet shows it
     Alasan alasan = NisKosong;
     int barisSama = 0; // NisSamaDengan: the earlier row that stored that NIS
     QString kolom;     // IsianTerlaluPanjang: the column's name as the sheet has it

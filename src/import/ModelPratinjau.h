@@ -34,6 +34,8 @@ public:
     QString namaKolomSheet(int field) const;
     // No cell of the sheet's row, in the fields or beside them, holds more than blanks.
     bool barisKosong(int row) const;
+    // A row's number as the spreadsheet shows it, counting the rows above the header.
+    int nomorBarisSheet(int row) const { return m_table.headerRow + 2 + row; }
 
     // The column captions and widths (twips) of the list.
     static QString judulKolom(int column);

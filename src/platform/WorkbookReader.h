@@ -102,6 +102,9 @@ public:
     {
         QStringList columns; // a column without a name is "F1", "F2", ... by its place
         Rows rows;           // every row up to the last one holding a value
+        // The sheet's row that names the columns, counted from 0: rows[i] is the
+        // sheet's row headerRow + 1 + i, whatever empty rows stand above or between.
+        int headerRow = 0;
     };
 
     WorkbookReader();

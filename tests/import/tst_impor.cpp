@@ -91,6 +91,8 @@ private slots:
     void imporKosongDanTanpaKolomNis();
     void laporanDipotong_data();
     void laporanDipotong();
+    void laporanMemakaiNomorBarisSheet_data();
+    void laporanMemakaiNomorBarisSheet();
     void sibukDiulangLaluDilaporkan();
     void tabelTidakBisaDitulis();
 
@@ -366,6 +368,52 @@ void TestImpor::laporanDipotong()
     QCOMPARE(baris.at(3), u"Baris 3: NIS kosong"_s);
     QCOMPARE(baris.at(22), u"Baris 22: NIS kosong"_s);
     QCOMPARE(baris.last(), akhir);
+}
+
+void TestImpor::laporanMemakaiNomorBarisSheet_data()
+{
+    testing::addWorkbookKindRows();
+    // Rows that name their number only now and then: the others follow the row before.
+    QTest::newRow("xlsx, rows numbered in part") << u"xlsx sebagian"_s;
+}
+
+void TestImpor::laporanMemakaiNomorBarisSheet()
+{
+    // Two empty rows above the header, empty rows between the students: the report
+    // names each refused row by the spreadsheet's own number.
+    QFETCH(QString, kind);
+    using testing::textCell;
+    const QString path = m_env->path(u"baris."_s + (kind == u"xls"_s ? u"xls"_s : u"xlsx"_s));
+    if (kind == u"xlsx sebagian"_s) {
+        auto sel = [](const char* teks, const char* ref = nullptr) {
+            return QByteArray("<c") + (ref ? QByteArray(" r=\"") + ref + "\"" : QByteArray()) +
+                   " t=\"inlineStr\"><is><t>" + teks + "</t></is></c>";
+        };
+        const QByteArray rows = "<worksheet><sheetData><row r=\"3\">" + sel("NIS") + sel("A_NamaLengkap") +
+                                "</row><row>" + sel("0001") + sel("Ani") + "</row><row r=\"6\">" +
+                                sel("Tanpa NIS", "B6") + "</row><row>" + sel("0001") + sel("Ani lagi") +
+                                "</row><row r=\"9\">" + sel("0002") + sel("Budi") + "</row></sheetData></worksheet>";
+        QVERIFY(testing::writeSheetPackage(
+            path, [rows](int i) { return i == 0 ? rows : QByteArray(); }, [](int) { return QByteArray(); }));
+        QCOMPARE(BukaFileExcel(path), 0);
+    } else {
+        QVERIFY(bukaBuku(path, kind,
+                         {textCell(2, 0, u"NIS"_s), textCell(2, 1, u"A_NamaLengkap"_s), textCell(3, 0, u"0001"_s),
+                          textCell(3, 1, u"Ani"_s), textCell(5, 1, u"Tanpa NIS"_s), textCell(6, 0, u"0001"_s),
+                          textCell(6, 1, u"Ani lagi"_s), textCell(8, 0, u"0002"_s), textCell(8, 1, u"Budi"_s)}));
+    }
+    platform::WorkbookReader::Table t;
+    QVERIFY(AmbilDataExcel(u"Data"_s, t));
+    ModelPratinjau model;
+    model.isi(std::move(t));
+    QCOMPARE(model.rowCount(), 6);
+    QCOMPARE(model.data(model.index(5, 0)).toString(), u"6"_s); // the preview still counts its own rows
+
+    const HasilImpor hasil = imporSiswa(*m_db, model);
+    QCOMPARE(hasil.status, HasilImpor::Selesai);
+    QCOMPARE(laporanImpor(hasil).text, u"Imported    \n\n2 siswa tersimpan, 2 baris tidak diimport:\n"
+                                       u"Baris 6: NIS kosong\nBaris 7: NIS sama dengan baris 4"_s);
+    QCOMPARE(tersimpan(), (QStringList{u"0001=Ani"_s, u"0002=Budi"_s}));
 }
 
 void TestImpor::sibukDiulangLaluDilaporkan()

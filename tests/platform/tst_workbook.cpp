@@ -379,8 +379,10 @@ void TestWorkbook::jenisSel()
         QCOMPARE(t.rows[std::size_t(i)].at(1), expected[i].second);
     }
     // A sheet whose first value stands in C3: that row names the columns.
+    QCOMPARE(t.headerRow, 0);
     QVERIFY(reader.readSheet(u"Kedua"_s, t));
     QCOMPARE(t.columns, (QStringList{u"F1"_s, u"F2"_s, u"jauh"_s}));
+    QCOMPARE(t.headerRow, 2);
     QVERIFY(t.rows.empty());
 }
 

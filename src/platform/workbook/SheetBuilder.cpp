@@ -168,6 +168,7 @@ void SheetBuilder::build(WorkbookReader::Table& table)
 
     const std::uint32_t headerRow = m_cells.front().row;
     const std::uint32_t lastRow = m_cells.back().row;
+    table.headerRow = int(headerRow);
     std::uint32_t width = 0;
     for (const Cell& c : m_cells)
         width = std::max(width, c.column + 1);
