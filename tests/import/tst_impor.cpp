@@ -11,6 +11,7 @@
 #include "students/LembarSiswa.h"
 #include "students/RecordSiswa.h"
 #include "support/BukuSel.h"
+#include "support/ConnectionOnBusy.h"
 #include "support/DocumentDoubles.h"
 #include "support/Doubles.h"
 #include "support/RegisterDatabase.h"
@@ -94,6 +95,7 @@ private slots:
     void laporanMemakaiNomorBarisSheet_data();
     void laporanMemakaiNomorBarisSheet();
     void sibukDiulangLaluDilaporkan();
+    void sibukSekaliLaluTersimpanSekali();
     void tabelTidakBisaDitulis();
 
 private:
@@ -444,6 +446,47 @@ void TestImpor::sibukDiulangLaluDilaporkan()
     QCOMPARE(hasil.status, HasilImpor::Selesai);
     QCOMPARE(hasil.tersimpan, 3);
     QCOMPARE(laporanImpor(hasil).text, u"Imported    "_s);
+}
+
+void TestImpor::sibukSekaliLaluTersimpanSekali()
+{
+    // The first attempt refuses a row and writes others, then finds the register
+    // busy; the other workstation is done before the second attempt. Each row is
+    // stored once, and the report counts the attempt that was kept, alone.
+    ModelPratinjau model;
+    model.isi(tabel({{u"NIS"_s, u"A_NamaLengkap"_s},
+                     {u""_s, u"Tanpa NIS"_s},
+                     {u"0001"_s, u"Ani"_s},
+                     {u"0002"_s, u"Budi"_s},
+                     {u"0003"_s, u"Cici"_s}}));
+    db::ConnectionPtr pemegang = m_register->openWaitingBriefly();
+    db::ConnectionPtr c = m_register->openWaitingBriefly();
+    QVERIFY(pemegang && c);
+    if (testing::currentEngine() == db::Engine::Embedded) {
+        // A reader of the file: the import's rows go in, its commit waits for the reader.
+        QVERIFY(pemegang->execute(u"BEGIN"_s).ok());
+        QVERIFY(pemegang->query(u"SELECT count(*) FROM MASTERSISWA"_s).ok());
+    } else {
+        // A student of the last NIS not yet committed: that row waits for it.
+        QVERIFY(pemegang->begin().ok());
+        QVERIFY(pemegang->execute(u"INSERT INTO MASTERSISWA (NIS) VALUES ('0003')"_s).ok());
+    }
+    int sibuk = 0;
+    testing::ConnectionOnBusy koneksi(c, [&] {
+        if (++sibuk == 1)
+            pemegang->rollback();
+    });
+
+    const int retries = db::busyRetries();
+    const HasilImpor hasil = imporSiswa(koneksi, model);
+    QCOMPARE(sibuk, 1);
+    QCOMPARE(db::busyRetries(), retries + 1);
+    QCOMPARE(hasil.status, HasilImpor::Selesai);
+    QCOMPARE(hasil.tersimpan, 3);
+    QCOMPARE(int(hasil.ditolak.size()), 1);
+    QCOMPARE(laporanImpor(hasil).text,
+             u"Imported    \n\n3 siswa tersimpan, 1 baris tidak diimport:\nBaris 2: NIS kosong"_s);
+    QCOMPARE(tersimpan(), (QStringList{u"0001=Ani"_s, u"0002=Budi"_s, u"0003=Cici"_s}));
 }
 
 void TestImpor::tabelTidakBisaDitulis()
