@@ -52,6 +52,7 @@ bool alive(pid_t pid)
 
 WindowManagerDisplay::WindowManagerDisplay()
 {
+    s_instance = this;
     if (!start()) {
         stop(m_openbox);
         stop(m_xvfb);
@@ -61,6 +62,7 @@ WindowManagerDisplay::WindowManagerDisplay()
 
 WindowManagerDisplay::~WindowManagerDisplay()
 {
+    s_instance = nullptr;
     stop(m_openbox);
     stop(m_xvfb);
     if (!m_folder.isEmpty())
@@ -72,6 +74,7 @@ bool WindowManagerDisplay::start()
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
     if (xvfb.isEmpty() || openbox.isEmpty()) {
+        m_installed = false;
         m_reason = QStringLiteral("%1 is not installed (scripts/install-deps installs it)")
                        .arg(xvfb.isEmpty() ? QStringLiteral("Xvfb") : QStringLiteral("openbox"));
         return false;

@@ -19,10 +19,6 @@ using shell::ui::FrmUtama;
 using students::ui::AaSiswa;
 using students::ui::AaSiswaInput;
 
-namespace {
-testing::WindowManagerDisplay* g_display = nullptr;
-}
-
 // The student list page and its input dialog on a real display under a window
 // manager, which hands the focus back to the main window when the dialog goes.
 class TestAaSiswaWm : public QObject
@@ -43,9 +39,7 @@ private:
 
 void TestAaSiswaWm::initTestCase()
 {
-    if (!g_display->ready())
-        QSKIP(qPrintable(QString::fromLatin1(testing::WindowManagerDisplay::skipMark()) + u' ' + g_display->reason()));
-    QCOMPARE(QGuiApplication::platformName(), u"xcb"_s);
+    WM_DISPLAY_REQUIRED();
     platform::installFontSubstitutes();
     QVERIFY(m_s.makeTemplate());
 }
@@ -115,14 +109,6 @@ void TestAaSiswaWm::halamanTetapDiDepan()
     testing::saveWindowPicture(utama, u"FrmUtama-AaSiswa-wm-"_s + tutup);
 }
 
-int main(int argc, char** argv)
-{
-    // The display comes first: the application object takes the platform it names.
-    testing::WindowManagerDisplay display;
-    g_display = &display;
-    QApplication app(argc, argv);
-    TestAaSiswaWm test;
-    return QTest::qExec(&test, argc, argv);
-}
+WM_DISPLAY_TEST_MAIN(TestAaSiswaWm)
 
 #include "tst_aasiswawm.moc"
