@@ -1,17 +1,22 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <sys/types.h>
+
+struct xcb_connection_t;
 
 namespace testing {
 
 // A real X display with a window manager, for the few tests of what only a
-// window manager does (which window gets the focus back, say): Xvfb on a free
-// display and openbox on it, made before the application object, so that the
-// test runs on the xcb platform. Both end with this object, by their own ids.
-// Without Xvfb or openbox it starts nothing and says why, and the test skips;
-// when they are there but do not come up, the test fails.
+// window manager does (which window gets the focus back, say, or which buttons
+// a frame has): Xvfb on a free display and openbox on it, made before the
+// application object, so that the test runs on the xcb platform. Both end with
+// this object, by their own ids. Without Xvfb or openbox it starts nothing and
+// says why, and the test skips; when they are there but do not come up, the
+// test fails.
 class WindowManagerDisplay
 {
 public:
@@ -31,6 +36,17 @@ public:
     // What a test prints when it skips for want of a display; ctest counts it as skipped.
     static const char* skipMark() { return "no window manager display:"; }
 
+    // What the window manager made of a top-level window: the actions it
+    // allows (the names in _NET_WM_ALLOWED_ACTIONS), its frame on the screen,
+    // and the buttons on the frame right of the title text.
+    struct Frame
+    {
+        QStringList actions;
+        QRect geometry;
+        int buttonsRightOfTitle = 0;
+    };
+    Frame frameOf(quintptr window);
+
 private:
     bool start();
     void stop(pid_t& pid);
@@ -40,6 +56,7 @@ private:
     bool m_installed = true;
     QString m_reason;
     QString m_folder;
+    xcb_connection_t* m_x = nullptr;
     static inline WindowManagerDisplay* s_instance = nullptr;
 };
 

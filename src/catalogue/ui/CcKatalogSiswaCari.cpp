@@ -9,6 +9,7 @@
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/OwnedDialog.h"
 #include "platform/ui/Twips.h"
 #include "session/AaaaTheme.h"
 #include "session/ui/Tampilan.h"
@@ -32,7 +33,7 @@ CcKatalogSiswaCari::CcKatalogSiswaCari(CcKatalogSiswa* katalog) : QWidget(nullpt
 {
     setObjectName(QStringLiteral("CcKatalogSiswaCari"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    platform::setFixedFrame(this);
     setWindowTitle(QString());
     setFixedSize(tw(14010), tw(5715));
     setAutoFillBackground(true);

@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/OwnedDialog.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -41,7 +42,7 @@ CcKatalogSiswaCatatan::CcKatalogSiswaCatatan(CcKatalogSiswa* katalog) : QWidget(
 {
     setObjectName(QStringLiteral("CcKatalogSiswaCatatan"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    platform::setFixedFrame(this);
     setWindowTitle(QStringLiteral("Input Catatan"));
     setFixedSize(tw(8985), tw(6495));
     setAutoFillBackground(true);

@@ -8,6 +8,7 @@
 #include "labels/ui/Kontrol.h"
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/OwnedDialog.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/ZnFrame.h"
 
@@ -40,12 +41,11 @@ const char* const kLangkah[] = {
 
 } // namespace
 
-AaBarangBarcode::AaBarangBarcode(QWidget* parent) : QWidget(parent, Qt::Window)
+AaBarangBarcode::AaBarangBarcode(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("AaBarangBarcode"));
     setWindowTitle(QStringLiteral(" Cetak Barcode"));
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::CustomizeWindowHint);
+    platform::setFixedFrame(this, Qt::Window);
     setFixedSize(tw(10905), tw(7875));
     tengahLayar(this);
     const QColor latar(142, 176, 218);

@@ -9,6 +9,9 @@ namespace platform {
 
 namespace {
 
+// The torn-off menu among the X11 window types of Qt's xcb platform (_NET_WM_WINDOW_TYPE_MENU).
+constexpr int kTornOffMenu = 0x10;
+
 // Lives as a child of the dialog; gives the owner back its input once, and the
 // focus to the control that had it: disabling the owner took the focus from it,
 // and a window manager that activates the owner again would otherwise put it in
@@ -50,6 +53,23 @@ private:
 };
 
 } // namespace
+
+void setFixedFrame(QWidget* window, Qt::WindowType type, CloseBox closeBox)
+{
+    Qt::WindowFlags flags = type | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (closeBox == CloseBox::Shown)
+        flags |= Qt::WindowCloseButtonHint;
+    window->setWindowFlags(flags);
+    // Most window managers leave the buttons out by these flags' Motif hints;
+    // openbox draws them on any frame but a torn-off menu's or a toolbar's. So
+    // the window says it is a torn-off menu first (a title and a close box) and
+    // its own type after that, for the managers that know no torn-off menus. Qt
+    // reads the extra type from this property when it makes the native window,
+    // so the window gets its handle now, before that.
+    window->setAttribute(Qt::WA_NativeWindow);
+    if (QWindow* handle = window->windowHandle())
+        handle->setProperty("_q_xcb_wm_window_type", kTornOffMenu);
+}
 
 void showOwned(QWidget* dialog, QWidget* owner)
 {

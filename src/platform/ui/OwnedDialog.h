@@ -1,8 +1,18 @@
 #pragma once
 
+#include <Qt>
+
 class QWidget;
 
 namespace platform {
+
+enum class CloseBox { Shown, Hidden };
+
+// Gives a fixed window the title bar of its design: a title and a close box
+// (unless hidden), without minimise and maximise buttons. The type is the
+// window's own (a dialog, a tool window or a plain window); call it before the
+// window is first shown.
+void setFixedFrame(QWidget* window, Qt::WindowType type = Qt::Dialog, CloseBox closeBox = CloseBox::Shown);
 
 // Shows a dialog modeless, owned by the owner's window: the dialog is a
 // top-level window without a QObject parent (so disabling the owner leaves it

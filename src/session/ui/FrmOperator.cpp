@@ -57,10 +57,10 @@ constexpr KotakTampak kKotakTampak[] = {
 } // namespace
 
 FrmOperator::FrmOperator(Mode mode, const QString& namaTerpilih, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_mode(mode), m_namaTerpilih(namaTerpilih)
+    : QWidget(parent), m_mode(mode), m_namaTerpilih(namaTerpilih)
 {
     setObjectName(QStringLiteral("FrmOperator"));
+    platform::setFixedFrame(this, Qt::Tool);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString());
     // The design's size, kept for the inside so that the buttons and the lower line show whole.

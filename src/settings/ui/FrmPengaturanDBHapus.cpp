@@ -68,10 +68,10 @@ void tolakDatabaseSendiri()
 
 } // namespace
 
-FrmPengaturanDBHapus::FrmPengaturanDBHapus(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+FrmPengaturanDBHapus::FrmPengaturanDBHapus(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FrmPengaturanDBHapus"));
+    platform::setFixedFrame(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString());
     // The design's size, kept for the inside so that the Close button shows whole.

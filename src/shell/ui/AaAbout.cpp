@@ -4,6 +4,7 @@
 #include "core/Teks.h"
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/OwnedDialog.h"
 #include "platform/ui/Twips.h"
 #include "session/AaaaTheme.h"
 
@@ -28,10 +29,10 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const QCol
 
 } // namespace
 
-AaAbout::AaAbout(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+AaAbout::AaAbout(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("AaAbout"));
+    platform::setFixedFrame(this, Qt::Tool);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(platform::tw(5505), platform::tw(2250));

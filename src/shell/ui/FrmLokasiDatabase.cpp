@@ -52,10 +52,10 @@ QLabel* teks(QWidget* parent, const char* name, const QString& text, QRect where
 
 } // namespace
 
-FrmLokasiDatabase::FrmLokasiDatabase(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+FrmLokasiDatabase::FrmLokasiDatabase(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FrmLokasiDatabase"));
+    platform::setFixedFrame(this, Qt::Dialog, platform::CloseBox::Hidden);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Select Database Location"));
     setFixedSize(platform::tw(11205), platform::tw(3510));

@@ -5,6 +5,7 @@
 #include "platform/AppControl.h"
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/OwnedDialog.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/ZnFrame.h"
 #include "session/Sesi.h"
@@ -65,10 +66,10 @@ constexpr int kLebarBantuan = 9195;
 
 } // namespace
 
-FrmLokasiServer::FrmLokasiServer(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+FrmLokasiServer::FrmLokasiServer(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FrmLokasiServer"));
+    platform::setFixedFrame(this, Qt::Tool);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Lokasi Server MySQL"));
 

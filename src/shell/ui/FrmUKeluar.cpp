@@ -4,6 +4,7 @@
 #include "platform/Launcher.h"
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/OwnedDialog.h"
 #include "platform/ui/Twips.h"
 #include "session/AaaaTheme.h"
 #include "shell/ui/FrmUtama.h"
@@ -13,10 +14,10 @@
 
 namespace shell::ui {
 
-FrmUKeluar::FrmUKeluar(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+FrmUKeluar::FrmUKeluar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FrmUKeluar"));
+    platform::setFixedFrame(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString());
     setFixedSize(platform::tw(5655), platform::tw(1455));

@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/OwnedDialog.h"
 #include "platform/ui/Twips.h"
 #include "session/AaaaTheme.h"
 #include "students/DaftarBarang.h"
@@ -87,10 +88,10 @@ platform::CandyButton* tombol(QWidget* parent, const char* name, const char* cap
 } // namespace
 
 AaBarangDaftar::AaBarangDaftar(Jenis jenis, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_r(rancangan(jenis)), m_daftar(jenis == Jenis::Satuan ? daftarSatuan() : daftarKategori())
+    : QWidget(parent), m_r(rancangan(jenis)), m_daftar(jenis == Jenis::Satuan ? daftarSatuan() : daftarKategori())
 {
     setObjectName(QString::fromLatin1(m_r.nama));
+    platform::setFixedFrame(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromLatin1(m_r.caption));
     setFixedSize(tw(m_r.client.width()), tw(m_r.client.height()));

@@ -2,6 +2,7 @@
 
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/OwnedDialog.h"
 #include "platform/ui/Twips.h"
 #include "session/ui/Halaman.h"
 
@@ -40,10 +41,10 @@ platform::CandyButton* tombol(QWidget* parent, const char* name, const char* cap
 
 } // namespace
 
-AaBarangHapus::AaBarangHapus(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+AaBarangHapus::AaBarangHapus(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("AaBarangHapus"));
+    platform::setFixedFrame(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Konfirmasi"));
     setFixedSize(platform::tw(6270), platform::tw(1950));

@@ -7,6 +7,7 @@
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/OwnedDialog.h"
 #include "platform/ui/Twips.h"
 #include "session/ui/Halaman.h"
 #include "session/ui/Tampilan.h"
@@ -81,7 +82,7 @@ AaSiswaInput::AaSiswaInput(AaSiswa* halaman) : QWidget(nullptr), m_halaman(halam
 {
     setObjectName(QStringLiteral("AaSiswaInput"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    platform::setFixedFrame(this);
     setWindowTitle(QString());
     setFixedSize(tw(15135), tw(8460));
     QPalette pal = palette();

@@ -1,0 +1,207 @@
+#include "catalogue/ui/CcKatalogSiswa.h"
+#include "catalogue/ui/CcKatalogSiswaCari.h"
+#include "catalogue/ui/CcKatalogSiswaCatatan.h"
+#include "labels/ui/AaBarangBarcode.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/OwnedDialog.h"
+#include "platform/ui/Ribbon.h"
+#include "session/Sesi.h"
+#include "session/ui/FrmOperator.h"
+#include "settings/ui/FrmPengaturanDBHapus.h"
+#include "shell/ui/AaAbout.h"
+#include "shell/ui/FrmLokasiDatabase.h"
+#include "shell/ui/FrmLokasiServer.h"
+#include "shell/ui/FrmUtama.h"
+#include "students/ui/AaBarangDaftar.h"
+#include "students/ui/AaBarangHapus.h"
+#include "students/ui/AaSiswa.h"
+#include "students/ui/AaSiswaInput.h"
+#include "support/Artifacts.h"
+#include "support/WindowManagerDisplay.h"
+#include "support/WindowSession.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using shell::ui::FrmUtama;
+
+// The frames the window manager gives the program's windows, on a real display:
+// the fixed dialogs have a title and a close box but no minimise or maximise
+// button.
+class TestBingkaiWm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void tombolBingkai_data();
+    void tombolBingkai();
+
+private:
+    QWidget* buka(const QString& nama);
+    catalogue::ui::CcKatalogSiswa* bukaKatalog();
+    // What the window manager made of the window, once it manages it.
+    testing::WindowManagerDisplay::Frame bingkai(QWidget* w);
+    static void klik(QWidget* w, const QString& name)
+    {
+        auto* b = w ? w->findChild<QAbstractButton*>(name) : nullptr;
+        QVERIFY2(b && b->isVisible(), qPrintable(name));
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    testing::WindowSession m_s;
+};
+
+void TestBingkaiWm::initTestCase()
+{
+    WM_DISPLAY_REQUIRED();
+    platform::installFontSubstitutes();
+    QVERIFY(m_s.makeTemplate());
+}
+
+void TestBingkaiWm::init()
+{
+    QVERIFY(!m_s.start().isEmpty());
+    QVERIFY(m_s.db()
+                .execute(u"INSERT INTO MASTERSISWA (NIS, NISN, Status, X, A_NamaLengkap) VALUES ('01', '0101', "
+                         u"'AKTIF', 'X1', 'Ani')"_s)
+                .ok());
+}
+
+void TestBingkaiWm::cleanup()
+{
+    m_s.stop();
+}
+
+catalogue::ui::CcKatalogSiswa* TestBingkaiWm::bukaKatalog()
+{
+    FrmUtama* utama = FrmUtama::tampilkan();
+    if (!QTest::qWaitForWindowActive(utama))
+        return nullptr;
+    QTest::mouseClick(utama->ribbon()->buttonById(u"katalogsiswa"_s), Qt::LeftButton);
+    return catalogue::ui::CcKatalogSiswa::instance();
+}
+
+// Each window opened as the program opens it; the first four as a user does.
+QWidget* TestBingkaiWm::buka(const QString& nama)
+{
+    using catalogue::ui::CcKatalogSiswa;
+    if (nama == u"AaSiswaInput"_s) {
+        FrmUtama* utama = FrmUtama::tampilkan();
+        if (!QTest::qWaitForWindowActive(utama))
+            return nullptr;
+        QTest::mouseClick(utama->ribbon()->buttonById(u"siswa"_s), Qt::LeftButton);
+        klik(utama->halaman(u"AaSiswa"_s), u"CmdTambah"_s);
+        return testing::visibleDialog<students::ui::AaSiswaInput>();
+    }
+    if (nama == u"CcKatalogSiswa"_s)
+        return bukaKatalog();
+    if (nama == u"CcKatalogSiswaCari"_s) {
+        klik(bukaKatalog(), u"CmdNIS"_s);
+        return testing::visibleDialog<catalogue::ui::CcKatalogSiswaCari>();
+    }
+    if (nama == u"CcKatalogSiswaCatatan"_s) {
+        CcKatalogSiswa* k = bukaKatalog();
+        if (!k)
+            return nullptr;
+        k->txtNIS()->setText(u"01"_s);
+        klik(k, u"CmdCatatan"_s);
+        klik(k, u"CmdBuatCatatanBaru"_s);
+        return testing::visibleDialog<catalogue::ui::CcKatalogSiswaCatatan>();
+    }
+    if (nama == u"FrmUKeluar"_s) {
+        FrmUtama* utama = FrmUtama::tampilkan();
+        session::CegahTutupUtama() = 1;
+        utama->close();
+        return testing::visibleWindow(nama);
+    }
+    if (nama == u"FrmPengaturanDBHapus"_s)
+        return settings::ui::FrmPengaturanDBHapus::tampilkan(FrmUtama::tampilkan());
+    if (nama == u"FrmOperator"_s)
+        return session::ui::FrmOperator::buka(session::ui::FrmOperator::Mode::Tambah, QString(), std::nullopt,
+                                              FrmUtama::tampilkan());
+    if (nama == u"AaAbout"_s) {
+        auto* about = new shell::ui::AaAbout;
+        platform::showOwned(about, FrmUtama::tampilkan());
+        return about;
+    }
+    if (nama == u"FrmLokasiServer"_s)
+        return shell::ui::FrmLokasiServer::tampilkan();
+    if (nama == u"FrmLokasiDatabase"_s)
+        return shell::ui::FrmLokasiDatabase::tampilkan();
+    if (nama == u"Satuan"_s)
+        return students::ui::AaBarangDaftar::buka(students::ui::AaBarangDaftar::Jenis::Satuan);
+    if (nama == u"AaBarangHapus"_s)
+        return students::ui::AaBarangHapus::buka();
+    if (nama == u"AaBarangBarcode"_s) {
+        auto* label = new labels::ui::AaBarangBarcode;
+        label->show();
+        return label;
+    }
+    return nullptr;
+}
+
+testing::WindowManagerDisplay::Frame TestBingkaiWm::bingkai(QWidget* w)
+{
+    testing::WindowManagerDisplay::Frame f;
+    // The window manager lists the allowed actions once it has framed the window.
+    const bool managed = QTest::qWaitFor([&] {
+        f = testing::WindowManagerDisplay::instance()->frameOf(w->winId());
+        return f.actions.contains(u"_NET_WM_ACTION_MOVE"_s) && f.buttonsRightOfTitle > 0;
+    });
+    if (managed) {
+        // What a user sees of it, frame and all.
+        const QString folder =
+            qEnvironmentVariable("REGISTER_ARTIFACT_DIR", QDir::current().filePath(u"test-artifacts"_s));
+        QDir().mkpath(folder);
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, f.geometry.x(), f.geometry.y(), f.geometry.width(), f.geometry.height())
+            .save(QDir(folder).filePath(w->objectName() + u"-bingkai-wm.png"_s));
+    }
+    return f;
+}
+
+void TestBingkaiWm::tombolBingkai_data()
+{
+    QTest::addColumn<QString>("jendela");
+    QTest::addColumn<int>("tombol");
+    QTest::addColumn<bool>("kecilBesar");
+    // Every window whose design has no minimise and no maximise button, and the
+    // close box alone on its title bar: openbox draws one even where the design has
+    // none (the database location).
+    for (const char* nama : {"AaSiswaInput", "CcKatalogSiswaCari", "CcKatalogSiswaCatatan", "FrmUKeluar",
+                             "FrmPengaturanDBHapus", "FrmOperator", "AaAbout", "FrmLokasiServer", "FrmLokasiDatabase",
+                             "Satuan", "AaBarangHapus", "AaBarangBarcode"})
+        QTest::newRow(nama) << QString::fromLatin1(nama) << 1 << false;
+    // A window with all three buttons, as the count sees them.
+    QTest::newRow("CcKatalogSiswa") << u"CcKatalogSiswa"_s << 3 << true;
+}
+
+void TestBingkaiWm::tombolBingkai()
+{
+    QFETCH(QString, jendela);
+    QFETCH(int, tombol);
+    QFETCH(bool, kecilBesar);
+    QWidget* w = buka(jendela);
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const testing::WindowManagerDisplay::Frame f = bingkai(w);
+    QVERIFY2(f.actions.contains(u"_NET_WM_ACTION_MOVE"_s), qPrintable(f.actions.join(u' ')));
+    QCOMPARE(f.buttonsRightOfTitle, tombol);
+    QCOMPARE(f.actions.contains(u"_NET_WM_ACTION_MINIMIZE"_s), kecilBesar);
+    QCOMPARE(f.actions.contains(u"_NET_WM_ACTION_MAXIMIZE_HORZ"_s), kecilBesar);
+    QCOMPARE(f.actions.contains(u"_NET_WM_ACTION_MAXIMIZE_VERT"_s), kecilBesar);
+    QVERIFY(f.actions.contains(u"_NET_WM_ACTION_CLOSE"_s));
+}
+
+WM_DISPLAY_TEST_MAIN(TestBingkaiWm)
+
+#include "tst_bingkaiwm.moc"
