@@ -63,6 +63,27 @@ QPixmap skinPicture(int theme)
     return skin;
 }
 
+QPixmap windowBackground(const QPixmap& skin)
+{
+    if (skin.isNull())
+        return QPixmap();
+    // Every page that loads draws it from the same skin: it is made once per skin.
+    static QHash<qint64, QPixmap> made;
+    if (auto it = made.constFind(skin.cacheKey()); it != made.constEnd())
+        return it.value();
+    const QImage colours = skin.toImage();
+    // Tall enough that a stretch over any screen shows no steps between its rows.
+    QPixmap pm(16, 1024);
+    QPainter p(&pm);
+    QLinearGradient g(0, 0, 0, pm.height());
+    g.setColorAt(0.0, colours.pixelColor(colours.width() / 2, 0));
+    g.setColorAt(1.0, colours.pixelColor(colours.width() / 2, colours.height() - 1));
+    p.fillRect(pm.rect(), g);
+    p.end();
+    made.insert(skin.cacheKey(), pm);
+    return pm;
+}
+
 QPixmap headerPicture(const QSize& size)
 {
     QPixmap pm(size);

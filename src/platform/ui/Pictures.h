@@ -16,6 +16,11 @@ QIcon mainImage(int index);
 // A vertical gradient meant to be stretched; its bottom rows are the theme's back colour.
 QPixmap skinPicture(int theme);
 
+// The background of a whole window in a skin's colours: its top colour running
+// evenly down into its bottom colour. The skin itself has a band across the
+// ribbon's middle, which stretched over a window reads as the picture's end.
+QPixmap windowBackground(const QPixmap& skin);
+
 // The header strip of a link panel: light blue fading darker, a rule at its foot.
 QPixmap headerPicture(const QSize& size);
 

@@ -1,6 +1,7 @@
 #include "session/ui/Halaman.h"
 
 #include "platform/ui/PictureBox.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/Ribbon.h"
 #include "session/AaaaTheme.h"
 
@@ -31,7 +32,8 @@ void ambilWarnaHalaman(QWidget* window, platform::PictureBox* latar)
     QPalette pal = window->palette();
     pal.setColor(QPalette::Window, aaaaTheme().PictureTransaksi());
     if (JendelaUtama* utama = JendelaUtama::instance()) {
-        latar->setPicture(utama->ribbon()->LoadBackground(), platform::PictureBox::Fit::Stretch);
+        latar->setPicture(platform::windowBackground(utama->ribbon()->LoadBackground()),
+                          platform::PictureBox::Fit::Stretch);
         pal.setColor(QPalette::Window, utama->ribbon()->BackColor());
     }
     window->setPalette(pal);

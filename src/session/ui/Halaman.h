@@ -77,8 +77,9 @@ private:
 };
 
 // What a window takes when it loads as a page does: the theme palette's page
-// colour, then, from the main window's ribbon, its background picture (stretched
-// over the window's background box) and its back colour.
+// colour, then, from the main window's ribbon, its background picture (made
+// into one for a whole window, stretched over the window's background box) and
+// its back colour.
 void ambilWarnaHalaman(QWidget* window, platform::PictureBox* latar);
 
 // Opens a window of another part of the program by its name through the main

@@ -27,12 +27,16 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
+
 using namespace Qt::Literals::StringLiterals;
 using shell::ui::FrmUtama;
 
 // The frames the window manager gives the program's windows, on a real display:
 // the fixed dialogs have a title and a close box but no minimise or maximise
-// button.
+// button; and the backgrounds of the maximised catalogue and student list run
+// down their whole height.
 class TestBingkaiWm : public QObject
 {
     Q_OBJECT
@@ -44,6 +48,8 @@ private slots:
 
     void tombolBingkai_data();
     void tombolBingkai();
+    void latarSetinggiJendela_data();
+    void latarSetinggiJendela();
 
 private:
     QWidget* buka(const QString& nama);
@@ -200,6 +206,55 @@ void TestBingkaiWm::tombolBingkai()
     QCOMPARE(f.actions.contains(u"_NET_WM_ACTION_MAXIMIZE_HORZ"_s), kecilBesar);
     QCOMPARE(f.actions.contains(u"_NET_WM_ACTION_MAXIMIZE_VERT"_s), kecilBesar);
     QVERIFY(f.actions.contains(u"_NET_WM_ACTION_CLOSE"_s));
+}
+
+void TestBingkaiWm::latarSetinggiJendela_data()
+{
+    QTest::addColumn<QString>("jendela");
+    QTest::newRow("catalogue") << u"CcKatalogSiswa"_s;
+    QTest::newRow("student list") << u"AaSiswa"_s;
+}
+
+void TestBingkaiWm::latarSetinggiJendela()
+{
+    QFETCH(QString, jendela);
+    QWidget* w = nullptr;
+    if (jendela == u"CcKatalogSiswa"_s) {
+        w = bukaKatalog();
+    } else {
+        FrmUtama* utama = FrmUtama::tampilkan();
+        QVERIFY(QTest::qWaitForWindowActive(utama));
+        QTest::mouseClick(utama->ribbon()->buttonById(u"siswa"_s), Qt::LeftButton);
+        w = utama->halaman(jendela);
+    }
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    // Maximised by the window manager: as wide as the screen, and taller than its design.
+    const QRect screen = w->screen()->availableGeometry();
+    QTRY_COMPARE(w->width(), screen.width());
+    QTRY_VERIFY(w->height() > screen.height() / 2);
+    auto* back = w->findChild<QWidget*>(u"ImageBack"_s);
+    QVERIFY(back);
+    QTRY_COMPARE(back->geometry(), w->rect());
+
+    // Down the right margin, below the title strip, only the background shows:
+    // it changes evenly, with no edge where it would seem to end.
+    const QImage picture = w->grab().toImage();
+    const int x = picture.width() - 10;
+    int step = 0;
+    int where = -1;
+    for (int y = 40; y + 1 < picture.height(); ++y) {
+        const QColor a = picture.pixelColor(x, y);
+        const QColor b = picture.pixelColor(x, y + 1);
+        const int d =
+            std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+        if (d > step) {
+            step = d;
+            where = y;
+        }
+    }
+    testing::saveWindowPicture(w, jendela + u"-latar-wm"_s);
+    QVERIFY2(step <= 2, qPrintable(u"a step of %1 at %2 of %3 px"_s.arg(step).arg(where).arg(picture.height())));
 }
 
 WM_DISPLAY_TEST_MAIN(TestBingkaiWm)
