@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <utility>
 
@@ -54,7 +55,16 @@ char16_t* TextBlock::room(std::size_t n)
 std::size_t TextBlock::append(QStringView text)
 {
     const std::size_t n = std::size_t(text.size());
-    std::memcpy(room(n), text.utf16(), n * sizeof(char16_t));
+    const char16_t* from = text.utf16();
+    // A view of one of the block's own texts would point into the buffer that growing frees:
+    // it is found again by its place.
+    const char16_t* const begin = m_text.get();
+    const bool own = begin && n > 0 && std::less_equal<>()(begin, from) && std::less<>()(from, begin + m_size);
+    const std::size_t at = own ? std::size_t(from - begin) : 0;
+    char16_t* const to = room(n);
+    if (own)
+        from = m_text.get() + at;
+    std::memcpy(to, from, n * sizeof(char16_t));
     m_places.push_back(Place{m_size, n});
     m_size += n;
     return m_places.size() - 1;

@@ -21,7 +21,8 @@ public:
     TextBlock(TextBlock&& other) noexcept;
     TextBlock& operator=(TextBlock&& other) noexcept;
 
-    // Each adds one text at the end and returns its number.
+    // Each adds one text at the end and returns its number. The text may be a view
+    // of the block's own (view()), though growing moves them.
     std::size_t append(QStringView text);
     // The column's text in the row being read; empty for NULL.
     std::size_t append(const RowCursor& row, int column) { return appendColumn(row, column, false); }
