@@ -25,7 +25,7 @@ students::Kueri kueriCariPilih(db::Engine engine, const QString& teks);
 
 // The rows of the query, its four columns each trimmed of blanks; the error when
 // the read failed, the rows then empty. A search (pencarian) runs as one: a
-// pattern that would keep the engine busy too long stops it (TooCostly).
+// pattern that costs the engine far too much per row stops it (TooCostly).
 db::Error bacaDaftarPilih(db::Connection& connection, const students::Kueri& kueri, SelDaftar& rows,
                           bool pencarian = false);
 

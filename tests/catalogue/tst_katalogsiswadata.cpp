@@ -13,6 +13,7 @@
 #include "support/XlsxParts.h"
 
 #include <QTest>
+#include <QThread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -34,6 +35,7 @@ private slots:
     void daftarCatatanTerbaruDulu();
     void cariPilih_data();
     void cariPilih();
+    void cariPilihRegisterBesarTidakDihentikan();
     void isiPilihSemuaSiswa();
     void eksporProfil();
     void eksporCatatan();
@@ -360,6 +362,44 @@ void TestKatalogSiswaData::cariPilih()
         found << rows.teks(r, 0);
     found.sort();
     QCOMPARE(found, ditemukan);
+}
+
+void TestKatalogSiswaData::cariPilihRegisterBesarTidakDihentikan()
+{
+    // 55,001 students, made by the database itself in one statement: numbers 0 to 55,000, and names
+    // of which every fourth lacks an "a".
+    const QString angka = u"(SELECT 0 AS d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL "
+                          u"SELECT 4 UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL SELECT 8 "
+                          u"UNION ALL SELECT 9)"_s;
+    QVERIFY(c().execute(u"INSERT INTO MASTERSISWA (NIS, NISN, A_NamaLengkap, Status) "
+                        u"SELECT n, '00' || n, CASE n % 4 WHEN 0 THEN 'Budi Santoso' WHEN 1 THEN 'Ani Lestari' "
+                        u"WHEN 2 THEN 'Joko Widodo' ELSE 'Intan' END, 'AKTIF' FROM "
+                        u"(SELECT a.d + 10 * b.d + 100 * c.d + 1000 * e.d + 10000 * f.d AS n "
+                        u"FROM %1 a, %1 b, %1 c, %1 e, %1 f) angka WHERE n <= 55000"_s.arg(angka))
+                .ok());
+    constexpr int kSiswa = 55001;
+    constexpr int kTanpaA = 13750; // 2, 6, ..., 54998
+
+    // A computer busy elsewhere: every 16th row handed over waits a millisecond, a few seconds in
+    // all. However long the search takes, it reads every row.
+    const students::Kueri a = catalogue::kueriCariPilih(m_db->engine(), u"a"_s);
+    int found = 0;
+    const db::Error error = c().search(a.sql, a.params, [&found](const db::RowCursor&) {
+        if (++found % 16 == 0)
+            QThread::msleep(1);
+        return true;
+    });
+    QVERIFY2(error.ok(), qPrintable(error.message));
+    QCOMPARE(found, kSiswa - kTanpaA);
+
+    // As the picker reads them.
+    for (const auto& [teks, jumlah] : {std::pair{u"a"_s, kSiswa - kTanpaA}, std::pair{u"%"_s, kSiswa}}) {
+        catalogue::SelDaftar rows;
+        const db::Error e =
+            catalogue::bacaDaftarPilih(c(), catalogue::kueriCariPilih(m_db->engine(), teks), rows, true);
+        QVERIFY2(e.ok(), qPrintable(e.message));
+        QCOMPARE(rows.jumlahBaris(), jumlah);
+    }
 }
 
 void TestKatalogSiswaData::isiPilihSemuaSiswa()

@@ -12,7 +12,8 @@ Q_DECLARE_METATYPE(db::Value)
 
 // The embedded engine's LIKE is the program's own: it must answer as the
 // engine's built-in one does, without its exponential backtracking, and a
-// search must stop when it runs past its time limit.
+// search must stop when its pattern costs far more per row than the row is
+// long, and only then.
 class TestEmbeddedLike : public QObject
 {
     Q_OBJECT
@@ -74,20 +75,17 @@ private:
 
     std::unique_ptr<testing::SandboxEnvironment> m_env;
     db::ConnectionPtr m_db;
-    int m_limit = 0;
 };
 
 void TestEmbeddedLike::init()
 {
     m_env = std::make_unique<testing::SandboxEnvironment>();
-    m_limit = db::embeddedSearchTimeLimit();
     m_db = db::createEmbedded(QDir(m_env->path(QString())).filePath(u"like.mdb"_s), u"kunci"_s);
     QVERIFY(m_db);
 }
 
 void TestEmbeddedLike::cleanup()
 {
-    db::setEmbeddedSearchTimeLimit(m_limit);
     m_db.reset();
     m_env.reset();
 }
@@ -203,31 +201,46 @@ void TestEmbeddedLike::polaBerbahayaDijawab()
 
 void TestEmbeddedLike::pencarianDihentikan_data()
 {
-    QTest::addColumn<int>("batasMs");
     QTest::addColumn<QString>("pola");
-    // A limit of 0 has passed by the first look at the clock, which a long comparison reaches.
-    QTest::newRow("past the time limit") << 0 << QString(u'%' + QString(300, u'a') + u"b%"_s);
-    QTest::newRow("pattern too complex") << 2000 << QString(u'%' + QString(50000, u'a') + u'%');
+    QTest::addColumn<bool>("dihentikan");
+    QTest::addColumn<int>("ditemukan");
+    // Against a run of 1,000 letters "a", as long as the texts of a row the register joins can be.
+    QTest::newRow("one letter") << u"%a%"_s << false << 1;
+    QTest::newRow("anything") << u"%"_s << false << 1;
+    QTest::newRow("many wildcards") << u"%a%a%a%a%a%a%a%b"_s << false << 0;
+    // The longest part that is never stopped, at its dearest: it nearly matches at every place.
+    QTest::newRow("a part of 62 letters nearly matching everywhere")
+        << QString(u'%' + QString(61, u'a') + u"b%"_s) << false << 0;
+    QTest::newRow("a part of 300 letters nearly matching everywhere")
+        << QString(u'%' + QString(299, u'a') + u"b%"_s) << true << 0;
+    // The dearest part of all: half as long as the text, 250 steps for each of its letters.
+    QTest::newRow("a part of 500 letters nearly matching everywhere")
+        << QString(u'%' + QString(499, u'a') + u"b%"_s) << true << 0;
+    // Once the text has run out, no later place can match: this one costs a step per letter.
+    QTest::newRow("a part longer than the text") << QString(u'%' + QString(2000, u'a') + u'%') << false << 0;
+    QTest::newRow("pattern too complex") << QString(u'%' + QString(50000, u'a') + u'%') << true << 0;
 }
 
 void TestEmbeddedLike::pencarianDihentikan()
 {
-    QFETCH(int, batasMs);
     QFETCH(QString, pola);
-    db::setEmbeddedSearchTimeLimit(batasMs);
+    QFETCH(bool, dihentikan);
+    QFETCH(int, ditemukan);
     QVERIFY(m_db->execute(u"CREATE TABLE s (v TEXT)"_s).ok());
     QVERIFY(m_db->execute(u"INSERT INTO s VALUES (?)"_s, {db::Value(QString(1000, u'a'))}).ok());
     const QString sql = u"SELECT v FROM s WHERE v LIKE ?"_s;
     int rows = 0;
-    const db::Error stopped = m_db->search(sql, {db::Value(pola)}, [&rows](const db::RowCursor&) {
+    const db::Error error = m_db->search(sql, {db::Value(pola)}, [&rows](const db::RowCursor&) {
         ++rows;
         return true;
     });
-    QCOMPARE(stopped.kind, db::ErrorKind::TooCostly);
-    QCOMPARE(rows, 0);
-    // Only searches have the limit: the same statement read otherwise runs to its end.
+    QCOMPARE(error.kind, dihentikan ? db::ErrorKind::TooCostly : db::ErrorKind::None);
+    QCOMPARE(rows, ditemukan);
+    // Only searches are counted: the same statement read otherwise runs to its end,
+    // but for a pattern the engine itself refuses.
     const db::Result read = m_db->query(sql, {db::Value(pola)});
-    QCOMPARE(read.error.kind, batasMs == 0 ? db::ErrorKind::None : db::ErrorKind::Other);
+    QCOMPARE(read.error.kind, pola.size() > 50000 ? db::ErrorKind::Other : db::ErrorKind::None);
+    QCOMPARE(int(read.rows.size()), ditemukan);
 }
 
 QTEST_GUILESS_MAIN(TestEmbeddedLike)

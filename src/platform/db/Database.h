@@ -13,8 +13,8 @@ namespace db {
 // What went wrong, in the kinds callers react to. Busy: another connection held
 // what this one needed for longer than the engine waits (a lock, a deadlock the
 // server broke); nothing of the statement was written. TooCostly: a search
-// the engine gave up, having run past its time limit or having been given a
-// pattern too complex for it.
+// the engine gave up, its pattern costing far more per row than reading the
+// row does, or too long for the engine.
 enum class ErrorKind { None, NotOpen, TableMissing, DuplicateKey, ValueTooLong, Busy, TooCostly, Other };
 
 struct Error
@@ -106,7 +106,9 @@ public:
     virtual Error forEach(const QString& sql, const Params& params,
                           const std::function<bool(const RowCursor&)>& fn) = 0;
     // As forEach, for a search whose pattern the user typed: the embedded engine
-    // stops it once it has run for its search time limit (TooCostly).
+    // stops it (TooCostly) when its LIKE does far more work than the texts it is
+    // given are long, counted in steps, never in time. The server does not tell
+    // the work its LIKE does: it runs the search as any other read.
     virtual Error search(const QString& sql, const Params& params, const std::function<bool(const RowCursor&)>& fn)
     {
         return forEach(sql, params, fn);

@@ -28,15 +28,6 @@ void finalizeStatement(sqlite3_stmt* statement)
 }
 
 int g_busyTimeoutMs = 5000;
-int g_searchTimeLimitMs = 2000;
-
-// Virtual machine steps between two looks at a search's time limit.
-constexpr int kStepsPerLimitCheck = 1000;
-
-int stopWhenExpired(void* limit)
-{
-    return static_cast<StatementLimit*>(limit)->expired() ? 1 : 0;
-}
 
 Error errorFrom(sqlite3* handle, int rc)
 {
@@ -115,12 +106,11 @@ public:
 
     Error search(const QString& sql, const Params& params, const std::function<bool(const RowCursor&)>& fn) override
     {
+        // Only the LIKE can cost more per row than reading the row: its steps are what is counted.
         m_limit->limited = true;
-        m_limit->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_searchTimeLimitMs);
+        m_limit->steps = 0;
         m_limit->stopped = StatementLimit::Stop::None;
-        sqlite3_progress_handler(m_db, kStepsPerLimitCheck, stopWhenExpired, m_limit.get());
         Error error = run(sql, params, fn);
-        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
         m_limit->limited = false;
         if (!error.ok() && m_limit->stopped != StatementLimit::Stop::None)
             error.kind = ErrorKind::TooCostly;
@@ -341,16 +331,6 @@ int embeddedBusyTimeout()
 void setEmbeddedBusyTimeout(int milliseconds)
 {
     g_busyTimeoutMs = milliseconds;
-}
-
-int embeddedSearchTimeLimit()
-{
-    return g_searchTimeLimitMs;
-}
-
-void setEmbeddedSearchTimeLimit(int milliseconds)
-{
-    g_searchTimeLimitMs = milliseconds;
 }
 
 ConnectionPtr openEmbedded(const QString& path, const QString& key, Error* error)

@@ -24,8 +24,4 @@ ConnectionPtr createEmbedded(const QString& path, const QString& key, Error* err
 int embeddedBusyTimeout();
 void setEmbeddedBusyTimeout(int milliseconds);
 
-// How long (ms) a search (Connection::search) may run before it is stopped. Tests change it.
-int embeddedSearchTimeLimit();
-void setEmbeddedSearchTimeLimit(int milliseconds);
-
 } // namespace db

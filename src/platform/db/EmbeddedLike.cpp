@@ -9,9 +9,6 @@ namespace db {
 
 namespace {
 
-// Steps of matching between two looks at the clock: reading it costs more than a step.
-constexpr unsigned kStepsPerClockRead = 1u << 14;
-
 // One character of UTF-8 text, read as the engine reads it: a malformed sequence
 // gives U+FFFD, a stray continuation byte stands for itself.
 char32_t readChar(const unsigned char*& p)
@@ -89,8 +86,9 @@ Pattern compile(const unsigned char* p, char32_t escape)
 enum class Outcome { NoMatch, Match, Stopped };
 
 // Greedy, going back only to the text after the last '%': a text of n characters
-// and a pattern of m take at most n x m steps.
-Outcome match(const Pattern& pattern, const unsigned char* text, StatementLimit* limit)
+// and a pattern whose longest part between two '%' has L take at most about
+// (n + 1) x (L + 2) steps. With a count of steps left, it stops once they are spent.
+Outcome match(const Pattern& pattern, const unsigned char* text, std::int64_t* steps)
 {
     if (pattern.matchesNothing)
         return Outcome::NoMatch;
@@ -98,15 +96,18 @@ Outcome match(const Pattern& pattern, const unsigned char* text, StatementLimit*
     const Token* const end = t + pattern.tokens.size();
     const Token* afterRun = nullptr;
     const unsigned char* runText = nullptr;
-    unsigned steps = 0;
-    while (*text) {
-        if (limit->limited && ++steps % kStepsPerClockRead == 0 && limit->expired())
+    for (;;) {
+        if (steps && --*steps < 0)
             return Outcome::Stopped;
         if (t != end && t->kind == Token::AnyRun) {
-            afterRun = ++t;
+            if (++t == end)
+                return Outcome::Match; // a '%' at the end takes the rest
+            afterRun = t;
             runText = text;
             continue;
         }
+        if (!*text)
+            return t == end ? Outcome::Match : Outcome::NoMatch;
         if (t != end) {
             const unsigned char* next = text;
             const char32_t c = readChar(next);
@@ -122,18 +123,17 @@ Outcome match(const Pattern& pattern, const unsigned char* text, StatementLimit*
         // all those before the next place that character could match. A byte below 0x80
         // is a whole character in UTF-8, so the bytes can be looked at one by one.
         t = afterRun;
-        readChar(runText);
-        if (t != end && t->kind == Token::Char && t->c < 0x80) {
+        if (t->kind == Token::Char && t->c < 0x80) {
             const auto a = static_cast<unsigned char>(lower(t->c));
             const auto b = static_cast<unsigned char>(upper(t->c));
+            ++runText;
             while (*runText && *runText != a && *runText != b)
                 ++runText;
+        } else {
+            readChar(runText);
         }
         text = runText;
     }
-    while (t != end && t->kind == Token::AnyRun)
-        ++t;
-    return t == end ? Outcome::Match : Outcome::NoMatch;
 }
 
 void deletePattern(void* p)
@@ -175,10 +175,16 @@ void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
         fresh = std::make_unique<Pattern>(compile(pattern, escape));
         compiled = fresh.get();
     }
-    const Outcome outcome = match(*compiled, text, limit);
+    std::int64_t* steps = nullptr;
+    if (limit->limited) {
+        limit->steps += std::int64_t(kLikeStepsPerByte) * (sqlite3_value_bytes(argv[1]) + 1);
+        steps = &limit->steps;
+    }
+    const Outcome outcome = match(*compiled, text, steps);
     if (fresh)
         sqlite3_set_auxdata(context, 0, fresh.release(), deletePattern);
     if (outcome == Outcome::Stopped) {
+        limit->stopped = StatementLimit::Stop::TooMuchWork;
         sqlite3_result_error(context, "interrupted", -1);
         sqlite3_result_error_code(context, SQLITE_INTERRUPT);
         return;
@@ -187,15 +193,6 @@ void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
 }
 
 } // namespace
-
-bool StatementLimit::expired()
-{
-    if (!limited || std::chrono::steady_clock::now() < deadline)
-        return false;
-    if (stopped == Stop::None)
-        stopped = Stop::TimeLimit;
-    return true;
-}
 
 bool installLike(sqlite3* handle, StatementLimit* limit)
 {

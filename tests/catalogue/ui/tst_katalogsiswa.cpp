@@ -4,7 +4,6 @@
 #include "catalogue/ui/CcKatalogSiswaCari.h"
 #include "catalogue/ui/CcKatalogSiswaCatatan.h"
 #include "core/Koneksi.h"
-#include "platform/db/EmbeddedDatabase.h"
 #include "platform/LocaleInfo.h"
 #include "platform/SettingsStore.h"
 #include "platform/SpreadsheetWriter.h"
@@ -218,12 +217,10 @@ private:
     }
 
     testing::WindowSession m_session;
-    int m_batasPencarian = 0;
 };
 
 void TestKatalogSiswa::initTestCase()
 {
-    m_batasPencarian = db::embeddedSearchTimeLimit();
     platform::installFontSubstitutes();
     QVERIFY(m_session.makeTemplate());
 }
@@ -236,7 +233,6 @@ void TestKatalogSiswa::init()
 
 void TestKatalogSiswa::cleanup()
 {
-    db::setEmbeddedSearchTimeLimit(m_batasPencarian);
     catalogue::aturJam({});
     platform::SpreadsheetWriter::setOutputFolder(QString());
     m_session.stop();
@@ -541,23 +537,21 @@ void TestKatalogSiswa::kunciPicker()
 void TestKatalogSiswa::pencarianPickerTerlaluLama_data()
 {
     QTest::addColumn<QString>("kataKunci");
-    QTest::addColumn<int>("batasMs");
     QTest::addColumn<bool>("dihentikan");
     QTest::addColumn<QStringList>("ditemukan");
     // Each "%a" before a letter the names lack doubled the time: this one took more than 40 s.
-    QTest::newRow("wildcards over a run of one letter") << u"%a%a%a%a%a%a%a%b"_s << 2000 << false << QStringList{};
-    QTest::newRow("the same wildcards finding the run")
-        << u"%a%a%a%a%a%a%a%"_s << 2000 << false << QStringList{u"301"_s};
-    // A limit of 0 has passed by the first look at the clock, which this comparison reaches.
-    QTest::newRow("past the time limit") << QString(200, u'a') + u'b' << 0 << true << QStringList{};
+    QTest::newRow("wildcards over a run of one letter") << u"%a%a%a%a%a%a%a%b"_s << false << QStringList{};
+    QTest::newRow("the same wildcards finding the run") << u"%a%a%a%a%a%a%a%"_s << false << QStringList{u"301"_s};
+    // Nearly the whole keyword matches at each of hundreds of places of the long names.
+    QTest::newRow("keyword costing hundreds of steps per character")
+        << QString(300, u'a') + u'b' << true << QStringList{};
     // Over the engine's 50,000 bytes: 20,000 characters of three bytes each.
-    QTest::newRow("pattern too complex") << QString(20000, u'€') << 2000 << true << QStringList{};
+    QTest::newRow("pattern too complex") << QString(20000, u'€') << true << QStringList{};
 }
 
 void TestKatalogSiswa::pencarianPickerTerlaluLama()
 {
     QFETCH(QString, kataKunci);
-    QFETCH(int, batasMs);
     QFETCH(bool, dihentikan);
     QFETCH(QStringList, ditemukan);
     tambahSiswa(u"301"_s, u"0301"_s, QString(250, u'a'), QString(250, u'a'));
@@ -572,7 +566,6 @@ void TestKatalogSiswa::pencarianPickerTerlaluLama()
     QTest::keyClick(cari, Qt::Key_Return);
     QCOMPARE(kolomDaftar(p->model(), 1), QStringList{u"302"_s});
 
-    db::setEmbeddedSearchTimeLimit(batasMs);
     QVERIFY(aktifkan(p));
     cari->setText(kataKunci);
     cari->setFocus();
