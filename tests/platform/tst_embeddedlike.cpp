@@ -1,7 +1,9 @@
 #include "platform/db/EmbeddedDatabase.h"
+#include "platform/db/EmbeddedLike.h"
 #include "support/Doubles.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -25,6 +27,7 @@ private slots:
     void samaDenganMesin_data();
     void samaDenganMesin();
     void samaDenganMesinUntukSemuaPolaPendek();
+    void samaDenganMesinUntukPolaAcak();
     void polaBerbahayaDijawab();
     void pencarianDihentikan_data();
     void pencarianDihentikan();
@@ -70,6 +73,15 @@ private:
         if (!r.ok())
             return u"error: "_s + r.error.message;
         return r.rows.front().front().isNull() ? u"NULL"_s : r.rows.front().front().text();
+    }
+    // The text with its control characters (U+0080 among them) written as \uXXXX, for a message.
+    static QString tampak(const QString& text)
+    {
+        QString out;
+        for (const QChar c : text)
+            out += c.category() == QChar::Other_Control ? u"\\u%1"_s.arg(uint(c.unicode()), 4, 16, QChar(u'0'))
+                                                        : QString(c);
+        return out;
     }
     static QString like(bool escape) { return escape ? u"SELECT ? LIKE ? ESCAPE ?"_s : u"SELECT ? LIKE ?"_s; }
 
@@ -125,6 +137,16 @@ void TestEmbeddedLike::samaDenganMesin_data()
     QTest::newRow("underscore as escape") << db::Value("ab") << db::Value("a__") << true << db::Value("_");
     QTest::newRow("underscore as escape, escaped underscore")
         << db::Value("a_") << db::Value("a__") << true << db::Value("_");
+    // Right after a '%' the engine takes '_' as one character, though it is the escape character.
+    QTest::newRow("underscore as escape, after a percent")
+        << db::Value("ab") << db::Value("%_") << true << db::Value("_");
+    QTest::newRow("underscore as escape, two after a percent")
+        << db::Value("a") << db::Value("%__") << true << db::Value("_");
+    QTest::newRow("underscore as escape, after a percent and escaping later")
+        << db::Value("xa_b") << db::Value("%_a__b") << true << db::Value("_");
+    // U+0080 is looked for byte by byte after a '%': it matches the last byte of "À" too.
+    QTest::newRow("U+0080 after a percent, inside another letter")
+        << db::Value(u"xÀb"_s) << db::Value(u"%\u0080B"_s) << false << none;
     QTest::newRow("wide escape") << db::Value("a%") << db::Value(u"a€%"_s) << true << db::Value(u"€"_s);
     QTest::newRow("backtracking to the last percent")
         << db::Value("xaab aaab") << db::Value("%a%ab%b") << false << none;
@@ -183,6 +205,80 @@ void TestEmbeddedLike::samaDenganMesinUntukSemuaPolaPendek()
         const QString expected = bare(mesin.db, sql, {});
         QCOMPARE(expected.size(), patterns.size() * texts.size());
         QCOMPARE(ours(sql, {}), expected);
+    }
+}
+
+void TestEmbeddedLike::samaDenganMesinUntukPolaAcak()
+{
+    // Letters of both cases, letters of two, three and four bytes ("À" ends in the byte that is
+    // U+0080 in the engine's search after a '%'), the wildcards, and the escape characters.
+    const QStringList letters{u"a"_s, u"A"_s,      u"b"_s, u"B"_s, u"é"_s, u"É"_s, u"€"_s,
+                              u"À"_s, u"\u0080"_s, u"𐐀"_s, u"!"_s, u"%"_s, u"_"_s};
+    const QStringList escapes{QString(), u"_"_s, u"%"_s, u"a"_s, u"A"_s, u"!"_s, u"é"_s};
+    constexpr int kCases = 120000;
+    // A fixed seed: a failing case is the same in every run.
+    QRandomGenerator random(20240611);
+    auto letter = [&] { return letters.at(random.bounded(int(letters.size()))); };
+
+    // The same cases on two bare connections, one with the program's LIKE in place of the engine's.
+    Mesin mesin;
+    Mesin kami;
+    db::StatementLimit limit;
+    QVERIFY(db::installLike(kami.db, &limit));
+    for (sqlite3* db : {mesin.db, kami.db})
+        QVERIFY(bareRun(db, u"CREATE TABLE c (t TEXT, p TEXT, e TEXT)"_s) && bareRun(db, u"BEGIN"_s));
+    sqlite3_stmt* insert[2] = {};
+    QCOMPARE(sqlite3_prepare_v2(mesin.db, "INSERT INTO c VALUES (?, ?, ?)", -1, &insert[0], nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_prepare_v2(kami.db, "INSERT INTO c VALUES (?, ?, ?)", -1, &insert[1], nullptr), SQLITE_OK);
+    QStringList cases;
+    for (int i = 0; i < kCases; ++i) {
+        const QString escape = escapes.at(random.bounded(int(escapes.size())));
+        QString pattern;
+        for (int n = random.bounded(9); n > 0; --n)
+            pattern += letter();
+        QString text;
+        if (random.bounded(2) == 0) {
+            // Made from the pattern, so that many match: each wildcard stands for a few letters, and
+            // the case of a letter may change.
+            for (const QChar c : pattern) {
+                if (c == u'%') {
+                    for (int n = random.bounded(3); n > 0; --n)
+                        text += letter();
+                } else if (c == u'_') {
+                    text += letter();
+                } else {
+                    text += random.bounded(2) ? QString(c).toUpper() : QString(c);
+                }
+            }
+        } else {
+            for (int n = random.bounded(11); n > 0; --n)
+                text += letter();
+        }
+        cases << u"%1 LIKE %2 ESCAPE %3"_s.arg(text, pattern, escape.isNull() ? u"none"_s : escape);
+        const QByteArray values[3] = {text.toUtf8(), pattern.toUtf8(), escape.toUtf8()};
+        for (sqlite3_stmt* stmt : insert) {
+            for (int v = 0; v < 3; ++v) {
+                if (v == 2 && escape.isNull())
+                    sqlite3_bind_null(stmt, 3);
+                else
+                    sqlite3_bind_text(stmt, v + 1, values[v].constData(), int(values[v].size()), SQLITE_STATIC);
+            }
+            QCOMPARE(sqlite3_step(stmt), SQLITE_DONE);
+            sqlite3_reset(stmt);
+        }
+    }
+    for (sqlite3_stmt* stmt : insert)
+        sqlite3_finalize(stmt);
+    const QString sql =
+        u"SELECT group_concat(CASE WHEN e IS NULL THEN t LIKE p ELSE t LIKE p ESCAPE e END, '') FROM c"_s;
+    const QString expected = bare(mesin.db, sql, {});
+    const QString answered = bare(kami.db, sql, {});
+    QCOMPARE(expected.size(), kCases);
+    // Enough of each answer for the comparison to mean something.
+    QVERIFY(expected.count(u'1') > kCases / 5 && expected.count(u'0') > kCases / 5);
+    for (int i = 0; i < kCases; ++i) {
+        if (answered.at(i) != expected.at(i))
+            QFAIL(qPrintable(u"%1: %2, the engine %3"_s.arg(tampak(cases.at(i)), answered.at(i), expected.at(i))));
     }
 }
 

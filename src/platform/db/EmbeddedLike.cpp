@@ -64,11 +64,21 @@ Pattern compile(const unsigned char* p, char32_t escape)
     out.escape = escape;
     while (*p) {
         const char32_t c = readChar(p);
-        // As in the engine: '%' is a wildcard even when it is the escape character; '_' is not.
         if (c == U'%') {
-            if (out.tokens.empty() || out.tokens.back().kind != Token::AnyRun)
-                out.tokens.push_back({Token::AnyRun, 0});
+            // As the engine reads it: the '%' and '_' right after a '%' are one run, each '_' one
+            // character even when '_' is the escape character, taken before the run.
+            for (;;) {
+                const unsigned char* next = p;
+                const char32_t d = *p ? readChar(next) : 0;
+                if (d != U'%' && d != U'_')
+                    break;
+                if (d == U'_')
+                    out.tokens.push_back({Token::AnyOne, 0});
+                p = next;
+            }
+            out.tokens.push_back({Token::AnyRun, 0});
         } else if (escape != 0 && c == escape) {
+            // '%' is a wildcard even when it is the escape character: it never gets here.
             if (!*p) {
                 out.matchesNothing = true;
                 break;
@@ -119,11 +129,12 @@ Outcome match(const Pattern& pattern, const unsigned char* text, std::int64_t* s
         }
         if (!afterRun)
             return Outcome::NoMatch;
-        // The last '%' takes one character more, and when a plain character follows it,
-        // all those before the next place that character could match. A byte below 0x80
-        // is a whole character in UTF-8, so the bytes can be looked at one by one.
+        // The last '%' takes more of the text. A run always ends before a plain character.
+        // The engine looks for one up to U+0080 byte by byte, so the next place is the next
+        // byte that is that character in either case (U+0080 also matches the last byte of
+        // another character, as in the engine); any other character it looks for whole.
         t = afterRun;
-        if (t->kind == Token::Char && t->c < 0x80) {
+        if (t->kind == Token::Char && t->c <= 0x80) {
             const auto a = static_cast<unsigned char>(lower(t->c));
             const auto b = static_cast<unsigned char>(upper(t->c));
             ++runText;
