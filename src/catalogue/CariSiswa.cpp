@@ -52,9 +52,4 @@ db::Error bacaDaftarPilih(db::Connection& connection, const students::Kueri& kue
     return error;
 }
 
-QString pesanPencarianDihentikan()
-{
-    return QStringLiteral("Pencarian dihentikan karena terlalu lama, silakan ubah kata kuncinya");
-}
-
 } // namespace catalogue

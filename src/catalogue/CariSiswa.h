@@ -29,7 +29,4 @@ students::Kueri kueriCariPilih(db::Engine engine, const QString& teks);
 db::Error bacaDaftarPilih(db::Connection& connection, const students::Kueri& kueri, SelDaftar& rows,
                           bool pencarian = false);
 
-// Shown, with the warning icon, for a search the engine stopped; the list stays as it was.
-QString pesanPencarianDihentikan();
-
 } // namespace catalogue

@@ -49,4 +49,15 @@ void tampilkanDatabaseSibuk()
     platform::MessageBox::show(kotakDatabaseSibuk());
 }
 
+QString pesanPencarianDihentikan()
+{
+    return QStringLiteral("Pencarian dihentikan karena terlalu lama, silakan ubah kata kuncinya");
+}
+
+void tampilkanPencarianDihentikan()
+{
+    platform::MessageBox::show(pesanPencarianDihentikan(), QString(), platform::MessageBox::Warning,
+                               platform::MessageBox::Ok);
+}
+
 } // namespace core

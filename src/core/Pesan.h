@@ -27,4 +27,10 @@ platform::MessageBox::Request kotakDatabaseSibuk();
 // Shows that box.
 void tampilkanDatabaseSibuk();
 
+// The one message for a search the engine stopped, its keyword costing far too
+// much; the list stays as it was.
+QString pesanPencarianDihentikan();
+// Shows it: OK only, warning icon, empty title.
+void tampilkanPencarianDihentikan();
+
 } // namespace core

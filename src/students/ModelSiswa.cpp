@@ -23,10 +23,20 @@ ModelSiswa::ModelSiswa(QObject* parent) : QAbstractTableModel(parent) {}
 
 bool ModelSiswa::isi(db::Connection& connection, const Kueri& kueri)
 {
+    return baca(connection, kueri, false).ok();
+}
+
+db::Error ModelSiswa::cari(db::Connection& connection, const Kueri& kueri)
+{
+    return baca(connection, kueri, true);
+}
+
+db::Error ModelSiswa::baca(db::Connection& connection, const Kueri& kueri, bool pencarian)
+{
     std::vector<Baris> rows;
     db::TextBlock teks;
     const std::uint32_t kosong = std::uint32_t(teks.append(QStringView())); // a column the query lacks
-    const db::Error error = connection.forEach(kueri.sql, kueri.params, [&](const db::RowCursor& row) {
+    const auto tambah = [&](const db::RowCursor& row) {
         Baris b;
         b.nomor = int(rows.size()) + 1;
         b.teks.fill(kosong);
@@ -35,7 +45,11 @@ bool ModelSiswa::isi(db::Connection& connection, const Kueri& kueri)
             b.teks[std::size_t(i)] = std::uint32_t(teks.appendTrimmed(row, i));
         rows.push_back(b);
         return true;
-    });
+    };
+    const db::Error error = pencarian ? connection.search(kueri.sql, kueri.params, tambah)
+                                      : connection.forEach(kueri.sql, kueri.params, tambah);
+    if (error.is(db::ErrorKind::TooCostly))
+        return error;
     if (!error.ok()) {
         rows.clear();
         teks.clear();
@@ -44,7 +58,7 @@ bool ModelSiswa::isi(db::Connection& connection, const Kueri& kueri)
     m_rows = std::move(rows);
     m_teks = std::move(teks);
     endResetModel();
-    return error.ok();
+    return error;
 }
 
 void ModelSiswa::kosongkan()

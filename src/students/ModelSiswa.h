@@ -33,6 +33,9 @@ public:
     // Empties the list, then adds the rows the query selects (its six columns in
     // list order), numbered from 1. False when the query failed: the list stays empty.
     bool isi(db::Connection& connection, const Kueri& kueri);
+    // The same for a search the user typed, run as one (Connection::search): when
+    // the engine stops it (TooCostly) the list stays as it was.
+    db::Error cari(db::Connection& connection, const Kueri& kueri);
     void kosongkan();
 
     BarisSiswa baris(int row) const;
@@ -52,6 +55,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    db::Error baca(db::Connection& connection, const Kueri& kueri, bool pencarian);
+
     // A row's number and where its six texts stand in the block.
     struct Baris
     {

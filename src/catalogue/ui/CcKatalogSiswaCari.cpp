@@ -5,7 +5,7 @@
 #include "catalogue/ui/CcKatalogSiswa.h"
 #include "catalogue/ui/DaftarView.h"
 #include "core/Koneksi.h"
-#include "platform/MessageBox.h"
+#include "core/Pesan.h"
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Keys.h"
@@ -116,8 +116,7 @@ bool CcKatalogSiswaCari::isi(bool pencarian)
         pencarian);
     if (error.is(db::ErrorKind::TooCostly)) {
         // The engine gave the search up: the list stays as it was, and the user is asked for another keyword.
-        platform::MessageBox::show(pesanPencarianDihentikan(), QString(), platform::MessageBox::Warning,
-                                   platform::MessageBox::Ok);
+        core::tampilkanPencarianDihentikan();
         return false;
     }
     m_model->tukar(rows);

@@ -1,6 +1,7 @@
 #include "students/ui/AaSiswa.h"
 
 #include "core/Koneksi.h"
+#include "core/Pesan.h"
 #include "core/Teks.h"
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/Fonts.h"
@@ -242,7 +243,9 @@ void AaSiswa::IsiLV1()
 void AaSiswa::LakukanPencarian()
 {
     const db::ConnectionPtr connection = core::KoneksiDatabase();
-    m_model->isi(*connection, kueriCari(connection->engine(), m_txtCari->text()));
+    // A keyword the engine gives up on is said so; the list stays as it was.
+    if (m_model->cari(*connection, kueriCari(connection->engine(), m_txtCari->text())).is(db::ErrorKind::TooCostly))
+        core::tampilkanPencarianDihentikan();
 }
 
 void AaSiswa::AturKetersediaanTombol()

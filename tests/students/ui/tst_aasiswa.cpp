@@ -54,6 +54,8 @@ private slots:
     void cleanup();
 
     void bukaFilterDanCari();
+    void pencarianDihentikanDaftarTetap_data();
+    void pencarianDihentikanDaftarTetap();
     void hakTombolDanKunci_data();
     void hakTombolDanKunci();
     void dialogBaru();
@@ -225,6 +227,43 @@ void TestAaSiswa::bukaFilterDanCari()
     m_page->aktif();
     QCOMPARE(cari->text(), u"Cari..."_s);
     QCOMPARE(daftarNis(), QStringList{u"02"_s});
+}
+
+void TestAaSiswa::pencarianDihentikanDaftarTetap_data()
+{
+    QTest::addColumn<QString>("kataKunci");
+    // Over the engine's 50,000 bytes: 20,000 characters of three bytes each.
+    QTest::newRow("keyword too long for the engine") << QString(20000, u'€');
+    // Nearly the whole keyword matches at each of hundreds of places of the long names.
+    QTest::newRow("keyword costing hundreds of steps per character") << QString(200, u'a') + u'b';
+}
+
+void TestAaSiswa::pencarianDihentikanDaftarTetap()
+{
+    QFETCH(QString, kataKunci);
+    tambahBaris(u"01"_s, u"AKTIF"_s, u"X1"_s, QString(250, u'a'));
+    QVERIFY(m_db->execute(u"UPDATE MASTERSISWA SET A_NamaPanggilan = ?"_s, {db::Value(QString(250, u'a'))}).ok());
+    tambahBaris(u"02"_s, u"AKTIF"_s, u"X2"_s, u"Budi"_s);
+    buka();
+    auto* cari = m_page->findChild<QLineEdit*>(u"TxtCari"_s);
+    cari->setFocus();
+    cari->setText(u"bud"_s);
+    QTest::keyClick(cari, Qt::Key_Return);
+    QCOMPARE(daftarNis(), QStringList{u"02"_s});
+
+    cari->setText(kataKunci);
+    QTest::keyClick(cari, Qt::Key_Return);
+    // Said once, as the picker says it; the list of the last search stays, the keyword kept for changing.
+    QCOMPARE(m_boxes->shown.size(), 1);
+    const MessageBox::Request& box = m_boxes->shown.front();
+    QCOMPARE(box.text, u"Pencarian dihentikan karena terlalu lama, silakan ubah kata kuncinya"_s);
+    QCOMPARE(box.title, QString());
+    QCOMPARE(box.icon, MessageBox::Warning);
+    QCOMPARE(box.buttons, MessageBox::Buttons(MessageBox::Ok));
+    QCOMPARE(daftarNis(), QStringList{u"02"_s});
+    QCOMPARE(model()->data(model()->index(0, ModelSiswa::NO)).toString(), u"1"_s);
+    QCOMPARE(cari->text(), kataKunci);
+    QVERIFY(!testing::saveWindowPicture(FrmUtama::instance(), u"aasiswa-pencarian-dihentikan"_s).isEmpty());
 }
 
 void TestAaSiswa::hakTombolDanKunci_data()
