@@ -732,8 +732,6 @@ void TestWorkbook::bukuBermusuhan()
     QFETCH(bool, opens);
     const QString path = writeFile(m_dir.filePath(name), bytes);
     const long before = startPeak();
-    QElapsedTimer clock;
-    clock.start();
     WorkbookReader reader;
     WorkbookReader::Table t;
     const bool opened = reader.open(path);
@@ -742,8 +740,7 @@ void TestWorkbook::bukuBermusuhan()
         QVERIFY(!reader.readSheet(reader.sheetNames().value(0), t));
     QVERIFY(!reader.errorString().isEmpty());
     QVERIFY(t.columns.isEmpty() && t.rows.empty());
-    // Refused quickly and cheaply, whatever the file claims.
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    // Refused cheaply, whatever the file claims (how fast is bench_workbook's to say).
     QVERIFY2(peakKb() - before < 16 * 1024, qPrintable(QString::number(peakKb() - before)));
 }
 
@@ -752,8 +749,6 @@ void TestWorkbook::selJauhTetapHemat()
     // One real cell at the far corner of a sheet: the table grows with the cells
     // there are, not with the positions they claim.
     const long before = startPeak();
-    QElapsedTimer clock;
-    clock.start();
     WorkbookReader reader;
     WorkbookReader::Table t;
     QVERIFY(reader.open(writeZip(m_dir.filePath(u"jauh.xlsx"_s),
@@ -768,7 +763,6 @@ void TestWorkbook::selJauhTetapHemat()
     QCOMPARE(t.rows[t.rows.size()].at(0), QString());
     QCOMPARE(t.rows.view(std::size_t(-1), 0), QStringView());
     QCOMPARE(t.rows.back().at(16384), QString());
-    QVERIFY(clock.elapsed() < 1000);
     QVERIFY2(peakKb() - before < 32 * 1024, qPrintable(QString::number(peakKb() - before)));
 }
 
