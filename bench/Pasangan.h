@@ -58,6 +58,21 @@ inline std::vector<Kegagalan>& kegagalan()
     return daftar;
 }
 
+// The test server that scripts/test-db-server starts, when its address is set
+// (REGISTER_TEST_MYSQL_HOST, _PORT, _USER, _PASSWORD).
+inline bool adaServerUji()
+{
+    return !qEnvironmentVariableIsEmpty("REGISTER_TEST_MYSQL_HOST");
+}
+
+inline db::ServerAddress alamatServerUji(const QString& database = QString())
+{
+    return db::ServerAddress{qEnvironmentVariable("REGISTER_TEST_MYSQL_HOST"),
+                             qEnvironmentVariable("REGISTER_TEST_MYSQL_PORT"),
+                             qEnvironmentVariable("REGISTER_TEST_MYSQL_USER"),
+                             qEnvironmentVariable("REGISTER_TEST_MYSQL_PASSWORD"), database};
+}
+
 // Thrown by either side when its work did not do what it must; the pair fails.
 struct Gagal : std::runtime_error
 {
@@ -91,14 +106,20 @@ inline Angka& angka(const std::string& nama, const std::string& mesin, double ba
     return daftar.back();
 }
 
-// The pair fails: it is reported by name and makes the run fail.
-inline void gagal(benchmark::State& state, const std::string& nama, const std::string& mesin, std::string sebab)
+// The pair fails: it is reported by name and makes the run fail. Also for a
+// pair that cannot even be measured (its register could not be made, say).
+inline void gagal(const std::string& nama, const std::string& mesin, std::string sebab)
 {
     // One line: the reason goes into a table.
     std::replace_if(
         sebab.begin(), sebab.end(), [](char c) { return c == '\n' || c == '\t' || c == '\r'; }, ' ');
     kegagalan().push_back({nama, mesin, sebab});
-    state.SkipWithError((nama + " (" + mesin + "): " + sebab).c_str());
+}
+
+inline void gagal(benchmark::State& state, const std::string& nama, const std::string& mesin, const std::string& sebab)
+{
+    gagal(nama, mesin, sebab);
+    state.SkipWithError((nama + " (" + mesin + "): " + kegagalan().back().sebab).c_str());
 }
 
 // Samples measured elsewhere (in processes of their own, say) for the same summary.
@@ -109,28 +130,60 @@ inline void tambah(const std::string& nama, const std::string& mesin, double bat
     a.ours.push_back(oursMs);
 }
 
+// A pair whose register could not be made fails by name; a server pair is
+// only skipped when no test server is set at all (a run by hand: scripts/bench
+// always sets one, and fails every pair that gave no figure).
+inline void tanpaRegister(benchmark::State& state, const std::string& nama, const std::string& mesin,
+                          const std::string& sebab)
+{
+    if (mesin == "server" && !adaServerUji())
+        state.SkipWithError("no test server: REGISTER_TEST_MYSQL_HOST is not set");
+    else
+        gagal(state, nama, mesin, sebab.empty() ? "no register" : sebab);
+}
+
+// Untimed set-up of a pair (a bare statement prepared, say) that may throw
+// Gagal: false, and the pair failed, when it did.
+inline bool persiapan(benchmark::State& state, const std::string& nama, const std::string& mesin,
+                      const std::function<void()>& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const Gagal& e) {
+        gagal(state, nama, mesin, e.what());
+        return false;
+    }
+}
+
+enum class Sisi { Bare, Ours };
+
 // Each iteration runs bare once and ours once, each after the untimed preparation
-// when there is one; the library decides how many iterations. Every sample of
-// every call (the library calls a benchmark more than once while it settles the
-// count, and once per repetition) goes into the summary's medians. A side that
-// throws Gagal fails the pair, and its samples are dropped.
+// and followed by the untimed check of what it did, when there are these; the
+// library decides how many iterations. Every sample of every call (the library
+// calls a benchmark more than once while it settles the count, and once per
+// repetition) goes into the summary's medians. A side that throws Gagal, or
+// whose check does, fails the pair, and its samples are dropped.
 inline void ukur(benchmark::State& state, const std::string& nama, const std::string& mesin, double batas,
                  const std::function<void()>& bare, const std::function<void()>& ours,
-                 const std::function<void()>& siapkan = {})
+                 const std::function<void()>& siapkan = {}, const std::function<void(Sisi)>& periksa = {})
 {
     using Clock = std::chrono::steady_clock;
-    auto timed = [&siapkan](const std::function<void()>& work) {
+    auto timed = [&siapkan, &periksa](const std::function<void()>& work, Sisi sisi) {
         if (siapkan)
             siapkan();
         const auto t0 = Clock::now();
         work();
-        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        if (periksa)
+            periksa(sisi);
+        return ms;
     };
     std::vector<double> b, o;
     try {
         for (auto _ : state) {
-            b.push_back(timed(bare));
-            o.push_back(timed(ours));
+            b.push_back(timed(bare, Sisi::Bare));
+            o.push_back(timed(ours, Sisi::Ours));
         }
     } catch (const Gagal& e) {
         gagal(state, nama, mesin, e.what());
@@ -191,21 +244,6 @@ inline int cetak()
             out << "failed\t" << k.nama << '\t' << k.mesin << '\t' << k.sebab << '\n';
     }
     return code;
-}
-
-// The test server that scripts/test-db-server starts, when its address is set
-// (REGISTER_TEST_MYSQL_HOST, _PORT, _USER, _PASSWORD).
-inline bool adaServerUji()
-{
-    return !qEnvironmentVariableIsEmpty("REGISTER_TEST_MYSQL_HOST");
-}
-
-inline db::ServerAddress alamatServerUji(const QString& database = QString())
-{
-    return db::ServerAddress{qEnvironmentVariable("REGISTER_TEST_MYSQL_HOST"),
-                             qEnvironmentVariable("REGISTER_TEST_MYSQL_PORT"),
-                             qEnvironmentVariable("REGISTER_TEST_MYSQL_USER"),
-                             qEnvironmentVariable("REGISTER_TEST_MYSQL_PASSWORD"), database};
 }
 
 // A line of /proc/self/status in KB ("VmRSS", "VmHWM"); -1 when absent.

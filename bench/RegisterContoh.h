@@ -68,8 +68,9 @@ inline QString sampleValue(int student, int column)
 }
 
 // Adds students first .. first+count-1, in one transaction; several rows per
-// statement on the server, where each statement is a round trip.
-inline void fillStudents(db::Connection& c, int first, int count)
+// statement on the server, where each statement is a round trip. False (and
+// why, on stderr) when they are not all stored.
+inline bool fillStudents(db::Connection& c, int first, int count)
 {
     const int perStatement = c.engine() == db::Engine::Server ? 100 : 1;
     QStringList row;
@@ -89,10 +90,15 @@ inline void fillStudents(db::Connection& c, int first, int count)
         }
         const db::Error e =
             c.execute(QStringLiteral("INSERT INTO MASTERSISWA VALUES %1").arg(values.join(QLatin1Char(','))), p);
-        if (!e.ok())
+        if (!e.ok()) {
             std::fprintf(stderr, "filling the register failed: %s\n", qPrintable(e.message));
+            return false;
+        }
     }
-    t.commit();
+    const db::Error e = t.commit();
+    if (!e.ok())
+        std::fprintf(stderr, "filling the register failed: %s\n", qPrintable(e.message));
+    return e.ok();
 }
 
 // A new embedded register file with the whole schema.

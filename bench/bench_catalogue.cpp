@@ -48,6 +48,12 @@ constexpr int kSiswaDicari = 25000; // the student with 1,000 notes
 const QString kKunci = QStringLiteral("bench-key");
 const QString kKataKunci = QStringLiteral("Lestari"); // in about one name in six
 
+// The pairs, by the names they are reported under.
+const std::string kLookup = "lookup, 86 rows";
+const std::string kNotes = "notes list, 1,000 of 200,000";
+const std::string kPicker = "picker, all 50,000";
+const std::string kSearch = "picker search";
+
 QString nis(int s)
 {
     return QString::number(3000000 + s);
@@ -69,40 +75,61 @@ QString nilaiSiswa(int s, int column)
     return QString::fromLatin1(names[(s + column) % 12]) + QLatin1Char(' ') + QString::fromLatin1(names[(s / 12) % 12]);
 }
 
-// A bare statement: prepared once, its rows read as the engine gives them, every column's text touched.
+// A bare statement: prepared once, its rows read as the engine gives them, every
+// column's text touched. A statement that fails, or that gives other than the
+// rows it must, fails the pair.
 class Bare
 {
 public:
     virtual ~Bare() = default;
-    virtual void run(const std::vector<QByteArray>& params) = 0;
+    void run(const std::vector<QByteArray>& params, int rows)
+    {
+        const int read = runRows(params);
+        if (read != rows)
+            throw pasangan::Gagal("the bare statement gave " + std::to_string(read) + " rows of " +
+                                  std::to_string(rows));
+    }
+
+protected:
+    virtual int runRows(const std::vector<QByteArray>& params) = 0; // the rows read
 };
 
 class BareSqlite : public Bare
 {
 public:
-    BareSqlite(sqlite3* handle, const QString& sql)
+    BareSqlite(sqlite3* handle, const QString& sql) : m_db(handle)
     {
         const QByteArray text = sql.toUtf8();
-        sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &m_stmt, nullptr);
+        if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK)
+            throw pasangan::Gagal(std::string("bare prepare failed: ") + sqlite3_errmsg(handle));
     }
     ~BareSqlite() override { sqlite3_finalize(m_stmt); }
-    void run(const std::vector<QByteArray>& params) override
+
+protected:
+    int runRows(const std::vector<QByteArray>& params) override
     {
         sqlite3_reset(m_stmt);
         for (std::size_t i = 0; i < params.size(); ++i)
             sqlite3_bind_text(m_stmt, int(i) + 1, params[i].constData(), int(params[i].size()), SQLITE_STATIC);
         const int columns = sqlite3_column_count(m_stmt);
         std::size_t bytes = 0;
-        while (sqlite3_step(m_stmt) == SQLITE_ROW) {
+        int rows = 0;
+        int rc;
+        while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
+            ++rows;
             for (int c = 0; c < columns; ++c) {
                 benchmark::DoNotOptimize(sqlite3_column_text(m_stmt, c));
                 bytes += std::size_t(sqlite3_column_bytes(m_stmt, c));
             }
         }
+        if (rc != SQLITE_DONE)
+            throw pasangan::Gagal(std::string("bare statement failed: ") + sqlite3_errmsg(m_db));
         benchmark::DoNotOptimize(bytes);
+        return rows;
     }
 
 private:
+    sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
 };
 
@@ -111,16 +138,23 @@ class BareMariaDb : public Bare
 public:
     BareMariaDb(MYSQL* handle, const QString& sql) : m_stmt(bare::prepare(handle, sql)) {}
     ~BareMariaDb() override { mysql_stmt_close(m_stmt); }
-    void run(const std::vector<QByteArray>& params) override
+
+protected:
+    int runRows(const std::vector<QByteArray>& params) override
     {
         bare::TextParams bound(params);
         bare::execute(m_stmt, bound);
         m_row.bind(m_stmt);
         // Rows as they stream from the server.
         std::size_t bytes = 0;
-        bare::fetchAll(m_stmt, m_row, [&] { bytes += m_row.bytes(); });
+        int rows = 0;
+        bare::fetchAll(m_stmt, m_row, [&] {
+            ++rows;
+            bytes += m_row.bytes();
+        });
         mysql_stmt_free_result(m_stmt);
         benchmark::DoNotOptimize(bytes);
+        return rows;
     }
 
 private:
@@ -146,8 +180,9 @@ struct Register
     }
 };
 
-// Rows go in by statements of many rows each, in one transaction.
-void isi(db::Connection& c, const QString& table, int columns, int rows, int rowsPerStatement,
+// Rows go in by statements of many rows each, in one transaction; false (and
+// why, on stderr) when they are not all stored.
+bool isi(db::Connection& c, const QString& table, int columns, int rows, int rowsPerStatement,
          const std::function<db::Value(int row, int column)>& value)
 {
     QStringList one;
@@ -167,20 +202,23 @@ void isi(db::Connection& c, const QString& table, int columns, int rows, int row
         }
         const db::Error e =
             c.execute(QStringLiteral("INSERT INTO %1 VALUES %2").arg(table, tuples.join(QLatin1Char(','))), p);
-        if (!e.ok())
+        if (!e.ok()) {
             std::fprintf(stderr, "insert into %s failed: %s\n", qPrintable(table), qPrintable(e.message));
+            return false;
+        }
     }
-    t.commit();
+    return t.commit().ok();
 }
 
-void isiRegister(db::Connection& c)
+bool isiRegister(db::Connection& c)
 {
     const int perStatement = c.engine() == db::Engine::Server ? 100 : 1;
-    isi(c, QStringLiteral("MASTERSISWA"), 81, kSiswa, perStatement,
-        [](int s, int k) { return db::Value(nilaiSiswa(s, k)); });
+    if (!isi(c, QStringLiteral("MASTERSISWA"), 81, kSiswa, perStatement,
+             [](int s, int k) { return db::Value(nilaiSiswa(s, k)); }))
+        return false;
     // 1,000 notes of one student, the others spread over everyone else.
     const QDateTime start(QDate(2013, 7, 15), QTime(7, 0));
-    isi(c, QStringLiteral("MASTERCATATAN"), 6, kCatatan, perStatement * 5, [&start](int n, int k) {
+    return isi(c, QStringLiteral("MASTERCATATAN"), 6, kCatatan, perStatement * 5, [&start](int n, int k) {
         const int other = (n * 7) % kSiswa;
         const int s = n < kCatatanSatuSiswa ? kSiswaDicari : other == kSiswaDicari ? other + 1 : other;
         const QDateTime when = start.addSecs(qint64(n) * 97);
@@ -208,16 +246,24 @@ void buatSkema(const db::ConnectionPtr& c)
                                                              : core::perintahTambahKolom(c->engine()));
 }
 
-std::unique_ptr<Register> registerEmbedded(const QString& folder)
+// A register of each engine, or nullptr and why.
+std::unique_ptr<Register> registerEmbedded(const QString& folder, std::string& sebab)
 {
     auto r = std::make_unique<Register>();
     r->name = QStringLiteral("embedded");
     const QString path = QDir(folder).filePath(QStringLiteral("bench.mdb"));
     {
         db::ConnectionPtr c = db::createEmbedded(path, kKunci);
+        if (!c) {
+            sebab = "the register file could not be made";
+            return nullptr;
+        }
         c->execute(QStringLiteral("PRAGMA synchronous = OFF"));
         buatSkema(c);
-        isiRegister(*c);
+        if (!isiRegister(*c)) {
+            sebab = "the register file could not be filled";
+            return nullptr;
+        }
     }
     r->connection = db::openEmbedded(path, kKunci);
     const QByteArray file = QFile::encodeName(path);
@@ -229,40 +275,48 @@ std::unique_ptr<Register> registerEmbedded(const QString& folder)
     return r;
 }
 
-std::unique_ptr<Register> registerServer()
+std::unique_ptr<Register> registerServer(std::string& sebab)
 {
-    if (qEnvironmentVariableIsEmpty("REGISTER_TEST_MYSQL_HOST"))
-        return nullptr;
-    db::ServerAddress a{qEnvironmentVariable("REGISTER_TEST_MYSQL_HOST"),
-                        qEnvironmentVariable("REGISTER_TEST_MYSQL_PORT"),
-                        qEnvironmentVariable("REGISTER_TEST_MYSQL_USER"),
-                        qEnvironmentVariable("REGISTER_TEST_MYSQL_PASSWORD"), QString()};
+    db::ServerAddress a = pasangan::alamatServerUji();
     db::Error error;
     db::ConnectionPtr admin = db::openServer(a, &error);
     if (!admin) {
-        std::fprintf(stderr, "no test server: %s\n", qPrintable(error.message));
+        sebab = "no test server: " + error.message.toStdString();
         return nullptr;
     }
     auto r = std::make_unique<Register>();
     r->name = QStringLiteral("server");
     a.database = QStringLiteral("register_bench_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
     admin->execute(QStringLiteral("CREATE DATABASE `%1`").arg(a.database));
+    const auto drop = [admin, name = a.database] {
+        admin->execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
+    };
     r->connection = db::openServer(a, &error);
     if (!r->connection) {
-        std::fprintf(stderr, "no bench database: %s\n", qPrintable(error.message));
+        sebab = "no bench database: " + error.message.toStdString();
+        drop();
         return nullptr;
     }
     buatSkema(r->connection);
-    isiRegister(*r->connection);
+    if (!isiRegister(*r->connection)) {
+        sebab = "the register could not be filled on the test server";
+        r->connection.reset();
+        drop();
+        return nullptr;
+    }
     r->connection->execute(QStringLiteral("ANALYZE TABLE MASTERSISWA, MASTERCATATAN"));
 
     r->mariadb = bare::connect(a);
-    if (!r->mariadb)
+    if (!r->mariadb) {
+        sebab = "no bare connection to the test server";
+        r->connection.reset();
+        drop();
         return nullptr;
-    r->drop = [r = r.get(), admin, name = a.database] {
+    }
+    r->drop = [r = r.get(), drop] {
         mysql_close(r->mariadb);
         r->connection.reset();
-        admin->execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
+        drop();
     };
     return r;
 }
@@ -270,6 +324,15 @@ std::unique_ptr<Register> registerServer()
 QString kolomSiswaSql()
 {
     return students::namaKolomSiswa().join(QStringLiteral(", "));
+}
+
+// The bare statement of a pair, prepared before the timing; nullptr, and the pair failed, when it cannot be.
+std::unique_ptr<Bare> bareUntuk(benchmark::State& state, const std::string& nama, const Register* r, const QString& sql)
+{
+    std::unique_ptr<Bare> bare;
+    if (!pasangan::persiapan(state, nama, r->name.toStdString(), [&] { bare = r->bare(sql); }))
+        return nullptr;
+    return bare;
 }
 
 void BM_Lookup(benchmark::State& state, const Register* r)
@@ -284,9 +347,12 @@ void BM_Lookup(benchmark::State& state, const Register* r)
         katalog.txtNIS()->setText(a);
     }
     const std::vector<QByteArray> params{a.toUtf8()};
-    auto bare = r->bare(QStringLiteral("SELECT %1 FROM MASTERSISWA WHERE NIS = ?").arg(kolomSiswaSql()));
+    auto bare =
+        bareUntuk(state, kLookup, r, QStringLiteral("SELECT %1 FROM MASTERSISWA WHERE NIS = ?").arg(kolomSiswaSql()));
+    if (!bare)
+        return;
     pasangan::ukur(
-        state, "lookup, 86 rows", r->name.toStdString(), 2.0, [&] { bare->run(params); },
+        state, kLookup, r->name.toStdString(), 2.0, [&] { bare->run(params, 1); },
         [&] {
             katalog.LakukanPencarianNIS();
             pasangan::harus(katalog.profil()->rowCount() == 86, "the lookup showed no whole profile");
@@ -300,11 +366,14 @@ void BM_DaftarCatatan(benchmark::State& state, const Register* r)
     catalogue::ui::CcKatalogSiswa katalog;
     katalog.Header();
     katalog.txtNIS()->setText(nis(kSiswaDicari));
-    auto bare = r->bare(QStringLiteral("SELECT Kode, Waktu, NIS, A_NamaLengkap, Catatan FROM MASTERCATATAN "
-                                       "WHERE NIS = ? ORDER BY Kode DESC"));
+    auto bare = bareUntuk(state, kNotes, r,
+                          QStringLiteral("SELECT Kode, Waktu, NIS, A_NamaLengkap, Catatan FROM MASTERCATATAN "
+                                         "WHERE NIS = ? ORDER BY Kode DESC"));
+    if (!bare)
+        return;
     const std::vector<QByteArray> p{nis(kSiswaDicari).toUtf8()};
     pasangan::ukur(
-        state, "notes list, 1,000 of 200,000", r->name.toStdString(), 1.5, [&] { bare->run(p); },
+        state, kNotes, r->name.toStdString(), 1.5, [&] { bare->run(p, kCatatanSatuSiswa); },
         [&] {
             katalog.IsiLVCatatan();
             pasangan::harus(katalog.catatan()->rowCount() == kCatatanSatuSiswa, "the notes list is not whole");
@@ -325,9 +394,11 @@ std::unique_ptr<catalogue::ui::CcKatalogSiswaCari> picker(const Register* r)
 void BM_IsiPicker(benchmark::State& state, const Register* r)
 {
     auto p = picker(r);
-    auto bare = r->bare(catalogue::kueriIsiPilih().sql);
+    auto bare = bareUntuk(state, kPicker, r, catalogue::kueriIsiPilih().sql);
+    if (!bare)
+        return;
     pasangan::ukur(
-        state, "picker, all 50,000", r->name.toStdString(), 1.5, [&] { bare->run({}); },
+        state, kPicker, r->name.toStdString(), 1.5, [&] { bare->run({}, kSiswa); },
         [&] {
             p->IsiLV1();
             QCoreApplication::processEvents();
@@ -336,21 +407,41 @@ void BM_IsiPicker(benchmark::State& state, const Register* r)
     state.counters["rows"] = p->model()->rowCount();
 }
 
+// The students the search finds: the key word in a number or a name, in any letter case.
+int dicari()
+{
+    QList<int> kolom;
+    const auto& record = students::recordSiswa();
+    for (std::size_t k = 0; k < record.size(); ++k) {
+        if (QStringList{QStringLiteral("NIS"), QStringLiteral("NISN"), QStringLiteral("A_NamaLengkap"),
+                        QStringLiteral("A_NamaPanggilan")}
+                .contains(record[k].kolom))
+            kolom << int(k);
+    }
+    int found = 0;
+    for (int s = 0; s < kSiswa; ++s)
+        found += std::any_of(kolom.begin(), kolom.end(),
+                             [s](int k) { return nilaiSiswa(s, k).contains(kKataKunci, Qt::CaseInsensitive); });
+    return found;
+}
+
 void BM_CariPicker(benchmark::State& state, const Register* r)
 {
     auto p = picker(r);
     p->findChild<QLineEdit*>(QStringLiteral("TxtCari"))->setText(kKataKunci);
     const students::Kueri k = catalogue::kueriCariPilih(r->connection->engine(), kKataKunci);
-    auto bare = r->bare(k.sql);
+    auto bare = bareUntuk(state, kSearch, r, k.sql);
+    if (!bare)
+        return;
     const std::vector<QByteArray> params{k.params.front().text().toUtf8()};
+    const int found = dicari();
     pasangan::ukur(
-        state, "picker search", r->name.toStdString(), 2.0, [&] { bare->run(params); },
+        state, kSearch, r->name.toStdString(), 2.0, [&] { bare->run(params, found); },
         [&] {
             p->LakukanPencarian();
             QCoreApplication::processEvents();
             // A stopped search leaves the whole list: that is no answer either.
-            pasangan::harus(p->model()->rowCount() > 0 && p->model()->rowCount() < kSiswa,
-                            "the search found nothing or was stopped");
+            pasangan::harus(p->model()->rowCount() == found, "the search found other students or was stopped");
         });
     state.counters["rows"] = p->model()->rowCount();
 }
@@ -390,10 +481,22 @@ int main(int argc, char** argv)
 
     std::fprintf(stderr, "Making a register of %d students and %d notes...\n", kSiswa, kCatatan);
     std::vector<std::unique_ptr<Register>> registers;
-    registers.push_back(registerEmbedded(dir.path()));
-    std::fprintf(stderr, "...and the same on the test server, if there is one\n");
-    if (auto server = registerServer())
-        registers.push_back(std::move(server));
+    std::string sebab;
+    auto tanpaRegister = [&sebab](const char* mesin) {
+        for (const std::string& nama : {kLookup, kNotes, kPicker, kSearch})
+            pasangan::gagal(nama, mesin, sebab);
+    };
+    if (auto embedded = registerEmbedded(dir.path(), sebab))
+        registers.push_back(std::move(embedded));
+    else
+        tanpaRegister("embedded");
+    if (pasangan::adaServerUji()) {
+        std::fprintf(stderr, "...and the same on the test server\n");
+        if (auto server = registerServer(sebab))
+            registers.push_back(std::move(server));
+        else
+            tanpaRegister("server");
+    }
     for (const auto& r : registers)
         daftarkan(r.get());
 

@@ -418,7 +418,11 @@ public:
         sqlite3_key(m_db, key.constData(), int(key.size()));
         sqlite3_exec(m_db, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
         const QByteArray sql = insertSql().toUtf8();
-        sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &m_stmt, nullptr);
+        if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK) {
+            const std::string why = std::string("bare prepare failed: ") + sqlite3_errmsg(m_db);
+            sqlite3_close_v2(m_db);
+            throw pasangan::Gagal(why);
+        }
     }
     ~BareEmbedded() override
     {
@@ -497,35 +501,49 @@ QString g_buku;
 QString g_bukuXls;
 std::vector<Mesin> g_mesin;
 
+const std::string kImpor = "import, 10,000";
+
+// The engines the run can reach; an engine whose register cannot be made fails its pair.
 void siapkanMesin()
 {
-    {
-        const QString path = QDir(g_dir->path()).filePath(QStringLiteral("bench.mdb"));
-        db::ConnectionPtr c = db::createEmbedded(path, kKunci);
+    if (const QString path = QDir(g_dir->path()).filePath(QStringLiteral("bench.mdb"));
+        db::ConnectionPtr c = db::createEmbedded(path, kKunci)) {
         c->begin();
         core::kirimPerintah(c, core::perintahBuatTabel(c->engine()));
         core::kirimPerintah(c, core::perintahTambahKolom(c->engine()));
         c->commit();
         // A fresh connection, as the page's load opens one.
         c = db::openEmbedded(path, kKunci);
-        g_mesin.push_back({"embedded", c, std::make_unique<BareEmbedded>(path), QString()});
+        try {
+            g_mesin.push_back({"embedded", c, std::make_unique<BareEmbedded>(path), QString()});
+        } catch (const pasangan::Gagal& e) {
+            pasangan::gagal(kImpor, "embedded", e.what());
+        }
+    } else {
+        pasangan::gagal(kImpor, "embedded", "the register file could not be made");
     }
     if (!pasangan::adaServerUji())
         return;
     const QString name = QStringLiteral("bench_import_%1").arg(QCoreApplication::applicationPid());
     db::ConnectionPtr admin = db::openServer(pasangan::alamatServerUji(QString()));
     if (!admin || !admin->execute(QStringLiteral("CREATE DATABASE %1").arg(name)).ok()) {
-        std::fprintf(stderr, "The test server cannot be reached: only the embedded file is measured.\n");
+        pasangan::gagal(kImpor, "server", "the test server cannot be reached");
         return;
     }
     core::kirimPerintah(db::openServer(pasangan::alamatServerUji(name)), core::perintahBuatTabel(db::Engine::Server));
     db::ConnectionPtr c = db::openServer(pasangan::alamatServerUji(name));
-    MYSQL* handle = bare::connect(pasangan::alamatServerUji(name));
-    if (!c || !handle) {
-        std::fprintf(stderr, "The test database cannot be reached: only the embedded file is measured.\n");
+    MYSQL* handle = c ? bare::connect(pasangan::alamatServerUji(name)) : nullptr;
+    if (!handle) {
+        pasangan::gagal(kImpor, "server", "the test database cannot be reached");
+        admin->execute(QStringLiteral("DROP DATABASE %1").arg(name));
         return;
     }
-    g_mesin.push_back({"server", c, std::make_unique<BareServer>(handle), name});
+    try {
+        g_mesin.push_back({"server", c, std::make_unique<BareServer>(handle), name});
+    } catch (const pasangan::Gagal& e) {
+        pasangan::gagal(kImpor, "server", e.what());
+        admin->execute(QStringLiteral("DROP DATABASE %1").arg(name));
+    }
 }
 
 void kosongkan(db::Connection& c)
@@ -564,7 +582,7 @@ void BM_Impor(benchmark::State& state, Mesin* mesin)
         kosongkan(*mesin->connection);
     };
     pasangan::ukur(
-        state, "import, 10,000", mesin->nama, 1.5,
+        state, kImpor, mesin->nama, 1.5,
         [mesin] {
             lantaiXlsx(g_buku);
             mesin->bare->run(g_baris);
@@ -577,14 +595,14 @@ void BM_Impor(benchmark::State& state, Mesin* mesin)
     try {
         periksa();
     } catch (const pasangan::Gagal& e) {
-        pasangan::gagal(state, "import, 10,000", mesin->nama, e.what());
+        pasangan::gagal(state, kImpor, mesin->nama, e.what());
     }
     platform::MessageBox::setService(nullptr);
 }
 
 void BM_Pratinjau(benchmark::State& state, bool xls)
 {
-    core::KoneksiDatabase() = g_mesin.front().connection;
+    core::KoneksiDatabase() = g_mesin.empty() ? db::notOpenConnection() : g_mesin.front().connection;
     importer::ui::FfImport1 page;
     page.show();
     const QString buku = xls ? g_bukuXls : g_buku;

@@ -4,7 +4,8 @@
 // library (multi-row inserts in one transaction, the codes read back into a
 // libxlsxwriter workbook). The code run is measured on the embedded file and,
 // when REGISTER_TEST_MYSQL_HOST, _PORT, _USER and _PASSWORD name a server, on
-// that server too.
+// that server too. Each label drawn, ours and bare, must show its bars and its
+// two lines of text in its pixels.
 #include "BareMariaDb.h"
 
 #include "core/Tabel.h"
@@ -88,12 +89,67 @@ public:
         m_painter.drawText(QPointF(0, y + th), harga + QStringLiteral("  ") + nama.trimmed());
         return bars;
     }
+    const QImage& image() const { return m_image; }
+    // Black all over, so that a draw that did nothing shows.
+    void hitamkan() { m_painter.fillRect(m_image.rect(), Qt::black); }
 
 private:
     QImage m_image;
     QPainter m_painter;
     int m_barHeight;
 };
+
+// The bars a code has: one per '1' or '2' of each character's pattern, start and stop included.
+int batangKode(const QString& kode)
+{
+    int bars = 0;
+    for (QChar c : QChar(1) + kode.toUpper() + QChar(2)) {
+        for (char s : labels::polaKode39(c.unicode() > 90 ? 0 : c.unicode()))
+            bars += s == '1' || s == '2';
+    }
+    return bars;
+}
+
+bool gelap(QRgb p)
+{
+    return qGray(p) < 128;
+}
+
+int runGelap(const QImage& image, int y)
+{
+    int runs = 0;
+    bool inRun = false;
+    for (int x = 0; x < image.width(); ++x) {
+        const bool dark = gelap(image.pixel(x, y));
+        runs += dark && !inRun;
+        inRun = dark;
+    }
+    return runs;
+}
+
+// A label as a side left it: from the top, rows crossing every bar of the code
+// and nothing else, then below them two lines of text (the code, then the
+// price and name), each a band of rows with dark pixels, apart.
+void periksaLabel(const QImage& image, int bars)
+{
+    pasangan::harus(!image.isNull(), "the label has no surface");
+    int y = 0;
+    while (y < image.height() && runGelap(image, y) == bars)
+        ++y;
+    pasangan::harus(y >= 10, "the label's bars are not drawn");
+    int lines = 0;
+    int height = 0;
+    for (; y < image.height(); ++y) {
+        if (runGelap(image, y) > 0) {
+            lines += height == 0;
+            ++height;
+        } else {
+            pasangan::harus(height == 0 || height >= 5, "the label's text is not drawn");
+            height = 0;
+        }
+    }
+    pasangan::harus(lines == 2, "the label does not show its two lines of text");
+}
 
 void BM_GambarLabel(benchmark::State& state)
 {
@@ -107,6 +163,7 @@ void BM_GambarLabel(benchmark::State& state)
     // The surface as the first draw left it; the bars stand on it lowered by 200 twips.
     BareLabel bare(permukaan.ScaleWidth(), permukaan.ScaleHeight(), qRound((permukaan.Height() - 200) / 15.0),
                    permukaan.Font());
+    const int batang = batangKode(kode);
     int bars = 0;
     pasangan::ukur(
         state, "label of 23 characters, x200", pasangan::tanpaMesin, 1.5,
@@ -117,6 +174,16 @@ void BM_GambarLabel(benchmark::State& state)
         [&] {
             for (int i = 0; i < kGambarPerSampel; ++i)
                 labels::GambarLabelHarga(kode, permukaan, harga, nama);
+        },
+        [&] {
+            bare.hitamkan();
+            permukaan.kotakPenuh(0, 0, permukaan.ScaleWidth(), permukaan.ScaleHeight(), Qt::black);
+        },
+        [&](pasangan::Sisi sisi) {
+            if (sisi == pasangan::Sisi::Bare)
+                periksaLabel(bare.image(), batang);
+            else
+                periksaLabel(permukaan.Image(), batang);
         });
     state.counters["bars"] = bars;
     state.counters["width_px"] = permukaan.ScaleWidth();

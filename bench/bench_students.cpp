@@ -9,6 +9,7 @@
 #include "core/Koneksi.h"
 #include "platform/DocumentOpener.h"
 #include "platform/SpreadsheetWriter.h"
+#include "platform/WorkbookReader.h"
 #include "students/DaftarSiswa.h"
 #include "students/LembarSiswa.h"
 #include "students/ModelSiswa.h"
@@ -30,6 +31,7 @@
 namespace {
 
 constexpr int kSiswa = 50000;
+constexpr int kLulus = kSiswa / 5; // the students the export writes
 const QString kKunci = QStringLiteral("bench-key");
 
 enum EngineIndex { Embedded = 0, Server = 1 };
@@ -50,6 +52,7 @@ struct Register
 
 QTemporaryDir* g_dir = nullptr;
 Register g_register[2];
+std::string g_sebab[2]; // why an engine's register could not be made
 
 // The bare engine, opened as the register opens its file.
 sqlite3* bukaBareFile(const QString& path)
@@ -68,8 +71,9 @@ MYSQL* bukaBareServer(const QString& database)
     return bare::connect(pasangan::alamatServerUji(database));
 }
 
-// The bare select on the embedded file: one statement prepared once, every row stepped and its texts read.
-std::function<void()> bareSelectFile(sqlite3* handle, const students::Kueri& k)
+// The bare select on the embedded file: one statement prepared once, every row stepped and its texts read;
+// other than the rows it must give fails the pair.
+std::function<void()> bareSelectFile(sqlite3* handle, const students::Kueri& k, int rows)
 {
     sqlite3_stmt* stmt = nullptr;
     const QByteArray text = k.sql.toUtf8();
@@ -78,14 +82,16 @@ std::function<void()> bareSelectFile(sqlite3* handle, const students::Kueri& k)
     std::vector<QByteArray> params;
     for (const db::Value& v : k.params)
         params.push_back(v.text().toUtf8());
-    return [stmt, params] {
+    return [stmt, params, rows] {
         sqlite3_reset(stmt);
         for (std::size_t i = 0; i < params.size(); ++i)
             sqlite3_bind_text(stmt, int(i) + 1, params[i].constData(), int(params[i].size()), SQLITE_STATIC);
         std::size_t bytes = 0;
         const int columns = sqlite3_column_count(stmt);
+        int read = 0;
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            ++read;
             for (int c = 0; c < columns; ++c) {
                 benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
                 bytes += std::size_t(sqlite3_column_bytes(stmt, c));
@@ -93,12 +99,13 @@ std::function<void()> bareSelectFile(sqlite3* handle, const students::Kueri& k)
         }
         if (rc != SQLITE_DONE)
             throw pasangan::Gagal("the bare select failed");
+        pasangan::harus(read == rows, "the bare select gave other rows");
         benchmark::DoNotOptimize(bytes);
     };
 }
 
 // The bare select on the server: one prepared statement, its rows fetched as they stream.
-std::function<void()> bareSelectServer(MYSQL* handle, const students::Kueri& k)
+std::function<void()> bareSelectServer(MYSQL* handle, const students::Kueri& k, int rows)
 {
     MYSQL_STMT* stmt = bare::prepare(handle, k.sql);
     std::vector<QByteArray> values;
@@ -106,28 +113,33 @@ std::function<void()> bareSelectServer(MYSQL* handle, const students::Kueri& k)
         values.push_back(v.text().toUtf8());
     auto params = std::make_shared<bare::TextParams>(std::move(values));
     auto row = std::make_shared<bare::TextColumns>(mysql_stmt_field_count(stmt), 1024);
-    return [stmt, params, row] {
+    return [stmt, params, row, rows] {
         bare::execute(stmt, *params);
         row->bind(stmt);
         std::size_t bytes = 0;
-        bare::fetchAll(stmt, *row, [&] { bytes += row->bytes(); });
+        int read = 0;
+        bare::fetchAll(stmt, *row, [&] {
+            ++read;
+            bytes += row->bytes();
+        });
         mysql_stmt_free_result(stmt);
+        pasangan::harus(read == rows, "the bare select gave other rows");
         benchmark::DoNotOptimize(bytes);
     };
 }
 
-std::function<void()> bareSelect(int engine, const students::Kueri& k)
+std::function<void()> bareSelect(int engine, const students::Kueri& k, int rows)
 {
     if (engine == Server)
-        return bareSelectServer(g_register[Server].bareServer, k);
-    return bareSelectFile(g_register[Embedded].bareFile, k);
+        return bareSelectServer(g_register[Server].bareServer, k, rows);
+    return bareSelectFile(g_register[Embedded].bareFile, k, rows);
 }
 
-// The engine's register, made the program's shared connection; false (and the benchmark skipped) when absent.
-bool pakai(benchmark::State& state, int engine)
+// The engine's register, made the program's shared connection; false (and the pair failed) when absent.
+bool pakai(benchmark::State& state, int engine, const std::string& nama)
 {
     if (!g_register[engine].ours) {
-        state.SkipWithError(engine == Server ? "no test server: REGISTER_TEST_MYSQL_HOST is not set" : "no register");
+        pasangan::tanpaRegister(state, nama, engineName(engine), g_sebab[engine]);
         return false;
     }
     core::KoneksiDatabase() = g_register[engine].ours;
@@ -137,14 +149,18 @@ bool pakai(benchmark::State& state, int engine)
 void BM_IsiDaftar(benchmark::State& state)
 {
     const int engine = int(state.range(0));
-    if (!pakai(state, engine))
+    const std::string nama = "fill, all 50,000";
+    if (!pakai(state, engine, nama))
         return;
     students::ui::AaSiswa page;
     page.show();
     page.findChild<QAbstractButton*>(QStringLiteral("Semua"))->click();
-    const auto bare = bareSelect(engine, students::kueriIsi(page.filter()));
+    std::function<void()> bare;
+    if (!pasangan::persiapan(state, nama, engineName(engine),
+                             [&] { bare = bareSelect(engine, students::kueriIsi(page.filter()), kSiswa); }))
+        return;
     // The page's own fill: query, rows into the model, the view brought up to date.
-    pasangan::ukur(state, "fill, all 50,000", engineName(engine), 1.5, bare, [&page] {
+    pasangan::ukur(state, nama, engineName(engine), 1.5, bare, [&page] {
         page.IsiLV1();
         QCoreApplication::processEvents();
         pasangan::harus(page.model()->rowCount() == kSiswa, "the list is not whole");
@@ -155,7 +171,8 @@ void BM_IsiDaftar(benchmark::State& state)
 void BM_CariTidakAda(benchmark::State& state)
 {
     const int engine = int(state.range(0));
-    if (!pakai(state, engine))
+    const std::string nama = "search, no match";
+    if (!pakai(state, engine, nama))
         return;
     students::ui::AaSiswa page;
     page.show();
@@ -163,8 +180,12 @@ void BM_CariTidakAda(benchmark::State& state)
     const QString teks = QStringLiteral("tidak ada di mana pun");
     page.findChild<QLineEdit*>(QStringLiteral("TxtCari"))->setText(teks);
     // The same search statement, bare.
-    const auto bare = bareSelect(engine, students::kueriCari(g_register[engine].ours->engine(), teks));
-    pasangan::ukur(state, "search, no match", engineName(engine), 2.0, bare, [&page] {
+    std::function<void()> bare;
+    if (!pasangan::persiapan(state, nama, engineName(engine), [&] {
+            bare = bareSelect(engine, students::kueriCari(g_register[engine].ours->engine(), teks), 0);
+        }))
+        return;
+    pasangan::ukur(state, nama, engineName(engine), 2.0, bare, [&page] {
         page.LakukanPencarian();
         QCoreApplication::processEvents();
         pasangan::harus(page.model()->rowCount() == 0, "the search left the list as it was");
@@ -172,20 +193,46 @@ void BM_CariTidakAda(benchmark::State& state)
     state.counters["rows"] = double(page.model()->rowCount());
 }
 
+// Opens nothing: the workbook is kept for the check that reads it back.
 class OpenNothing : public platform::DocumentOpener::Service
 {
 public:
     bool open(const QString& path) override
     {
-        QFile::remove(path);
+        m_path = path;
         return true;
     }
+    QString take() { return std::exchange(m_path, QString()); }
+
+private:
+    QString m_path;
 };
+
+// A student sheet as a side wrote it, read back and thrown away: the header
+// row, then the graduates in the order of their numbers, each row as wide as
+// the header. A side that wrote less, or another sheet, fails the pair.
+void periksaLembar(const QString& path)
+{
+    pasangan::harus(!path.isEmpty(), "no workbook was written");
+    platform::WorkbookReader reader;
+    platform::WorkbookReader::Table table;
+    const bool read = reader.open(path) && reader.readSheet(reader.sheetNames().value(0), table);
+    reader.close();
+    QFile::remove(path);
+    pasangan::harus(read, "the workbook written cannot be read back");
+    pasangan::harus(table.columns == students::headerLembarSiswa(), "the workbook's header row is not the sheet's");
+    pasangan::harus(table.rows.size() == std::size_t(kLulus), "the workbook does not hold every graduate");
+    // The register's graduates are every fifth student, from the first.
+    const auto nis = [](int s) { return bench::sampleValue(s, 0); };
+    pasangan::harus(table.rows[0].at(0) == nis(0) && table.rows.back().at(0) == nis(kSiswa - 5) &&
+                        table.rows.back().at(1) == bench::sampleValue(kSiswa - 5, 1),
+                    "the workbook's rows are not the graduates'");
+}
 
 // The bare student sheet: the header row bold and blue, then every non-empty
 // value of the rows as the engine hands them over, one call per cell, in the
 // constant-memory mode, the columns as wide as their longest value, the file
-// closed and thrown away.
+// closed (and read back by the check, as the program's is).
 class BareLembar
 {
 public:
@@ -225,9 +272,9 @@ public:
             worksheet_set_column(m_ws, lxw_col_t(c), lxw_col_t(c), double(m_widths[c]) + 1.5, nullptr);
         if (workbook_close(m_wb) != LXW_NO_ERROR)
             throw pasangan::Gagal("the bare workbook was not written");
-        std::remove(m_file.c_str());
     }
     lxw_row_t rows() const { return m_row; }
+    QString file() const { return QString::fromStdString(m_file); }
 
 private:
     std::string m_folder;
@@ -242,7 +289,8 @@ private:
 void BM_Ekspor(benchmark::State& state)
 {
     const int engine = int(state.range(0));
-    if (!pakai(state, engine))
+    const std::string nama = "export, 10,000";
+    if (!pakai(state, engine, nama))
         return;
     const students::FilterSiswa lulus{QStringLiteral("LULUS"), QStringLiteral("X")};
     const students::Kueri k = students::kueriFilter(lulus, students::namaKolomSiswa());
@@ -258,7 +306,9 @@ void BM_Ekspor(benchmark::State& state)
     sqlite3_stmt* fileStmt = nullptr;
     MYSQL_STMT* serverStmt = nullptr;
     if (engine == Server) {
-        serverStmt = bare::prepare(g_register[Server].bareServer, k.sql);
+        if (!pasangan::persiapan(state, nama, engineName(engine),
+                                 [&] { serverStmt = bare::prepare(g_register[Server].bareServer, k.sql); }))
+            return;
         auto bound = std::make_shared<bare::TextParams>(params);
         auto row = std::make_shared<bare::TextColumns>(mysql_stmt_field_count(serverStmt), 1024);
         bare = [&lembar, serverStmt, bound, row] {
@@ -275,7 +325,11 @@ void BM_Ekspor(benchmark::State& state)
         };
     } else {
         const QByteArray text = k.sql.toUtf8();
-        sqlite3_prepare_v2(g_register[Embedded].bareFile, text.constData(), int(text.size()), &fileStmt, nullptr);
+        if (sqlite3_prepare_v2(g_register[Embedded].bareFile, text.constData(), int(text.size()), &fileStmt, nullptr) !=
+            SQLITE_OK) {
+            pasangan::gagal(state, nama, engineName(engine), "the bare prepare failed");
+            return;
+        }
         bare = [&lembar, fileStmt, &params] {
             lembar.mulai();
             sqlite3_reset(fileStmt);
@@ -298,9 +352,13 @@ void BM_Ekspor(benchmark::State& state)
     OpenNothing opener;
     platform::DocumentOpener::setService(&opener);
     const db::ConnectionPtr connection = g_register[engine].ours;
-    pasangan::ukur(state, "export, 10,000", engineName(engine), 1.3, bare, [&] {
-        pasangan::harus(!students::EksporLembarSiswa(*connection, lulus).isEmpty(), "the program wrote no workbook");
-    });
+    pasangan::ukur(
+        state, nama, engineName(engine), 1.3, bare,
+        [&] {
+            pasangan::harus(!students::EksporLembarSiswa(*connection, lulus).isEmpty(),
+                            "the program wrote no workbook");
+        },
+        {}, [&](pasangan::Sisi sisi) { periksaLembar(sisi == pasangan::Sisi::Bare ? lembar.file() : opener.take()); });
     platform::DocumentOpener::setService(nullptr);
     if (fileStmt)
         sqlite3_finalize(fileStmt);
@@ -352,26 +410,35 @@ void siapkan()
     std::fprintf(stderr, "Making a register of %d students on the embedded file...\n", kSiswa);
     {
         db::ConnectionPtr c = bench::makeEmbeddedRegister(file.name, kKunci);
-        bench::fillStudents(*c, 0, kSiswa);
+        if (!c || !bench::fillStudents(*c, 0, kSiswa)) {
+            g_sebab[Embedded] = "the register file could not be made";
+        } else {
+            file.ours = db::openEmbedded(file.name, kKunci);
+            file.bareFile = bukaBareFile(file.name);
+        }
     }
-    file.ours = db::openEmbedded(file.name, kKunci);
-    file.bareFile = bukaBareFile(file.name);
 
     if (!pasangan::adaServerUji())
         return;
     Register& server = g_register[Server];
     server.name = bench::makeServerDatabase();
     if (server.name.isEmpty()) {
-        std::fprintf(stderr, "The test server refused a database; its benchmarks are skipped.\n");
+        g_sebab[Server] = "the test server refused a database";
         return;
     }
     std::fprintf(stderr, "Making a register of %d students on the test server...\n", kSiswa);
     {
         db::ConnectionPtr c = db::openServer(pasangan::alamatServerUji(server.name));
-        bench::fillStudents(*c, 0, kSiswa);
+        if (!c || !bench::fillStudents(*c, 0, kSiswa)) {
+            g_sebab[Server] = "the register could not be filled on the test server";
+            return;
+        }
     }
-    server.ours = db::openServer(pasangan::alamatServerUji(server.name));
     server.bareServer = bukaBareServer(server.name);
+    if (server.bareServer)
+        server.ours = db::openServer(pasangan::alamatServerUji(server.name));
+    if (!server.ours)
+        g_sebab[Server] = "no connection to the register on the test server";
 }
 
 void bereskan()

@@ -269,6 +269,7 @@ struct Register
     QString name; // the file, or the server database
     std::unique_ptr<BareHandle> bare;
     bool ready = false;
+    std::string sebab; // why it is not ready
 };
 
 QTemporaryDir* g_dir = nullptr;
@@ -292,10 +293,10 @@ void pakaiUntukProgram(int engine)
     }
 }
 
-bool pakai(benchmark::State& state, int engine)
+bool pakai(benchmark::State& state, int engine, const std::string& nama)
 {
     if (!g_register[engine].ready) {
-        state.SkipWithError(engine == Server ? "no test server: REGISTER_TEST_MYSQL_HOST is not set" : "no register");
+        pasangan::tanpaRegister(state, nama, engineName(engine), g_register[engine].sebab);
         return false;
     }
     pakaiUntukProgram(engine);
@@ -329,14 +330,15 @@ void tutupSemua()
 void BM_BukaDaftarSiswa(benchmark::State& state)
 {
     const int engine = int(state.range(0));
-    if (!pakai(state, engine))
+    const std::string nama = "open the student list, 20,000";
+    if (!pakai(state, engine, nama))
         return;
     shell::ui::FrmUtama* u = utama();
     BareHandle& h = *g_register[engine].bare;
     const students::Kueri k = students::kueriIsi(students::FilterSiswa());
     int rows = 0;
     pasangan::ukur(
-        state, "open the student list, 20,000", engineName(engine), 0,
+        state, nama, engineName(engine), 0,
         [&] {
             auto* list = new BareList;
             list->fill(h, k);
@@ -389,39 +391,70 @@ students::ui::AaSiswaInput* dialogInput()
     return nullptr;
 }
 
+// A dialog is shown with every input control, the save button of a new
+// student among them; the bare one with its 78 controls.
+void periksaDialog(QWidget* bareDialog, pasangan::Sisi sisi)
+{
+    if (sisi == pasangan::Sisi::Bare) {
+        pasangan::harus(bareDialog && bareDialog->isVisible(), "the bare dialog is not shown");
+        int shown = 0;
+        for (QWidget* w : bareDialog->findChildren<QWidget*>()) {
+            if (w->isVisible() && (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+                                   qobject_cast<QComboBox*>(w) || qobject_cast<QDateEdit*>(w)))
+                ++shown;
+        }
+        pasangan::harus(shown >= 78, "the bare dialog does not show its controls");
+        return;
+    }
+    students::ui::AaSiswaInput* d = dialogInput();
+    pasangan::harus(d != nullptr, "the input dialog is not shown");
+    for (const students::KolomSiswa* k : students::kolomInput())
+        pasangan::harus(d->kontrol(k->kolom) != nullptr, "the input dialog lacks a control");
+    for (const char* shown : {"NIS", "A_NamaLengkap"})
+        pasangan::harus(d->kontrol(QLatin1String(shown))->isVisible(), "the input dialog does not show its controls");
+    auto* simpan = d->findChild<QAbstractButton*>(QStringLiteral("CmdSimpan"));
+    pasangan::harus(simpan && simpan->isVisible(), "the input dialog shows no save button");
+}
+
 void BM_BukaDialogInput(benchmark::State& state)
 {
     const int engine = int(state.range(0));
-    if (!pakai(state, engine))
+    const std::string nama = "open the input dialog";
+    if (!pakai(state, engine, nama))
         return;
     shell::ui::FrmUtama* u = utama();
     auto* page = u->tampilkanHalaman<students::ui::AaSiswa>();
     tunggu();
+    std::unique_ptr<QWidget> bareDialog;
     pasangan::ukur(
-        state, "open the input dialog", engineName(engine), 0,
+        state, nama, engineName(engine), 0,
         [&] {
             // The bare dialog opens on the handle it has; it reads nothing either.
-            QWidget* w = bareInput();
-            w->show();
+            bareDialog.reset(bareInput());
+            bareDialog->show();
             tunggu();
-            delete w;
         },
         [&] {
             page->CmdTambah_Click();
             tunggu();
         },
         [&] {
+            // Before each side: neither dialog open.
+            bareDialog.reset();
             if (auto* d = dialogInput())
                 d->close();
             tunggu();
-        });
+        },
+        [&](pasangan::Sisi sisi) { periksaDialog(bareDialog.get(), sisi); });
+    bareDialog.reset();
     tutupSemua();
 }
 
 void BM_SimpanSiswa(benchmark::State& state)
 {
     const int engine = int(state.range(0));
-    if (!pakai(state, engine))
+    const std::string nama = "save one student and refill, 20,000";
+    if (!pakai(state, engine, nama))
         return;
     shell::ui::FrmUtama* u = utama();
     auto* page = u->tampilkanHalaman<students::ui::AaSiswa>();
@@ -430,7 +463,8 @@ void BM_SimpanSiswa(benchmark::State& state)
     BareList list;
     list.window.show();
     const students::Kueri k = students::kueriIsi(students::FilterSiswa());
-    list.fill(h, k);
+    if (!pasangan::persiapan(state, nama, engineName(engine), [&] { list.fill(h, k); }))
+        return;
 
     QStringList kolom, tanda;
     for (const students::KolomSiswa* kk : students::kolomInput()) {
@@ -458,7 +492,7 @@ void BM_SimpanSiswa(benchmark::State& state)
     std::unique_ptr<QWidget> bareDialog;
     bool pertama = true;
     pasangan::ukur(
-        state, "save one student and refill, 20,000", engineName(engine), 1.5,
+        state, nama, engineName(engine), 1.5,
         [&] {
             h.execute(begin, {});
             h.execute(insert, nilai(QStringLiteral("BARU-BARE")));
@@ -496,12 +530,13 @@ void BM_SimpanSiswa(benchmark::State& state)
 void BM_BukaPengaturan(benchmark::State& state)
 {
     const int engine = int(state.range(0));
-    if (!pakai(state, engine))
+    const std::string nama = "open the settings page";
+    if (!pakai(state, engine, nama))
         return;
     shell::ui::FrmUtama* u = utama();
     BareHandle& h = *g_register[engine].bare;
     pasangan::ukur(
-        state, "open the settings page", engineName(engine), 0,
+        state, nama, engineName(engine), 0,
         [&] {
             // The same reads (title bar, header lines, accounts) into plain widgets.
             auto* w = new QWidget;
@@ -902,7 +937,7 @@ void BM_Mulai(benchmark::State& state)
     const bool withAccount = state.range(1) != 0;
     const std::string name = withAccount ? "start to the login window" : "start to the main window (no accounts)";
     if (!g_register[engine].ready) {
-        state.SkipWithError(engine == Server ? "no test server: REGISTER_TEST_MYSQL_HOST is not set" : "no register");
+        pasangan::tanpaRegister(state, name, engineName(engine), g_register[engine].sebab);
         return;
     }
     const StartSetup s = setupStart(engine, withAccount);
@@ -942,25 +977,34 @@ void siapkan()
     std::fprintf(stderr, "Making a register of %d students on the embedded file...\n", kSiswa);
     {
         db::ConnectionPtr c = bench::makeEmbeddedRegister(file.name, kKunci);
-        bench::fillStudents(*c, 0, kSiswa);
+        file.ready = c && bench::fillStudents(*c, 0, kSiswa);
     }
-    file.bare = std::make_unique<BareFile>(file.name);
-    file.ready = true;
+    if (file.ready)
+        file.bare = std::make_unique<BareFile>(file.name);
+    else
+        file.sebab = "the register file could not be made";
 
     if (!pasangan::adaServerUji())
         return;
     Register& server = g_register[Server];
     server.name = bench::makeServerDatabase();
-    if (server.name.isEmpty())
+    if (server.name.isEmpty()) {
+        server.sebab = "the test server refused a database";
         return;
+    }
     std::fprintf(stderr, "Making a register of %d students on the test server...\n", kSiswa);
     {
         db::ConnectionPtr c = db::openServer(pasangan::alamatServerUji(server.name));
-        bench::fillStudents(*c, 0, kSiswa);
+        if (!c || !bench::fillStudents(*c, 0, kSiswa)) {
+            server.sebab = "the register could not be filled on the test server";
+            return;
+        }
     }
     auto bare = std::make_unique<BareServer>(server.name);
-    if (!bare->isOpen())
+    if (!bare->isOpen()) {
+        server.sebab = "no bare connection to the register on the test server";
         return;
+    }
     server.bare = std::move(bare);
     server.ready = true;
 }
