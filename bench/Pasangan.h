@@ -4,8 +4,9 @@
 // bare, ours, ...) so that a busy machine weighs on both alike; the figures
 // are the medians of all samples and their ratio, each against its target.
 // A pair whose work fails (a start that shows no window, a value fetched cut
-// short) is no figure: it fails, by name. And the memory a piece of work
-// takes, in a process of its own, and the test server's address.
+// short) is no figure: it fails, by name. Beside the pairs, figures held to a
+// limit of their own (the memory a piece of work takes, in a process of its
+// own, say); and the test server's address.
 
 #include "platform/db/ServerDatabase.h"
 
@@ -39,6 +40,16 @@ struct Angka
     std::vector<double> ours;
 };
 
+// A figure held to a limit of its own rather than to a bare side.
+struct Batas
+{
+    std::string nama;
+    std::string mesin;
+    double nilai = 0;
+    double batas = 0; // 0: no limit
+    std::string satuan;
+};
+
 struct Kegagalan
 {
     std::string nama;
@@ -50,6 +61,12 @@ inline std::vector<Angka>& semua()
 {
     static std::vector<Angka> angka;
     return angka;
+}
+
+inline std::vector<Batas>& semuaBatas()
+{
+    static std::vector<Batas> daftar;
+    return daftar;
 }
 
 inline std::vector<Kegagalan>& kegagalan()
@@ -120,6 +137,13 @@ inline void gagal(benchmark::State& state, const std::string& nama, const std::s
 {
     gagal(nama, mesin, sebab);
     state.SkipWithError((nama + " (" + mesin + "): " + kegagalan().back().sebab).c_str());
+}
+
+// A figure against its limit (at most); a limit of 0 only shows the figure.
+inline void catatBatas(const std::string& nama, const std::string& mesin, double nilai, double batasNilai,
+                       const std::string& satuan)
+{
+    semuaBatas().push_back({nama, mesin, nilai, batasNilai, satuan});
 }
 
 // Samples measured elsewhere (in processes of their own, say) for the same summary.
@@ -203,13 +227,19 @@ inline bool meleset(const Angka& a)
     return a.batas > 0 && (bareMs <= 0 || median(a.ours) / bareMs > a.batas);
 }
 
-// The medians of all samples of each figure, their ratio and the target, then
-// every failure and missed target by name. When REGISTER_BENCH_RESULTS names a
-// file, the same rows are added to it (tab-separated) for scripts/bench. Returns
-// the exit code: 1 when a pair failed or missed its target.
+inline bool meleset(const Batas& b)
+{
+    return b.batas > 0 && b.nilai > b.batas;
+}
+
+// The medians of all samples of each figure, their ratio and the target, the
+// figures held to limits of their own, then every failure and missed target by
+// name. When REGISTER_BENCH_RESULTS names a file, the same rows are added to it
+// (tab-separated) for scripts/bench. Returns the exit code: 1 when a pair failed
+// or a figure missed its target.
 inline int cetak()
 {
-    std::printf("\n%-44s %-8s %10s %10s %7s %8s %6s\n", "figure", "engine", "ours ms", "bare ms", "ratio", "target",
+    std::printf("\n%-52s %-8s %10s %10s %7s %8s %6s\n", "figure", "engine", "ours ms", "bare ms", "ratio", "target",
                 "n");
     for (const Angka& a : semua()) {
         const double bareMs = median(a.bare);
@@ -217,8 +247,18 @@ inline int cetak()
         char target[24] = "-";
         if (a.batas > 0)
             std::snprintf(target, sizeof target, "%.1fx", a.batas);
-        std::printf("%-44s %-8s %10.3f %10.3f %6.2fx %8s %6zu%s\n", a.nama.c_str(), a.mesin.c_str(), oursMs, bareMs,
+        std::printf("%-52s %-8s %10.3f %10.3f %6.2fx %8s %6zu%s\n", a.nama.c_str(), a.mesin.c_str(), oursMs, bareMs,
                     bareMs > 0 ? oursMs / bareMs : 0.0, target, a.ours.size(), meleset(a) ? "  MISSED" : "");
+    }
+    if (!semuaBatas().empty()) {
+        std::printf("\n%-66s %-8s %10s %10s\n", "figure", "engine", "measured", "at most");
+        for (const Batas& b : semuaBatas()) {
+            char limit[32] = "-";
+            if (b.batas > 0)
+                std::snprintf(limit, sizeof limit, "%.0f %s", b.batas, b.satuan.c_str());
+            std::printf("%-66s %-8s %7.1f %-2s %10s%s\n", b.nama.c_str(), b.mesin.c_str(), b.nilai, b.satuan.c_str(),
+                        limit, meleset(b) ? "  MISSED" : "");
+        }
     }
     int code = 0;
     for (const Kegagalan& k : kegagalan()) {
@@ -232,6 +272,13 @@ inline int cetak()
             code = 1;
         }
     }
+    for (const Batas& b : semuaBatas()) {
+        if (meleset(b)) {
+            std::printf("MISSED: %s (%s): %.1f %s against a limit of %.0f %s\n", b.nama.c_str(), b.mesin.c_str(),
+                        b.nilai, b.satuan.c_str(), b.batas, b.satuan.c_str());
+            code = 1;
+        }
+    }
     std::fflush(stdout);
 
     const QString results = qEnvironmentVariable("REGISTER_BENCH_RESULTS");
@@ -240,6 +287,9 @@ inline int cetak()
         for (const Angka& a : semua())
             out << "figure\t" << a.nama << '\t' << a.mesin << '\t' << median(a.ours) << '\t' << median(a.bare) << '\t'
                 << a.batas << '\n';
+        for (const Batas& b : semuaBatas())
+            out << "limit\t" << b.nama << '\t' << b.mesin << '\t' << b.nilai << '\t' << b.batas << '\t' << b.satuan
+                << '\n';
         for (const Kegagalan& k : kegagalan())
             out << "failed\t" << k.nama << '\t' << k.mesin << '\t' << k.sebab << '\n';
     }
@@ -273,23 +323,31 @@ inline void ukurMemori(const std::function<int()>& work)
 
 // Runs this program again as "--memori <argument>", in a process of its own so
 // that no earlier work has left memory to reuse; its figures become counters.
-// The peak in MB, -1 when the child gave none.
-inline double memoriAnak(benchmark::State& state, const QString& argument)
+// The peak above the empty page is held to a limit, in MB; a child that gave no
+// figures, or whose work held other than the rows it must, fails the figure.
+inline void memoriAnak(benchmark::State& state, const std::string& nama, const std::string& mesin,
+                       const QString& argument, int rows, double batasMb)
 {
-    double peakMb = -1;
     for (auto _ : state) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memori"), argument});
-        child.waitForFinished(120000);
+        const bool ended = child.waitForFinished(120000);
         const QStringList out = QString::fromUtf8(child.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
-        if (out.size() == 3) {
-            state.counters["rows"] = out[0].toDouble();
-            state.counters["peak_above_empty_MB"] = out[1].toDouble() / 1024.0;
-            state.counters["held_above_empty_MB"] = out[2].toDouble() / 1024.0;
-            peakMb = out[1].toDouble() / 1024.0;
+        if (!ended || out.size() != 3) {
+            const QString errors = QString::fromUtf8(child.readAllStandardError()).trimmed().right(300);
+            gagal(state, nama, mesin, "the process of its own gave no figures. " + errors.toStdString());
+            return;
         }
+        if (out[0].toInt() != rows) {
+            gagal(state, nama, mesin, "the work held " + out[0].toStdString() + " rows of " + std::to_string(rows));
+            return;
+        }
+        const double peakMb = out[1].toDouble() / 1024.0;
+        state.counters["rows"] = out[0].toDouble();
+        state.counters["peak_above_empty_MB"] = peakMb;
+        state.counters["held_above_empty_MB"] = out[2].toDouble() / 1024.0;
+        catatBatas(nama, mesin, peakMb, batasMb, "MB");
     }
-    return peakMb;
 }
 
 } // namespace pasangan

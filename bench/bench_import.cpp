@@ -13,7 +13,8 @@
 //   import:  the page's open step, sheet choice and import run, against the
 //            same floor plus a bare prepared insert loop of the same rows in
 //            one transaction on the same engine;
-//   memory:  the peak of a process of its own while the page shows the preview.
+//   memory:  the peak of a process of its own while the page shows the preview,
+//            at most 300 MB above the empty page.
 //
 // The embedded file always; the test MariaDB server as well when its address is
 // set (REGISTER_TEST_MYSQL_HOST, _PORT, _USER, _PASSWORD, as scripts/test-db-server
@@ -639,11 +640,10 @@ int memoriAnak(const QString& buku)
     return 0;
 }
 
-double g_peakMb = -1;
-
 void BM_MemoriPratinjau(benchmark::State& state)
 {
-    g_peakMb = pasangan::memoriAnak(state, g_buku);
+    pasangan::memoriAnak(state, "preview of 10,000, peak above the empty page", pasangan::tanpaMesin, g_buku, kSiswa,
+                         300);
 }
 
 } // namespace
@@ -692,8 +692,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
 
     const int code = pasangan::cetak();
-    if (g_peakMb >= 0)
-        std::printf("%-34s %.1f MB at the peak above the empty page (under 300 MB)\n", "preview of 10,000", g_peakMb);
 
     core::KoneksiDatabase() = db::notOpenConnection();
     importer::KoneksiExcel().close();

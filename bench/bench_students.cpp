@@ -2,7 +2,9 @@
 // on a register of 50,000 students that this program makes itself: on the
 // embedded file, and on the test server as well when its address is set
 // (REGISTER_TEST_MYSQL_HOST, _PORT, _USER, _PASSWORD). Each pair is measured in
-// turns; the figures are the medians of all samples and their ratio.
+// turns; the figures are the medians of all samples and their ratio. Beside
+// them, the list's peak while it fills with all 50,000, at most 30 MB above the
+// empty page.
 #include "BareMariaDb.h"
 #include "RegisterContoh.h"
 
@@ -389,17 +391,16 @@ int memoriAnak(const QString& argument)
     return 0;
 }
 
-double g_peakMb[2] = {-1, -1};
-
 void BM_MemoriDaftar(benchmark::State& state)
 {
     const int engine = int(state.range(0));
+    const std::string nama = "list of 50,000, peak above the empty page";
     if (!g_register[engine].ours) {
-        state.SkipWithError("no register");
+        pasangan::tanpaRegister(state, nama, engineName(engine), g_sebab[engine]);
         return;
     }
-    g_peakMb[engine] =
-        pasangan::memoriAnak(state, QString::number(engine) + QLatin1Char(':') + g_register[engine].name);
+    pasangan::memoriAnak(state, nama, engineName(engine),
+                         QString::number(engine) + QLatin1Char(':') + g_register[engine].name, kSiswa, 30);
 }
 
 void siapkan()
@@ -476,11 +477,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
 
     const int code = pasangan::cetak();
-    for (int e : {Embedded, Server}) {
-        if (g_peakMb[e] >= 0)
-            std::printf("%-44s %.1f MB at the peak above the empty page (under 100 MB)\n",
-                        (std::string("list of 50,000 (") + engineName(e) + ")").c_str(), g_peakMb[e]);
-    }
     bereskan();
     benchmark::Shutdown();
     return code;

@@ -20,6 +20,9 @@
 //
 // Beside them, not bound by the 2 s: the register of 50,000 students in 81
 // columns as this program exports it, which must be read whole.
+//
+// The median of the five reads is held to the 2 s, and the largest sum of the
+// two peaks to the 256 MB; a reading process that gives no figures fails.
 #include "platform/SpreadsheetWriter.h"
 #include "platform/WorkbookReader.h"
 #include "students/RecordSiswa.h"
@@ -68,6 +71,7 @@ struct Buku
 {
     std::string nama;
     QString path;
+    int rows = -1; // the rows it must be read whole with; -1: read or refused, within the bounds
 };
 
 std::vector<Buku>& buku()
@@ -79,23 +83,35 @@ std::vector<Buku>& buku()
 void BM_Baca(benchmark::State& state, const Buku* b)
 {
     std::vector<double> ms;
-    double parent = 0, child = 0, rows = 0, ok = 0;
+    double parent = 0, child = 0, memory = 0, rows = 0, ok = 0;
+    const std::string time = "read " + b->nama;
+    const std::string peaks = "memory of " + b->nama;
     for (auto _ : state) {
         QProcess p;
         p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--baca"), b->path});
         p.waitForFinished(120000);
         const QStringList out = QString::fromUtf8(p.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
         if (out.size() != 5) {
-            state.SkipWithError("the reading process gave no figures");
+            for (const std::string& nama : {time, peaks})
+                pasangan::gagal(state, nama, pasangan::tanpaMesin, "the reading process gave no figures");
             return;
         }
         ms.push_back(out[0].toDouble());
         parent = std::max(parent, out[1].toDouble() / 1024.0);
         child = std::max(child, out[2].toDouble() / 1024.0);
+        memory = std::max(memory, (out[1].toDouble() + out[2].toDouble()) / 1024.0);
         rows = out[3].toDouble();
         ok = out[4].toDouble();
+        if (b->rows >= 0 && (ok != 1 || rows != b->rows)) {
+            pasangan::gagal(state, time, pasangan::tanpaMesin,
+                            "read " + std::to_string(int(rows)) + " rows of " + std::to_string(b->rows));
+            return;
+        }
     }
     std::sort(ms.begin(), ms.end());
+    const bool hostile = b->rows < 0;
+    pasangan::catatBatas(time, pasangan::tanpaMesin, pasangan::median(ms), hostile ? 2000 : 0, "ms");
+    pasangan::catatBatas(peaks, pasangan::tanpaMesin, memory, hostile ? 256 : 0, "MB");
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["max_ms"] = ms.back();
     state.counters["parent_MB"] = parent;
@@ -146,7 +162,7 @@ int main(int argc, char** argv)
               {"date bomb .xlsx, 14 million cells", path("bom-tanggal.xlsx")},
               {"empty elements bomb .xlsx, 100 million", path("bom-elemen.xlsx")},
               {"shared strings bomb .xlsx, 1,380 strings, padded to 1 MB", path("bom-string-1mb.xlsx")},
-              {"honest register .xlsx, 50,000 x 81, exported", path("register.xlsx")}};
+              {"honest register .xlsx, 50,000 x 81, exported", path("register.xlsx"), 50000}};
     std::fprintf(stderr, "Writing the hostile workbooks...\n");
     if (!tulis(buku()[0].path, testing::xls::textBombXls(20000)) ||
         !testing::writeTextBombXlsx(buku()[1].path, 20000) ||
@@ -164,6 +180,7 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
     benchmark::RunSpecifiedBenchmarks();
+    const int code = pasangan::cetak();
     benchmark::Shutdown();
-    return 0;
+    return code;
 }
