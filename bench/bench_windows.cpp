@@ -6,6 +6,8 @@
 // server as well when its address is set (REGISTER_TEST_MYSQL_HOST and the rest).
 // A bare start does the database work the design makes every start do (see
 // BareStart): those connections and checks are the design's cost, not ours.
+// The same starts of ours are also held against a bare start that opens the
+// register once: the floor a user compares against.
 #include "BareMariaDb.h"
 #include "RegisterContoh.h"
 
@@ -691,9 +693,12 @@ public:
         for (const char* t : {"MASTERUSER", "MASTERSISWA", "MASTERCATATAN", "Pengaturan"})
             columns(t);
     }
-    // The login window's load with its schema routines, and the main window's when there is no account.
+    // The start's own connections (on the server with its table script), the
+    // login window's load with its schema routines, and the main window's when
+    // there is no account.
     QStringList loginAndMain()
     {
+        begin();
         open();
         const QStringList names = read("SELECT Nama FROM MASTERUSER");
         if (names.isEmpty()) {
@@ -707,9 +712,20 @@ public:
         columnPass();
         return names;
     }
+    // The floor a user compares against: the register opened once, and read
+    // for what the first window shows.
+    QStringList once()
+    {
+        open();
+        const QStringList names = read("SELECT Nama FROM MASTERUSER");
+        if (names.isEmpty())
+            read("SELECT Nilai01 FROM Pengaturan WHERE Jenis = 'TitleBar'");
+        return names;
+    }
 
 protected:
     explicit BareStart(const char* tablesSql) : m_tables(tablesSql) {}
+    virtual void begin() { open(); }
 
 private:
     const char* m_tables;
@@ -731,7 +747,6 @@ public:
                                                         64000, 32, reinterpret_cast<unsigned char*>(key.data())) != 1)
             throw pasangan::Gagal("the bare start cannot derive the key");
         m_key = "x'" + key.toHex() + salt.toHex() + "'";
-        open();
     }
     ~BareStartFile() override { sqlite3_close_v2(m_db); }
     void open() override
@@ -769,21 +784,7 @@ private:
 class BareStartServer : public BareStart
 {
 public:
-    explicit BareStartServer(const QString& database) : BareStart("SHOW TABLES"), m_database(database)
-    {
-        MYSQL* server = bare::connect(pasangan::alamatServerUji());
-        if (!server)
-            throw pasangan::Gagal("the bare start cannot reach the server");
-        const QByteArray create = "CREATE DATABASE IF NOT EXISTS " + database.toUtf8();
-        const bool made = mysql_query(server, create.constData()) == 0;
-        mysql_close(server);
-        if (!made)
-            throw pasangan::Gagal("the bare start cannot make the database");
-        open();
-        tables(); // the table script
-        open();
-        columnPass();
-    }
+    explicit BareStartServer(const QString& database) : BareStart("SHOW TABLES"), m_database(database) {}
     ~BareStartServer() override
     {
         if (m_db)
@@ -817,13 +818,31 @@ public:
         mysql_free_result(res);
     }
 
+protected:
+    void begin() override
+    {
+        MYSQL* server = bare::connect(pasangan::alamatServerUji());
+        if (!server)
+            throw pasangan::Gagal("the bare start cannot reach the server");
+        const QByteArray create = "CREATE DATABASE IF NOT EXISTS " + m_database.toUtf8();
+        const bool made = mysql_query(server, create.constData()) == 0;
+        mysql_close(server);
+        if (!made)
+            throw pasangan::Gagal("the bare start cannot make the database");
+        open();
+        tables(); // the table script
+        open();
+        columnPass();
+    }
+
 private:
     QString m_database;
     MYSQL* m_db = nullptr;
 };
 
-// A bare Qt program: does the start's database work and shows one window.
-int startBare(int engine, const QString& database, char** argv, int argc)
+// A bare Qt program: does the start's database work, or opens the register
+// once, and shows one window.
+int startBare(int engine, const QString& database, bool once, char** argv, int argc)
 {
     QApplication app(argc, argv);
     QStringList names;
@@ -833,7 +852,7 @@ int startBare(int engine, const QString& database, char** argv, int argc)
             start = std::make_unique<BareStartServer>(database);
         else
             start = std::make_unique<BareStartFile>(database);
-        names = start->loginAndMain();
+        names = once ? start->once() : start->loginAndMain();
     } catch (const pasangan::Gagal& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
@@ -936,13 +955,18 @@ void BM_Mulai(benchmark::State& state)
     const int engine = int(state.range(0));
     const bool withAccount = state.range(1) != 0;
     const std::string name = withAccount ? "start to the login window" : "start to the main window (no accounts)";
+    // The same starts of ours against a bare start that opens the register once.
+    const std::string nameOnce = name + ", one opening";
     if (!g_register[engine].ready) {
-        pasangan::tanpaRegister(state, name, engineName(engine), g_register[engine].sebab);
+        for (const std::string& n : {name, nameOnce})
+            pasangan::tanpaRegister(state, n, engineName(engine), g_register[engine].sebab);
         return;
     }
     const StartSetup s = setupStart(engine, withAccount);
     const QStringList ours{QStringLiteral("--start-ours"), s.programFolder};
-    const QStringList bare{QStringLiteral("--start-bare"), QString::number(engine), s.databaseName};
+    const QString engineArg = QString::number(engine);
+    const QStringList bare{QStringLiteral("--start-bare"), engineArg, s.databaseName, QStringLiteral("design")};
+    const QStringList bareOnce{QStringLiteral("--start-bare"), engineArg, s.databaseName, QStringLiteral("once")};
     const QString window = withAccount ? QStringLiteral("frmLogin") : QStringLiteral("FrmUtama");
     try {
         // A first start stores the regional values; the ones measured are the starts after it.
@@ -951,11 +975,14 @@ void BM_Mulai(benchmark::State& state)
             for (int i = 0; i < kStarts; ++i) {
                 const double b = timeStart(bare, s, QStringLiteral("bare"));
                 const double o = timeStart(ours, s, window);
+                const double b1 = timeStart(bareOnce, s, QStringLiteral("bare"));
                 pasangan::tambah(name, engineName(engine), 1.2, b, o);
+                pasangan::tambah(nameOnce, engineName(engine), 1.3, b1, o);
             }
         }
     } catch (const pasangan::Gagal& e) {
         pasangan::gagal(state, name, engineName(engine), e.what());
+        pasangan::gagal(nameOnce, engineName(engine), e.what());
     }
     if (engine == Server)
         bench::dropServerDatabase(QStringLiteral("NamaDatabase"));
@@ -1040,8 +1067,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 3 && std::string(argv[1]) == "--start-ours")
         return startOurs(QString::fromLocal8Bit(argv[2]), argv, 1);
-    if (argc == 4 && std::string(argv[1]) == "--start-bare")
-        return startBare(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]), argv, 1);
+    if (argc == 5 && std::string(argv[1]) == "--start-bare")
+        return startBare(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]), std::string(argv[4]) == "once", argv, 1);
 
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
