@@ -292,7 +292,9 @@ void TestDataLabel::tanpaTabelKode()
     labels::PembuatKode run(*m_db->connection());
     QVERIFY(!run.HapusDataLama());
     QVERIFY(!run.BuatDataBaru(QStringLiteral("ABC"), 3));
-    labels::PembuatKode tanpaKoneksi(*db::notOpenConnection());
+    // The generator keeps a reference to its connection: the connection must outlive it.
+    const db::ConnectionPtr tertutup = db::notOpenConnection();
+    labels::PembuatKode tanpaKoneksi(*tertutup);
     QVERIFY(!tanpaKoneksi.HapusDataLama());
 }
 
