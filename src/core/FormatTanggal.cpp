@@ -40,6 +40,23 @@ QDate parseShortDateQuickly(const QString& text)
     return QDate(parts[2], parts[0], parts[1]);
 }
 
+QDate parseDateAlone(const QString& text)
+{
+    const QDate shortDate = parseShortDate(text);
+    if (shortDate.isValid())
+        return shortDate;
+    return usEnglish().toDate(text, QStringLiteral("d MMMM yyyy"));
+}
+
+bool isTimeOfDay(const QString& text)
+{
+    for (const char* format : {"h:mm:ss AP", "h:mm AP", "H:mm:ss", "H:mm"}) {
+        if (usEnglish().toTime(text, QLatin1String(format)).isValid())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString formatShortDate(const QDate& date)
@@ -53,26 +70,19 @@ QDate parseShortDate(const QString& text)
     return quick.isValid() ? quick : usEnglish().toDate(text, kShortDate);
 }
 
-QDate parseShortDateWithTime(const QString& text)
-{
-    const qsizetype blank = text.indexOf(QLatin1Char(' '));
-    if (blank < 0)
-        return parseShortDate(text);
-    // Only a time of day may follow: any other tail leaves the text unread.
-    const QString time = trimBlanks(text.mid(blank + 1));
-    for (const char* format : {"h:mm:ss AP", "h:mm AP", "H:mm:ss", "H:mm"}) {
-        if (usEnglish().toTime(time, QLatin1String(format)).isValid())
-            return parseShortDate(text.left(blank));
-    }
-    return QDate();
-}
-
 QDate parseDate(const QString& text)
 {
-    const QDate shortDate = parseShortDate(text);
-    if (shortDate.isValid())
-        return shortDate;
-    return usEnglish().toDate(text, QStringLiteral("d MMMM yyyy"));
+    const QDate alone = parseDateAlone(text);
+    if (alone.isValid() || text.isEmpty())
+        return alone;
+    // A time of day may follow the date, as a sheet's date and time reads
+    // ("4/4/2009 12:00:00 AM", "4/4/2009 19:30"); any other tail leaves the text unread.
+    for (qsizetype blank = text.indexOf(QLatin1Char(' ')); blank > 0;
+         blank = text.indexOf(QLatin1Char(' '), blank + 1)) {
+        if (isTimeOfDay(trimBlanks(text.mid(blank + 1))))
+            return parseDateAlone(trimBlanks(text.left(blank)));
+    }
+    return QDate();
 }
 
 } // namespace core::dates

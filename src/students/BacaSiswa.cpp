@@ -26,7 +26,7 @@ QDate tanggalLahirTampil(const db::Value& stored, const QDate& minimum, const QD
 {
     if (stored.isNull())
         return QDate();
-    const QDate date = core::dates::parseShortDateWithTime(core::trimBlanks(stored.text()));
+    const QDate date = core::dates::parseDate(core::trimBlanks(stored.text()));
     if (!date.isValid() || date < minimum || date > maximum)
         return QDate();
     return date;

@@ -2,6 +2,8 @@
 #include "catalogue/ModelDaftar.h"
 #include "catalogue/ProfilSiswa.h"
 #include "catalogue/WaktuCatatan.h"
+#include "core/Teks.h"
+#include "students/BacaSiswa.h"
 #include "support/PrintDoubles.h"
 
 #include <QGuiApplication>
@@ -125,6 +127,13 @@ void TestCetakKatalog::tanggalLahir_data()
     QTest::newRow("date written out") << u"Garut"_s << u"01 January 2010"_s << u"Garut, 01-Jan-2010"_s;
     QTest::newRow("not a date: as stored, trimmed")
         << u"Garut"_s << u" kira-kira 2008 "_s << u"Garut, kira-kira 2008"_s;
+    // Dates and times as an import keeps them: the date alone.
+    QTest::newRow("date and time") << u"Sleman"_s << u"4/4/2009 7:30:00 AM"_s << u"Sleman, 04-Apr-2009"_s;
+    QTest::newRow("date and midnight") << u"Sleman"_s << u"4/4/2009 12:00:00 AM"_s << u"Sleman, 04-Apr-2009"_s;
+    QTest::newRow("date and 24-hour time") << u"Sleman"_s << u" 4/4/2009 19:30 "_s << u"Sleman, 04-Apr-2009"_s;
+    QTest::newRow("date and words: as stored") << u"Sleman"_s << u"4/4/2009 kemarin"_s << u"Sleman, 4/4/2009 kemarin"_s;
+    QTest::newRow("date and no such time: as stored")
+        << u"Sleman"_s << u"4/4/2009 25:00"_s << u"Sleman, 4/4/2009 25:00"_s;
     QTest::newRow("both empty") << QString() << QString() << u", "_s;
 }
 
@@ -134,6 +143,10 @@ void TestCetakKatalog::tanggalLahir()
     QFETCH(QString, tanggal);
     QFETCH(QString, tampil);
     QCOMPARE(catalogue::tempatTanggalLahir(tempat, tanggal), tampil);
+    // The input dialog opens the same text at the date the profile shows, or at none.
+    const QDate dialog = students::tanggalLahirTampil(db::Value(tanggal), QDate(1752, 9, 14), QDate(9999, 12, 31));
+    const QString bagianTanggal = tampil.section(u", "_s, 1);
+    QCOMPARE(dialog.isValid() ? catalogue::teksTanggalProfil(dialog) : core::trimBlanks(tanggal), bagianTanggal);
 }
 
 void TestCetakKatalog::profil_data()

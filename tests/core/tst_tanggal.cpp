@@ -87,6 +87,13 @@ void TestTanggal::ownDateFormats_data()
     QTest::newRow("month name") << QStringLiteral("01 January 2010") << QDate(2010, 1, 1) << QStringLiteral("1/1/2010");
     QTest::newRow("long month name") << QStringLiteral("01 September 2010") << QDate(2010, 9, 1)
                                      << QStringLiteral("9/1/2010");
+    QTest::newRow("short date and time") << QStringLiteral("4/4/2009 7:30:00 AM") << QDate(2009, 4, 4)
+                                         << QStringLiteral("4/4/2009");
+    QTest::newRow("date written out and 24-hour time")
+        << QStringLiteral("01 January 2010  19:30") << QDate(2010, 1, 1) << QStringLiteral("1/1/2010");
+    QTest::newRow("short date and words") << QStringLiteral("4/4/2009 kemarin") << QDate() << QString();
+    QTest::newRow("short date and no such time") << QStringLiteral("4/4/2009 25:00") << QDate() << QString();
+    QTest::newRow("time alone") << QStringLiteral("7:30:00 AM") << QDate() << QString();
     QTest::newRow("day first is no short date") << QStringLiteral("25/12/2014") << QDate() << QString();
     QTest::newRow("two-digit year") << QStringLiteral("3/9/14") << QDate() << QString();
     QTest::newRow("Indonesian month name") << QStringLiteral("01 Januari 2010") << QDate() << QString();

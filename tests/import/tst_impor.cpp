@@ -268,9 +268,9 @@ void TestImpor::tanggalDanJamDariBuku()
     QCOMPARE(tersimpan(u"A_LahirTanggal"_s), (QStringList{u"0012=4/4/2009"_s, u"0013=4/4/2009 12:00:00 PM"_s}));
     QCOMPARE(tersimpan(u"E_LahirTanggal"_s), (QStringList{u"0012=6/11/1968"_s, u"0013="_s}));
     QCOMPARE(tersimpan(u"I_MeninggalkanSekolahTanggal"_s), (QStringList{u"0012=4/1/2012 7:30:00 AM"_s, u"0013="_s}));
-    // The profile reads the stored birth date as a date.
-    QCOMPARE(catalogue::tempatTanggalLahir(u"Yogyakarta"_s, u"4/4/2009"_s),
-             u"Yogyakarta, "_s + catalogue::teksTanggalProfil(QDate(2009, 4, 4)));
+    // The profile reads each stored birth date as a date, with a time or without.
+    QCOMPARE(catalogue::tempatTanggalLahir(u"Yogyakarta"_s, u"4/4/2009"_s), u"Yogyakarta, 04-Apr-2009"_s);
+    QCOMPARE(catalogue::tempatTanggalLahir(u"Sleman"_s, u"4/4/2009 12:00:00 PM"_s), u"Sleman, 04-Apr-2009"_s);
 }
 
 void TestImpor::imporTabel()
