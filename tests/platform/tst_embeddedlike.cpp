@@ -31,6 +31,8 @@ private slots:
     void polaBerbahayaDijawab();
     void pencarianDihentikan_data();
     void pencarianDihentikan();
+    void langkahDibagiAntarBaris_data();
+    void langkahDibagiAntarBaris();
 
 private:
     // The built-in LIKE of the engine, on a bare in-memory database.
@@ -337,6 +339,35 @@ void TestEmbeddedLike::pencarianDihentikan()
     const db::Result read = m_db->query(sql, {db::Value(pola)});
     QCOMPARE(read.error.kind, pola.size() > 50000 ? db::ErrorKind::Other : db::ErrorKind::None);
     QCOMPARE(int(read.rows.size()), ditemukan);
+}
+
+void TestEmbeddedLike::langkahDibagiAntarBaris_data()
+{
+    QTest::addColumn<QString>("baris");
+    QTest::addColumn<bool>("dihentikan");
+    // One letter a row, in the table's order: "m" is a run of 1,000 letters "a" on which
+    // the pattern is dear (it is stopped alone), "k" a run of 1,000 "b" on which it is cheap.
+    QTest::newRow("a dear row alone") << u"m"_s << true;
+    QTest::newRow("cheap rows save for a dear row after them") << u"kkkkm"_s << false;
+    QTest::newRow("saved nothing yet when the dear row comes first") << u"mkkkk"_s << true;
+    QTest::newRow("the dear rows spend more than the cheap ones saved") << u"kkkkmm"_s << true;
+}
+
+// The allowance of a search adds up across its rows: what a cheap row leaves is
+// there for a dear one later, and what a dear row spends beyond its own share is
+// gone for the rows after it.
+void TestEmbeddedLike::langkahDibagiAntarBaris()
+{
+    QFETCH(QString, baris);
+    QFETCH(bool, dihentikan);
+    QVERIFY(m_db->execute(u"CREATE TABLE s (v TEXT)"_s).ok());
+    for (const QChar jenis : baris)
+        QVERIFY(
+            m_db->execute(u"INSERT INTO s VALUES (?)"_s, {db::Value(QString(1000, jenis == u'm' ? u'a' : u'b'))}).ok());
+    const QString pola = u'%' + QString(299, u'a') + u"b%"_s;
+    const db::Error error = m_db->search(u"SELECT v FROM s WHERE v LIKE ? ORDER BY rowid"_s, {db::Value(pola)},
+                                         [](const db::RowCursor&) { return true; });
+    QCOMPARE(error.kind, dihentikan ? db::ErrorKind::TooCostly : db::ErrorKind::None);
 }
 
 QTEST_GUILESS_MAIN(TestEmbeddedLike)
