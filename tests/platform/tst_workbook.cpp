@@ -237,6 +237,8 @@ private slots:
     void tanggalAwal1900();
     void tanggalDanJam_data() { testing::addWorkbookKindRows(); }
     void tanggalDanJam();
+    void tanggalIso_data();
+    void tanggalIso();
     void xlsBuatan();
     void nilaiBerulang();
     void registerBesar_data();
@@ -529,6 +531,35 @@ void TestWorkbook::xlsBuatan()
     QCOMPARE(t.rows[5].toList(), (QStringList{u"FALSE"_s, u"3"_s}));
     QCOMPARE(t.rows[6].toList(), (QStringList{u"abcdef"_s, u"tebal"_s}));
     QCOMPARE(t.rows[7].toList(), (QStringList{u"Ölçü"_s, u""_s}));
+}
+
+void TestWorkbook::tanggalIso_data()
+{
+    QTest::addColumn<QByteArray>("nilai");
+    QTest::addColumn<QString>("terbaca");
+    QTest::newRow("date") << QByteArray("2009-04-04") << u"4/4/2009"_s;
+    QTest::newRow("date and midnight") << QByteArray("2009-04-04T00:00:00") << u"4/4/2009"_s;
+    QTest::newRow("date and midnight, with a blank") << QByteArray("2009-04-04 00:00") << u"4/4/2009"_s;
+    QTest::newRow("date and a second past midnight") << QByteArray("2009-04-04T00:00:01") << u"4/4/2009 12:00:01 AM"_s;
+    QTest::newRow("date and time, fraction and zone")
+        << QByteArray("2009-04-04T19:30:00.250Z") << u"4/4/2009 7:30:00 PM"_s;
+    QTest::newRow("time alone") << QByteArray("07:30:00") << u"7:30:00 AM"_s;
+    QTest::newRow("no date: as written") << QByteArray("kemarin") << u"kemarin"_s;
+}
+
+// A cell of ISO date type, as some writers keep dates, reads as a date cell with a
+// number does: the date alone at midnight, with its time otherwise.
+void TestWorkbook::tanggalIso()
+{
+    QFETCH(QByteArray, nilai);
+    QFETCH(QString, terbaca);
+    const QByteArray rows = "<row><c t=\"s\"><v>0</v></c></row><row><c t=\"d\"><v>" + nilai + "</v></c></row>";
+    WorkbookReader reader;
+    WorkbookReader::Table t;
+    QVERIFY(reader.open(writeZip(m_dir.filePath(u"iso.xlsx"_s), paket(rows))));
+    QVERIFY2(reader.readSheet(u"Data"_s, t), qPrintable(reader.errorString()));
+    QCOMPARE(int(t.rows.size()), 1);
+    QCOMPARE(t.rows[0].value(0), terbaca);
 }
 
 void TestWorkbook::nilaiBerulang()
