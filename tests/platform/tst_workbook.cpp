@@ -19,6 +19,7 @@
 #include <minizip/zip.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <string>
@@ -250,8 +251,12 @@ private slots:
     void prosesAnak_data();
     void prosesAnak();
     void bukanBuku();
+    void xlsPenulis_data();
+    void xlsPenulis();
     void xlsRusak_data();
     void xlsRusak();
+    void xlsPanjangJenis_data();
+    void xlsPanjangJenis();
     void bomTeks_data();
     void bomTeks();
     void selDariAnakDiperiksa_data();
@@ -878,6 +883,46 @@ void TestWorkbook::bukanBuku()
     QVERIFY(!reader.readSheet(u"Sheet1"_s, t));
 }
 
+// The register of 200 students as each writer of the legacy format saved it
+// (scripts/make-workbook-fixtures), and the file each is in.
+const char* const kPenulis[] = {"register-lo.xls", "register-xlwt.xls", "register-gnumeric.xls",
+                                "register-gnumeric5.xls"};
+
+QByteArray bacaData(const QString& name)
+{
+    QFile file(dataFile(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestWorkbook::xlsPenulis_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const char* name : kPenulis)
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestWorkbook::xlsPenulis()
+{
+    // However each writer lays its records out (row blocks indexed or not, each
+    // row's cells after its ROW record, the older format), the register reads whole.
+    QFETCH(QString, file);
+    WorkbookReader reader;
+    WorkbookReader::Table t;
+    QVERIFY2(reader.open(dataFile(file)), qPrintable(reader.errorString()));
+    QVERIFY2(reader.readSheet(u"Data"_s, t), qPrintable(reader.errorString()));
+    QCOMPARE(t.columns, (QStringList{u"NIS"_s, u"Nama"_s, u"Alamat"_s, u"Nilai"_s, u"Rumus"_s}));
+    QCOMPARE(int(t.rows.size()), 200);
+    // xlwt keeps no formula's value, and Gnumeric saved its file as it read it: their formula cells read empty.
+    const QString rumus = file == u"register-lo.xls"_s ? u"1"_s : QString();
+    QCOMPARE(t.rows[0].toList(),
+             (QStringList{u"10001"_s, u"Siswa Nomor 1"_s, u"Jl. Melati No. 1 RT 1 RW 1"_s, u"0.5"_s, rumus}));
+    QCOMPARE(t.rows[24].toList(),
+             (QStringList{u""_s, u"Siswa Nomor 25"_s, u"Jl. Melati No. 25 RT 4 RW 0"_s, u"12.5"_s, u""_s}));
+    QCOMPARE(t.rows[99].toList(), QStringList(QList<QString>(5))); // the empty row
+    QCOMPARE(t.rows[199].toList(),
+             (QStringList{u"10200"_s, u"Siswa Nomor 200"_s, u"Jl. Melati No. 200 RT 4 RW 0"_s, u"100"_s, u""_s}));
+}
+
 void TestWorkbook::xlsRusak_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -920,8 +965,9 @@ void TestWorkbook::xlsRusak_data()
 
     // Damage inside one record, read before as a whole sheet with rows missing.
     QTest::newRow("whole register") << registerXls(80) << true << 80;
-    // Read a byte late, the next row's number, 2,560 or 0x0A00, reads as an end record.
     QTest::newRow("a MULRK record a byte longer") << registerXls(3000, Damage::MulRkLonger, 2559) << true << -1;
+    QTest::newRow("a ROW record that swallows the next row's cells")
+        << registerXls(1500, Damage::RowSwallowsCells, 700) << true << -1;
     QTest::newRow("a text cell turned into an end record with its body")
         << registerXls(80, Damage::TextCellEnds, 61) << true << -1;
     QTest::newRow("the sheet's offset at the globals") << registerXls(1500, Damage::SheetAtGlobals) << true << -1;
@@ -959,6 +1005,94 @@ void TestWorkbook::xlsRusak_data()
     for (const auto& [kind, g] : globals)
         QTest::addRow("%s a byte longer", kind)
             << compound(biff(longer(g), record(0x0204, cellHead(0, 0) + text8("NIS")))) << false << -1;
+
+    // One record's length changed in each writer's register, its bytes left as
+    // they are, so that the records after it are read out of step: records of
+    // kinds the reader passes over, a ROW record that takes the cells after it,
+    // a formula a few bytes longer; and a string table whose CONTINUE record
+    // comes twice, everything else laid out around it as a writer would.
+    for (const char* name : kPenulis) {
+        const QByteArray stream = workbookStream(bacaData(QString::fromLatin1(name)));
+        QVERIFY(!stream.isEmpty());
+        const QList<Rec> list = records(stream);
+        QTest::addRow("%s: whole", name) << compound(stream) << true << 200;
+        const QList<QPair<const char*, int>> passedOver{
+            {"ROW", 0x0208},     {"DIMENSIONS", 0x0200}, {"COLINFO", 0x007D},   {"SETUP", 0x00A1},
+            {"HCENTER", 0x0083}, {"LEFTMARGIN", 0x0026}, {"CALCCOUNT", 0x000C}, {"DELTA", 0x0010},
+        };
+        for (const auto& [kind, type] : passedOver) {
+            const int i = firstInSheet(list, type);
+            if (i < 0)
+                continue;
+            for (int delta : {1, -1, 4})
+                QTest::addRow("%s: %s %+d", name, kind, delta)
+                    << compound(lengthChanged(stream, i, int(list[i].body.size()) + delta)) << true << -1;
+        }
+        int row = firstInSheet(list, 0x0208);
+        while (row >= 0 && !isCell(list[row + 1].type))
+            row = firstInSheet(list, 0x0208, row + 1);
+        QVERIFY(row >= 0);
+        QTest::addRow("%s: a ROW record that swallows the next row's cells", name)
+            << compound(rowSwallowsCells(stream, row)) << true << -1;
+        const int formula = firstInSheet(list, 0x0006);
+        QVERIFY(formula >= 0);
+        for (int delta : {1, 3, 6})
+            QTest::addRow("%s: a FORMULA record %d bytes longer", name, delta)
+                << compound(lengthChanged(stream, formula, int(list[formula].body.size()) + delta)) << true << -1;
+        // A formula that takes the whole next row's cells, the records after it read in
+        // step: the ROW record that says the row holds cells tells it.
+        for (int i = formula; i >= 0 && i + 1 < list.size(); i = firstInSheet(list, 0x0006, i + 1)) {
+            const int next = wordAt(list[i + 1].body, 0);
+            if (!isCell(list[i + 1].type) || next == wordAt(list[i].body, 0))
+                continue;
+            int length = int(list[i].body.size());
+            for (int j = i + 1; j < list.size() && isCell(list[j].type) && wordAt(list[j].body, 0) == next; ++j)
+                length += 4 + int(list[j].body.size());
+            QTest::addRow("%s: a FORMULA record that swallows the next row's cells", name)
+                << compound(lengthChanged(stream, i, length)) << true << -1;
+            break;
+        }
+        const int sst =
+            int(std::find_if(list.begin(), list.end(), [](const Rec& r) { return r.type == 0x00FC; }) - list.begin());
+        if (sst == list.size())
+            continue; // the older format keeps its texts in its cells
+        QCOMPARE(list.value(sst + 1).type, 0x003C);
+        QList<Rec> twice = list;
+        twice.insert(sst + 1, list[sst + 1]);
+        QTest::addRow("%s: the shared strings' CONTINUE record twice", name) << compound(joined(twice)) << false << -1;
+    }
+
+    // Records in step whose kinds a sheet does not hold: one the format defines
+    // elsewhere, one it does not define, a later version's record without its own kind first.
+    const QByteArray stream = workbookStream(bacaData(u"register-gnumeric.xls"_s));
+    const QList<Rec> list = records(stream);
+    const int window = firstInSheet(list, 0x023E);
+    for (int type : {0x00FC, 0x0123, 0x0877}) {
+        QByteArray changed = stream;
+        changed.replace(recordOffset(stream, window), 2, le16(type));
+        QTest::addRow("a record of kind %04X in the sheet", type) << compound(changed) << true << -1;
+    }
+    // What only the row blocks' own index shows: a formula that takes the
+    // whole DBCELL record after it, the records after it read in step.
+    int formula = firstInSheet(list, 0x0006);
+    while (formula >= 0 && list[formula + 1].type != 0x00D7)
+        formula = firstInSheet(list, 0x0006, formula + 1);
+    QVERIFY(formula >= 0);
+    QTest::newRow("a FORMULA record that swallows the DBCELL after it")
+        << compound(lengthChanged(stream, formula, int(list[formula].body.size() + 4 + list[formula + 1].body.size())))
+        << true << -1;
+    // A DBCELL record that takes the next block's first ROW record, in step.
+    const int dbCell = firstInSheet(list, 0x00D7);
+    QCOMPARE(list[dbCell + 1].type, 0x0208);
+    QTest::newRow("a DBCELL record that swallows the ROW record after it")
+        << compound(lengthChanged(stream, dbCell, int(list[dbCell].body.size()) + 20)) << true << -1;
+    // Its INDEX pointing one block off.
+    QList<Rec> index = list;
+    const int at = firstInSheet(list, 0x020B);
+    index[at].body.replace(16, 4, le32(dwordAt(list[at].body, 16) + 4));
+    QByteArray offIndex = stream;
+    offIndex.replace(recordOffset(stream, at) + 4, index[at].body.size(), index[at].body);
+    QTest::newRow("an INDEX entry off its DBCELL") << compound(offIndex) << true << -1;
 }
 
 void TestWorkbook::xlsRusak()
@@ -982,6 +1116,119 @@ void TestWorkbook::xlsRusak()
     }
     QCOMPARE(int(t.rows.size()), rows);
     QCOMPARE(t.rows.back().at(0), QString::number(10000 + rows));
+}
+
+void TestWorkbook::xlsPanjangJenis_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("whole"); // false: one record a byte longer than its kind is
+
+    // Each kind of a fixed length, or of a length its own counts give, in a
+    // record made a byte longer (two where one more is a length the kind may
+    // have), everything after it laid out anew around it: the records stay in
+    // step, and only the length the kind has tells the damage.
+    const QList<QPair<const char*, int>> kinds{
+        {"ROW", 0x0208},
+        {"DIMENSIONS", 0x0200},
+        {"COLINFO", 0x007D},
+        {"SETUP", 0x00A1},
+        {"LEFTMARGIN", 0x0026},
+        {"RIGHTMARGIN", 0x0027},
+        {"TOPMARGIN", 0x0028},
+        {"BOTTOMMARGIN", 0x0029},
+        {"HCENTER", 0x0083},
+        {"VCENTER", 0x0084},
+        {"PRINTHEADERS", 0x002A},
+        {"PRINTGRIDLINES", 0x002B},
+        {"GRIDSET", 0x0082},
+        {"HPAGEBREAKS", 0x001B},
+        {"VPAGEBREAKS", 0x001A},
+        {"CALCMODE", 0x000D},
+        {"CALCCOUNT", 0x000C},
+        {"REFMODE", 0x000F},
+        {"ITERATION", 0x0011},
+        {"DELTA", 0x0010},
+        {"SAVERECALC", 0x005F},
+        {"GUTS", 0x0080},
+        {"DEFAULTROWHEIGHT", 0x0225},
+        {"WSBOOL", 0x0081},
+        {"DEFCOLWIDTH", 0x0055},
+        {"WINDOW2", 0x023E},
+        {"SELECTION", 0x001D},
+        {"PROTECT", 0x0012},
+        {"PASSWORD", 0x0013},
+        {"WINPROTECT", 0x0019},
+        {"OBJPROTECT", 0x0063},
+        {"SCENPROTECT", 0x00DD},
+        {"INDEX", 0x020B},
+        {"DBCELL", 0x00D7},
+        {"LABELSST", 0x00FD},
+        {"RK", 0x027E},
+        {"NUMBER", 0x0203},
+        {"BOOLERR", 0x0205},
+        {"BLANK", 0x0201},
+        {"MULRK", 0x00BD},
+        {"MULBLANK", 0x00BE},
+        {"WINDOW1", 0x003D},
+        {"CODEPAGE", 0x0042},
+        {"DATEMODE", 0x0022},
+        {"XF", 0x00E0},
+        {"BACKUP", 0x0040},
+        {"HIDEOBJ", 0x008D},
+        {"PRECISION", 0x000E},
+        {"REFRESHALL", 0x01B7},
+        {"BOOKBOOL", 0x00DA},
+        {"COUNTRY", 0x008C},
+        {"RECALCID", 0x01C1},
+        {"USESELFS", 0x0160},
+        {"DSF", 0x0161},
+        {"MMS", 0x00C1},
+        {"INTERFACEEND", 0x00E2},
+        {"PROT4REV", 0x01AF},
+        {"PROT4REVPASS", 0x01BC},
+        {"FNGROUPCOUNT", 0x009C},
+        {"EXCEL9FILE", 0x01C0},
+        {"TABID", 0x013D},
+        {"PALETTE", 0x0092},
+        {"EXTSST", 0x00FF},
+    };
+    QList<QByteArray> files;
+    for (const char* name : kPenulis)
+        files << name;
+    files << "jenis-sel.xls"
+          << "kecil.xls";
+    for (const QByteArray& name : files) {
+        const QByteArray stream = workbookStream(bacaData(QString::fromLatin1(name)));
+        const QList<Rec> list = records(stream);
+        // Laid out anew as it is, the stream is the writer's own, byte for byte.
+        const QByteArray same = joined(list);
+        QCOMPARE(same, stream.left(same.size()));
+        QTest::addRow("%s: as written", name.constData()) << compound(same) << true;
+        for (const auto& [kind, type] : kinds) {
+            const int i = int(std::find_if(list.begin(), list.end(), [type](const Rec& r) { return r.type == type; }) -
+                              list.begin());
+            if (i == list.size())
+                continue;
+            QList<Rec> longer = list;
+            longer[i].body += QByteArray(type == 0x0205 && list[i].body.size() == 8 ? 2 : 1, '\0');
+            QTest::addRow("%s: %s", name.constData(), kind) << compound(joined(longer)) << false;
+        }
+    }
+}
+
+void TestWorkbook::xlsPanjangJenis()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, whole);
+    WorkbookReader reader;
+    WorkbookReader::Table t;
+    const QString path = writeFile(m_dir.filePath(u"panjang.xls"_s), bytes);
+    bool read = reader.open(path);
+    for (const QString& sheet : reader.sheetNames())
+        read = read && reader.readSheet(sheet, t);
+    QVERIFY2(read == whole, qPrintable(reader.errorString()));
+    if (!whole)
+        QVERIFY(t.rows.empty() && !reader.errorString().isEmpty());
 }
 
 void TestWorkbook::bomTeks_data()

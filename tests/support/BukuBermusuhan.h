@@ -128,6 +128,189 @@ inline QByteArray compound(QByteArray stream, const std::function<void(std::vect
     return header + table + entries + stream;
 }
 
+// ---- A sound workbook's records, to damage one of them -----------------------------
+
+inline int wordAt(const QByteArray& b, qsizetype at)
+{
+    return at >= 0 && at + 2 <= b.size() ? int(uchar(b[at]) | uchar(b[at + 1]) << 8) : 0;
+}
+
+inline quint32 dwordAt(const QByteArray& b, qsizetype at)
+{
+    return quint32(wordAt(b, at)) | quint32(wordAt(b, at + 2)) << 16;
+}
+
+// The workbook stream of a compound file as the fixtures are (the allocation
+// table's sectors all named in the header), the mini stream followed where a
+// small workbook lies. Empty when there is none.
+inline QByteArray workbookStream(const QByteArray& file)
+{
+    if (file.size() < 512)
+        return {};
+    const qsizetype sectorSize = qsizetype(1) << wordAt(file, 0x1E);
+    const qsizetype miniSize = qsizetype(1) << wordAt(file, 0x20);
+    std::vector<quint32> fat;
+    for (int i = 0; i < 109; ++i) {
+        const quint32 id = dwordAt(file, 0x4C + i * 4);
+        for (qsizetype at = (qsizetype(id) + 1) * sectorSize;
+             id < 0xFFFFFFFA && at + 4 <= file.size() && at < (qsizetype(id) + 2) * sectorSize; at += 4)
+            fat.push_back(dwordAt(file, at));
+    }
+    auto chain = [&](quint32 id, const std::vector<quint32>& table, const QByteArray& from, qsizetype unit,
+                     qsizetype offset) {
+        QByteArray out;
+        for (std::size_t steps = 0; id < table.size() && steps <= table.size(); id = table[id], ++steps)
+            out += from.mid(offset + qsizetype(id) * unit, unit);
+        return out;
+    };
+    const QByteArray directory = chain(dwordAt(file, 0x30), fat, file, sectorSize, sectorSize);
+    for (qsizetype at = 0; at + 128 <= directory.size(); at += 128) {
+        const QByteArray entry = directory.mid(at, 128);
+        const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(entry.constData()),
+                                                qMax(0, wordAt(entry, 0x40) / 2 - 1));
+        if (entry[0x42] != 2 || (name != u"Workbook" && name != u"Book"))
+            continue;
+        const quint32 start = dwordAt(entry, 0x74);
+        const qsizetype size = dwordAt(entry, 0x78);
+        if (size >= qsizetype(dwordAt(file, 0x38)))
+            return chain(start, fat, file, sectorSize, sectorSize).left(size);
+        const QByteArray mini = chain(dwordAt(directory, 0x74), fat, file, sectorSize, sectorSize);
+        const QByteArray miniTable = chain(dwordAt(file, 0x3C), fat, file, sectorSize, sectorSize);
+        std::vector<quint32> miniFat;
+        for (qsizetype i = 0; i + 4 <= miniTable.size(); i += 4)
+            miniFat.push_back(dwordAt(miniTable, i));
+        return chain(start, miniFat, mini, miniSize, 0).left(size);
+    }
+    return {};
+}
+
+struct Rec
+{
+    int type = 0;
+    QByteArray body;
+};
+
+// The records of a stream up to its end, or to the zeros that pad it.
+inline QList<Rec> records(const QByteArray& stream)
+{
+    QList<Rec> out;
+    for (qsizetype at = 0; at + 4 <= stream.size();) {
+        const int type = wordAt(stream, at);
+        const int length = wordAt(stream, at + 2);
+        if (type == 0 && length == 0)
+            break;
+        out.append({type, stream.mid(at + 4, length)});
+        at += 4 + length;
+    }
+    return out;
+}
+
+// The records one after another, laid out as a writer does: each BOUNDSHEET
+// pointing at its sheet's BOF, and in each sheet its INDEX at the DBCELL records
+// there, each DBCELL back at the first ROW record of its block. A record made
+// longer or shorter so moves nothing that points past it.
+inline QByteArray joined(QList<Rec> list)
+{
+    std::vector<qsizetype> at;
+    qsizetype end = 0;
+    for (const Rec& r : list) {
+        at.push_back(end);
+        end += 4 + r.body.size();
+    }
+    const bool biff8 = !list.isEmpty() && wordAt(list.front().body, 0) == 0x0600;
+    std::vector<int> substreams; // where each one begins
+    std::vector<int> boundSheets;
+    int depth = 0;
+    int index = -1;    // the sheet's INDEX
+    int firstRow = -1; // its block's first ROW
+    std::vector<qsizetype> dbCells;
+    auto closeSheet = [&]() {
+        for (std::size_t k = 0; index >= 0 && k < dbCells.size(); ++k) {
+            const qsizetype field = (biff8 ? 16 : 12) + qsizetype(k) * 4;
+            if (field + 4 <= list[index].body.size())
+                list[index].body.replace(field, 4, le32(quint32(dbCells[k])));
+        }
+        index = -1;
+        firstRow = -1;
+        dbCells.clear();
+    };
+    for (int i = 0; i < list.size(); ++i) {
+        Rec& r = list[i];
+        if (r.type == 0x0809 && depth++ == 0)
+            substreams.push_back(i);
+        if (r.type == 0x000A && --depth == 0)
+            closeSheet();
+        if (depth != 1)
+            continue;
+        if (r.type == 0x0085)
+            boundSheets.push_back(i);
+        if (r.type == 0x020B)
+            index = i;
+        if (r.type == 0x0208 && firstRow < 0)
+            firstRow = i;
+        if (r.type == 0x00D7 && r.body.size() >= 4) {
+            r.body.replace(0, 4, le32(quint32(at[std::size_t(i)] - (firstRow < 0 ? 0 : at[std::size_t(firstRow)]))));
+            dbCells.push_back(at[std::size_t(i)]);
+            firstRow = -1;
+        }
+    }
+    for (std::size_t k = 0; k < boundSheets.size() && k + 1 < substreams.size(); ++k)
+        list[boundSheets[k]].body.replace(0, 4, le32(quint32(at[std::size_t(substreams[k + 1])])));
+    QByteArray out;
+    for (const Rec& r : list)
+        out += record(r.type, r.body);
+    return out;
+}
+
+// Where a stream's record number index begins.
+inline qsizetype recordOffset(const QByteArray& stream, int index)
+{
+    qsizetype at = 0;
+    for (int i = 0; i < index && at + 4 <= stream.size(); ++i)
+        at += 4 + wordAt(stream, at + 2);
+    return at;
+}
+
+// The stream with only the length of its record number index changed: the bytes
+// stay, and every record after it is read from where that length leads.
+inline QByteArray lengthChanged(QByteArray stream, int index, int length)
+{
+    return stream.replace(recordOffset(stream, index) + 2, 2, le16(length));
+}
+
+// The first record of a kind in the first worksheet, after the workbook's
+// globals; -1 when there is none.
+inline int firstInSheet(const QList<Rec>& list, int type, int from = 0)
+{
+    int sheetStart = 0;
+    for (int i = 1; i < list.size() && !sheetStart; ++i)
+        sheetStart = list[i].type == 0x0809 ? i : 0;
+    for (int i = qMax(sheetStart, from); i < list.size(); ++i)
+        if (list[i].type == type)
+            return i;
+    return -1;
+}
+
+inline bool isCell(int type)
+{
+    for (int t : {0x0006, 0x00BD, 0x00BE, 0x00D6, 0x00FD, 0x0201, 0x0203, 0x0204, 0x0205, 0x027E})
+        if (type == t)
+            return true;
+    return false;
+}
+
+// A ROW record whose length also takes the cell records right after it that are
+// of one row: the next cells the sheet holds, whichever row is theirs.
+inline QByteArray rowSwallowsCells(const QByteArray& stream, int row)
+{
+    const QList<Rec> list = records(stream);
+    int length = 16;
+    for (int i = row + 1;
+         i < list.size() && isCell(list[i].type) && wordAt(list[i].body, 0) == wordAt(list[row + 1].body, 0); ++i)
+        length += 4 + int(list[i].body.size());
+    return lengthChanged(stream, row, length);
+}
+
 // The text bomb: one shared string as long as a cell holds (32,767 characters),
 // held by every cell of a sheet of the given rows, two columns under a header.
 // Under 1 MB up to some 35,000 rows, while its cells' texts come to gigabytes.
@@ -144,41 +327,104 @@ inline QByteArray textBombXls(int rows)
 // would read as a whole sheet with rows missing.
 enum class Damage {
     None,
-    MulRkLonger,    // the row's MULRK record claims one byte more than it holds
-    TextCellEnds,   // the row's text cell turned into an end record that keeps its body
-    SheetAtGlobals, // the sheet's offset points at the workbook's globals
-    SheetAtChart,   // the sheet's offset points at a chart inside the sheet, after the row
+    MulRkLonger,      // the row's MULRK record claims one byte more than it holds
+    TextCellEnds,     // the row's text cell turned into an end record that keeps its body
+    SheetAtGlobals,   // the sheet's offset points at the workbook's globals
+    SheetAtChart,     // the sheet's offset points at a chart inside the sheet, after the row
+    RowSwallowsCells, // the last ROW record of the row's block also takes the cells after it, the block's first row's
 };
 
-// A register of the given students in one sheet "Data": a header NIS, Nilai 1,
-// Nilai 2, then a row per student, the NIS a text cell, the two marks numbers of
-// one MULRK record. The NIS of student r is 10000 + r. Damaged at row (from 1).
+// A register of the given students in one sheet "Data", laid out as the
+// spreadsheet programs do: the sheet's settings, then its rows in blocks of 32,
+// each block's ROW records, their cells and a DBCELL, all indexed at the start.
+// A header NIS, Nilai 1, Nilai 2, then a row per student, the NIS a text cell,
+// the two marks numbers of one MULRK record. The NIS of student r is 10000 + r.
+// Damaged at row (from 1).
 inline QByteArray registerXls(int students, Damage damage = Damage::None, int row = 0)
 {
-    QByteArray sheet = record(0x0204, cellHead(0, 0) + text8("NIS")) +
-                       record(0x0204, cellHead(0, 1) + text8("Nilai 1")) +
-                       record(0x0204, cellHead(0, 2) + text8("Nilai 2"));
-    const QByteArray chart = bof(0x0020) + eof();
-    for (int r = 1; r <= students; ++r) {
-        QByteArray text = record(0x0204, cellHead(r, 0) + text8(QByteArray::number(10000 + r)));
+    const auto two = [](int v) { return le16(v); };
+    const auto eight = QByteArray(8, '\0');
+    QList<Rec> sheet{
+        {0x0809, le16(0x0600) + le16(0x0010) + QByteArray(12, '\0')},
+        {0x020B,
+         le32(0) + le32(0) + le32(quint32(students + 1)) + le32(0) + QByteArray(4 * ((students + 1 + 31) / 32), '\0')},
+        {0x000D, two(1)},
+        {0x000C, two(100)},
+        {0x000F, two(1)},
+        {0x0011, two(0)},
+        {0x0010, QByteArray::fromHex("FCA9F1D24D62503F")},
+        {0x005F, two(1)},
+        {0x002A, two(0)},
+        {0x002B, two(0)},
+        {0x0082, two(1)},
+        {0x0080, eight},
+        {0x0225, two(0) + two(255)},
+        {0x0081, two(0x04C1)},
+        {0x0083, two(0)},
+        {0x0084, two(0)},
+        {0x0026, eight},
+        {0x0027, eight},
+        {0x0028, eight},
+        {0x0029, eight},
+        {0x00A1, QByteArray(34, '\0')},
+        {0x0055, two(8)},
+        {0x007D, two(0) + two(2) + two(2900) + two(15) + two(0) + two(0)},
+        {0x0200, le32(0) + le32(quint32(students + 1)) + two(0) + two(3) + two(0)},
+    };
+    auto rowRecord = [](int r) { return Rec{0x0208, le16(r) + le16(0) + le16(3) + le16(255) + le32(0) + le32(0x100)}; };
+    auto cellsOf = [](int r) -> QList<Rec> {
+        if (r == 0)
+            return {{0x0204, cellHead(0, 0) + text8("NIS")},
+                    {0x0204, cellHead(0, 1) + text8("Nilai 1")},
+                    {0x0204, cellHead(0, 2) + text8("Nilai 2")}};
         const auto mark = [r](int k) { return le32(quint32(60 + (r * k) % 40) << 2 | 2); };
-        QByteArray marks = record(0x00BD, le16(r) + le16(1) + le16(15) + mark(3) + le16(15) + mark(7) + le16(2));
-        if (r == row && damage == Damage::TextCellEnds)
-            text.replace(0, 2, le16(0x000A));
-        if (r == row && damage == Damage::MulRkLonger)
-            marks.replace(2, 2, le16(int(marks.size()) - 4 + 1));
-        sheet += text + marks;
-        if (r == row && damage == Damage::SheetAtChart)
-            sheet += chart;
+        return {{0x0204, cellHead(r, 0) + text8(QByteArray::number(10000 + r))},
+                {0x00BD, le16(r) + le16(1) + le16(15) + mark(3) + le16(15) + mark(7) + le16(2)}};
+    };
+    int damaged = -1;      // the record damaged, once the stream is laid out
+    int damagedLength = 0; // the length it then claims
+    const Rec chart{0x0809, le16(0x0600) + le16(0x0020) + QByteArray(12, '\0')};
+    for (int first = 0; first <= students; first += 32) {
+        const int last = qMin(students, first + 31);
+        for (int r = first; r <= last; ++r)
+            sheet.append(rowRecord(r));
+        if (row >= first && row <= last && damage == Damage::RowSwallowsCells) {
+            damaged = int(sheet.size()) - 1;
+            damagedLength = 16;
+            for (const Rec& c : cellsOf(first))
+                damagedLength += 4 + int(c.body.size());
+        }
+        for (int r = first; r <= last; ++r) {
+            const QList<Rec> cells = cellsOf(r);
+            if (r == row && damage == Damage::TextCellEnds)
+                damaged = int(sheet.size());
+            if (r == row && damage == Damage::MulRkLonger) {
+                damaged = int(sheet.size()) + 1;
+                damagedLength = int(cells[1].body.size()) + 1;
+            }
+            sheet.append(cells);
+            if (r == row && damage == Damage::SheetAtChart)
+                sheet.append({chart, {0x000A, {}}});
+        }
+        sheet.append({0x00D7, le32(0) + QByteArray(2 * (last - first + 1), '\0')});
     }
-    QByteArray book = biff({}, sheet);
+    sheet.append({{0x023E, le16(0x06B6) + QByteArray(16, '\0')}, {0x000A, {}}});
+
+    QList<Rec> book = records(biff({}, {}));
+    const int globals = int(book.size()) - 2; // its BOF and EOF of an empty sheet follow
+    book = book.mid(0, globals) + sheet;
+    QByteArray stream = joined(book);
+    if (damage == Damage::TextCellEnds)
+        stream.replace(recordOffset(stream, globals + damaged), 2, le16(0x000A));
+    if (damage == Damage::MulRkLonger || damage == Damage::RowSwallowsCells)
+        stream = lengthChanged(stream, globals + damaged, damagedLength);
     // The sheet's offset is the first field of the one BOUNDSHEET, after the globals' BOF.
     const qsizetype offset = bof(0x0005).size() + 4;
     if (damage == Damage::SheetAtGlobals)
-        book.replace(offset, 4, le32(0));
+        stream.replace(offset, 4, le32(0));
     if (damage == Damage::SheetAtChart)
-        book.replace(offset, 4, le32(quint32(book.indexOf(chart))));
-    return compound(book);
+        stream.replace(offset, 4, le32(quint32(stream.indexOf(record(chart.type, chart.body), offset + 4 + 8))));
+    return compound(stream);
 }
 
 } // namespace testing::xls

@@ -3,6 +3,7 @@
 #include "platform/workbook/CellText.h"
 #include "platform/workbook/Limits.h"
 #include "platform/workbook/SheetBuilder.h"
+#include "platform/workbook/XlsRecords.h"
 
 #include <QHash>
 
@@ -13,37 +14,9 @@
 
 namespace platform::workbook {
 
+using namespace xls;
+
 namespace {
-
-using u8 = std::uint8_t;
-using u16 = std::uint16_t;
-using u32 = std::uint32_t;
-using u64 = std::uint64_t;
-
-// Little-endian fields of a block of bytes, each read only when it lies inside.
-struct Bytes
-{
-    const u8* data = nullptr;
-    std::size_t size = 0;
-
-    bool has(std::size_t at, std::size_t n) const { return at <= size && n <= size - at; }
-    u8 byte(std::size_t at) const { return has(at, 1) ? data[at] : 0; }
-    u16 word(std::size_t at) const { return has(at, 2) ? u16(data[at] | data[at + 1] << 8) : 0; }
-    u32 dword(std::size_t at) const
-    {
-        return has(at, 4) ? u32(data[at]) | u32(data[at + 1]) << 8 | u32(data[at + 2]) << 16 | u32(data[at + 3]) << 24
-                          : 0;
-    }
-    u64 qword(std::size_t at) const { return u64(dword(at)) | u64(dword(at + 4)) << 32; }
-    double number(std::size_t at) const
-    {
-        const u64 bits = qword(at);
-        double v;
-        std::memcpy(&v, &bits, sizeof v);
-        return v;
-    }
-    Bytes from(std::size_t at) const { return at <= size ? Bytes{data + at, size - at} : Bytes{data + size, 0}; }
-};
 
 // ---- The compound file -------------------------------------------------------------
 
@@ -239,101 +212,6 @@ private:
 };
 
 // ---- Records of the workbook stream -----------------------------------------------
-
-enum Record : u16 {
-    kFormula = 0x0006,
-    kEof = 0x000A,
-    kDateMode = 0x0022,
-    kFilePass = 0x002F,
-    kContinue = 0x003C,
-    kCodePage = 0x0042,
-    kBoundSheet = 0x0085,
-    kMulRk = 0x00BD,
-    kRString = 0x00D6,
-    kXf = 0x00E0,
-    kSst = 0x00FC,
-    kLabelSst = 0x00FD,
-    kNumber = 0x0203,
-    kLabel = 0x0204,
-    kBoolErr = 0x0205,
-    kString = 0x0207,
-    kRk = 0x027E,
-    kFormat = 0x041E,
-    kBof = 0x0809,
-};
-
-// The kind of a substream, in its BOF record.
-constexpr u16 kWorksheetKind = 0x0010;
-
-struct RecordView
-{
-    u16 type = 0;
-    Bytes body;
-};
-
-class RecordReader
-{
-public:
-    explicit RecordReader(Bytes stream, std::size_t at = 0) : m_stream(stream), m_at(at) {}
-
-    bool next(RecordView& r)
-    {
-        if (!m_stream.has(m_at, 4))
-            return false;
-        r.type = m_stream.word(m_at);
-        const u16 length = m_stream.word(m_at + 2);
-        if (!m_stream.has(m_at + 4, length))
-            return false;
-        r.body = Bytes{m_stream.data + m_at + 4, length};
-        m_at += 4 + std::size_t(length);
-        return true;
-    }
-    // The type of the record that comes next, 0 at the end.
-    u16 peek() const { return m_stream.has(m_at, 4) ? m_stream.word(m_at) : 0; }
-    // Where the record that comes next begins.
-    std::size_t at() const { return m_at; }
-
-private:
-    Bytes m_stream;
-    std::size_t m_at;
-};
-
-// Whether a record the reader interprets is as long as its kind and its own
-// counts make it; records holding a string are measured where it is read. A
-// length that does not fit is damage: every record after it would be read from
-// shifted bytes, and those can end the sheet early or drop its cells unseen.
-bool fitsItsKind(const RecordView& r, bool biff8)
-{
-    const std::size_t n = r.body.size;
-    switch (r.type) {
-    case kBof:
-        return n == 8 || n == 16; // BIFF5's and BIFF8's
-    case kEof:
-        return n == 0;
-    case kDateMode:
-        return n == 2;
-    case kXf:
-        return n == (biff8 ? 20u : 16u);
-    case kSst:
-        return n >= 8;
-    case kNumber:
-        return n == 14;
-    case kRk:
-    case kLabelSst:
-        return n == 10;
-    case kBoolErr:
-        return n == 8 || n == 9; // as one spreadsheet program writes it, a byte more
-    case kMulRk:
-        // Row, first column, six bytes for each cell up to the last column, which ends it.
-        return n >= 12 && (n - 6) % 6 == 0 &&
-               std::size_t(r.body.word(n - 2)) == std::size_t(r.body.word(2)) + (n - 6) / 6 - 1;
-    case kFormula:
-        // The cell, its value, its flags, then the formula's tokens, which data of their own may follow.
-        return n >= 22 && std::size_t(r.body.word(20)) <= n - 22;
-    default:
-        return true;
-    }
-}
 
 // Windows-1252, in which older workbooks keep their 8-bit texts.
 QChar cp1252(u8 c)
@@ -535,6 +413,9 @@ struct XlsWorkbook::Impl
             items.emplace_back(u32(strings.size()), u32(s.size()));
             strings += s;
         }
+        // Bytes left over, a CONTINUE record twice say, would have moved the texts read.
+        if (!p.atEnd())
+            return fail("The workbook's shared strings do not fill their records");
         return true;
     }
 
@@ -677,9 +558,12 @@ struct XlsWorkbook::Impl
         bool pending = false; // a formula whose text comes in the next STRING record
         int pendingRow = 0;
         int pendingColumn = 0;
-        while (depth > 0 && reader.next(r)) {
+        SheetCourse course(biff8);
+        for (std::size_t start = reader.at(); depth > 0 && reader.next(r); start = reader.at()) {
             if ((depth == 1 || r.type == kBof || r.type == kEof) && !fitsItsKind(r, biff8))
                 return damaged();
+            if (depth == 1 && !course.step(r, start))
+                return fail(course.why());
             if (r.type == kBof) {
                 ++depth;
                 continue;
@@ -793,6 +677,8 @@ struct XlsWorkbook::Impl
         // A sheet cut short would be read in part.
         if (depth > 0)
             return fail("The sheet ends before its end record");
+        if (!course.finish())
+            return fail(course.why());
         return true;
     }
 };

@@ -451,11 +451,14 @@ void TestFfImport1::bukuRusak_data()
     QTest::newRow("a MULRK record a byte longer") << registerXls(3000, Damage::MulRkLonger, 2559);
     QTest::newRow("a text cell turned into an end record with its body") << registerXls(80, Damage::TextCellEnds, 61);
     QTest::newRow("the sheet's offset at the globals") << registerXls(1500, Damage::SheetAtGlobals);
+    QTest::newRow("a ROW record that swallows the next row's cells")
+        << registerXls(1500, Damage::RowSwallowsCells, 700);
 }
 
 void TestFfImport1::bukuRusak()
 {
-    // The workbook opens; its sheet, once chosen, is refused with the page's message and shows nothing.
+    // The workbook opens; its sheet, once chosen, is refused with the page's message,
+    // shows nothing, and nothing of it is stored.
     QFETCH(QByteArray, bytes);
     FfImport1* page = bukaDariDaftarSiswa();
     QVERIFY(page);
@@ -470,6 +473,12 @@ void TestFfImport1::bukuRusak()
     QCOMPARE(m_boxes->shown.size(), 1);
     QCOMPARE(m_boxes->shown.front().text, u"File Excel tidak dapat dibuka atau dibaca."_s);
     QCOMPARE(page->model()->rowCount(), 0);
+    m_boxes->shown.clear();
+    m_boxes->queueAnswer(MessageBox::Yes);
+    klik(page, u"CmdProses"_s);
+    QCOMPARE(m_boxes->shown.size(), 2);
+    QCOMPARE(m_boxes->shown.at(1).text, u"Tidak ada data siswa di sheet ini, tidak ada data yang disimpan"_s);
+    QCOMPARE(tersimpan(u"NIS"_s), QStringList());
 }
 
 void TestFfImport1::hakImpor_data()

@@ -1,0 +1,166 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+// The records of a legacy workbook stream, read one after another, and what
+// tells the reader that it has run out of step with them. Every record says its
+// own length, so one wrong length makes every record after it read from shifted
+// bytes; those may still look like records, end the sheet early or hide its
+// cells. What the file says of itself is held against the records met: the
+// length each kind has, the kinds a sheet holds, the sheet's index of its row
+// blocks and each row's claim of its cells.
+namespace platform::workbook::xls {
+
+using u8 = std::uint8_t;
+using u16 = std::uint16_t;
+using u32 = std::uint32_t;
+using u64 = std::uint64_t;
+
+// Little-endian fields of a block of bytes, each read only when it lies inside.
+struct Bytes
+{
+    const u8* data = nullptr;
+    std::size_t size = 0;
+
+    bool has(std::size_t at, std::size_t n) const { return at <= size && n <= size - at; }
+    u8 byte(std::size_t at) const { return has(at, 1) ? data[at] : 0; }
+    u16 word(std::size_t at) const { return has(at, 2) ? u16(data[at] | data[at + 1] << 8) : 0; }
+    u32 dword(std::size_t at) const
+    {
+        return has(at, 4) ? u32(data[at]) | u32(data[at + 1]) << 8 | u32(data[at + 2]) << 16 | u32(data[at + 3]) << 24
+                          : 0;
+    }
+    u64 qword(std::size_t at) const { return u64(dword(at)) | u64(dword(at + 4)) << 32; }
+    double number(std::size_t at) const
+    {
+        const u64 bits = qword(at);
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+    Bytes from(std::size_t at) const { return at <= size ? Bytes{data + at, size - at} : Bytes{data + size, 0}; }
+};
+
+enum Record : u16 {
+    kFormula = 0x0006,
+    kEof = 0x000A,
+    kDateMode = 0x0022,
+    kFilePass = 0x002F,
+    kContinue = 0x003C,
+    kCodePage = 0x0042,
+    kBoundSheet = 0x0085,
+    kMulRk = 0x00BD,
+    kMulBlank = 0x00BE,
+    kRString = 0x00D6,
+    kDbCell = 0x00D7,
+    kXf = 0x00E0,
+    kSst = 0x00FC,
+    kLabelSst = 0x00FD,
+    kDimensions = 0x0200,
+    kBlank = 0x0201,
+    kNumber = 0x0203,
+    kLabel = 0x0204,
+    kBoolErr = 0x0205,
+    kString = 0x0207,
+    kRow = 0x0208,
+    kIndex = 0x020B,
+    kRk = 0x027E,
+    kFormat = 0x041E,
+    kBof = 0x0809,
+};
+
+// The kind of a substream, in its BOF record.
+constexpr u16 kWorksheetKind = 0x0010;
+
+struct RecordView
+{
+    u16 type = 0;
+    Bytes body;
+};
+
+class RecordReader
+{
+public:
+    explicit RecordReader(Bytes stream, std::size_t at = 0) : m_stream(stream), m_at(at) {}
+
+    bool next(RecordView& r)
+    {
+        if (!m_stream.has(m_at, 4))
+            return false;
+        r.type = m_stream.word(m_at);
+        const u16 length = m_stream.word(m_at + 2);
+        if (!m_stream.has(m_at + 4, length))
+            return false;
+        r.body = Bytes{m_stream.data + m_at + 4, length};
+        m_at += 4 + std::size_t(length);
+        return true;
+    }
+    // The type of the record that comes next, 0 at the end.
+    u16 peek() const { return m_stream.has(m_at, 4) ? m_stream.word(m_at) : 0; }
+    // Where the record that comes next begins.
+    std::size_t at() const { return m_at; }
+
+private:
+    Bytes m_stream;
+    std::size_t m_at;
+};
+
+// Whether a record is as long as its kind and its own counts make it, whether
+// the reader uses that kind or not; records holding a string are measured where
+// it is read. A length that does not fit is damage.
+bool fitsItsKind(const RecordView& r, bool biff8);
+
+// Whether the format defines a record of this kind among a worksheet's own
+// records (those of a chart inside it aside).
+bool belongsInSheet(const RecordView& r);
+
+// Follows the records of one worksheet, those of the charts inside it aside, and
+// holds them against what the sheet says of itself: the offsets its index gives
+// of the DBCELL records closing its row blocks, where each DBCELL says its block's
+// ROW records begin, and the ROW records that say their rows hold cells. Every
+// record of the sheet's own goes through step, in order, then finish after the
+// sheet's end record; either is false, with why() set, at the first thing that
+// does not agree.
+class SheetCourse
+{
+public:
+    explicit SheetCourse(bool biff8) : m_biff8(biff8) {}
+
+    // A record of the sheet's own, of a size that fits its kind, beginning at
+    // offset at of the workbook stream.
+    bool step(const RecordView& r, std::size_t at);
+    bool finish();
+    const char* why() const { return m_why; }
+
+private:
+    struct Row
+    {
+        bool holdsCells = false; // as its ROW record says
+        bool met = false;        // a cell of it has come
+        bool inBlock = false;    // its ROW record is in the row block being read
+    };
+
+    bool fail(const char* why)
+    {
+        m_why = why;
+        return false;
+    }
+    Row& row(u16 number);
+    bool closeBlock();
+
+    bool m_biff8;
+    const char* m_why = "";
+    int m_defaultHeight = -1;
+    std::vector<Row> m_rows; // by row number, once the sheet has a ROW record or a cell
+    std::vector<u16> m_blockRows;
+    std::size_t m_blockStart = 0; // where its first ROW record begins
+    bool m_strayCell = false;     // a cell of a row that has no ROW record in the block
+    bool m_indexed = false;
+    std::vector<std::size_t> m_indexedDbCells;
+    std::vector<std::size_t> m_dbCells;
+};
+
+} // namespace platform::workbook::xls
