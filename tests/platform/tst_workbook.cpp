@@ -1086,6 +1086,15 @@ void TestWorkbook::xlsRusak_data()
     QCOMPARE(list[dbCell + 1].type, 0x0208);
     QTest::newRow("a DBCELL record that swallows the ROW record after it")
         << compound(lengthChanged(stream, dbCell, int(list[dbCell].body.size()) + 20)) << true << -1;
+    // A DBCELL record that says its block begins a ROW record later.
+    QByteArray lateBlock = stream;
+    lateBlock.replace(recordOffset(stream, dbCell) + 4, 4, le32(dwordAt(list[dbCell].body, 0) - 20));
+    QTest::newRow("a DBCELL record that says its block begins elsewhere") << compound(lateBlock) << true << -1;
+    // A cell whose row is in the next block: read in step, it would land in another row.
+    const int cell = firstInSheet(list, 0x00FD, firstInSheet(list, 0x0208));
+    QByteArray moved = stream;
+    moved.replace(recordOffset(stream, cell) + 4, 2, le16(wordAt(list[cell].body, 0) + 32));
+    QTest::newRow("a cell of a row in another block") << compound(moved) << true << -1;
     // Its INDEX pointing one block off.
     QList<Rec> index = list;
     const int at = firstInSheet(list, 0x020B);
@@ -1205,8 +1214,9 @@ void TestWorkbook::xlsPanjangJenis_data()
         QCOMPARE(same, stream.left(same.size()));
         QTest::addRow("%s: as written", name.constData()) << compound(same) << true;
         for (const auto& [kind, type] : kinds) {
-            const int i = int(std::find_if(list.begin(), list.end(), [type](const Rec& r) { return r.type == type; }) -
-                              list.begin());
+            int i = 0;
+            while (i < list.size() && list[i].type != type)
+                ++i;
             if (i == list.size())
                 continue;
             QList<Rec> longer = list;
