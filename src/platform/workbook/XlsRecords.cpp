@@ -435,7 +435,8 @@ bool SheetCourse::step(const RecordView& r, std::size_t at)
         break;
     }
     case kIndex:
-        if (!m_indexed) {
+        // Writers put it before the rows; one after them is not held against them.
+        if (!m_indexed && m_dbCells == 0) {
             m_indexed = true;
             for (std::size_t i = m_biff8 ? 16 : 12; b.has(i, 4); i += 4)
                 m_indexedDbCells.push_back(b.dword(i));
@@ -449,7 +450,9 @@ bool SheetCourse::step(const RecordView& r, std::size_t at)
             return fail("A row block does not begin where its DBCELL record says");
         if (m_strayCell)
             return fail("A cell lies outside its row's block");
-        m_dbCells.push_back(at);
+        if (m_indexed && (m_dbCells >= m_indexedDbCells.size() || m_indexedDbCells[m_dbCells] != at))
+            return fail("The sheet's row blocks are not where its index says");
+        ++m_dbCells;
         return closeBlock();
     }
     default:
@@ -462,9 +465,9 @@ bool SheetCourse::finish()
 {
     if (!closeBlock())
         return false;
-    if (m_strayCell && !m_dbCells.empty())
+    if (m_strayCell && m_dbCells > 0)
         return fail("A cell lies outside its row's block");
-    if (m_indexed && m_indexedDbCells != m_dbCells)
+    if (m_indexed && m_dbCells != m_indexedDbCells.size())
         return fail("The sheet's row blocks are not where its index says");
     return true;
 }

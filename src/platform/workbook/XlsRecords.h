@@ -160,7 +160,7 @@ private:
     bool m_strayCell = false;     // a cell of a row that has no ROW record in the block
     bool m_indexed = false;
     std::vector<std::size_t> m_indexedDbCells;
-    std::vector<std::size_t> m_dbCells;
+    std::size_t m_dbCells = 0; // met so far
 };
 
 } // namespace platform::workbook::xls
