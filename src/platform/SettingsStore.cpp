@@ -62,6 +62,29 @@ QString storeFile()
         .filePath(kProductCode + QLatin1Char('/') + g_applicationName + QLatin1String(".ini"));
 }
 
+// A write QSettings could not finish stays with it, and it tries that write
+// again when the next store object on that file is made, a mere read included.
+QString g_writeLeftOverIn;
+
+// QSettings writes under a lock file beside the file, which QLockFile opens by
+// name and reads when it is there already: a pipe there would hold the write for
+// ever, a device feed it without end, and a folder never goes as a stale lock
+// does. Removing a stale lock takes a lock of its own (".rmlock"), and so on down.
+// A write is let at them only while each is a regular file of a settings file's
+// size or missing (links followed).
+bool locksUsable(const QString& file)
+{
+    QByteArray lock = QFile::encodeName(file) + ".lock";
+    for (;;) {
+        struct stat st;
+        if (::stat(lock.constData(), &st) != 0)
+            return errno == ENOENT;
+        if (!S_ISREG(st.st_mode) || st.st_size > maxFileBytes(FileKind::Settings))
+            return false;
+        lock += ".rmlock";
+    }
+}
+
 // QSettings opens the file by name and reads it whole, so a pipe there would hold
 // it for ever and a huge file fill the memory. It is let at the file only when
 // that is a regular file of a settings file's size or missing; anything else
@@ -82,7 +105,13 @@ std::unique_ptr<QSettings> store(const QString& file)
         return nullptr;
     }
     check.close();
-    return std::make_unique<QSettings>(file, QSettings::IniFormat);
+    const bool leftOver = g_writeLeftOverIn == file;
+    if (leftOver && !locksUsable(file))
+        return nullptr;
+    auto s = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    if (leftOver && s->status() == QSettings::NoError)
+        g_writeLeftOverIn.clear();
+    return s;
 }
 
 std::unique_ptr<QSettings> store()
@@ -182,7 +211,8 @@ const Setting& controlPanelApplet(int number)
     static const std::vector<Setting> applets = [] {
         std::vector<Setting> v;
         for (int n = 0; n <= 20; ++n)
-            v.push_back(Setting{QStringLiteral("ControlPanel"), QStringLiteral("Applet%1").arg(n), [] { return QString(); }});
+            v.push_back(
+                Setting{QStringLiteral("ControlPanel"), QStringLiteral("Applet%1").arg(n), [] { return QString(); }});
         return v;
     }();
     static const Setting none{QStringLiteral("ControlPanel"), QString(), [] { return QString(); }};
@@ -192,9 +222,15 @@ const Setting& controlPanelApplet(int number)
 const std::vector<const Setting*>& all()
 {
     static const std::vector<const Setting*> list = [] {
-        std::vector<const Setting*> v{&jenisDatabase(), &passwordDatabaseMdb(), &passwordDatabaseLain(),
-                                      &passwordDatabaseCadangan(), &mySqlServer(),   &mySqlPort(),
-                                      &mySqlUser(),           &mySqlPassword(),        &calculator()};
+        std::vector<const Setting*> v{&jenisDatabase(),
+                                      &passwordDatabaseMdb(),
+                                      &passwordDatabaseLain(),
+                                      &passwordDatabaseCadangan(),
+                                      &mySqlServer(),
+                                      &mySqlPort(),
+                                      &mySqlUser(),
+                                      &mySqlPassword(),
+                                      &calculator()};
         for (int n = 0; n <= 20; ++n)
             v.push_back(&controlPanelApplet(n));
         return v;
@@ -254,11 +290,19 @@ bool SettingsStore::setValues(const std::vector<Entry>& values)
     }
     if (same)
         return true;
+    // Looked at right before QSettings is given anything to write: refused, it
+    // holds nothing that a later sync would take the lock for.
+    if (!locksUsable(file))
+        return false;
     makePrivate(file, true);
     for (const Entry& e : values)
         s->setValue(fullKey(e.section, e.key), e.value);
     s->sync();
-    return s->status() == QSettings::NoError;
+    if (s->status() != QSettings::NoError) {
+        g_writeLeftOverIn = file;
+        return false;
+    }
+    return true;
 }
 
 void SettingsStore::makeFilePrivate()

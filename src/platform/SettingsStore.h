@@ -42,7 +42,8 @@ class SettingsStore
 public:
     // A store file that is no regular file of a settings file's size (a pipe, a
     // device, a folder, a huge file) reads as empty and is never written: a write
-    // to it fails and changes nothing. The setters say whether the value is stored.
+    // to it fails and changes nothing. So does a write while its lock file beside
+    // it is no such file either. The setters say whether the value is stored.
     static QString value(const Setting& setting);
     static bool setValue(const Setting& setting, const QString& value);
 

@@ -3,6 +3,7 @@
 #include "support/Doubles.h"
 #include "support/NonRegularFiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,9 @@ private slots:
     void berkasBukanFileBiasa();
     void tujuanBukanFileTidakDiganti_data() { testing::addNonFileDestinationRows(); }
     void tujuanBukanFileTidakDiganti();
+    void kunciBukanFileBiasa_data();
+    void kunciBukanFileBiasa();
+    void tulisanTertundaTidakLewatKunciBukanFile();
 
 private:
     QString file() const
@@ -33,6 +37,25 @@ private:
         return m_env->path(
             QStringLiteral("config/%1/%2.ini")
                 .arg(platform::SettingsStore::organisationName(), platform::SettingsStore::applicationName()));
+    }
+    QByteArray isiBerkas() const
+    {
+        QFile f(file());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<tidak ada>");
+    }
+    void tulisBerkas(const QByteArray& isi) const
+    {
+        QFile f(file());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(isi), isi.size());
+    }
+    // A lock file that QLockFile takes as stale: written long ago, by no program it knows.
+    static void tulisKunciBasi(const QString& path)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write("bukan kunci\n") > 0 && f.flush());
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addDays(-30), QFileDevice::FileModificationTime));
     }
     static int mode(const QString& path)
     {
@@ -142,6 +165,87 @@ void TestSettingsStore::tujuanBukanFileTidakDiganti()
     QVERIFY(tujuan.unchanged());
     QCOMPARE(platform::SettingsStore::value(platform::settings::passwordDatabaseMdb()), QStringLiteral("tamu lembing"));
     QCOMPARE(tujuan.othersInFolder(), QStringList());
+}
+
+void TestSettingsStore::kunciBukanFileBiasa_data()
+{
+    QTest::addColumn<QString>("jenis");
+    QTest::addColumn<bool>("tersimpan");
+    for (const char* kind : {"fifo", "link to a fifo", "link to /dev/zero", "folder"})
+        QTest::newRow(kind) << QString::fromLatin1(kind) << false;
+    // Removing a stale lock takes a lock of its own beside it.
+    QTest::newRow("a stale lock and a fifo as the lock for its removal") << "rmlock" << false;
+    QTest::newRow("link to a stale lock file") << "link to a file" << true;
+}
+
+// QSettings writes under a lock file beside the settings file. One that is a
+// pipe, a link to a pipe or to a device, or a folder would hold every write (and
+// the start that writes) for ever: the write fails at once instead and leaves it
+// as it was, on the first start as with a complete settings file, and reads go on.
+void TestSettingsStore::kunciBukanFileBiasa()
+{
+    QFETCH(QString, jenis);
+    QFETCH(bool, tersimpan);
+    const QString kunci = file() + QStringLiteral(".lock");
+    QVERIFY(QDir().mkpath(QFileInfo(file()).absolutePath()));
+    std::unique_ptr<testing::BlockingNode> simpul;
+    if (jenis == QLatin1String("rmlock")) {
+        tulisKunciBasi(kunci);
+        simpul = std::make_unique<testing::BlockingNode>(QStringLiteral("fifo"), kunci + QStringLiteral(".rmlock"));
+    } else if (jenis == QLatin1String("link to a file")) {
+        tulisKunciBasi(m_env->path(QStringLiteral("kunci-lain")));
+        QVERIFY(QFile::link(m_env->path(QStringLiteral("kunci-lain")), kunci));
+    } else {
+        simpul = std::make_unique<testing::BlockingNode>(jenis, kunci);
+    }
+    QVERIFY(!simpul || simpul->made());
+    const auto& server = platform::settings::mySqlServer();
+    testing::HangGuard guard;
+
+    // The first start: no settings file yet.
+    QCOMPARE(platform::SettingsStore::setValue(server, QStringLiteral("server-baru")), tersimpan);
+    if (tersimpan) {
+        QCOMPARE(platform::SettingsStore::value(server), QStringLiteral("server-baru"));
+        QVERIFY(QFileInfo(m_env->path(QStringLiteral("kunci-lain"))).isFile());
+        return;
+    }
+    QVERIFY(!QFileInfo::exists(file()));
+    QVERIFY(simpul->unchanged());
+
+    // A complete settings file: read as it is, never written.
+    const QByteArray isi("[SERVER]\nMySQLSERVER=server-lama\n");
+    tulisBerkas(isi);
+    QCOMPARE(platform::SettingsStore::value(server), QStringLiteral("server-lama"));
+    QVERIFY(!platform::SettingsStore::setValue(server, QStringLiteral("server-baru")));
+    QVERIFY(!platform::SettingsStore::setValues({{QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("c")}}));
+    platform::SettingsStore::sync();
+    QCOMPARE(platform::SettingsStore::value(server), QStringLiteral("server-lama"));
+    QCOMPARE(isiBerkas(), isi);
+    QVERIFY(simpul->unchanged());
+}
+
+// A write QSettings could not finish stays with it, and it tries that write again
+// as the store is next opened, for a mere read too: a lock file that has become a
+// pipe meanwhile holds that read no more than it holds a write.
+void TestSettingsStore::tulisanTertundaTidakLewatKunciBukanFile()
+{
+    const QString folder = QFileInfo(file()).absolutePath();
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray isi("[SERVER]\nMySQLSERVER=server-lama\n");
+    tulisBerkas(isi);
+    {
+        testing::UnwritableFolder tertutup(folder);
+        if (!tertutup.bites())
+            QSKIP("no way here to keep files from being made in a folder");
+        QVERIFY(!platform::SettingsStore::setValue(platform::settings::mySqlServer(), QStringLiteral("server-baru")));
+    }
+    testing::BlockingNode kunci(QStringLiteral("fifo"), file() + QStringLiteral(".lock"));
+    QVERIFY(kunci.made());
+    testing::HangGuard guard;
+    platform::SettingsStore::value(platform::settings::mySqlServer());
+    QVERIFY(!platform::SettingsStore::setValue(platform::settings::mySqlUser(), QStringLiteral("guru")));
+    QCOMPARE(isiBerkas(), isi);
+    QVERIFY(kunci.unchanged());
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

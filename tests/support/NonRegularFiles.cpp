@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -164,6 +165,75 @@ void addNonFileDestinationRows()
     QTest::addColumn<QString>("jenis");
     for (const char* kind : {"fifo", "folder", "device", "link to a device"})
         QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+BlockingNode::BlockingNode(const QString& kind, const QString& path) : m_path(QFile::encodeName(path))
+{
+    if (kind == QLatin1String("fifo")) {
+        m_type = S_IFIFO;
+        m_made = ::mkfifo(m_path.constData(), 0600) == 0;
+    } else if (kind == QLatin1String("link to a fifo")) {
+        m_type = S_IFIFO;
+        m_target = m_path + ".fifo";
+        m_made = ::mkfifo(m_target.constData(), 0600) == 0 && ::symlink(m_target.constData(), m_path.constData()) == 0;
+    } else if (kind == QLatin1String("link to /dev/zero")) {
+        m_type = S_IFCHR;
+        m_target = "/dev/zero";
+        m_made = ::symlink(m_target.constData(), m_path.constData()) == 0;
+    } else if (kind == QLatin1String("folder")) {
+        m_type = S_IFDIR;
+        m_made = ::mkdir(m_path.constData(), 0700) == 0;
+    }
+}
+
+bool BlockingNode::unchanged() const
+{
+    struct stat st;
+    if (::lstat(m_path.constData(), &st) != 0)
+        return false;
+    if (!m_target.isEmpty()) {
+        char target[4096];
+        const ssize_t n = ::readlink(m_path.constData(), target, sizeof target);
+        if (!S_ISLNK(st.st_mode) || n < 0 || QByteArray(target, qsizetype(n)) != m_target ||
+            ::stat(m_path.constData(), &st) != 0)
+            return false;
+    }
+    if ((st.st_mode & S_IFMT) != m_type)
+        return false;
+    if (m_type == S_IFDIR)
+        return QDir(QFile::decodeName(m_path)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    return true;
+}
+
+void addBlockingNodeRows()
+{
+    QTest::addColumn<QString>("jenis");
+    for (const char* kind : {"fifo", "link to a fifo", "link to /dev/zero", "folder"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+HangGuard::HangGuard(int seconds)
+{
+    const QByteArray where = QByteArray(QTest::currentTestFunction()) +
+                             (QTest::currentDataTag() ? QByteArray("(") + QTest::currentDataTag() + ")" : QByteArray());
+    m_thread = std::thread([this, seconds, where] {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_wake.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_done; }))
+            return;
+        std::fprintf(stdout, "FAIL!  : %s did not end within %d s: it hangs\n", where.constData(), seconds);
+        std::fflush(stdout);
+        ::_exit(1);
+    });
+}
+
+HangGuard::~HangGuard()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_done = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
 }
 
 namespace {

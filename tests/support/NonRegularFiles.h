@@ -110,6 +110,48 @@ void addNonFileDestinationRows();
         QSKIP("device nodes can be made only by root");                                                                \
     QVERIFY(name.made())
 
+// What may stand where a program opens a file by name and then waits on it,
+// made at a path:
+//   "fifo": a named pipe that nobody writes;
+//   "link to a fifo": a symbolic link to such a pipe made beside it;
+//   "link to /dev/zero": a symbolic link to the endless device;
+//   "folder": an empty folder.
+class BlockingNode
+{
+public:
+    BlockingNode(const QString& kind, const QString& path);
+    bool made() const { return m_made; }
+    // The same thing still stands at the path: the same kind of node, a link
+    // still naming what it named, a folder still empty.
+    bool unchanged() const;
+
+private:
+    QByteArray m_path;
+    QByteArray m_target; // what a link names
+    unsigned m_type = 0; // of the node itself, or of what the link names
+    bool m_made = false;
+};
+
+// The rows of a table of such nodes: a column "jenis" with the four kinds above.
+void addBlockingNodeRows();
+
+// Ends the test program with a failure when it lives on this long past the
+// guard's making: a call that hangs fails its test instead of holding the suite.
+class HangGuard
+{
+public:
+    explicit HangGuard(int seconds = 30);
+    ~HangGuard();
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
 // A folder in which no file can be made or removed, for as long as this lives:
 // its write permission taken away, and where that does not bite (root) the file
 // system's immutable flag set on it. bites() says whether either worked.

@@ -5,6 +5,7 @@
 #include "platform/db/EmbeddedDatabase.h"
 #include "platform/LocaleInfo.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RegionalValues.h"
 #include "platform/RegularFile.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/OwnedDialog.h"
@@ -63,6 +64,8 @@ private slots:
     void mulaiMenghapusSisaSalinanLama();
     void mulaiPengaturanBukanFileBiasa_data() { testing::addNonRegularFileRows(); }
     void mulaiPengaturanBukanFileBiasa();
+    void mulaiKunciPengaturanBukanFileBiasa_data() { testing::addBlockingNodeRows(); }
+    void mulaiKunciPengaturanBukanFileBiasa();
 
     void login_data();
     void login();
@@ -394,6 +397,39 @@ void TestJendela::mulaiPengaturanBukanFileBiasa()
     QVERIFY(testing::visibleWindow(QStringLiteral("frmLogin")));
     QVERIFY(!testing::visibleWindow(QStringLiteral("FrmLokasiDatabase")));
     QVERIFY(m_boxes->shown.isEmpty());
+}
+
+// QSettings writes under a lock file beside the settings file. One that is a pipe,
+// a link to a pipe or to a device, or a folder held the first start for ever, at
+// the regional values the main window writes: the start goes on without them.
+void TestJendela::mulaiKunciPengaturanBukanFileBiasa()
+{
+    QFETCH(QString, jenis);
+    makeDatabase(true);
+    writeIni(dbPath());
+    platform::LocaleInfo::setCountryOverride(QStringLiteral("Indonesia"));
+    const QString pengaturan =
+        m_env->path(QStringLiteral("config/%1/%2.ini")
+                        .arg(platform::SettingsStore::organisationName(), platform::SettingsStore::applicationName()));
+    QVERIFY(QDir().mkpath(QFileInfo(pengaturan).absolutePath()));
+    testing::BlockingNode kunci(jenis, pengaturan + QStringLiteral(".lock"));
+    QVERIFY(kunci.made());
+    testing::HangGuard guard;
+
+    shell::ui::Main();
+    frmLogin* login = frmLogin::instance();
+    QVERIFY(login && login->isVisible());
+    QVERIFY(m_boxes->shown.isEmpty());
+    login->findChild<QComboBox*>(QStringLiteral("TxtNama"))->setEditText(QStringLiteral("Admin"));
+    login->findChild<QLineEdit*>(QStringLiteral("TxtPassword"))->setText(QStringLiteral("Rahasia"));
+    login->findChild<QAbstractButton*>(QStringLiteral("CmdLogin"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(FrmUtama::instance() && FrmUtama::instance()->isVisible());
+    QVERIFY(!platform::RegionalValues::contains(QStringLiteral("HKEY_CURRENT_USER"),
+                                                QStringLiteral("Control Panel\\International"),
+                                                QStringLiteral("sShortDate")));
+    QVERIFY(kunci.unchanged());
+    QVERIFY(!QFileInfo::exists(pengaturan));
 }
 
 void TestJendela::login_data()
