@@ -60,4 +60,26 @@ void tampilkanPencarianDihentikan()
                                platform::MessageBox::Ok);
 }
 
+QString pesanLokasiGagalDisimpan()
+{
+    return QStringLiteral("Lokasi database gagal disimpan, lokasi akan ditanyakan lagi saat program dibuka berikutnya");
+}
+
+void tampilkanLokasiGagalDisimpan()
+{
+    platform::MessageBox::show(pesanLokasiGagalDisimpan(), QString(), platform::MessageBox::Warning,
+                               platform::MessageBox::Ok);
+}
+
+QString pesanPengaturanGagalDisimpan()
+{
+    return QStringLiteral("Pengaturan gagal disimpan di komputer ini");
+}
+
+void tampilkanPengaturanGagalDisimpan()
+{
+    platform::MessageBox::show(pesanPengaturanGagalDisimpan(), QString(), platform::MessageBox::Warning,
+                               platform::MessageBox::Ok);
+}
+
 } // namespace core

@@ -33,4 +33,16 @@ QString pesanPencarianDihentikan();
 // Shows it: OK only, warning icon, empty title.
 void tampilkanPencarianDihentikan();
 
+// The one message for a database location that database.ini could not take: the
+// program goes on with it for this run, and the next start asks again.
+QString pesanLokasiGagalDisimpan();
+// Shows it: OK only, warning icon, empty title.
+void tampilkanLokasiGagalDisimpan();
+
+// The one message for values the settings file could not take (the server's
+// address, the regional values): they hold for this run only.
+QString pesanPengaturanGagalDisimpan();
+// Shows it: OK only, warning icon, empty title.
+void tampilkanPengaturanGagalDisimpan();
+
 } // namespace core

@@ -69,13 +69,14 @@ void BacaPengaturanServer()
     NamaDatabaseMySQL() = QStringLiteral("NamaDatabase");
 }
 
-void simpanPengaturanServer()
+bool simpanPengaturanServer()
 {
     using platform::SettingsStore;
-    SettingsStore::setValue(platform::settings::mySqlServer(), ServerMySQL());
-    SettingsStore::setValue(platform::settings::mySqlPort(), PortMySQL());
-    SettingsStore::setValue(platform::settings::mySqlUser(), UserMySQL());
-    platform::SecretProtector::setValue(platform::settings::mySqlPassword(), PasswordMySQL());
+    bool disimpan = SettingsStore::setValue(platform::settings::mySqlServer(), ServerMySQL());
+    disimpan = SettingsStore::setValue(platform::settings::mySqlPort(), PortMySQL()) && disimpan;
+    disimpan = SettingsStore::setValue(platform::settings::mySqlUser(), UserMySQL()) && disimpan;
+    disimpan = platform::SecretProtector::setValue(platform::settings::mySqlPassword(), PasswordMySQL()) && disimpan;
+    return disimpan;
 }
 
 bool BukaKoneksiServerMySQL()

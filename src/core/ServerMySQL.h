@@ -20,8 +20,9 @@ db::ConnectionPtr& KoneksiServer();
 // Reads the four settings (the password unprotected) and sets NamaDatabaseMySQL.
 // A value that cannot be read leaves its process-wide value as it was.
 void BacaPengaturanServer();
-// Writes the four settings, the password only in protected form; a write that fails is skipped.
-void simpanPengaturanServer();
+// Writes the four settings, the password only in protected form, each tried
+// whatever became of the others; false when any of them was not stored.
+bool simpanPengaturanServer();
 
 // Replaces KoneksiServer with a new connection; false when the server cannot be reached.
 bool BukaKoneksiServerMySQL();

@@ -5,11 +5,11 @@
 
 namespace core {
 
-void TulisRegistry(quint32 root, const QString& subkey, const QString& name, const QString& data)
+bool TulisRegistry(quint32 root, const QString& subkey, const QString& name, const QString& data)
 {
     if (root != kHkeyCurrentUser)
-        return;
-    platform::RegionalValues::write(QStringLiteral("HKEY_CURRENT_USER"), subkey, name, data);
+        return false;
+    return platform::RegionalValues::write(QStringLiteral("HKEY_CURRENT_USER"), subkey, name, data);
 }
 
 QString AmbilLocaleInfo(quint32 lcType)
@@ -19,10 +19,10 @@ QString AmbilLocaleInfo(quint32 lcType)
     return QString();
 }
 
-void PaksaRegionalInggris(const RegistryWriter& write)
+bool PaksaRegionalInggris(const RegistryWriter& write)
 {
     if (AmbilLocaleInfo(kLocaleSEngCountry) == QLatin1String("United States"))
-        return;
+        return true;
 
     static const char* const kInternational[][2] = {
         {"iCountry", "1"},
@@ -69,7 +69,7 @@ void PaksaRegionalInggris(const RegistryWriter& write)
         for (const auto& nilai : kInternational)
             write(kHkeyCurrentUser, international, QLatin1String(nilai[0]), QLatin1String(nilai[1]));
         write(kHkeyCurrentUser, geo, QStringLiteral("Nation"), QStringLiteral("244"));
-        return;
+        return true;
     }
     // Every window load runs this: the values go to the store in one write, and not at all once they are there.
     const QString root = QStringLiteral("HKEY_CURRENT_USER");
@@ -77,7 +77,7 @@ void PaksaRegionalInggris(const RegistryWriter& write)
     for (const auto& nilai : kInternational)
         semua.push_back({root, international, QLatin1String(nilai[0]), QLatin1String(nilai[1])});
     semua.push_back({root, geo, QStringLiteral("Nation"), QStringLiteral("244")});
-    platform::RegionalValues::write(semua);
+    return platform::RegionalValues::write(semua);
 }
 
 } // namespace core

@@ -15,18 +15,18 @@ QString section(const QString& root, const QString& subkeyPath)
 
 } // namespace
 
-void RegionalValues::write(const QString& root, const QString& subkeyPath, const QString& name, const QString& data)
+bool RegionalValues::write(const QString& root, const QString& subkeyPath, const QString& name, const QString& data)
 {
-    SettingsStore::setValue(section(root, subkeyPath), name, data);
+    return SettingsStore::setValue(section(root, subkeyPath), name, data);
 }
 
-void RegionalValues::write(const std::vector<Value>& values)
+bool RegionalValues::write(const std::vector<Value>& values)
 {
     std::vector<SettingsStore::Entry> entries;
     entries.reserve(values.size());
     for (const Value& v : values)
         entries.push_back(SettingsStore::Entry{section(v.root, v.subkeyPath), v.name, v.data});
-    SettingsStore::setValues(entries);
+    return SettingsStore::setValues(entries);
 }
 
 QString RegionalValues::read(const QString& root, const QString& subkeyPath, const QString& name)

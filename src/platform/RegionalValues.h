@@ -12,7 +12,8 @@ namespace platform {
 class RegionalValues
 {
 public:
-    static void write(const QString& root, const QString& subkeyPath, const QString& name, const QString& data);
+    // Whether the values are stored.
+    static bool write(const QString& root, const QString& subkeyPath, const QString& name, const QString& data);
     struct Value
     {
         QString root;
@@ -21,7 +22,7 @@ public:
         QString data;
     };
     // Several values in one write; none when they are all stored already.
-    static void write(const std::vector<Value>& values);
+    static bool write(const std::vector<Value>& values);
     // The empty text when the value was never written.
     static QString read(const QString& root, const QString& subkeyPath, const QString& name);
     static bool contains(const QString& root, const QString& subkeyPath, const QString& name);

@@ -1,6 +1,7 @@
 #include "shell/ui/FrmLokasiDatabase.h"
 
 #include "core/Koneksi.h"
+#include "core/Pesan.h"
 #include "core/Teks.h"
 #include "platform/AppControl.h"
 #include "platform/MessageBox.h"
@@ -183,7 +184,8 @@ void FrmLokasiDatabase::CmdOK_Click()
     core::BukaKoneksi();
     shell::ui::frmLogin::tampilkanBaru();
     tutup();
-    core::SimpanLokasiDatabase();
+    if (!core::SimpanLokasiDatabase())
+        core::tampilkanLokasiGagalDisimpan();
 }
 
 bool FrmLokasiDatabase::TesKon()

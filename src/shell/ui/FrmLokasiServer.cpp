@@ -1,5 +1,6 @@
 #include "shell/ui/FrmLokasiServer.h"
 
+#include "core/Pesan.h"
 #include "core/ServerMySQL.h"
 #include "core/Teks.h"
 #include "platform/AppControl.h"
@@ -200,7 +201,8 @@ void FrmLokasiServer::TampilkanServer()
 
 void FrmLokasiServer::SimpanServer()
 {
-    core::simpanPengaturanServer();
+    if (!core::simpanPengaturanServer())
+        core::tampilkanPengaturanGagalDisimpan();
 }
 
 void FrmLokasiServer::CmdOk_Click()

@@ -5,6 +5,7 @@
 #include "catalogue/ui/CcKatalogSiswa.h"
 #include "core/Koneksi.h"
 #include "core/Konstanta.h"
+#include "core/Pesan.h"
 #include "core/SetEnglishForce.h"
 #include "import/ui/FfImport1.h"
 #include "labels/ui/FrmBarcode.h"
@@ -101,7 +102,8 @@ void FrmUtama::muat()
     m_ribbon->setVisible(k.NamaPenjual.toLower() == QLatin1String("korvanta"));
     session::CegahTutupUtama() = 1;
     core::BukaKoneksi();
-    core::PaksaRegionalInggris();
+    if (!core::PaksaRegionalInggris())
+        core::tampilkanPengaturanGagalDisimpan();
 
     k.NomorTema = qint16(session::aaaaTheme().ribbonTheme());
     m_ribbon->setTheme(k.NomorTema);

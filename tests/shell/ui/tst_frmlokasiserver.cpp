@@ -1,5 +1,6 @@
 #include "core/Koneksi.h"
 #include "core/Konstanta.h"
+#include "core/Pesan.h"
 #include "core/ServerMySQL.h"
 #include "platform/LocaleInfo.h"
 #include "platform/SecretProtector.h"
@@ -19,7 +20,9 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -43,6 +46,7 @@ private slots:
     void batalAtauTutupMengakhiriProgram_data();
     void batalAtauTutupMengakhiriProgram();
     void okGagalMembukaLagiDanMenyimpan();
+    void okTidakTersimpanDiberitahukan();
     void okDenganServerUjiMembukaProgram();
     void dariProgramYangBerjalan();
 
@@ -224,6 +228,34 @@ void TestFrmLokasiServer::okGagalMembukaLagiDanMenyimpan()
     QVERIFY(!SettingsStore::value(platform::settings::mySqlPassword()).contains(QLatin1String("Sandi")));
     QCOMPARE(platform::SecretProtector::value(platform::settings::mySqlPassword()),
              std::optional<QString>(QStringLiteral(" Sandi Baru ")));
+}
+
+// A settings file that cannot be written: the values typed hold for this run,
+// and the user is told once that they were not saved.
+void TestFrmLokasiServer::okTidakTersimpanDiberitahukan()
+{
+    const QString pengaturan =
+        m_env->path(QStringLiteral("config/%1/%2.ini")
+                        .arg(platform::SettingsStore::organisationName(), platform::SettingsStore::applicationName()));
+    QVERIFY(QFile::remove(pengaturan));
+    QVERIFY(QDir().mkpath(pengaturan));
+    FrmLokasiServer* first = FrmLokasiServer::tampilkan();
+    kotak(first, "TxtDatabaseServer")->setText(QStringLiteral("127.0.0.1"));
+    kotak(first, "TxtDatabasePort")->setText(QStringLiteral("0"));
+    kotak(first, "TxtDatabaseUser")->setText(QStringLiteral("guru"));
+    kotak(first, "TxtDatabasePassword")->setText(QStringLiteral("Sandi Baru"));
+    klik(first, "CmdOk");
+
+    QCOMPARE(m_boxes->shown.size(), 1);
+    QCOMPARE(m_boxes->shown[0].text, core::pesanPengaturanGagalDisimpan());
+    QCOMPARE(m_boxes->shown[0].title, QString());
+    QCOMPARE(m_boxes->shown[0].icon, platform::MessageBox::Warning);
+    QCOMPARE(m_boxes->shown[0].buttons, platform::MessageBox::Buttons(platform::MessageBox::Ok));
+    QVERIFY(dialog());
+    QCOMPARE(isian(dialog()), (QStringList{QStringLiteral("127.0.0.1"), QStringLiteral("0"), QStringLiteral("guru"),
+                                           QStringLiteral("Sandi Baru")}));
+    QVERIFY(m_app->exits.isEmpty());
+    QVERIFY(QFileInfo(pengaturan).isDir());
 }
 
 void TestFrmLokasiServer::okDenganServerUjiMembukaProgram()

@@ -2,6 +2,7 @@
 #include "core/KataSandi.h"
 #include "core/Koneksi.h"
 #include "core/Konstanta.h"
+#include "core/Pesan.h"
 #include "platform/db/EmbeddedDatabase.h"
 #include "platform/LocaleInfo.h"
 #include "platform/ProgramFolder.h"
@@ -93,6 +94,9 @@ private slots:
     void lokasiBrowseDanPilihanBaik();
     void lokasiFileKosongDitolak();
     void lokasiDariProgramYangBerjalan();
+    void lokasiTidakTersimpanDiberitahukan_data();
+    void lokasiTidakTersimpanDiberitahukan();
+    void regionalTidakTersimpanDiberitahukan();
 
 private:
     QString dbPath() const { return m_env->path(QStringLiteral("Siswa.mdb")); }
@@ -425,6 +429,8 @@ void TestJendela::mulaiKunciPengaturanBukanFileBiasa()
     login->findChild<QAbstractButton*>(QStringLiteral("CmdLogin"))->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(FrmUtama::instance() && FrmUtama::instance()->isVisible());
+    QCOMPARE(m_boxes->shown.size(), 1);
+    QCOMPARE(m_boxes->shown[0].text, core::pesanPengaturanGagalDisimpan());
     QVERIFY(!platform::RegionalValues::contains(QStringLiteral("HKEY_CURRENT_USER"),
                                                 QStringLiteral("Control Panel\\International"),
                                                 QStringLiteral("sShortDate")));
@@ -798,6 +804,62 @@ void TestJendela::lokasiDariProgramYangBerjalan()
     dialog->CmdKeluar_Click();
     QCOMPARE(m_app->exits.size(), 1);
     QCOMPARE(readIni(), dbPath().toUtf8() + "\r\n");
+}
+
+void TestJendela::lokasiTidakTersimpanDiberitahukan_data()
+{
+    QTest::addColumn<bool>("folderTertutup");
+    QTest::newRow("database.ini is a folder") << false;
+    QTest::newRow("the program's folder takes no file") << true;
+}
+
+// A location that opens but that database.ini cannot take: the login window
+// shows for it, and the user is told that the next start asks again.
+void TestJendela::lokasiTidakTersimpanDiberitahukan()
+{
+    QFETCH(bool, folderTertutup);
+    makeDatabase(true);
+    const QString ini = platform::ProgramFolder::filePath(QStringLiteral("database.ini"));
+    std::unique_ptr<testing::UnwritableFolder> tertutup;
+    if (folderTertutup) {
+        tertutup = std::make_unique<testing::UnwritableFolder>(m_env->programFolder());
+        if (!tertutup->bites())
+            QSKIP("no way here to keep files from being made in a folder");
+    } else {
+        QVERIFY(QDir().mkpath(ini));
+    }
+    auto* dialog = shell::ui::FrmLokasiDatabase::tampilkan();
+    dialog->findChild<QLineEdit*>(QStringLiteral("TxtLokasi"))->setText(dbPath());
+    dialog->CmdOK_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QVERIFY(frmLogin::instance() && frmLogin::instance()->isVisible());
+    QCOMPARE(core::LokasiDatabase(), dbPath());
+    QCOMPARE(m_boxes->shown.size(), 1);
+    QCOMPARE(m_boxes->shown[0].text, core::pesanLokasiGagalDisimpan());
+    QCOMPARE(m_boxes->shown[0].title, QString());
+    QCOMPARE(m_boxes->shown[0].icon, MessageBox::Warning);
+    QCOMPARE(m_boxes->shown[0].buttons, MessageBox::Buttons(MessageBox::Ok));
+    QCOMPARE(QFileInfo(ini).isDir(), !folderTertutup);
+    QCOMPARE(QFileInfo::exists(ini), !folderTertutup);
+}
+
+// The regional values the main window writes, with a settings file that cannot
+// take them: the main window opens, and the user is told.
+void TestJendela::regionalTidakTersimpanDiberitahukan()
+{
+    makeDatabase(false);
+    platform::LocaleInfo::setCountryOverride(QStringLiteral("Indonesia"));
+    const QString pengaturan =
+        m_env->path(QStringLiteral("config/%1/%2.ini")
+                        .arg(platform::SettingsStore::organisationName(), platform::SettingsStore::applicationName()));
+    QVERIFY(QDir().mkpath(pengaturan));
+    QVERIFY(bukaUtama(QString()));
+    QVERIFY(FrmUtama::instance()->isVisible());
+    QCOMPARE(m_boxes->shown.size(), 1);
+    QCOMPARE(m_boxes->shown[0].text, core::pesanPengaturanGagalDisimpan());
+    QCOMPARE(m_boxes->shown[0].icon, MessageBox::Warning);
+    QVERIFY(QFileInfo(pengaturan).isDir());
 }
 
 QTEST_MAIN(TestJendela)
