@@ -118,10 +118,20 @@ QStringList kunciDatabase()
     return keys;
 }
 
-bool databaseRegister(const QString& path)
+// The file the user chose is only read, as it lies; the copy beside the database
+// is the program's own, and is made ready to take the database's place.
+enum class Periksa { Pilihan, Salinan };
+
+// The register's files use the engine's own rollback journal; a copy keeps the
+// mode of the file it was copied from, which a file made elsewhere may have changed.
+const QString kModeJurnal = QStringLiteral("delete");
+
+// Whether the file opens with the database key and holds the register's tables, whole.
+bool databaseRegister(const QString& path, Periksa periksa)
 {
     for (const QString& key : kunciDatabase()) {
-        db::ConnectionPtr c = db::openEmbedded(path, key);
+        db::ConnectionPtr c =
+            periksa == Periksa::Pilihan ? db::openEmbeddedUnchanged(path, key) : db::openEmbedded(path, key);
         if (!c)
             continue;
         for (const char* tabel : {"MASTERSISWA", "MASTERCATATAN", "MASTERUSER", "Pengaturan"}) {
@@ -131,7 +141,12 @@ bool databaseRegister(const QString& path)
                 return false;
         }
         const db::Result r = c->query(QStringLiteral("PRAGMA quick_check"));
-        return r.ok() && r.rows.size() == 1 && r.rows.front().front().text() == QLatin1String("ok");
+        if (!r.ok() || r.rows.size() != 1 || r.rows.front().front().text() != QLatin1String("ok"))
+            return false;
+        if (periksa == Periksa::Pilihan)
+            return true;
+        const db::Result mode = c->query(QStringLiteral("PRAGMA journal_mode = %1").arg(kModeJurnal));
+        return mode.ok() && mode.rows.size() == 1 && mode.rows.front().front().text() == kModeJurnal;
     }
     return false;
 }
@@ -245,7 +260,7 @@ HasilRestore pulihkanDatabase(const QString& sumber, const KaitanRestore& kaitan
         return HasilRestore::BukanDatabase;
     if (dibuka != Salin::Berhasil)
         return HasilRestore::Gagal;
-    if (!langkah(LangkahRestore::Periksa) || !databaseRegister(sumber))
+    if (!langkah(LangkahRestore::Periksa) || !databaseRegister(sumber, Periksa::Pilihan))
         return HasilRestore::BukanDatabase;
 
     QString baru;
@@ -255,7 +270,7 @@ HasilRestore pulihkanDatabase(const QString& sumber, const KaitanRestore& kaitan
     if (salin != Salin::Berhasil)
         return HasilRestore::Gagal;
     // The copy is what takes the database's place, and the chosen file may have changed since it was checked.
-    if (!databaseRegister(baru)) {
+    if (!databaseRegister(baru, Periksa::Salinan)) {
         QFile::remove(baru);
         return HasilRestore::BukanDatabase;
     }

@@ -8,6 +8,7 @@
 #include "support/NonRegularFiles.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using settings::HasilRestore;
@@ -75,6 +77,8 @@ private slots:
     void cadanganBukanFileBiasa();
     void tujuanBukanFile_data() { testing::addNonFileDestinationRows(); }
     void tujuanBukanFile();
+    void pemeriksaanTidakMengubahPilihan_data();
+    void pemeriksaanTidakMengubahPilihan();
     void langkahGagal_data();
     void langkahGagal();
     void dibunuhDiTengah_data();
@@ -110,6 +114,34 @@ private:
              core::KoneksiDatabase()->query(QStringLiteral("SELECT NIS FROM MASTERSISWA ORDER BY NIS")).rows)
             out << r.front().text();
         return out;
+    }
+
+    // Every name in a folder with its bytes and its time of writing.
+    static QStringList isiFolder(const QString& folder)
+    {
+        QStringList out;
+        const QDir d(folder);
+        for (const QString& name : d.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            const QByteArray path = QFile::encodeName(d.filePath(name));
+            struct stat st;
+            QFile f(d.filePath(name));
+            if (::lstat(path.constData(), &st) != 0 || !f.open(QIODevice::ReadOnly)) {
+                out << name + QStringLiteral(" <tidak terbaca>");
+                continue;
+            }
+            const QByteArray hash = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex();
+            out << QStringLiteral("%1 %2.%3 %4")
+                       .arg(name)
+                       .arg(st.st_mtim.tv_sec)
+                       .arg(st.st_mtim.tv_nsec)
+                       .arg(QString::fromLatin1(hash));
+        }
+        return out;
+    }
+    static QString modeJurnal()
+    {
+        const db::Result r = core::KoneksiDatabase()->query(QStringLiteral("PRAGMA journal_mode"));
+        return r.ok() && r.rows.size() == 1 ? r.rows.front().front().text() : QStringLiteral("<gagal>");
     }
 
     QTemporaryDir m_template;
@@ -277,6 +309,57 @@ void TestPulihkan::tujuanBukanFile()
     QCOMPARE(settings::pulihkanDatabase(m_cadangan), HasilRestore::Gagal);
     QVERIFY(database.unchanged());
     QCOMPARE(database.othersInFolder(), QStringList{QStringLiteral("Data Siswa.mdb")});
+}
+
+void TestPulihkan::pemeriksaanTidakMengubahPilihan_data()
+{
+    QTest::addColumn<QString>("samping");
+    QTest::newRow("a write-ahead log beside it") << "-wal";
+    QTest::newRow("a rollback journal beside it") << "-journal";
+}
+
+// The backup the user chose is checked where it lies, read only: no byte of it,
+// nor its time of writing, nor a file beside it changes, and a log or journal
+// there is not folded into it. The restored database keeps the program's own
+// rollback journal, whatever mode the chosen file was left in.
+void TestPulihkan::pemeriksaanTidakMengubahPilihan()
+{
+    QFETCH(QString, samping);
+    const QString folder = m_env->path(QStringLiteral("pilihan"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString pilihan = folder + QStringLiteral("/cadangan.mdb");
+    if (samping == QLatin1String("-wal")) {
+        // A backup some other program left in write-ahead mode, a row still in its log.
+        const QString asal = m_env->path(QStringLiteral("asal.mdb"));
+        QVERIFY(QFile::copy(m_cadangan, asal));
+        db::ConnectionPtr c = db::openEmbedded(asal, kunci());
+        QVERIFY(c);
+        const db::Result mode = c->query(QStringLiteral("PRAGMA journal_mode = WAL"));
+        QVERIFY(mode.ok() && mode.rows.size() == 1);
+        QCOMPARE(mode.rows.front().front().text(), QStringLiteral("wal"));
+        QVERIFY(c->execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0")).ok());
+        QVERIFY(c->execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS) VALUES ('DI LOG')")).ok());
+        QVERIFY(QFile::copy(asal, pilihan));
+        QVERIFY(QFile::copy(asal + samping, pilihan + samping));
+    } else {
+        QVERIFY(QFile::copy(m_cadangan, pilihan));
+        QFile jurnal(pilihan + samping);
+        QVERIFY(jurnal.open(QIODevice::WriteOnly));
+        QVERIFY(jurnal.write(QByteArray(4096, 'j')) == 4096);
+    }
+    // Written a while ago, so that a change of its time shows however coarse the clock.
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        QFile f(QDir(folder).filePath(name));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    const QStringList sebelum = isiFolder(folder);
+
+    QCOMPARE(settings::pulihkanDatabase(pilihan), HasilRestore::Berhasil);
+    QCOMPARE(isiFolder(folder), sebelum);
+    QVERIFY(siswaLewatKoneksi().contains(QStringLiteral("CADANGAN")));
+    QCOMPARE(modeJurnal(), QStringLiteral("delete"));
+    QCOMPARE(sisaFile(), QStringList{QStringLiteral("Data Siswa.mdb")});
 }
 
 void TestPulihkan::langkahGagal_data()

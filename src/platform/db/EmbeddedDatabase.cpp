@@ -4,6 +4,7 @@
 #include "platform/db/EmbeddedLike.h"
 #include "platform/db/StatementCache.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -276,7 +277,7 @@ QByteArray saltOf(const QString& path)
     return salt.size() == kSaltBytes ? salt : QByteArray();
 }
 
-ConnectionPtr openHandle(const QString& path, const QByteArray& keyBytes, int flags, Error* error)
+ConnectionPtr openHandle(const QByteArray& file, const QByteArray& keyBytes, int flags, Error* error)
 {
     auto fail = [&](sqlite3* handle, int rc) -> ConnectionPtr {
         if (error)
@@ -287,7 +288,6 @@ ConnectionPtr openHandle(const QString& path, const QByteArray& keyBytes, int fl
     };
 
     sqlite3* handle = nullptr;
-    const QByteArray file = QFile::encodeName(path);
     int rc = sqlite3_open_v2(file.constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK)
         return fail(handle, rc);
@@ -314,6 +314,31 @@ ConnectionPtr openHandle(const QString& path, const QByteArray& keyBytes, int fl
     return std::make_shared<EmbeddedConnection>(handle, std::move(limit));
 }
 
+ConnectionPtr openExisting(const QString& path, const QString& key, bool unchanged, Error* error)
+{
+    auto fail = [error](const char* why) -> ConnectionPtr {
+        if (error)
+            *error = Error{ErrorKind::Other, QString::fromUtf8(why)};
+        return nullptr;
+    };
+    // Opening never creates: an empty or missing path fails before the engine sees it,
+    // and so does anything that is no regular file.
+    const QByteArray salt = saltOf(path);
+    if (salt.isEmpty())
+        return fail("The database file is missing, empty or no regular file");
+    const QByteArray raw = rawKeyFor(key.toUtf8(), salt);
+    if (raw.isEmpty())
+        return fail("The key cannot be derived");
+    if (!unchanged)
+        return openHandle(QFile::encodeName(path), raw, SQLITE_OPEN_READWRITE, error);
+    // An immutable file is read without locks, journal or log: the engine neither
+    // rolls back a journal beside it nor folds a log into it. The name is ours, so
+    // it is the one place where a URI is given.
+    const QByteArray absolute = QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    return openHandle("file:" + absolute.toPercentEncoding("/") + "?immutable=1", raw,
+                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, error);
+}
+
 } // namespace
 
 void prepareEmbeddedKey(const QString& path, const QString& key)
@@ -335,20 +360,12 @@ void setEmbeddedBusyTimeout(int milliseconds)
 
 ConnectionPtr openEmbedded(const QString& path, const QString& key, Error* error)
 {
-    auto fail = [error](const char* why) -> ConnectionPtr {
-        if (error)
-            *error = Error{ErrorKind::Other, QString::fromUtf8(why)};
-        return nullptr;
-    };
-    // Opening never creates: an empty or missing path fails before the engine sees it,
-    // and so does anything that is no regular file.
-    const QByteArray salt = saltOf(path);
-    if (salt.isEmpty())
-        return fail("The database file is missing, empty or no regular file");
-    const QByteArray raw = rawKeyFor(key.toUtf8(), salt);
-    if (raw.isEmpty())
-        return fail("The key cannot be derived");
-    return openHandle(path, raw, SQLITE_OPEN_READWRITE, error);
+    return openExisting(path, key, false, error);
+}
+
+ConnectionPtr openEmbeddedUnchanged(const QString& path, const QString& key, Error* error)
+{
+    return openExisting(path, key, true, error);
 }
 
 ConnectionPtr createEmbedded(const QString& path, const QString& key, Error* error)
@@ -358,7 +375,8 @@ ConnectionPtr createEmbedded(const QString& path, const QString& key, Error* err
             *error = Error{ErrorKind::Other, QStringLiteral("The file exists already")};
         return nullptr;
     }
-    ConnectionPtr c = openHandle(path, key.toUtf8(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    ConnectionPtr c =
+        openHandle(QFile::encodeName(path), key.toUtf8(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
     // The header is written at once: a new file is a database on disk, never an empty file.
     if (c) {
         const Error e = c->execute(QStringLiteral("PRAGMA user_version = 0"));

@@ -11,6 +11,11 @@ namespace db {
 // is kept in memory for the run, so a second opening of the same file is quick.
 ConnectionPtr openEmbedded(const QString& path, const QString& key, Error* error = nullptr);
 
+// Opens an existing file as openEmbedded does, to read only, and leaves it as it
+// lies: not a byte nor its time of writing changes, and no file beside it is
+// made, read or removed (a journal or log left there stays out of what is read).
+ConnectionPtr openEmbeddedUnchanged(const QString& path, const QString& key, Error* error = nullptr);
+
 // Starts deriving the key of an existing file for a passphrase on a helper
 // thread, so that the openEmbedded that follows finds it ready (or waits for it).
 void prepareEmbeddedKey(const QString& path, const QString& key);
