@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -14,6 +15,17 @@ bool mayReplace(const QString& path)
     if (::stat(QFile::encodeName(path).constData(), &st) == 0)
         return S_ISREG(st.st_mode);
     return errno == ENOENT;
+}
+
+QString replacedPath(const QString& path)
+{
+    // As QSaveFile finds the file it replaces.
+    QFileInfo at(path);
+    if (!at.isSymLink())
+        return path;
+    for (int depth = 0; depth < 128 && at.isSymLink(); ++depth)
+        at.setFile(at.symLinkTarget());
+    return at.isSymLink() ? path : at.filePath();
 }
 
 bool writeFileAtomically(const QString& path, const QByteArray& content)

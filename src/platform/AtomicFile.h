@@ -10,6 +10,11 @@ namespace platform {
 // never replaced.
 bool mayReplace(const QString& path);
 
+// The file a whole-file write at path replaces: path itself, or the end of its
+// chain of links, so that a link to a regular file stays a link and its target
+// takes the new content. A chain that never ends is path itself.
+QString replacedPath(const QString& path);
+
 // Replaces a file whole: the new content goes to a temporary file beside it,
 // which takes the file's place only when every byte was written. On failure the
 // earlier content stays. Only what mayReplace allows is replaced; anything else

@@ -216,10 +216,12 @@ bool fileSama(const QString& a, const QString& b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-bool salinFileUtuh(const QString& sumber, const QString& target)
+bool salinFileUtuh(const QString& sumber, const QString& tujuan)
 {
-    if (fileSama(sumber, target))
+    if (fileSama(sumber, tujuan))
         return true;
+    // A link to a regular file stays a link: the file it names takes the copy.
+    const QString target = platform::replacedPath(tujuan);
     QString baru;
     if (salinKeFileBaru(sumber, target, baru) != Salin::Berhasil)
         return false;
@@ -245,7 +247,8 @@ QList<bool> cadangkanDatabase(const QStringList& target)
 
 HasilRestore pulihkanDatabase(const QString& sumber, const KaitanRestore& kaitan)
 {
-    const QString target = core::LokasiDatabase();
+    // A database kept behind a link (on a share) is replaced there; the link stays.
+    const QString target = platform::replacedPath(core::LokasiDatabase());
     auto langkah = [&](LangkahRestore l) { return !kaitan || kaitan(l); };
     if (target.isEmpty() || fileSama(sumber, target))
         return HasilRestore::FileDatabaseSendiri;
@@ -309,24 +312,33 @@ QStringList hapusSisaSalinan()
     if (database.isEmpty())
         return {};
     // The restore copies and replaces the database file there, a backup may be
-    // saved there under its proposed name; no other name is the program's.
-    const QString namaDatabase = QRegularExpression::escape(QFileInfo(database).fileName());
+    // saved there under its proposed name; no other name is the program's. A
+    // database behind a link is replaced where the link leads, so both are looked at.
     const QString polaCadangan = QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2}(%1|%2)")
                                      .arg(QRegularExpression::escape(akhiranCadanganPengaturan()),
                                           QRegularExpression::escape(akhiranCadanganBackOffice()));
-    const QRegularExpression milikSendiri(
-        QStringLiteral("^\\.(%1\\.%2[A-Za-z0-9]{6}|%1\\.%3[0-9a-f]{8}|%4\\.%2[A-Za-z0-9]{6})$")
-            .arg(namaDatabase, kTandaSalinan, kTandaLama, polaCadangan));
     const QDateTime sekarang = waktuSekarang();
     QStringList dihapus;
-    const QDir folder = QFileInfo(database).absoluteDir();
-    for (const QFileInfo& f : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        if (!milikSendiri.match(f.fileName()).hasMatch())
+    QStringList dilihat;
+    for (const QString& file : {database, platform::replacedPath(database)}) {
+        const QFileInfo info(file);
+        const QDir folder = info.absoluteDir();
+        const QString namaDatabase = QRegularExpression::escape(info.fileName());
+        const QRegularExpression milikSendiri(
+            QStringLiteral("^\\.(%1\\.%2[A-Za-z0-9]{6}|%1\\.%3[0-9a-f]{8}|%4\\.%2[A-Za-z0-9]{6})$")
+                .arg(namaDatabase, kTandaSalinan, kTandaLama, polaCadangan));
+        const QString kunci = folder.absolutePath() + QLatin1Char('/') + info.fileName();
+        if (dilihat.contains(kunci))
             continue;
-        // A link made for a restore keeps the old file's time of writing; its change time says when it was made.
-        const QDateTime terakhir = std::max(f.lastModified(), f.metadataChangeTime());
-        if (terakhir.secsTo(sekarang) > 3600 && QFile::remove(f.absoluteFilePath()))
-            dihapus << f.fileName();
+        dilihat << kunci;
+        for (const QFileInfo& f : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+            if (!milikSendiri.match(f.fileName()).hasMatch())
+                continue;
+            // A link made for a restore keeps the old file's time of writing; its change time says when it was made.
+            const QDateTime terakhir = std::max(f.lastModified(), f.metadataChangeTime());
+            if (terakhir.secsTo(sekarang) > 3600 && QFile::remove(f.absoluteFilePath()))
+                dihapus << f.fileName();
+        }
     }
     return dihapus;
 }

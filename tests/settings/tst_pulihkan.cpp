@@ -79,6 +79,9 @@ private slots:
     void tujuanBukanFile();
     void pemeriksaanTidakMengubahPilihan_data();
     void pemeriksaanTidakMengubahPilihan();
+    void cadanganLewatTautan_data();
+    void cadanganLewatTautan();
+    void pulihkanLewatTautan();
     void langkahGagal_data();
     void langkahGagal();
     void dibunuhDiTengah_data();
@@ -360,6 +363,79 @@ void TestPulihkan::pemeriksaanTidakMengubahPilihan()
     QVERIFY(siswaLewatKoneksi().contains(QStringLiteral("CADANGAN")));
     QCOMPARE(modeJurnal(), QStringLiteral("delete"));
     QCOMPARE(sisaFile(), QStringList{QStringLiteral("Data Siswa.mdb")});
+}
+
+void TestPulihkan::cadanganLewatTautan_data()
+{
+    QTest::addColumn<int>("tautan");
+    QTest::newRow("a link to an earlier backup") << 1;
+    QTest::newRow("a link to a link to it") << 2;
+}
+
+// A backup saved over a link to a regular file (a copy kept on a share) goes
+// where the link leads, as the other whole-file writes do: the links stay links.
+void TestPulihkan::cadanganLewatTautan()
+{
+    QFETCH(int, tautan);
+    const QString share = m_env->path(QStringLiteral("share"));
+    QVERIFY(QDir().mkpath(share));
+    const QString asli = share + QStringLiteral("/salinan.mdb");
+    QFile lama(asli);
+    QVERIFY(lama.open(QIODevice::WriteOnly));
+    lama.write("salinan yang lebih lama");
+    lama.close();
+    QStringList tautanTautan;
+    QString tujuan = asli;
+    for (int i = 1; i <= tautan; ++i) {
+        const QString baru = m_env->path(QStringLiteral("tautan%1.mdb").arg(i));
+        QVERIFY(QFile::link(tujuan, baru));
+        tautanTautan << baru;
+        tujuan = baru;
+    }
+    QCOMPARE(settings::cadangkanDatabase({tujuan}), QList<bool>{true});
+    for (const QString& t : std::as_const(tautanTautan))
+        QVERIFY(QFileInfo(t).isSymLink());
+    QCOMPARE(QFileInfo(tujuan).canonicalFilePath(), QFileInfo(asli).canonicalFilePath());
+    QCOMPARE(siswa(asli), QStringList{QStringLiteral("LAMA")});
+    QCOMPARE(QDir(share).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("salinan.mdb")});
+    QCOMPARE(siswaLewatKoneksi(), QStringList{QStringLiteral("LAMA")});
+}
+
+// A database kept behind a link (on a share) is restored there: the link stays
+// a link, and the share holds the restored database and nothing else.
+void TestPulihkan::pulihkanLewatTautan()
+{
+    const QString share = m_env->path(QStringLiteral("share"));
+    QVERIFY(QDir().mkpath(share));
+    const QString asli = share + QStringLiteral("/register.mdb");
+    core::KoneksiDatabase() = db::notOpenConnection();
+    QVERIFY(QFile::rename(m_db, asli));
+    QVERIFY(QFile::link(asli, m_db));
+    QVERIFY(core::BukaKoneksi());
+
+    QCOMPARE(settings::pulihkanDatabase(m_cadangan), HasilRestore::Berhasil);
+    QVERIFY(QFileInfo(m_db).isSymLink());
+    QCOMPARE(QFileInfo(m_db).symLinkTarget(), asli);
+    QCOMPARE(siswa(asli), QStringList{QStringLiteral("CADANGAN")});
+    QCOMPARE(siswaLewatKoneksi(), QStringList{QStringLiteral("CADANGAN")});
+    QCOMPARE(sisaFile(), QStringList{QStringLiteral("Data Siswa.mdb")});
+    const auto diShare = [&share] {
+        return QDir(share).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    QCOMPARE(diShare(), QStringList{QStringLiteral("register.mdb")});
+
+    // A restore stopped before removing the old file leaves it on the share, and
+    // the clearing of old leftovers finds it there.
+    tambahSiswa(m_cadangan, QStringLiteral("KEDUA"));
+    QCOMPARE(settings::pulihkanDatabase(m_cadangan, [](LangkahRestore l) { return l != LangkahRestore::HapusLama; }),
+             HasilRestore::Berhasil);
+    QCOMPARE(diShare().size(), 2);
+    settings::setSumberWaktu([] { return QDateTime::currentDateTime().addSecs(3601 + 60); });
+    QCOMPARE(settings::hapusSisaSalinan().size(), 1);
+    QCOMPARE(diShare(), QStringList{QStringLiteral("register.mdb")});
+    QVERIFY(QFileInfo(m_db).isSymLink());
+    QCOMPARE(siswa(asli), (QStringList{QStringLiteral("CADANGAN"), QStringLiteral("KEDUA")}));
 }
 
 void TestPulihkan::langkahGagal_data()
