@@ -9,12 +9,30 @@
 
 namespace platform {
 
+namespace {
+
+std::function<void(const QString&)> g_beforeLastLook;
+
+} // namespace
+
 bool mayReplace(const QString& path)
 {
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) == 0)
         return S_ISREG(st.st_mode);
     return errno == ENOENT;
+}
+
+bool mayStillReplace(const QString& path)
+{
+    if (g_beforeLastLook)
+        g_beforeLastLook(path);
+    return mayReplace(path);
+}
+
+void setBeforeLastLook(std::function<void(const QString& path)> call)
+{
+    g_beforeLastLook = std::move(call);
 }
 
 QString replacedPath(const QString& path)
@@ -46,8 +64,7 @@ bool writeFileAtomically(const QString& path, const QByteArray& content)
         }
         done += n;
     }
-    // Looked at again just before the rename: what stands there may have changed meanwhile.
-    if (!mayReplace(path)) {
+    if (!mayStillReplace(path)) {
         file.cancelWriting();
         return false;
     }

@@ -3,12 +3,22 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace platform {
 
 // Whether a write may put a new file in the place of what stands at path: a
 // regular file (links followed) or nothing. A device, a pipe or a folder there is
 // never replaced.
 bool mayReplace(const QString& path);
+
+// The same look taken again just before the rename that replaces the file: what
+// stands at path may have changed since the new content began to be written.
+bool mayStillReplace(const QString& path);
+
+// Tests: a call run just before that last look, to change what stands at the
+// destination meanwhile (an empty function removes it).
+void setBeforeLastLook(std::function<void(const QString& path)> call);
 
 // The file a whole-file write at path replaces: path itself, or the end of its
 // chain of links, so that a link to a regular file stays a link and its target

@@ -1,5 +1,6 @@
 #include "core/Koneksi.h"
 #include "core/Konstanta.h"
+#include "platform/AtomicFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 #include "platform/db/EmbeddedDatabase.h"
@@ -9,10 +10,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace core;
 
@@ -36,6 +39,8 @@ private slots:
     void simpanLokasiGagalMenyimpanIsiLama();
     void simpanLokasiTidakMenggantiBukanFile_data() { testing::addNonFileDestinationRows(); }
     void simpanLokasiTidakMenggantiBukanFile();
+    void simpanLokasiTujuanBerubahSebelumGanti_data() { testing::addNonFileDestinationRows(); }
+    void simpanLokasiTujuanBerubahSebelumGanti();
 
     void percobaan_data();
     void percobaan();
@@ -142,6 +147,29 @@ void TestKoneksi::simpanLokasiTidakMenggantiBukanFile()
     QVERIFY(tujuan.unchanged());
 }
 
+// What stands at database.ini is looked at again just before the new file takes
+// its place: one that became a pipe, a folder, a device or a link to one while
+// the new content was written stays as it is, and the write fails.
+void TestKoneksi::simpanLokasiTujuanBerubahSebelumGanti()
+{
+    QFETCH(QString, jenis);
+    if (jenis.contains(QLatin1String("device")) && ::geteuid() != 0)
+        QSKIP("device nodes can be made only by root");
+    writeIni("/old/Siswa.mdb\r\n");
+    const QString ini = platform::ProgramFolder::filePath(QStringLiteral("database.ini"));
+    std::unique_ptr<testing::NonFileDestination> tujuan;
+    platform::setBeforeLastLook([&](const QString& path) {
+        if (path == ini && !tujuan && QFile::remove(path))
+            tujuan = std::make_unique<testing::NonFileDestination>(jenis, path);
+    });
+    const auto lepas = qScopeGuard([] { platform::setBeforeLastLook({}); });
+    LokasiDatabase() = QStringLiteral("/data/Siswa.mdb");
+    QVERIFY(!SimpanLokasiDatabase());
+    QVERIFY(tujuan && tujuan->made());
+    QVERIFY(tujuan->unchanged());
+    QCOMPARE(tujuan->othersInFolder(), QStringList());
+}
+
 void TestKoneksi::percobaan_data()
 {
     QTest::addColumn<QString>("fileName");
@@ -156,11 +184,11 @@ void TestKoneksi::percobaan_data()
     QTest::newRow("siswamdb counts as mdb") << "siswamdb" << mdb << QStringList{mdb} << true;
     QTest::newRow("Siswa.accdb, first attempt") << "Siswa.accdb" << lain << QStringList{lain} << true;
     QTest::newRow("Siswa.accdb, second attempt") << "Siswa.accdb" << mdb << QStringList{lain, mdb} << true;
-    QTest::newRow("Siswa.accdb, third attempt") << "Siswa.accdb" << cadangan << QStringList{lain, mdb, cadangan}
-                                                << true;
+    QTest::newRow("Siswa.accdb, third attempt")
+        << "Siswa.accdb" << cadangan << QStringList{lain, mdb, cadangan} << true;
     QTest::newRow("Siswa.MDB, third attempt") << "Siswa.MDB" << cadangan << QStringList{mdb, mdb, cadangan} << true;
-    QTest::newRow("Siswa.MDB keyed with the other key") << "Siswa.MDB" << lain << QStringList{mdb, mdb, cadangan}
-                                                        << false;
+    QTest::newRow("Siswa.MDB keyed with the other key")
+        << "Siswa.MDB" << lain << QStringList{mdb, mdb, cadangan} << false;
 }
 
 void TestKoneksi::percobaan()
@@ -272,8 +300,9 @@ void TestKoneksi::fileDigantiDibukaApaAdanya()
     KoneksiDatabase() = db::notOpenConnection();
     QVERIFY(QFile::remove(path) && QFile::copy(other, path));
     QVERIFY(BukaKoneksiAccess());
-    QVERIFY(KoneksiDatabase()->query(QStringLiteral("SELECT count(*) FROM MASTERSISWA")).error.is(
-        db::ErrorKind::TableMissing));
+    QVERIFY(KoneksiDatabase()
+                ->query(QStringLiteral("SELECT count(*) FROM MASTERSISWA"))
+                .error.is(db::ErrorKind::TableMissing));
 
     // Replaced by a file with another key: fails as a wrong key does.
     KoneksiDatabase() = db::notOpenConnection();

@@ -1,4 +1,5 @@
 #include "core/Koneksi.h"
+#include "platform/AtomicFile.h"
 #include "platform/RegularFile.h"
 #include "platform/SettingsStore.h"
 #include "platform/db/EmbeddedDatabase.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,6 +79,8 @@ private slots:
     void cadanganBukanFileBiasa();
     void tujuanBukanFile_data() { testing::addNonFileDestinationRows(); }
     void tujuanBukanFile();
+    void tujuanBerubahSebelumGanti_data() { testing::addNonFileDestinationRows(); }
+    void tujuanBerubahSebelumGanti();
     void pemeriksaanTidakMengubahPilihan_data();
     void pemeriksaanTidakMengubahPilihan();
     void cadanganLewatTautan_data();
@@ -312,6 +316,31 @@ void TestPulihkan::tujuanBukanFile()
     QCOMPARE(settings::pulihkanDatabase(m_cadangan), HasilRestore::Gagal);
     QVERIFY(database.unchanged());
     QCOMPARE(database.othersInFolder(), QStringList{QStringLiteral("Data Siswa.mdb")});
+}
+
+// What stands at a backup's target is looked at again just before the copy takes
+// its place: one that became a pipe, a folder, a device or a link to one while
+// the copy was written stays as it is, and the backup fails.
+void TestPulihkan::tujuanBerubahSebelumGanti()
+{
+    QFETCH(QString, jenis);
+    if (jenis.contains(QLatin1String("device")) && ::geteuid() != 0)
+        QSKIP("device nodes can be made only by root");
+    const QString target = m_env->path(QStringLiteral("cadangan/salinan.mdb"));
+    QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+    QVERIFY(QFile::copy(m_cadangan, target));
+    std::unique_ptr<testing::NonFileDestination> salinan;
+    platform::setBeforeLastLook([&](const QString& path) {
+        if (path == target && !salinan && QFile::remove(path))
+            salinan = std::make_unique<testing::NonFileDestination>(jenis, path);
+    });
+    const auto lepas = qScopeGuard([] { platform::setBeforeLastLook({}); });
+    QCOMPARE(settings::cadangkanDatabase({target}), QList<bool>{false});
+    QVERIFY(salinan && salinan->made());
+    QVERIFY(salinan->unchanged());
+    QCOMPARE(salinan->othersInFolder(), QStringList());
+    QVERIFY(core::KoneksiDatabase()->isOpen());
+    QCOMPARE(siswaLewatKoneksi(), QStringList{QStringLiteral("LAMA")});
 }
 
 void TestPulihkan::pemeriksaanTidakMengubahPilihan_data()
