@@ -7,9 +7,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTest>
 
+#include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 // The settings store may hold a school's database key: only its owner reads it.
 class TestSettingsStore : public QObject
@@ -27,6 +33,8 @@ private slots:
     void berkasBukanFileBiasa();
     void tujuanBukanFileTidakDiganti_data() { testing::addNonFileDestinationRows(); }
     void tujuanBukanFileTidakDiganti();
+    void berkasTidakDapatDibuka_data();
+    void berkasTidakDapatDibuka();
     void kunciBukanFileBiasa_data();
     void kunciBukanFileBiasa();
     void tulisanTertundaTidakLewatKunciBukanFile();
@@ -165,6 +173,54 @@ void TestSettingsStore::tujuanBukanFileTidakDiganti()
     QVERIFY(tujuan.unchanged());
     QCOMPARE(platform::SettingsStore::value(platform::settings::passwordDatabaseMdb()), QStringLiteral("tamu lembing"));
     QCOMPARE(tujuan.othersInFolder(), QStringList());
+}
+
+void TestSettingsStore::berkasTidakDapatDibuka_data()
+{
+    QTest::addColumn<QString>("jenis");
+    QTest::newRow("a link to itself") << "tautan";
+    QTest::newRow("a socket") << "soket";
+}
+
+// A settings file that is there but cannot be opened (root opens any mode, but
+// not these) is never taken for a missing one: it reads as empty and a write,
+// which would put a file holding only the new value in its place, is refused.
+void TestSettingsStore::berkasTidakDapatDibuka()
+{
+    QFETCH(QString, jenis);
+    QVERIFY(QDir().mkpath(QFileInfo(file()).absolutePath()));
+    const QByteArray nama = QFile::encodeName(file());
+    int soket = -1;
+    const auto tutup = qScopeGuard([&soket] {
+        if (soket >= 0)
+            ::close(soket);
+    });
+    if (jenis == QLatin1String("tautan")) {
+        QVERIFY(::symlink(nama.constData(), nama.constData()) == 0);
+    } else {
+        soket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un alamat{};
+        alamat.sun_family = AF_UNIX;
+        QVERIFY(soket >= 0 && std::size_t(nama.size()) < sizeof alamat.sun_path);
+        std::memcpy(alamat.sun_path, nama.constData(), std::size_t(nama.size()));
+        QVERIFY(::bind(soket, reinterpret_cast<const sockaddr*>(&alamat), sizeof alamat) == 0);
+    }
+    struct stat sebelum;
+    QVERIFY(::lstat(nama.constData(), &sebelum) == 0);
+    QVERIFY(::open(nama.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) < 0);
+
+    platform::SettingsStore::makeFilePrivate();
+    QCOMPARE(platform::SettingsStore::value(platform::settings::jenisDatabase()), QStringLiteral("access"));
+    QVERIFY(!platform::SettingsStore::setValue(platform::settings::passwordDatabaseMdb(), QStringLiteral("kunci")));
+    QVERIFY(!platform::SettingsStore::setValues({{QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("c")}}));
+    QCOMPARE(platform::SettingsStore::value(platform::settings::passwordDatabaseMdb()), QStringLiteral("tamu lembing"));
+    struct stat sesudah;
+    QVERIFY(::lstat(nama.constData(), &sesudah) == 0);
+    QCOMPARE(sesudah.st_ino, sebelum.st_ino);
+    QCOMPARE(sesudah.st_mode, sebelum.st_mode);
+    QCOMPARE(QDir(QFileInfo(file()).absolutePath())
+                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(file()).fileName()});
 }
 
 void TestSettingsStore::kunciBukanFileBiasa_data()
