@@ -357,7 +357,8 @@ void TestPulihkan::pemeriksaanTidakMengubahPilihan_data()
 void TestPulihkan::pemeriksaanTidakMengubahPilihan()
 {
     QFETCH(QString, samping);
-    const QString folder = m_env->path(QStringLiteral("pilihan"));
+    // Characters that mean something in a URI, in the chosen file's path.
+    const QString folder = m_env->path(QStringLiteral("pilihan 100% #1?"));
     QVERIFY(QDir().mkpath(folder));
     const QString pilihan = folder + QStringLiteral("/cadangan.mdb");
     if (samping == QLatin1String("-wal")) {
