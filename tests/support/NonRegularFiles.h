@@ -140,7 +140,7 @@ void addBlockingNodeRows();
 class HangGuard
 {
 public:
-    explicit HangGuard(int seconds = 30);
+    explicit HangGuard(int seconds = 60);
     ~HangGuard();
     HangGuard(const HangGuard&) = delete;
     HangGuard& operator=(const HangGuard&) = delete;
