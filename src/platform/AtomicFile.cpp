@@ -23,16 +23,15 @@ bool mayReplace(const QString& path)
     return errno == ENOENT;
 }
 
-bool mayStillReplace(const QString& path)
-{
-    if (g_beforeLastLook)
-        g_beforeLastLook(path);
-    return mayReplace(path);
-}
-
 void setBeforeLastLook(std::function<void(const QString& path)> call)
 {
     g_beforeLastLook = std::move(call);
+}
+
+void beforeLastLook(const QString& path)
+{
+    if (g_beforeLastLook)
+        g_beforeLastLook(path);
 }
 
 QString replacedPath(const QString& path)
@@ -64,7 +63,9 @@ bool writeFileAtomically(const QString& path, const QByteArray& content)
         }
         done += n;
     }
-    if (!mayStillReplace(path)) {
+    // Looked at again just before the rename: what stands there may have changed meanwhile.
+    beforeLastLook(path);
+    if (!mayReplace(path)) {
         file.cancelWriting();
         return false;
     }

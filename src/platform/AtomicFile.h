@@ -12,13 +12,11 @@ namespace platform {
 // never replaced.
 bool mayReplace(const QString& path);
 
-// The same look taken again just before the rename that replaces the file: what
-// stands at path may have changed since the new content began to be written.
-bool mayStillReplace(const QString& path);
-
-// Tests: a call run just before that last look, to change what stands at the
-// destination meanwhile (an empty function removes it).
+// A whole-file write takes that look again just before its rename, since what
+// stands at path may have changed meanwhile; right before it, it runs the call a
+// test put here to change what stands there (an empty function removes it).
 void setBeforeLastLook(std::function<void(const QString& path)> call);
+void beforeLastLook(const QString& path);
 
 // The file a whole-file write at path replaces: path itself, or the end of its
 // chain of links, so that a link to a regular file stays a link and its target

@@ -90,7 +90,8 @@ Salin salinKeFileBaru(const QString& sumber, const QString& target, QString& bar
 bool gantiDengan(const QString& baru, const QString& target)
 {
     // Looked at again just before the rename: what stands there may have changed since the copy began.
-    if (!platform::mayStillReplace(target) ||
+    platform::beforeLastLook(target);
+    if (!platform::mayReplace(target) ||
         ::rename(QFile::encodeName(baru).constData(), QFile::encodeName(target).constData()) != 0)
         return false;
     syncFolder(QFileInfo(target).absolutePath());
