@@ -2,8 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPixmap>
+#include <QScreen>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -19,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 extern char** environ;
 
@@ -28,7 +35,9 @@ namespace {
 
 constexpr auto kWait = std::chrono::seconds(15);
 
-pid_t spawn(const QString& program, const QStringList& arguments, int displayFd)
+// Starts a program with descriptor 3 on the display's pipe (when given) and
+// the environment changed by the given "NAME=value" entries.
+pid_t spawn(const QString& program, const QStringList& arguments, int displayFd, const QStringList& environment = {})
 {
     QList<QByteArray> bytes{QFile::encodeName(program)};
     for (const QString& a : arguments)
@@ -37,12 +46,27 @@ pid_t spawn(const QString& program, const QStringList& arguments, int displayFd)
     for (QByteArray& b : bytes)
         argv.push_back(b.data());
     argv.push_back(nullptr);
+
+    QList<QByteArray> variables;
+    for (const QString& e : environment)
+        variables << e.toLocal8Bit();
+    for (char** e = environ; *e; ++e) {
+        const QByteArray entry(*e);
+        const QByteArray name = entry.left(entry.indexOf('=') + 1);
+        if (std::none_of(variables.cbegin(), variables.cend(), [&](const QByteArray& v) { return v.startsWith(name); }))
+            variables << entry;
+    }
+    std::vector<char*> envp;
+    for (QByteArray& v : variables)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
+
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (displayFd >= 0)
         posix_spawn_file_actions_adddup2(&actions, displayFd, 3);
     pid_t pid = -1;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? pid : -1;
 }
@@ -97,8 +121,9 @@ void viewableLeaves(xcb_connection_t* x, xcb_window_t window, QPoint offset, QLi
 WindowManagerDisplay::WindowManagerDisplay()
 {
     s_instance = this;
+    m_manager = qEnvironmentVariable("REGISTER_WINDOW_MANAGER", QStringLiteral("openbox"));
     if (!start()) {
-        stop(m_openbox);
+        stop(m_wm);
         stop(m_xvfb);
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -109,7 +134,7 @@ WindowManagerDisplay::~WindowManagerDisplay()
     s_instance = nullptr;
     if (m_x)
         xcb_disconnect(m_x);
-    stop(m_openbox);
+    stop(m_wm);
     stop(m_xvfb);
     if (!m_folder.isEmpty())
         QDir(m_folder).removeRecursively();
@@ -117,12 +142,22 @@ WindowManagerDisplay::~WindowManagerDisplay()
 
 bool WindowManagerDisplay::start()
 {
+    // The name each says it has on the display once it manages the screen.
+    QByteArray name;
+    if (m_manager == QStringLiteral("openbox")) {
+        name = "Openbox";
+    } else if (m_manager == QStringLiteral("metacity")) {
+        name = "Metacity";
+    } else {
+        m_reason = QStringLiteral("no window manager named %1").arg(m_manager);
+        return false;
+    }
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-    if (xvfb.isEmpty() || openbox.isEmpty()) {
+    const QString wm = QStandardPaths::findExecutable(m_manager);
+    if (xvfb.isEmpty() || wm.isEmpty()) {
         m_installed = false;
         m_reason = QStringLiteral("%1 is not installed (scripts/install-deps installs it)")
-                       .arg(xvfb.isEmpty() ? QStringLiteral("Xvfb") : QStringLiteral("openbox"));
+                       .arg(xvfb.isEmpty() ? QStringLiteral("Xvfb") : m_manager);
         return false;
     }
     QByteArray folder = QDir::temp().filePath(QStringLiteral("wm-XXXXXX")).toLocal8Bit();
@@ -160,19 +195,103 @@ bool WindowManagerDisplay::start()
         return false;
     }
     qputenv("DISPLAY", ':' + number.trimmed());
+    m_x = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(m_x)) {
+        m_reason = QStringLiteral("Xvfb did not start");
+        return false;
+    }
 
-    // Openbox runs its start-up command once it manages the screen.
-    const QString ready = QDir(m_folder).filePath(QStringLiteral("ready"));
-    m_openbox = spawn(
-        openbox, {QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("touch ") + ready}, -1);
-    while (alive(m_openbox) && !QFile::exists(ready) && std::chrono::steady_clock::now() < until)
+    if (m_manager == QStringLiteral("openbox")) {
+        m_wm = spawn(wm, {QStringLiteral("--sm-disable")}, -1);
+    } else {
+        // Metacity reads its settings through GSettings: a settings file of its
+        // own keeps the user's desktop settings (and dconf, which wants a session
+        // bus) out of it, and gives the title bar every button a window allows;
+        // metacity's default shows only the close box on every window. Without
+        // compositing it draws straight to the screen the test reads.
+        const QString config = QDir(m_folder).filePath(QStringLiteral("config"));
+        const QString keyfile = QDir(config).filePath(QStringLiteral("glib-2.0/settings/keyfile"));
+        QDir().mkpath(QFileInfo(keyfile).path());
+        QFile settings(keyfile);
+        if (!settings.open(QIODevice::WriteOnly) || settings.write("[org/gnome/desktop/wm/preferences]\n"
+                                                                   "button-layout=':minimize,maximize,close'\n") < 0) {
+            m_reason = QStringLiteral("no settings file for metacity");
+            return false;
+        }
+        settings.close();
+        m_wm = spawn(wm, {QStringLiteral("--sm-disable"), QStringLiteral("--no-composite")}, -1,
+                     {QStringLiteral("GSETTINGS_BACKEND=keyfile"), QStringLiteral("XDG_CONFIG_HOME=") + config,
+                      QStringLiteral("NO_AT_BRIDGE=1")});
+    }
+    bool up = false;
+    while (alive(m_wm) && !(up = managerUp(name)) && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (!QFile::exists(ready)) {
-        m_reason = QStringLiteral("openbox did not start");
+    if (!up || !alive(m_wm)) {
+        m_reason = QStringLiteral("%1 did not start").arg(m_manager);
         return false;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
     return true;
+}
+
+// A window manager says it manages the screen by naming a window of its own,
+// which names itself, on the root window (the "supporting WM check" of the
+// desktop's window manager hints).
+bool WindowManagerDisplay::managerUp(const QByteArray& name)
+{
+    xcb_connection_t* x = m_x;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    const xcb_atom_t check = atomNamed(x, "_NET_SUPPORTING_WM_CHECK");
+    const auto checkWindow = [&](xcb_window_t w) -> xcb_window_t {
+        auto reply = owned(xcb_get_property_reply(x, xcb_get_property(x, 0, w, check, XCB_ATOM_WINDOW, 0, 1), nullptr));
+        return reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 4
+                   ? *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()))
+                   : xcb_window_t(XCB_WINDOW_NONE);
+    };
+    const xcb_window_t own = checkWindow(root);
+    if (own == XCB_WINDOW_NONE || checkWindow(own) != own)
+        return false;
+    auto reply = owned(xcb_get_property_reply(
+        x, xcb_get_property(x, 0, own, atomNamed(x, "_NET_WM_NAME"), atomNamed(x, "UTF8_STRING"), 0, 64), nullptr));
+    return reply && QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                               xcb_get_property_value_length(reply.get())) == name;
+}
+
+quintptr WindowManagerDisplay::inputFocus()
+{
+    if (!ready())
+        return 0;
+    auto reply = owned(xcb_get_input_focus_reply(m_x, xcb_get_input_focus(m_x), nullptr));
+    return reply ? reply->focus : 0;
+}
+
+bool WindowManagerDisplay::type(const QString& text)
+{
+    if (!ready())
+        return false;
+    xcb_connection_t* x = m_x;
+    const xcb_setup_t* setup = xcb_get_setup(x);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    auto mapping = owned(
+        xcb_get_keyboard_mapping_reply(x, xcb_get_keyboard_mapping(x, setup->min_keycode, uint8_t(count)), nullptr));
+    if (!mapping)
+        return false;
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    const int perKey = mapping->keysyms_per_keycode;
+    for (const QChar c : text) {
+        // Unshifted keys only: their keysym is the character's own code.
+        xcb_keycode_t key = 0;
+        for (int k = 0; k < count && !key; ++k) {
+            if (keysyms[k * perKey] == xcb_keysym_t(c.unicode()))
+                key = xcb_keycode_t(setup->min_keycode + k);
+        }
+        if (!key)
+            return false;
+        xcb_test_fake_input(x, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+        xcb_test_fake_input(x, XCB_KEY_RELEASE, key, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    }
+    auto sync = owned(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
+    return bool(sync);
 }
 
 WindowManagerDisplay::Frame WindowManagerDisplay::frameOf(quintptr window)
@@ -180,20 +299,21 @@ WindowManagerDisplay::Frame WindowManagerDisplay::frameOf(quintptr window)
     Frame frame;
     if (!ready())
         return frame;
-    if (!m_x)
-        m_x = xcb_connect(nullptr, nullptr);
     xcb_connection_t* x = m_x;
-    if (xcb_connection_has_error(x))
-        return frame;
 
-    const xcb_atom_t allowed = atomNamed(x, "_NET_WM_ALLOWED_ACTIONS");
-    auto actions = owned(xcb_get_property_reply(
-        x, xcb_get_property(x, 0, xcb_window_t(window), allowed, XCB_ATOM_ATOM, 0, 64), nullptr));
-    if (actions && actions->format == 32) {
-        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(actions.get()));
-        for (int i = 0; i < xcb_get_property_value_length(actions.get()) / 4; ++i)
-            frame.actions << nameOf(x, atoms[i]);
-    }
+    const auto atomNames = [&](const char* property) {
+        QStringList names;
+        auto reply = owned(xcb_get_property_reply(
+            x, xcb_get_property(x, 0, xcb_window_t(window), atomNamed(x, property), XCB_ATOM_ATOM, 0, 64), nullptr));
+        if (reply && reply->format == 32) {
+            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+            for (int i = 0; i < xcb_get_property_value_length(reply.get()) / 4; ++i)
+                names << nameOf(x, atoms[i]);
+        }
+        return names;
+    };
+    frame.actions = atomNames("_NET_WM_ALLOWED_ACTIONS");
+    frame.types = atomNames("_NET_WM_WINDOW_TYPE");
 
     // The frame is the window manager's window, right below the root, that holds the window.
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
@@ -210,6 +330,16 @@ WindowManagerDisplay::Frame WindowManagerDisplay::frameOf(quintptr window)
     if (!geometry || !inside)
         return frame;
     frame.geometry = QRect(geometry->x, geometry->y, geometry->width, geometry->height);
+    auto own = owned(xcb_get_geometry_reply(x, xcb_get_geometry(x, xcb_window_t(window)), nullptr));
+    if (own)
+        frame.client =
+            QRect(frame.geometry.topLeft() + QPoint(inside->dst_x, inside->dst_y), QSize(own->width, own->height));
+
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        frame.picture =
+            screen
+                ->grabWindow(0, frame.geometry.x(), frame.geometry.y(), frame.geometry.width(), frame.geometry.height())
+                .toImage();
 
     // Above the window: the title text (the widest piece) and the buttons (squares);
     // the lines of the border are too thin to be either.
@@ -229,7 +359,57 @@ WindowManagerDisplay::Frame WindowManagerDisplay::frameOf(quintptr window)
         if (r.width() == r.height() && r.left() > title.right())
             ++frame.buttonsRightOfTitle;
     }
+    // A window manager that draws the whole frame in one window (metacity):
+    // the buttons are in the pixels of the bar above the window.
+    if (titleBar.isEmpty() && inside->dst_y > 0 && own)
+        frame.buttonsRightOfTitle =
+            buttonsDrawnRightOfTitle(frame.picture.copy(inside->dst_x, 0, own->width, inside->dst_y));
     return frame;
+}
+
+// The buttons drawn right of the title in a title bar: what differs from the
+// colour most of a row has is a mark; marks less than a few pixels apart are
+// one piece (the letters of the title are one, each button's picture is one).
+// The title is in the middle of the bar, the buttons are the pieces right of it.
+int WindowManagerDisplay::buttonsDrawnRightOfTitle(const QImage& titleBar)
+{
+    constexpr int kGap = 10;
+    const int width = titleBar.width();
+    const int height = titleBar.height();
+    QList<QRgb> background;
+    for (int y = 0; y < height; ++y) {
+        QHash<QRgb, int> count;
+        for (int x = 0; x < width; ++x)
+            ++count[titleBar.pixel(x, y)];
+        background << std::max_element(count.cbegin(), count.cend()).key();
+    }
+    const auto marked = [&](int x) {
+        for (int y = 0; y < height; ++y) {
+            const QRgb a = titleBar.pixel(x, y);
+            const QRgb b = background.at(y);
+            if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 48)
+                return true;
+        }
+        return false;
+    };
+
+    // The pieces as column ranges, from the right.
+    QList<std::pair<int, int>> pieces;
+    for (int x = width - 1; x >= 0; --x) {
+        if (!marked(x))
+            continue;
+        if (!pieces.isEmpty() && pieces.last().first - x <= kGap)
+            pieces.last().first = x;
+        else
+            pieces.append({x, x});
+    }
+    int buttons = 0;
+    for (const auto& [left, right] : std::as_const(pieces)) {
+        if (left <= width / 2 || right - left + 1 > height)
+            break;
+        ++buttons;
+    }
+    return buttons;
 }
 
 void WindowManagerDisplay::stop(pid_t& pid)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -12,11 +13,12 @@ namespace testing {
 
 // A real X display with a window manager, for the few tests of what only a
 // window manager does (which window gets the focus back, say, or which buttons
-// a frame has): Xvfb on a free display and openbox on it, made before the
-// application object, so that the test runs on the xcb platform. Both end with
-// this object, by their own ids. Without Xvfb or openbox it starts nothing and
-// says why, and the test skips; when they are there but do not come up, the
-// test fails.
+// a frame has): Xvfb on a free display and a window manager on it, made before
+// the application object, so that the test runs on the xcb platform. The
+// window manager is openbox, or the one REGISTER_WINDOW_MANAGER names
+// (openbox or metacity). Both end with this object, by their own ids. Without
+// Xvfb or the window manager it starts nothing and says why, and the test
+// skips; when they are there but do not come up, the test fails.
 class WindowManagerDisplay
 {
 public:
@@ -29,31 +31,49 @@ public:
     static WindowManagerDisplay* instance() { return s_instance; }
 
     bool ready() const { return m_reason.isEmpty(); }
-    // False only when Xvfb or openbox is not installed.
+    // False only when Xvfb or the window manager is not installed.
     bool installed() const { return m_installed; }
     QString reason() const { return m_reason; }
+    // The window manager's program: "openbox" or "metacity".
+    QString manager() const { return m_manager; }
 
     // What a test prints when it skips for want of a display; ctest counts it as skipped.
     static const char* skipMark() { return "no window manager display:"; }
 
     // What the window manager made of a top-level window: the actions it
-    // allows (the names in _NET_WM_ALLOWED_ACTIONS), its frame on the screen,
-    // and the buttons on the frame right of the title text.
+    // allows (the names in _NET_WM_ALLOWED_ACTIONS), the types the window
+    // declares (_NET_WM_WINDOW_TYPE), its frame on the screen and the window's
+    // own place in it, the buttons on the frame right of the title text, and
+    // what the screen shows of it, frame and all.
     struct Frame
     {
         QStringList actions;
+        QStringList types;
         QRect geometry;
+        QRect client;
         int buttonsRightOfTitle = 0;
+        QImage picture;
     };
     Frame frameOf(quintptr window);
 
+    // The window that has the keyboard: the X server's input focus.
+    quintptr inputFocus();
+
+    // Types the text as a user does, through the X server's test keyboard, into
+    // whichever window has the keyboard. Letters, digits and blanks; false when
+    // a character has no key.
+    bool type(const QString& text);
+
 private:
     bool start();
+    bool managerUp(const QByteArray& name);
     void stop(pid_t& pid);
+    static int buttonsDrawnRightOfTitle(const QImage& titleBar);
 
     pid_t m_xvfb = -1;
-    pid_t m_openbox = -1;
+    pid_t m_wm = -1;
     bool m_installed = true;
+    QString m_manager;
     QString m_reason;
     QString m_folder;
     xcb_connection_t* m_x = nullptr;
@@ -63,7 +83,7 @@ private:
 } // namespace testing
 
 // The first lines of a window-manager test's initTestCase: skips without Xvfb
-// or openbox, fails when they did not come up.
+// or the window manager, fails when they did not come up.
 #define WM_DISPLAY_REQUIRED()                                                                                          \
     do {                                                                                                               \
         const testing::WindowManagerDisplay& wmDisplay = *testing::WindowManagerDisplay::instance();                   \

@@ -11,6 +11,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/OwnedDialog.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WindowPlacement.h"
 #include "session/AaaaTheme.h"
 #include "session/ui/Tampilan.h"
 
@@ -18,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 
 namespace catalogue::ui {
 
@@ -98,8 +98,7 @@ CcKatalogSiswaCari::CcKatalogSiswaCari(CcKatalogSiswa* katalog) : QWidget(nullpt
     core::BukaKoneksi();
     IsiLV1();
 
-    if (const QScreen* screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    platform::centreOnScreen(this);
 }
 
 void CcKatalogSiswaCari::Header()

@@ -9,11 +9,10 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/OwnedDialog.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WindowPlacement.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScreen>
 
 namespace catalogue::ui {
 
@@ -77,8 +76,7 @@ CcKatalogSiswaCatatan::CcKatalogSiswaCatatan(CcKatalogSiswa* katalog) : QWidget(
     setTabOrder(m_cmdKeluar, m_cmdSimpan);
     m_txtCatatan->setFocus();
 
-    if (const QScreen* screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    platform::centreOnScreen(this);
 }
 
 void CcKatalogSiswaCatatan::modeBaru(const QString& nis, const QString& nama)

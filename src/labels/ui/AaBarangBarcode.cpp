@@ -10,6 +10,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/OwnedDialog.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WindowPlacement.h"
 #include "platform/ui/ZnFrame.h"
 
 #include <QComboBox>
@@ -47,7 +48,7 @@ AaBarangBarcode::AaBarangBarcode(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral(" Cetak Barcode"));
     platform::setFixedFrame(this, Qt::Window);
     setFixedSize(tw(10905), tw(7875));
-    tengahLayar(this);
+    platform::centreOnScreen(this);
     const QColor latar(142, 176, 218);
     setAutoFillBackground(true);
     QPalette pal = palette();

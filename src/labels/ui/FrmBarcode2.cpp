@@ -10,6 +10,7 @@
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -126,7 +127,7 @@ FrmBarcode2* FrmBarcode2::tampilkan(QWidget* owner, const QString& kode)
     if (!kode.isNull())
         g_lembar->setKode(kode);
     if (baru)
-        tengahLayar(g_lembar);
+        platform::centreOnScreen(g_lembar);
     g_lembar->show();
     g_lembar->raise();
     g_lembar->activateWindow();

@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 
 namespace labels::ui {
 
@@ -104,12 +103,6 @@ void TampilkanDataBarang(const QString& kode, QLineEdit* nama, QLineEdit* hargaJ
             hargaJual->setText(*barang.teksHarga);
         return;
     }
-}
-
-void tengahLayar(QWidget* window)
-{
-    if (const QScreen* layar = window->screen())
-        window->move(layar->availableGeometry().center() - window->rect().center());
 }
 
 bool warnaTema(QPixmap* gambar, QColor* warna)

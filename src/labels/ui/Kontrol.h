@@ -41,9 +41,6 @@ QComboBox* komboDesain(QWidget* parent, const char* name, const QRect& twips, co
 void TampilkanBarang(QComboBox* kode);
 void TampilkanDataBarang(const QString& kode, QLineEdit* nama, QLineEdit* hargaJual);
 
-// Centres a top-level window on its screen.
-void tengahLayar(QWidget* window);
-
 // The main window ribbon's background picture and back colour, when there is a main window.
 bool warnaTema(QPixmap* gambar, QColor* warna);
 // A page's background takes them.

@@ -1,5 +1,7 @@
 #include "platform/ui/OwnedDialog.h"
 
+#include "platform/ui/X11Window.h"
+
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
@@ -8,9 +10,6 @@
 namespace platform {
 
 namespace {
-
-// The torn-off menu among the X11 window types of Qt's xcb platform (_NET_WM_WINDOW_TYPE_MENU).
-constexpr int kTornOffMenu = 0x10;
 
 // Lives as a child of the dialog; gives the owner back its input once, and the
 // focus to the control that had it: disabling the owner took the focus from it,
@@ -52,6 +51,32 @@ private:
     QPointer<QWidget> m_focus;
 };
 
+// Openbox draws the minimise and maximise buttons on every frame, whatever the
+// frame hints say, but leaves them off a torn-off menu's (which keeps its title
+// and close box). So under openbox, and only there, a fixed window says it is a
+// torn-off menu before its own type; other window managers follow the hints,
+// and would treat a torn-off menu as one (off the taskbar, stacked, focused or
+// placed as a menu). Each time before the window is mapped: the window manager
+// may have changed, and Qt writes the types afresh whenever it makes the
+// native window.
+class OpenboxFixedFrame : public QObject
+{
+public:
+    explicit OpenboxFixedFrame(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Sent after the native window is made and before it is mapped.
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
+            auto* window = static_cast<QWidget*>(watched);
+            if (window->isWindow() && window->windowHandle() &&
+                x11::windowManagerName().compare("openbox", Qt::CaseInsensitive) == 0)
+                x11::declareWindowTypeFirst(window->windowHandle(), "_NET_WM_WINDOW_TYPE_MENU");
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 void setFixedFrame(QWidget* window, Qt::WindowType type, CloseBox closeBox)
@@ -60,15 +85,8 @@ void setFixedFrame(QWidget* window, Qt::WindowType type, CloseBox closeBox)
     if (closeBox == CloseBox::Shown)
         flags |= Qt::WindowCloseButtonHint;
     window->setWindowFlags(flags);
-    // Most window managers leave the buttons out by these flags' Motif hints;
-    // openbox draws them on any frame but a torn-off menu's or a toolbar's. So
-    // the window says it is a torn-off menu first (a title and a close box) and
-    // its own type after that, for the managers that know no torn-off menus. Qt
-    // reads the extra type from this property when it makes the native window,
-    // so the window gets its handle now, before that.
-    window->setAttribute(Qt::WA_NativeWindow);
-    if (QWindow* handle = window->windowHandle())
-        handle->setProperty("_q_xcb_wm_window_type", kTornOffMenu);
+    if (!window->findChild<OpenboxFixedFrame*>(QString(), Qt::FindDirectChildrenOnly))
+        new OpenboxFixedFrame(window);
 }
 
 void showOwned(QWidget* dialog, QWidget* owner)

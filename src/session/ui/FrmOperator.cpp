@@ -6,16 +6,15 @@
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/OwnedDialog.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WindowPlacement.h"
 #include "session/AaaaTheme.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScreen>
 
 namespace session::ui {
 
@@ -173,8 +172,7 @@ FrmOperator* FrmOperator::buka(Mode mode, const QString& namaTerpilih, const std
     auto* editor = new FrmOperator(mode, namaTerpilih);
     if (akun)
         editor->isiDariAkun(*akun);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        editor->move(screen->availableGeometry().center() - editor->rect().center());
+    platform::centreOnScreen(editor);
     platform::showOwned(editor, owner);
     return editor;
 }

@@ -9,15 +9,14 @@
 #include "platform/ui/OwnedDialog.h"
 #include "platform/ui/Pictures.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WindowPlacement.h"
 #include "settings/CadanganDatabase.h"
 #include "settings/HapusData.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 
 namespace settings::ui {
 
@@ -141,8 +140,7 @@ FrmPengaturanDBHapus::FrmPengaturanDBHapus(QWidget* parent) : QWidget(parent)
 FrmPengaturanDBHapus* FrmPengaturanDBHapus::tampilkan(QWidget* owner)
 {
     auto* w = new FrmPengaturanDBHapus;
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        w->move(screen->availableGeometry().center() - w->rect().center());
+    platform::centreOnScreen(w);
     platform::showOwned(w, owner);
     return w;
 }

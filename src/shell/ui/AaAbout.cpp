@@ -6,6 +6,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/OwnedDialog.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WindowPlacement.h"
 #include "session/AaaaTheme.h"
 
 #include <QLabel>
@@ -36,6 +37,7 @@ AaAbout::AaAbout(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(platform::tw(5505), platform::tw(2250));
+    platform::centreOnScreen(this);
     setAutoFillBackground(true);
     setPalette(QPalette(session::aaaaTheme().PictureTransaksi()));
 

@@ -12,6 +12,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/OwnedDialog.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WindowPlacement.h"
 #include "platform/ui/ZnFrame.h"
 #include "session/AaaaTheme.h"
 #include "session/Sesi.h"
@@ -19,10 +20,8 @@
 #include "shell/ui/FrmUtama.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 
 namespace shell::ui {
 
@@ -124,8 +123,7 @@ FrmLokasiDatabase* FrmLokasiDatabase::tampilkan(QWidget* owner)
 {
     auto* dialog = new FrmLokasiDatabase;
     dialog->muat();
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        dialog->move(screen->availableGeometry().center() - dialog->rect().center());
+    platform::centreOnScreen(dialog);
     platform::keepAboveOwner(dialog, owner);
     dialog->show();
     dialog->raise();

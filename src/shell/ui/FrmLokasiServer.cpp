@@ -8,6 +8,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/OwnedDialog.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WindowPlacement.h"
 #include "platform/ui/ZnFrame.h"
 #include "session/Sesi.h"
 #include "shell/ui/frmLogin.h"
@@ -15,11 +16,9 @@
 #include "shell/ui/MulaiMySQL.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -156,8 +155,7 @@ FrmLokasiServer* FrmLokasiServer::tampilkan()
     auto* dialog = new FrmLokasiServer;
     terbuka() = dialog;
     dialog->muat();
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        dialog->move(screen->availableGeometry().center() - dialog->rect().center());
+    platform::centreOnScreen(dialog);
     dialog->show();
     dialog->raise();
     dialog->activateWindow();

@@ -6,6 +6,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/OwnedDialog.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WindowPlacement.h"
 #include "session/AaaaTheme.h"
 #include "shell/ui/FrmUtama.h"
 
@@ -21,6 +22,7 @@ FrmUKeluar::FrmUKeluar(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString());
     setFixedSize(platform::tw(5655), platform::tw(1455));
+    platform::centreOnScreen(this);
     setAutoFillBackground(true);
     setPalette(QPalette(session::aaaaTheme().PictureKonfirmasi()));
 

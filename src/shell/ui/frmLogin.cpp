@@ -10,18 +10,17 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WindowPlacement.h"
 #include "session/Sesi.h"
 #include "shell/ui/DialogLokasi.h"
 #include "shell/ui/FrmUtama.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 
 namespace shell::ui {
 
@@ -140,8 +139,7 @@ frmLogin* frmLogin::tampilkanBaru(frmLogin* dibuat)
         shell::ui::tampilkanDialogLokasi();
         return nullptr;
     }
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        login->move(screen->availableGeometry().center() - login->rect().center());
+    platform::centreOnScreen(login);
     login->show();
     login->raise();
     login->activateWindow();

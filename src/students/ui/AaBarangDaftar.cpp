@@ -8,13 +8,13 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/OwnedDialog.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WindowPlacement.h"
 #include "session/AaaaTheme.h"
 #include "students/DaftarBarang.h"
 
-#include <QGuiApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QScreen>
 #include <QTreeWidget>
 
 namespace students::ui {
@@ -133,8 +133,7 @@ AaBarangDaftar::AaBarangDaftar(Jenis jenis, QWidget* parent)
 AaBarangDaftar* AaBarangDaftar::buka(Jenis jenis)
 {
     auto* w = new AaBarangDaftar(jenis);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        w->move(screen->availableGeometry().center() - w->rect().center());
+    platform::centreOnScreen(w);
     w->show();
     return w;
 }

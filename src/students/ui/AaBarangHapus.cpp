@@ -4,12 +4,11 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/OwnedDialog.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WindowPlacement.h"
 #include "session/ui/Halaman.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 
 namespace students::ui {
 
@@ -70,8 +69,7 @@ AaBarangHapus::AaBarangHapus(QWidget* parent) : QWidget(parent)
 AaBarangHapus* AaBarangHapus::buka()
 {
     auto* w = new AaBarangHapus;
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        w->move(screen->availableGeometry().center() - w->rect().center());
+    platform::centreOnScreen(w);
     w->show();
     return w;
 }

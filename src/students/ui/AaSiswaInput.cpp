@@ -9,6 +9,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/OwnedDialog.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WindowPlacement.h"
 #include "session/ui/Halaman.h"
 #include "session/ui/Tampilan.h"
 #include "students/BacaSiswa.h"
@@ -25,7 +26,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
-#include <QScreen>
 
 namespace students::ui {
 
@@ -96,8 +96,7 @@ AaSiswaInput::AaSiswaInput(AaSiswa* halaman) : QWidget(nullptr), m_halaman(halam
     tampilkanFrame(Area::Status);
     core::BukaKoneksi();
 
-    if (const QScreen* screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    platform::centreOnScreen(this);
 }
 
 QWidget* AaSiswaInput::pemilik(QWidget* halaman)

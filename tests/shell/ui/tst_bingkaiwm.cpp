@@ -2,7 +2,8 @@
 #include "catalogue/ui/CcKatalogSiswaCari.h"
 #include "catalogue/ui/CcKatalogSiswaCatatan.h"
 #include "labels/ui/AaBarangBarcode.h"
-#include "platform/ui/Fonts.h"
+#include "labels/ui/FrmBarcode2.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/OwnedDialog.h"
 #include "platform/ui/Ribbon.h"
 #include "session/Sesi.h"
@@ -12,6 +13,7 @@
 #include "shell/ui/FrmLokasiDatabase.h"
 #include "shell/ui/FrmLokasiServer.h"
 #include "shell/ui/FrmUtama.h"
+#include "shell/ui/frmLogin.h"
 #include "students/ui/AaBarangDaftar.h"
 #include "students/ui/AaBarangHapus.h"
 #include "students/ui/AaSiswa.h"
@@ -24,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
 
@@ -33,10 +36,12 @@
 using namespace Qt::Literals::StringLiterals;
 using shell::ui::FrmUtama;
 
-// The frames the window manager gives the program's windows, on a real display:
-// the fixed dialogs have a title and a close box but no minimise or maximise
-// button; and the backgrounds of the maximised catalogue and student list run
-// down their whole height.
+// The frames the window manager gives the program's windows, on a real display,
+// under openbox and under metacity (REGISTER_WINDOW_MANAGER): the fixed dialogs
+// have a title and a close box but no minimise or maximise button; the windows
+// designed centred on the screen open there; the dialogs a user types into take
+// the keyboard; and the backgrounds of the maximised catalogue and student list
+// run down their whole height.
 class TestBingkaiWm : public QObject
 {
     Q_OBJECT
@@ -48,14 +53,20 @@ private slots:
 
     void tombolBingkai_data();
     void tombolBingkai();
+    void tengahLayar_data();
+    void tengahLayar();
+    void ketikan_data();
+    void ketikan();
     void latarSetinggiJendela_data();
     void latarSetinggiJendela();
 
 private:
     QWidget* buka(const QString& nama);
     catalogue::ui::CcKatalogSiswa* bukaKatalog();
-    // What the window manager made of the window, once it manages it.
-    testing::WindowManagerDisplay::Frame bingkai(QWidget* w);
+    // What the window manager made of the window, once it has framed it with the buttons expected.
+    testing::WindowManagerDisplay::Frame bingkai(QWidget* w, int tombol);
+    // Once it manages the window at all.
+    static testing::WindowManagerDisplay::Frame dikelola(QWidget* w);
     static void klik(QWidget* w, const QString& name)
     {
         auto* b = w ? w->findChild<QAbstractButton*>(name) : nullptr;
@@ -69,7 +80,8 @@ private:
 void TestBingkaiWm::initTestCase()
 {
     WM_DISPLAY_REQUIRED();
-    platform::installFontSubstitutes();
+    // As the program starts: the fonts, and empty titles shown empty.
+    platform::setUpApplication();
     QVERIFY(m_s.makeTemplate());
 }
 
@@ -145,6 +157,8 @@ QWidget* TestBingkaiWm::buka(const QString& nama)
         return shell::ui::FrmLokasiDatabase::tampilkan();
     if (nama == u"Satuan"_s)
         return students::ui::AaBarangDaftar::buka(students::ui::AaBarangDaftar::Jenis::Satuan);
+    if (nama == u"Kategori"_s)
+        return students::ui::AaBarangDaftar::buka(students::ui::AaBarangDaftar::Jenis::Kategori);
     if (nama == u"AaBarangHapus"_s)
         return students::ui::AaBarangHapus::buka();
     if (nama == u"AaBarangBarcode"_s) {
@@ -152,27 +166,42 @@ QWidget* TestBingkaiWm::buka(const QString& nama)
         label->show();
         return label;
     }
+    if (nama == u"FrmBarcode2"_s)
+        return labels::ui::FrmBarcode2::tampilkan(FrmUtama::tampilkan());
+    if (nama == u"frmLogin"_s) {
+        // Shown when there are accounts to log in to.
+        if (!m_s.db().execute(u"INSERT INTO MASTERUSER (Nama, Password) VALUES ('Tamu', '')"_s).ok())
+            return nullptr;
+        return shell::ui::frmLogin::tampilkanBaru();
+    }
     return nullptr;
 }
 
-testing::WindowManagerDisplay::Frame TestBingkaiWm::bingkai(QWidget* w)
+testing::WindowManagerDisplay::Frame TestBingkaiWm::bingkai(QWidget* w, int tombol)
 {
     testing::WindowManagerDisplay::Frame f;
     // The window manager lists the allowed actions once it has framed the window.
+    const bool framed = QTest::qWaitFor([&] {
+        f = testing::WindowManagerDisplay::instance()->frameOf(w->winId());
+        return f.actions.contains(u"_NET_WM_ACTION_MOVE"_s) && f.buttonsRightOfTitle == tombol;
+    });
+    if (!framed)
+        qInfo("not framed with %d buttons in time", tombol);
+    // What a user sees of it, frame and all.
+    const QString folder = qEnvironmentVariable("REGISTER_ARTIFACT_DIR", QDir::current().filePath(u"test-artifacts"_s));
+    QDir().mkpath(folder);
+    f.picture.save(QDir(folder).filePath(w->objectName() + u"-bingkai-wm.png"_s));
+    return f;
+}
+
+testing::WindowManagerDisplay::Frame TestBingkaiWm::dikelola(QWidget* w)
+{
+    testing::WindowManagerDisplay::Frame f;
     const bool managed = QTest::qWaitFor([&] {
         f = testing::WindowManagerDisplay::instance()->frameOf(w->winId());
-        return f.actions.contains(u"_NET_WM_ACTION_MOVE"_s) && f.buttonsRightOfTitle > 0;
+        return !f.actions.isEmpty() && f.client.isValid();
     });
-    if (managed) {
-        // What a user sees of it, frame and all.
-        const QString folder =
-            qEnvironmentVariable("REGISTER_ARTIFACT_DIR", QDir::current().filePath(u"test-artifacts"_s));
-        QDir().mkpath(folder);
-        QGuiApplication::primaryScreen()
-            ->grabWindow(0, f.geometry.x(), f.geometry.y(), f.geometry.width(), f.geometry.height())
-            .save(QDir(folder).filePath(w->objectName() + u"-bingkai-wm.png"_s));
-    }
-    return f;
+    return managed ? f : testing::WindowManagerDisplay::Frame();
 }
 
 void TestBingkaiWm::tombolBingkai_data()
@@ -181,12 +210,16 @@ void TestBingkaiWm::tombolBingkai_data()
     QTest::addColumn<int>("tombol");
     QTest::addColumn<bool>("kecilBesar");
     // Every window whose design has no minimise and no maximise button, and the
-    // close box alone on its title bar: openbox draws one even where the design has
-    // none (the database location).
-    for (const char* nama : {"AaSiswaInput", "CcKatalogSiswaCari", "CcKatalogSiswaCatatan", "FrmUKeluar",
-                             "FrmPengaturanDBHapus", "FrmOperator", "AaAbout", "FrmLokasiServer", "FrmLokasiDatabase",
-                             "Satuan", "AaBarangHapus", "AaBarangBarcode"})
+    // close box alone on its title bar.
+    for (const char* nama :
+         {"AaSiswaInput", "CcKatalogSiswaCari", "CcKatalogSiswaCatatan", "FrmUKeluar", "FrmPengaturanDBHapus",
+          "FrmOperator", "AaAbout", "FrmLokasiServer", "Satuan", "AaBarangHapus", "AaBarangBarcode"})
         QTest::newRow(nama) << QString::fromLatin1(nama) << 1 << false;
+    // The database location has no close box either, but openbox draws one on
+    // the frame it leaves the other buttons off.
+    const testing::WindowManagerDisplay* display = testing::WindowManagerDisplay::instance();
+    QTest::newRow("FrmLokasiDatabase") << u"FrmLokasiDatabase"_s << (display->manager() == u"openbox"_s ? 1 : 0)
+                                       << false;
     // A window with all three buttons, as the count sees them.
     QTest::newRow("CcKatalogSiswa") << u"CcKatalogSiswa"_s << 3 << true;
 }
@@ -199,13 +232,95 @@ void TestBingkaiWm::tombolBingkai()
     QWidget* w = buka(jendela);
     QVERIFY(w);
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    const testing::WindowManagerDisplay::Frame f = bingkai(w);
+    const testing::WindowManagerDisplay::Frame f = bingkai(w, tombol);
+    // What the window manager made of it, for the log.
+    testing::WindowManagerDisplay* display = testing::WindowManagerDisplay::instance();
+    qInfo().noquote() << display->manager() << jendela << "frame" << f.geometry << "window" << f.client << "buttons"
+                      << f.buttonsRightOfTitle << "keyboard" << (display->inputFocus() == w->winId()) << f.types;
     QVERIFY2(f.actions.contains(u"_NET_WM_ACTION_MOVE"_s), qPrintable(f.actions.join(u' ')));
     QCOMPARE(f.buttonsRightOfTitle, tombol);
     QCOMPARE(f.actions.contains(u"_NET_WM_ACTION_MINIMIZE"_s), kecilBesar);
     QCOMPARE(f.actions.contains(u"_NET_WM_ACTION_MAXIMIZE_HORZ"_s), kecilBesar);
     QCOMPARE(f.actions.contains(u"_NET_WM_ACTION_MAXIMIZE_VERT"_s), kecilBesar);
-    QVERIFY(f.actions.contains(u"_NET_WM_ACTION_CLOSE"_s));
+    QCOMPARE(f.actions.contains(u"_NET_WM_ACTION_CLOSE"_s), tombol > 0);
+
+    // A torn-off menu only to the window manager that would draw the buttons
+    // otherwise; any other takes the window for the kind it is.
+    const bool menu = !kecilBesar && display->manager() == u"openbox"_s;
+    const QString types = f.types.join(u' ');
+    QVERIFY2(f.types.contains(u"_NET_WM_WINDOW_TYPE_MENU"_s) == menu, qPrintable(types));
+    QVERIFY2(!menu || f.types.indexOf(u"_NET_WM_WINDOW_TYPE_MENU"_s) == 0, qPrintable(types));
+    // Its own type stays, after the torn-off menu.
+    QVERIFY2(f.types.size() > (menu ? 1 : 0), qPrintable(types));
+}
+
+void TestBingkaiWm::tengahLayar_data()
+{
+    QTest::addColumn<QString>("jendela");
+    // Every window whose design opens it centred on the screen.
+    for (const char* nama : {"AaSiswaInput", "CcKatalogSiswaCari", "CcKatalogSiswaCatatan", "FrmUKeluar",
+                             "FrmPengaturanDBHapus", "FrmOperator", "AaAbout", "FrmLokasiServer", "FrmLokasiDatabase",
+                             "Satuan", "Kategori", "AaBarangHapus", "AaBarangBarcode", "FrmBarcode2", "frmLogin"})
+        QTest::newRow(nama) << QString::fromLatin1(nama);
+}
+
+void TestBingkaiWm::tengahLayar()
+{
+    QFETCH(QString, jendela);
+    QWidget* w = buka(jendela);
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const testing::WindowManagerDisplay::Frame f = dikelola(w);
+    QVERIFY2(f.client.isValid(), "not managed");
+    // The program places the window before the window manager frames it, so the
+    // frame's middle lies off the screen's by up to the title bar's height.
+    const QPoint middle = w->screen()->availableGeometry().center();
+    const int title = f.client.top() - f.geometry.top();
+    // The whole screen, to see where it opened.
+    const QString folder = qEnvironmentVariable("REGISTER_ARTIFACT_DIR", QDir::current().filePath(u"test-artifacts"_s));
+    QDir().mkpath(folder);
+    w->screen()->grabWindow(0).save(QDir(folder).filePath(w->objectName() + u"-layar-wm.png"_s));
+    const QPoint off = f.geometry.center() - middle;
+    QVERIFY2(std::abs(off.x()) <= title + 1 && std::abs(off.y()) <= title + 1,
+             qPrintable(u"frame %1,%2 %3x%4, off the middle by %5,%6"_s.arg(f.geometry.x())
+                            .arg(f.geometry.y())
+                            .arg(f.geometry.width())
+                            .arg(f.geometry.height())
+                            .arg(off.x())
+                            .arg(off.y())));
+}
+
+void TestBingkaiWm::ketikan_data()
+{
+    QTest::addColumn<QString>("jendela");
+    QTest::addColumn<QString>("kotak");
+    // The dialogs a user types into as soon as they open, and where the typing goes.
+    QTest::newRow("AaSiswaInput") << u"AaSiswaInput"_s << u"NIS"_s;
+    QTest::newRow("CcKatalogSiswaCatatan") << u"CcKatalogSiswaCatatan"_s << u"TxtCatatan"_s;
+    QTest::newRow("CcKatalogSiswaCari") << u"CcKatalogSiswaCari"_s << u"TxtCari"_s;
+}
+
+void TestBingkaiWm::ketikan()
+{
+    QFETCH(QString, jendela);
+    QFETCH(QString, kotak);
+    QWidget* w = buka(jendela);
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    testing::WindowManagerDisplay* display = testing::WindowManagerDisplay::instance();
+    // The window manager gives the dialog the keyboard: the keys a user presses go there.
+    QTRY_COMPARE(display->inputFocus(), quintptr(w->winId()));
+    QVERIFY(display->type(u"4512"_s));
+    QWidget* field = w->findChild<QWidget*>(kotak);
+    QVERIFY(field);
+    const auto text = [field] {
+        if (auto* line = qobject_cast<QLineEdit*>(field))
+            return line->text();
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+            return plain->toPlainText();
+        return QString();
+    };
+    QTRY_COMPARE(text(), u"4512"_s);
 }
 
 void TestBingkaiWm::latarSetinggiJendela_data()
@@ -229,9 +344,10 @@ void TestBingkaiWm::latarSetinggiJendela()
     }
     QVERIFY(w);
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    // Maximised by the window manager: as wide as the screen, and taller than its design.
+    // Maximised by the window manager: as wide as the screen, frame and all, and taller than its design.
     const QRect screen = w->screen()->availableGeometry();
-    QTRY_COMPARE(w->width(), screen.width());
+    QTRY_COMPARE(testing::WindowManagerDisplay::instance()->frameOf(w->window()->winId()).geometry.width(),
+                 screen.width());
     QTRY_VERIFY(w->height() > screen.height() / 2);
     auto* back = w->findChild<QWidget*>(u"ImageBack"_s);
     QVERIFY(back);

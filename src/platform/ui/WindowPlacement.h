@@ -1,0 +1,14 @@
+#pragma once
+
+class QWidget;
+
+namespace platform {
+
+// Places a top-level window in the middle of its screen's free area (the
+// screen without the desktop's panels), frame and all once the window manager
+// has framed it. Called before the window is first shown, the window manager
+// keeps the place: a window of a kind that it does not place itself would
+// otherwise open at the screen's corner.
+void centreOnScreen(QWidget* window);
+
+} // namespace platform

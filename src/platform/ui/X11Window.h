@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+
+class QWindow;
+
+// What the program tells an X11 window manager itself, through the X server;
+// off X11 (offscreen, Wayland) each does nothing.
+namespace platform::x11 {
+
+// The name the running window manager gives itself ("Openbox", "Metacity"),
+// empty off X11 or when no window manager says it runs.
+QByteArray windowManagerName();
+
+// Puts the window type named (as "_NET_WM_WINDOW_TYPE_MENU") before the types
+// the window has, unless it is first already. A window manager reads the types
+// when it frames the window: call it once the native window is made and before
+// it is mapped.
+void declareWindowTypeFirst(QWindow* window, const QByteArray& type);
+
+} // namespace platform::x11
