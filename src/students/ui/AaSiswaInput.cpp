@@ -5,6 +5,7 @@
 #include "core/Teks.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/CandyButton.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/OwnedDialog.h"
@@ -166,7 +167,7 @@ void AaSiswaInput::buatKontrol()
             break;
         }
         case Kontrol::Tanggal: {
-            m_tanggalLahir = new QDateEdit(tanggalAwalPicker(), wadah);
+            m_tanggalLahir = new platform::DatePicker(tanggalAwalPicker(), wadah);
             m_tanggalLahir->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
             m_tanggalLahir->setCalendarPopup(true);
             m_tanggalLahir->setFont(platform::designFont("Arial", 9.75));

@@ -69,6 +69,8 @@ private slots:
     void isianDitolakSebelumMenulis();
     void editDanTanggalLahir_data();
     void editDanTanggalLahir();
+    void tanggalSekaliKlik_data();
+    void tanggalSekaliKlik();
     void hapusMeninggalkanCelah();
     void eksporMembukaBuku();
     void labelBarcodeSiswaTerpilih();
@@ -655,6 +657,49 @@ void TestAaSiswa::editDanTanggalLahir()
     QCOMPARE(model()->subItem(0, ModelSiswa::Status), u"AKTIF"_s);
     QCOMPARE(m_page->findChild<QLabel*>(u"TxtInformasi"_s)->text(), u"Edit data Siswa berhasil disimpan  "_s);
     QCOMPARE(tersimpan(u"02"_s, u"F_LahirTanggal"_s), u"impor"_s);
+}
+
+void TestAaSiswa::tanggalSekaliKlik_data()
+{
+    QTest::addColumn<int>("mulai"); // where the part clicked starts in "dd-MM-yyyy"
+    QTest::addColumn<int>("di");    // the place in it the click lands before
+    QTest::addColumn<QString>("ketik");
+    QTest::addColumn<QString>("tampil");
+    // One click inside the day, the month or the year, or at a part's end, then digits.
+    QTest::newRow("day") << 0 << 1 << u"17"_s << u"17-12-2013"_s;
+    QTest::newRow("month") << 3 << 1 << u"03"_s << u"05-03-2013"_s;
+    QTest::newRow("month-one-digit") << 3 << 1 << u"3"_s << u"05-03-2013"_s;
+    QTest::newRow("year") << 6 << 2 << u"2009"_s << u"05-12-2009"_s;
+    QTest::newRow("month-end") << 3 << 2 << u"07"_s << u"05-07-2013"_s;
+}
+
+void TestAaSiswa::tanggalSekaliKlik()
+{
+    QFETCH(int, mulai);
+    QFETCH(int, di);
+    QFETCH(QString, ketik);
+    QFETCH(QString, tampil);
+    buka();
+    klik(m_page, u"CmdTambah"_s);
+    AaSiswaInput* d = dialog();
+    QVERIFY(aktifkan(d));
+    auto* picker = qobject_cast<QDateEdit*>(d->kontrol(u"A_LahirTanggal"_s));
+    QVERIFY(picker);
+    QCOMPARE(picker->text(), u"05-12-2013"_s);
+    auto* edit = picker->findChild<QLineEdit*>();
+    QVERIFY(edit);
+    // The point of the text box where a click puts the cursor at that place.
+    QPoint at;
+    for (int x = 0; x < edit->width() && at.isNull(); ++x) {
+        if (edit->cursorPositionAt(QPoint(x, edit->height() / 2)) == mulai + di)
+            at = QPoint(x, edit->height() / 2);
+    }
+    QVERIFY(!at.isNull());
+    QTest::mouseClick(edit, Qt::LeftButton, {}, at);
+    QCOMPARE(QApplication::focusWidget(), picker);
+    QTest::keyClicks(QApplication::focusWidget(), ketik);
+    QCOMPARE(picker->text(), tampil);
+    testing::saveWindowPicture(d, u"AaSiswaInput-tanggal-"_s + QString::fromLatin1(QTest::currentDataTag()));
 }
 
 void TestAaSiswa::hapusMeninggalkanCelah()
