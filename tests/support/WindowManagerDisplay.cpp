@@ -116,6 +116,42 @@ void viewableLeaves(xcb_connection_t* x, xcb_window_t window, QPoint offset, QLi
     }
 }
 
+// What is drawn in a title bar between two columns, as pieces of columns from
+// the right: what differs from the colour most of the bar's row has is a
+// mark, and marks less than a few pixels apart are one piece (the letters of
+// the title are one, each button's picture is one).
+QList<std::pair<int, int>> titleBarPieces(const QImage& bar, int from, int to)
+{
+    constexpr int kGap = 10;
+    const int height = bar.height();
+    QList<QRgb> background;
+    for (int y = 0; y < height; ++y) {
+        QHash<QRgb, int> count;
+        for (int x = 0; x < bar.width(); ++x)
+            ++count[bar.pixel(x, y)];
+        background << std::max_element(count.cbegin(), count.cend()).key();
+    }
+    const auto marked = [&](int x) {
+        for (int y = 0; y < height; ++y) {
+            const QRgb a = bar.pixel(x, y);
+            const QRgb b = background.at(y);
+            if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 48)
+                return true;
+        }
+        return false;
+    };
+    QList<std::pair<int, int>> pieces;
+    for (int x = std::min(to, int(bar.width())) - 1; x >= std::max(from, 0); --x) {
+        if (!marked(x))
+            continue;
+        if (!pieces.isEmpty() && pieces.last().first - x <= kGap)
+            pieces.last().first = x;
+        else
+            pieces.append({x, x});
+    }
+    return pieces;
+}
+
 } // namespace
 
 WindowManagerDisplay::WindowManagerDisplay()
@@ -359,53 +395,31 @@ WindowManagerDisplay::Frame WindowManagerDisplay::frameOf(quintptr window)
         if (r.width() == r.height() && r.left() > title.right())
             ++frame.buttonsRightOfTitle;
     }
-    // A window manager that draws the whole frame in one window (metacity):
-    // the buttons are in the pixels of the bar above the window.
-    if (titleBar.isEmpty() && inside->dst_y > 0 && own)
-        frame.buttonsRightOfTitle =
-            buttonsDrawnRightOfTitle(frame.picture.copy(inside->dst_x, 0, own->width, inside->dst_y));
+    if (inside->dst_y > 0 && own) {
+        const QImage bar = frame.picture.copy(inside->dst_x, 0, own->width, inside->dst_y);
+        // A window manager that draws the whole frame in one window (metacity):
+        // the buttons are in the pixels of the bar above the window.
+        if (titleBar.isEmpty())
+            frame.buttonsRightOfTitle = buttonsDrawnRightOfTitle(bar);
+        // The title's letters: the piece in the middle of the bar, or of the
+        // title's own window where the window manager makes one (openbox; the
+        // edge of that window is left out).
+        const int from = title.isValid() ? title.left() + 2 - inside->dst_x : 0;
+        const int to = title.isValid() ? title.right() - 1 - inside->dst_x : bar.width();
+        for (const auto& [left, right] : titleBarPieces(bar, from, to)) {
+            if (left <= (from + to) / 2 && right >= (from + to) / 2)
+                frame.titleText = QRect(inside->dst_x + left, 0, right - left + 1, inside->dst_y);
+        }
+    }
     return frame;
 }
 
-// The buttons drawn right of the title in a title bar: what differs from the
-// colour most of a row has is a mark; marks less than a few pixels apart are
-// one piece (the letters of the title are one, each button's picture is one).
-// The title is in the middle of the bar, the buttons are the pieces right of it.
 int WindowManagerDisplay::buttonsDrawnRightOfTitle(const QImage& titleBar)
 {
-    constexpr int kGap = 10;
-    const int width = titleBar.width();
-    const int height = titleBar.height();
-    QList<QRgb> background;
-    for (int y = 0; y < height; ++y) {
-        QHash<QRgb, int> count;
-        for (int x = 0; x < width; ++x)
-            ++count[titleBar.pixel(x, y)];
-        background << std::max_element(count.cbegin(), count.cend()).key();
-    }
-    const auto marked = [&](int x) {
-        for (int y = 0; y < height; ++y) {
-            const QRgb a = titleBar.pixel(x, y);
-            const QRgb b = background.at(y);
-            if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 48)
-                return true;
-        }
-        return false;
-    };
-
-    // The pieces as column ranges, from the right.
-    QList<std::pair<int, int>> pieces;
-    for (int x = width - 1; x >= 0; --x) {
-        if (!marked(x))
-            continue;
-        if (!pieces.isEmpty() && pieces.last().first - x <= kGap)
-            pieces.last().first = x;
-        else
-            pieces.append({x, x});
-    }
+    // The title is in the middle of the bar, the buttons are the pieces right of it.
     int buttons = 0;
-    for (const auto& [left, right] : std::as_const(pieces)) {
-        if (left <= width / 2 || right - left + 1 > height)
+    for (const auto& [left, right] : titleBarPieces(titleBar, 0, titleBar.width())) {
+        if (left <= titleBar.width() / 2 || right - left + 1 > titleBar.height())
             break;
         ++buttons;
     }

@@ -43,8 +43,9 @@ public:
     // What the window manager made of a top-level window: the actions it
     // allows (the names in _NET_WM_ALLOWED_ACTIONS), the types the window
     // declares (_NET_WM_WINDOW_TYPE), its frame on the screen and the window's
-    // own place in it, the buttons on the frame right of the title text, and
-    // what the screen shows of it, frame and all.
+    // own place in it, the buttons on the frame right of the title text, the
+    // columns of the title's letters in the frame, and what the screen shows
+    // of it, frame and all.
     struct Frame
     {
         QStringList actions;
@@ -52,6 +53,7 @@ public:
         QRect geometry;
         QRect client;
         int buttonsRightOfTitle = 0;
+        QRect titleText;
         QImage picture;
     };
     Frame frameOf(quintptr window);

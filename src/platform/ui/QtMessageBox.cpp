@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -71,6 +75,47 @@ protected:
     }
 };
 
+// The width a box needs for the window manager to show its title whole. Qt
+// sizes a box by its text, and by its title only as the program's own font
+// would draw it with little room beside it; the title bar is the window
+// manager's, which draws the title in a font of its own, often bold and larger,
+// with buttons beside it and the title centred between them. So: the title in
+// the program's font made bold and a quarter larger, and on either side room
+// for three buttons (minimise, maximise, close) each as wide as a line is high.
+int widthForTitle(const QString& title)
+{
+    if (title.trimmed().isEmpty())
+        return 0;
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(title) * 5 / 4 + 2 * 3 * metrics.height();
+}
+
+// Widens a box to the width its title needs, through its text's minimum width,
+// which the box's own sizing keeps (it fixes the box's size each time it lays
+// itself out).
+void makeRoomForTitle(QMessageBox& box, const QString& text)
+{
+    const int needed = widthForTitle(box.windowTitle());
+    QLabel* label = nullptr;
+    for (QLabel* l : box.findChildren<QLabel*>()) {
+        if (l->text() == text && l->pixmap().isNull()) // not the icon's
+            label = l;
+    }
+    if (!needed || !label || !box.layout())
+        return;
+    box.ensurePolished();
+    // Twice at most: the first pass may meet a wider row (the buttons) first.
+    for (int pass = 0; pass < 2; ++pass) {
+        box.layout()->invalidate();
+        const int missing = needed - box.layout()->totalMinimumSize().width();
+        if (missing <= 0)
+            break;
+        label->setMinimumWidth(std::max(label->minimumWidth(), label->minimumSizeHint().width()) + missing);
+    }
+}
+
 } // namespace
 
 MessageBox::Button QtMessageBox::show(const MessageBox::Request& request)
@@ -95,6 +140,7 @@ MessageBox::Button QtMessageBox::show(const MessageBox::Request& request)
         box.setEscapeButton(QMessageBox::Cancel);
     else if (buttons == MessageBox::Ok)
         box.setEscapeButton(QMessageBox::Ok);
+    makeRoomForTitle(box, request.text);
 
     box.exec();
 

@@ -1,10 +1,12 @@
 #include "catalogue/ui/CcKatalogSiswa.h"
 #include "catalogue/ui/CcKatalogSiswaCari.h"
 #include "catalogue/ui/CcKatalogSiswaCatatan.h"
+#include "import/ImporSiswa.h"
 #include "labels/ui/AaBarangBarcode.h"
 #include "labels/ui/FrmBarcode2.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/OwnedDialog.h"
+#include "platform/ui/QtMessageBox.h"
 #include "platform/ui/Ribbon.h"
 #include "session/Sesi.h"
 #include "session/ui/FrmOperator.h"
@@ -26,9 +28,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -57,6 +61,7 @@ private slots:
     void tengahLayar();
     void ketikan_data();
     void ketikan();
+    void judulKotakPesan();
     void latarSetinggiJendela_data();
     void latarSetinggiJendela();
 
@@ -67,6 +72,9 @@ private:
     testing::WindowManagerDisplay::Frame bingkai(QWidget* w, int tombol);
     // Once it manages the window at all.
     static testing::WindowManagerDisplay::Frame dikelola(QWidget* w);
+    // The frame of a message box as the service shows it, once its title is drawn.
+    static testing::WindowManagerDisplay::Frame bingkaiKotak(const platform::MessageBox::Request& request,
+                                                             const QString& gambar);
     static void klik(QWidget* w, const QString& name)
     {
         auto* b = w ? w->findChild<QAbstractButton*>(name) : nullptr;
@@ -75,6 +83,8 @@ private:
     }
 
     testing::WindowSession m_s;
+    // Closing the location dialogs ends the program: recorded, so that the test goes on.
+    testing::RecordingAppControl m_app;
 };
 
 void TestBingkaiWm::initTestCase()
@@ -321,6 +331,49 @@ void TestBingkaiWm::ketikan()
         return QString();
     };
     QTRY_COMPARE(text(), u"4512"_s);
+}
+
+testing::WindowManagerDisplay::Frame TestBingkaiWm::bingkaiKotak(const platform::MessageBox::Request& request,
+                                                                 const QString& gambar)
+{
+    testing::WindowManagerDisplay::Frame f;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        // Read until two readings agree: the window manager draws the title after framing the box.
+        testing::WindowManagerDisplay::Frame last;
+        const bool drawn = QTest::qWaitFor([&] {
+            last = f;
+            f = testing::WindowManagerDisplay::instance()->frameOf(box->winId());
+            return f.titleText.isValid() && f.titleText == last.titleText;
+        });
+        if (!drawn)
+            qInfo("the title was not drawn in time");
+        const QString folder =
+            qEnvironmentVariable("REGISTER_ARTIFACT_DIR", QDir::current().filePath(u"test-artifacts"_s));
+        QDir().mkpath(folder);
+        f.picture.save(QDir(folder).filePath(gambar + u"-bingkai-wm.png"_s));
+        box->button(QMessageBox::Ok)->click();
+    });
+    platform::QtMessageBox().show(request);
+    return f;
+}
+
+void TestBingkaiWm::judulKotakPesan()
+{
+    // The import's report, and the same title over a text that leaves the title room for sure.
+    importer::HasilImpor selesai;
+    selesai.status = importer::HasilImpor::Selesai;
+    const platform::MessageBox::Request laporan = importer::laporanImpor(selesai);
+    platform::MessageBox::Request lebar = laporan;
+    lebar.text = QString(80, u'x');
+    const testing::WindowManagerDisplay::Frame utuh = bingkaiKotak(lebar, u"StatusImport-lebar"_s);
+    const testing::WindowManagerDisplay::Frame f = bingkaiKotak(laporan, u"StatusImport"_s);
+    QVERIFY(utuh.titleText.isValid());
+    QVERIFY(f.titleText.isValid());
+    // The title is shown whole: as wide as where nothing cuts it.
+    QCOMPARE(f.titleText.width(), utuh.titleText.width());
 }
 
 void TestBingkaiWm::latarSetinggiJendela_data()
