@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -55,6 +56,21 @@ inline MYSQL_STMT* prepare(MYSQL* db, const QString& sql)
     const QByteArray text = sql.toUtf8();
     check(mysql_stmt_prepare(stmt, text.constData(), static_cast<unsigned long>(text.size())) == 0, stmt, "prepare");
     return stmt;
+}
+
+// The rows of tables the session has stepped through one after another so far, as
+// the server counts them (Handler_read_rnd_next): what a statement that finds
+// nothing still did.
+inline long long tableRowsRead(MYSQL* db)
+{
+    check(mysql_query(db, "SHOW SESSION STATUS LIKE 'Handler_read_rnd_next'") == 0, db, "status");
+    MYSQL_RES* res = mysql_store_result(db);
+    check(res != nullptr, db, "status");
+    const MYSQL_ROW row = mysql_fetch_row(res);
+    const long long rows = row && row[1] ? std::atoll(row[1]) : -1;
+    mysql_free_result(res);
+    check(rows >= 0, db, "status");
+    return rows;
 }
 
 // Text values bound as a statement's parameters; the binds point into this object.

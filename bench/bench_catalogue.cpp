@@ -75,23 +75,56 @@ QString nilaiSiswa(int s, int column)
     return QString::fromLatin1(names[(s + column) % 12]) + QLatin1Char(' ') + QString::fromLatin1(names[(s / 12) % 12]);
 }
 
+int kolomSiswa(const char* nama)
+{
+    const auto& record = students::recordSiswa();
+    for (std::size_t k = 0; k < record.size(); ++k) {
+        if (record[k].kolom == QLatin1String(nama))
+            return int(k);
+    }
+    return -1;
+}
+
+// Note n of the register: its student, and its key (the moment it was saved, the number, the name's initial).
+int siswaCatatan(int n)
+{
+    const int other = (n * 7) % kSiswa;
+    return n < kCatatanSatuSiswa ? kSiswaDicari : other == kSiswaDicari ? other + 1 : other;
+}
+
+QDateTime saatCatatan(int n)
+{
+    return QDateTime(QDate(2013, 7, 15), QTime(7, 0)).addSecs(qint64(n) * 97);
+}
+
+QString kodeCatatan(int n)
+{
+    return saatCatatan(n).toString(QStringLiteral("yyyyMMddHHmmss")) + nis(siswaCatatan(n)) + QLatin1Char('A');
+}
+
 // A bare statement: prepared once, its rows read as the engine gives them, every
-// column's text touched. A statement that fails, or that gives other than the
-// rows it must, fails the pair.
+// column's text touched. A statement that fails fails the pair; so does one whose
+// sample read other than the rows it must, checked after it, untimed, from what
+// that sample alone counted.
 class Bare
 {
 public:
     virtual ~Bare() = default;
-    void run(const std::vector<QByteArray>& params, int rows)
+    void run(const std::vector<QByteArray>& params) { m_read = runRows(params); }
+    // Before a sample: nothing read yet.
+    void mulai() { m_read = -1; }
+    void periksa(int rows) const
     {
-        const int read = runRows(params);
-        if (read != rows)
-            throw pasangan::Gagal("the bare statement gave " + std::to_string(read) + " rows of " +
+        if (m_read != rows)
+            throw pasangan::Gagal("the bare statement gave " + std::to_string(m_read) + " rows of " +
                                   std::to_string(rows));
     }
 
 protected:
     virtual int runRows(const std::vector<QByteArray>& params) = 0; // the rows read
+
+private:
+    int m_read = -1;
 };
 
 class BareSqlite : public Bare
@@ -217,14 +250,12 @@ bool isiRegister(db::Connection& c)
              [](int s, int k) { return db::Value(nilaiSiswa(s, k)); }))
         return false;
     // 1,000 notes of one student, the others spread over everyone else.
-    const QDateTime start(QDate(2013, 7, 15), QTime(7, 0));
-    return isi(c, QStringLiteral("MASTERCATATAN"), 6, kCatatan, perStatement * 5, [&start](int n, int k) {
-        const int other = (n * 7) % kSiswa;
-        const int s = n < kCatatanSatuSiswa ? kSiswaDicari : other == kSiswaDicari ? other + 1 : other;
-        const QDateTime when = start.addSecs(qint64(n) * 97);
+    return isi(c, QStringLiteral("MASTERCATATAN"), 6, kCatatan, perStatement * 5, [](int n, int k) {
+        const int s = siswaCatatan(n);
+        const QDateTime when = saatCatatan(n);
         switch (k) {
         case 0:
-            return db::Value(when.toString(QStringLiteral("yyyyMMddHHmmss")) + nis(s) + QLatin1Char('A'));
+            return db::Value(kodeCatatan(n));
         case 1:
             return db::Value(nis(s));
         case 2:
@@ -351,11 +382,24 @@ void BM_Lookup(benchmark::State& state, const Register* r)
         bareUntuk(state, kLookup, r, QStringLiteral("SELECT %1 FROM MASTERSISWA WHERE NIS = ?").arg(kolomSiswaSql()));
     if (!bare)
         return;
+    const QString nisn = nilaiSiswa(kSiswaDicari, kolomSiswa("NISN"));
     pasangan::ukur(
-        state, kLookup, r->name.toStdString(), 2.0, [&] { bare->run(params, 1); },
+        state, kLookup, r->name.toStdString(), 2.0, [&] { bare->run(params); }, [&] { katalog.LakukanPencarianNIS(); },
         [&] {
-            katalog.LakukanPencarianNIS();
-            pasangan::harus(katalog.profil()->rowCount() == 86, "the lookup showed no whole profile");
+            // Before each sample: no profile shown.
+            bare->mulai();
+            katalog.profil()->kosongkan();
+            katalog.txtNISN()->clear();
+        },
+        [&](pasangan::Sisi sisi) {
+            if (sisi == pasangan::Sisi::Bare)
+                return bare->periksa(1);
+            const catalogue::ModelDaftar& profil = *katalog.profil();
+            pasangan::harus(profil.rowCount() == 86, "the lookup showed no whole profile");
+            bool nisDitampilkan = false;
+            for (int row = 0; row < profil.rowCount(); ++row)
+                nisDitampilkan = nisDitampilkan || profil.subItem(row, 4) == a;
+            pasangan::harus(nisDitampilkan && katalog.txtNISN()->text() == nisn, "the lookup showed another student");
         });
     state.counters["rows"] = katalog.profil()->rowCount();
 }
@@ -373,10 +417,20 @@ void BM_DaftarCatatan(benchmark::State& state, const Register* r)
         return;
     const std::vector<QByteArray> p{nis(kSiswaDicari).toUtf8()};
     pasangan::ukur(
-        state, kNotes, r->name.toStdString(), 1.5, [&] { bare->run(p, kCatatanSatuSiswa); },
+        state, kNotes, r->name.toStdString(), 1.5, [&] { bare->run(p); }, [&] { katalog.IsiLVCatatan(); },
         [&] {
-            katalog.IsiLVCatatan();
-            pasangan::harus(katalog.catatan()->rowCount() == kCatatanSatuSiswa, "the notes list is not whole");
+            bare->mulai();
+            katalog.catatan()->kosongkan();
+        },
+        [&](pasangan::Sisi sisi) {
+            if (sisi == pasangan::Sisi::Bare)
+                return bare->periksa(kCatatanSatuSiswa);
+            // Newest first: the student's last note to the first.
+            const catalogue::ModelDaftar& catatan = *katalog.catatan();
+            pasangan::harus(catatan.rowCount() == kCatatanSatuSiswa, "the notes list is not whole");
+            pasangan::harus(catatan.subItem(0, 1) == kodeCatatan(kCatatanSatuSiswa - 1) &&
+                                catatan.subItem(kCatatanSatuSiswa - 1, 1) == kodeCatatan(0),
+                            "the notes list does not run from the student's newest note to the oldest");
         });
     state.counters["rows"] = katalog.catatan()->rowCount();
 }
@@ -391,38 +445,66 @@ std::unique_ptr<catalogue::ui::CcKatalogSiswaCari> picker(const Register* r)
     return p;
 }
 
+// Before a sample of the picker: its list empty, untimed. The rows it held are
+// kept aside, emptied but with their memory, and given to the list: the picker
+// fills again into the memory of the list before, as it does for the user.
+class PickerKosong
+{
+public:
+    void operator()(catalogue::ui::CcKatalogSiswaCari& p)
+    {
+        m_rows.kosongkanUntukDiisi(p.model()->columnCount() - 1);
+        p.model()->tukar(m_rows);
+        QCoreApplication::processEvents();
+    }
+
+private:
+    catalogue::SelDaftar m_rows;
+};
+
+// Row `row` of the picker is the register's student by its number: the name and the status are that student's.
+bool barisSiswa(const catalogue::ModelDaftar& m, int row, const std::function<bool(int)>& juga = {})
+{
+    const int s = m.subItem(row, 1).toInt() - nis(0).toInt();
+    return s >= 0 && s < kSiswa && m.subItem(row, 1) == nis(s) &&
+           m.subItem(row, 3) == nilaiSiswa(s, kolomSiswa("A_NamaLengkap")) &&
+           m.subItem(row, 4) == nilaiSiswa(s, kolomSiswa("Status")) && (!juga || juga(s));
+}
+
 void BM_IsiPicker(benchmark::State& state, const Register* r)
 {
     auto p = picker(r);
     auto bare = bareUntuk(state, kPicker, r, catalogue::kueriIsiPilih().sql);
     if (!bare)
         return;
+    PickerKosong kosongkan;
     pasangan::ukur(
-        state, kPicker, r->name.toStdString(), 1.5, [&] { bare->run({}, kSiswa); },
+        state, kPicker, r->name.toStdString(), 1.5, [&] { bare->run({}); },
         [&] {
             p->IsiLV1();
             QCoreApplication::processEvents();
-            pasangan::harus(p->model()->rowCount() == kSiswa, "the picker is not whole");
+        },
+        [&] {
+            bare->mulai();
+            kosongkan(*p);
+        },
+        [&](pasangan::Sisi sisi) {
+            if (sisi == pasangan::Sisi::Bare)
+                return bare->periksa(kSiswa);
+            const catalogue::ModelDaftar& m = *p->model();
+            pasangan::harus(m.rowCount() == kSiswa, "the picker is not whole");
+            pasangan::harus(barisSiswa(m, 0) && barisSiswa(m, kSiswa - 1), "the picker holds other students");
         });
     state.counters["rows"] = p->model()->rowCount();
 }
 
-// The students the search finds: the key word in a number or a name, in any letter case.
-int dicari()
+// Whether the search finds student s: the key word in a number or a name, in any letter case.
+bool dicari(int s)
 {
-    QList<int> kolom;
-    const auto& record = students::recordSiswa();
-    for (std::size_t k = 0; k < record.size(); ++k) {
-        if (QStringList{QStringLiteral("NIS"), QStringLiteral("NISN"), QStringLiteral("A_NamaLengkap"),
-                        QStringLiteral("A_NamaPanggilan")}
-                .contains(record[k].kolom))
-            kolom << int(k);
-    }
-    int found = 0;
-    for (int s = 0; s < kSiswa; ++s)
-        found += std::any_of(kolom.begin(), kolom.end(),
-                             [s](int k) { return nilaiSiswa(s, k).contains(kKataKunci, Qt::CaseInsensitive); });
-    return found;
+    static const int kolom[] = {kolomSiswa("NIS"), kolomSiswa("NISN"), kolomSiswa("A_NamaLengkap"),
+                                kolomSiswa("A_NamaPanggilan")};
+    return std::any_of(std::begin(kolom), std::end(kolom),
+                       [s](int k) { return nilaiSiswa(s, k).contains(kKataKunci, Qt::CaseInsensitive); });
 }
 
 void BM_CariPicker(benchmark::State& state, const Register* r)
@@ -434,14 +516,28 @@ void BM_CariPicker(benchmark::State& state, const Register* r)
     if (!bare)
         return;
     const std::vector<QByteArray> params{k.params.front().text().toUtf8()};
-    const int found = dicari();
+    int found = 0;
+    for (int s = 0; s < kSiswa; ++s)
+        found += dicari(s);
+    PickerKosong kosongkan;
     pasangan::ukur(
-        state, kSearch, r->name.toStdString(), 2.0, [&] { bare->run(params, found); },
+        state, kSearch, r->name.toStdString(), 2.0, [&] { bare->run(params); },
         [&] {
             p->LakukanPencarian();
             QCoreApplication::processEvents();
-            // A stopped search leaves the whole list: that is no answer either.
-            pasangan::harus(p->model()->rowCount() == found, "the search found other students or was stopped");
+        },
+        [&] {
+            bare->mulai();
+            kosongkan(*p);
+        },
+        [&](pasangan::Sisi sisi) {
+            if (sisi == pasangan::Sisi::Bare)
+                return bare->periksa(found);
+            // A stopped search leaves the list as it was: empty, no answer either.
+            const catalogue::ModelDaftar& m = *p->model();
+            pasangan::harus(m.rowCount() == found, "the search found other students or was stopped");
+            pasangan::harus(barisSiswa(m, 0, dicari) && barisSiswa(m, found - 1, dicari),
+                            "the search found students without the key word");
         });
     state.counters["rows"] = p->model()->rowCount();
 }

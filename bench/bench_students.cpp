@@ -29,6 +29,7 @@
 #include <xlsxwriter.h>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -73,68 +74,136 @@ MYSQL* bukaBareServer(const QString& database)
     return bare::connect(pasangan::alamatServerUji(database));
 }
 
-// The bare select on the embedded file: one statement prepared once, every row stepped and its texts read;
-// other than the rows it must give fails the pair.
-std::function<void()> bareSelectFile(sqlite3* handle, const students::Kueri& k, int rows)
+// A bare select, prepared once: run() is the timed part, every row read and its
+// texts touched. What one sample did is checked after it, untimed, from what that
+// sample alone counted: the rows it read and, for a search, the rows of the table
+// the engine stepped through for it. A bare side that skipped its work fails.
+class BareSelect
 {
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray text = k.sql.toUtf8();
-    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
-        throw pasangan::Gagal(std::string("bare prepare failed: ") + sqlite3_errmsg(handle));
-    std::vector<QByteArray> params;
-    for (const db::Value& v : k.params)
-        params.push_back(v.text().toUtf8());
-    return [stmt, params, rows] {
-        sqlite3_reset(stmt);
-        for (std::size_t i = 0; i < params.size(); ++i)
-            sqlite3_bind_text(stmt, int(i) + 1, params[i].constData(), int(params[i].size()), SQLITE_STATIC);
+public:
+    virtual ~BareSelect() = default;
+    virtual void run() = 0;
+    // Before a sample: nothing read yet; for a search, the engine's count so far.
+    void mulai(bool search)
+    {
+        m_read = -1;
+        if (search)
+            m_scannedBefore = scanned();
+    }
+    void periksa(int rows, bool search)
+    {
+        pasangan::harus(m_read == rows, "the bare select gave other rows");
+        // A search finds nothing here: only the table it looked through tells it ran.
+        if (search)
+            pasangan::harus(scanned() - m_scannedBefore >= kSiswa - 1, "the bare search did not look at the students");
+    }
+
+protected:
+    // The rows of a table the engine has stepped through for this statement or session, in all.
+    virtual long long scanned() = 0;
+    int m_read = -1;
+
+private:
+    long long m_scannedBefore = 0;
+};
+
+// On the embedded file, opened as the register opens it.
+class BareSelectFile : public BareSelect
+{
+public:
+    BareSelectFile(sqlite3* handle, const students::Kueri& k)
+    {
+        const QByteArray text = k.sql.toUtf8();
+        if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK)
+            throw pasangan::Gagal(std::string("bare prepare failed: ") + sqlite3_errmsg(handle));
+        for (const db::Value& v : k.params)
+            m_params.push_back(v.text().toUtf8());
+    }
+    ~BareSelectFile() override { sqlite3_finalize(m_stmt); }
+    void run() override
+    {
+        sqlite3_reset(m_stmt);
+        for (std::size_t i = 0; i < m_params.size(); ++i)
+            sqlite3_bind_text(m_stmt, int(i) + 1, m_params[i].constData(), int(m_params[i].size()), SQLITE_STATIC);
         std::size_t bytes = 0;
-        const int columns = sqlite3_column_count(stmt);
+        const int columns = sqlite3_column_count(m_stmt);
         int read = 0;
         int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
             ++read;
             for (int c = 0; c < columns; ++c) {
-                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-                bytes += std::size_t(sqlite3_column_bytes(stmt, c));
+                benchmark::DoNotOptimize(sqlite3_column_text(m_stmt, c));
+                bytes += std::size_t(sqlite3_column_bytes(m_stmt, c));
             }
         }
         if (rc != SQLITE_DONE)
             throw pasangan::Gagal("the bare select failed");
-        pasangan::harus(read == rows, "the bare select gave other rows");
         benchmark::DoNotOptimize(bytes);
-    };
-}
+        m_read = read;
+    }
 
-// The bare select on the server: one prepared statement, its rows fetched as they stream.
-std::function<void()> bareSelectServer(MYSQL* handle, const students::Kueri& k, int rows)
+protected:
+    long long scanned() override { return sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0); }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+    std::vector<QByteArray> m_params;
+};
+
+// On the server: one prepared statement, its rows fetched as they stream.
+class BareSelectServer : public BareSelect
 {
-    MYSQL_STMT* stmt = bare::prepare(handle, k.sql);
-    std::vector<QByteArray> values;
-    for (const db::Value& v : k.params)
-        values.push_back(v.text().toUtf8());
-    auto params = std::make_shared<bare::TextParams>(std::move(values));
-    auto row = std::make_shared<bare::TextColumns>(mysql_stmt_field_count(stmt), 1024);
-    return [stmt, params, row, rows] {
-        bare::execute(stmt, *params);
-        row->bind(stmt);
+public:
+    BareSelectServer(MYSQL* handle, const students::Kueri& k)
+        : m_db(handle), m_stmt(bare::prepare(handle, k.sql)), m_params(teks(k)),
+          m_row(mysql_stmt_field_count(m_stmt), 1024)
+    {
+    }
+    ~BareSelectServer() override { mysql_stmt_close(m_stmt); }
+    void run() override
+    {
+        bare::execute(m_stmt, m_params);
+        m_row.bind(m_stmt);
         std::size_t bytes = 0;
         int read = 0;
-        bare::fetchAll(stmt, *row, [&] {
+        bare::fetchAll(m_stmt, m_row, [&] {
             ++read;
-            bytes += row->bytes();
+            bytes += m_row.bytes();
         });
-        mysql_stmt_free_result(stmt);
-        pasangan::harus(read == rows, "the bare select gave other rows");
+        mysql_stmt_free_result(m_stmt);
         benchmark::DoNotOptimize(bytes);
-    };
-}
+        m_read = read;
+    }
 
-std::function<void()> bareSelect(int engine, const students::Kueri& k, int rows)
+protected:
+    long long scanned() override { return bare::tableRowsRead(m_db); }
+
+private:
+    static std::vector<QByteArray> teks(const students::Kueri& k)
+    {
+        std::vector<QByteArray> values;
+        for (const db::Value& v : k.params)
+            values.push_back(v.text().toUtf8());
+        return values;
+    }
+    MYSQL* m_db;
+    MYSQL_STMT* m_stmt;
+    bare::TextParams m_params;
+    bare::TextColumns m_row;
+};
+
+std::unique_ptr<BareSelect> bareSelect(int engine, const students::Kueri& k)
 {
     if (engine == Server)
-        return bareSelectServer(g_register[Server].bareServer, k, rows);
-    return bareSelectFile(g_register[Embedded].bareFile, k, rows);
+        return std::make_unique<BareSelectServer>(g_register[Server].bareServer, k);
+    return std::make_unique<BareSelectFile>(g_register[Embedded].bareFile, k);
+}
+
+// Before a sample of the program's list: empty, and the view told so; untimed.
+void kosongkan(students::ui::AaSiswa& page)
+{
+    page.model()->kosongkan();
+    QCoreApplication::processEvents();
 }
 
 // The engine's register, made the program's shared connection; false (and the pair failed) when absent.
@@ -157,16 +226,32 @@ void BM_IsiDaftar(benchmark::State& state)
     students::ui::AaSiswa page;
     page.show();
     page.findChild<QAbstractButton*>(QStringLiteral("Semua"))->click();
-    std::function<void()> bare;
+    std::unique_ptr<BareSelect> bare;
     if (!pasangan::persiapan(state, nama, engineName(engine),
-                             [&] { bare = bareSelect(engine, students::kueriIsi(page.filter()), kSiswa); }))
+                             [&] { bare = bareSelect(engine, students::kueriIsi(page.filter())); }))
         return;
+    // The list ordered by number: the register's first student to its last.
+    const auto nis = [](int s) { return bench::sampleValue(s, 0); };
     // The page's own fill: query, rows into the model, the view brought up to date.
-    pasangan::ukur(state, nama, engineName(engine), 1.5, bare, [&page] {
-        page.IsiLV1();
-        QCoreApplication::processEvents();
-        pasangan::harus(page.model()->rowCount() == kSiswa, "the list is not whole");
-    });
+    pasangan::ukur(
+        state, nama, engineName(engine), 1.5, [&] { bare->run(); },
+        [&page] {
+            page.IsiLV1();
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            bare->mulai(false);
+            kosongkan(page);
+        },
+        [&](pasangan::Sisi sisi) {
+            if (sisi == pasangan::Sisi::Bare)
+                return bare->periksa(kSiswa, false);
+            const students::ModelSiswa& m = *page.model();
+            pasangan::harus(m.rowCount() == kSiswa, "the list is not whole");
+            pasangan::harus(m.subItem(0, students::ModelSiswa::NIS) == nis(0) &&
+                                m.subItem(kSiswa - 1, students::ModelSiswa::NIS) == nis(kSiswa - 1),
+                            "the list does not run from the first student to the last");
+        });
     state.counters["rows"] = double(page.model()->rowCount());
 }
 
@@ -182,16 +267,32 @@ void BM_CariTidakAda(benchmark::State& state)
     const QString teks = QStringLiteral("tidak ada di mana pun");
     page.findChild<QLineEdit*>(QStringLiteral("TxtCari"))->setText(teks);
     // The same search statement, bare.
-    std::function<void()> bare;
+    std::unique_ptr<BareSelect> bare;
     if (!pasangan::persiapan(state, nama, engineName(engine), [&] {
-            bare = bareSelect(engine, students::kueriCari(g_register[engine].ours->engine(), teks), 0);
+            bare = bareSelect(engine, students::kueriCari(g_register[engine].ours->engine(), teks));
         }))
         return;
-    pasangan::ukur(state, nama, engineName(engine), 2.0, bare, [&page] {
-        page.LakukanPencarian();
-        QCoreApplication::processEvents();
-        pasangan::harus(page.model()->rowCount() == 0, "the search left the list as it was");
-    });
+    // An empty list is what the search leaves and what it starts from: only the
+    // list being put anew in this sample tells that the search ran.
+    int diisi = 0;
+    QObject::connect(page.model(), &QAbstractItemModel::modelReset, &page, [&diisi] { ++diisi; });
+    pasangan::ukur(
+        state, nama, engineName(engine), 2.0, [&] { bare->run(); },
+        [&page] {
+            page.LakukanPencarian();
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            bare->mulai(true);
+            kosongkan(page);
+            diisi = 0;
+        },
+        [&](pasangan::Sisi sisi) {
+            if (sisi == pasangan::Sisi::Bare)
+                return bare->periksa(0, true);
+            pasangan::harus(diisi == 1, "the search did not put the list anew");
+            pasangan::harus(page.model()->rowCount() == 0, "the search found students");
+        });
     state.counters["rows"] = double(page.model()->rowCount());
 }
 
