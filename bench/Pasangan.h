@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -294,6 +295,17 @@ inline int cetak()
             out << "failed\t" << k.nama << '\t' << k.mesin << '\t' << k.sebab << '\n';
     }
     return code;
+}
+
+// Memory a sample frees stays in this process, for the samples after it to use:
+// glibc gives large blocks back to the system as they are freed, and the next
+// sample faults their pages in anew, which on a virtual machine can cost more than
+// the work measured and more on one run than another. For a process whose samples
+// start from an emptied list; never one that measures memory.
+inline void memoriTetapDiProses()
+{
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024); // the largest glibc takes
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
 }
 
 // A line of /proc/self/status in KB ("VmRSS", "VmHWM"); -1 when absent.

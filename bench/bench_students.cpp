@@ -572,6 +572,8 @@ int main(int argc, char** argv)
         return memoriAnak(QString::fromLocal8Bit(argv[2]));
 
     benchmark::Initialize(&argc, argv);
+    // The list empties before each sample of its fill and search.
+    pasangan::memoriTetapDiProses();
     siapkan();
     platform::SpreadsheetWriter::setOutputFolder(QDir(g_dir->path()).filePath(QStringLiteral("ekspor")));
 
