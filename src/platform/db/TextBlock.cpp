@@ -64,7 +64,8 @@ std::size_t TextBlock::append(QStringView text)
     char16_t* const to = room(n);
     if (own)
         from = m_text.get() + at;
-    std::memcpy(to, from, n * sizeof(char16_t));
+    if (n > 0) // an empty view and an empty block may both have no buffer at all
+        std::memcpy(to, from, n * sizeof(char16_t));
     m_places.push_back(Place{m_size, n});
     m_size += n;
     return m_places.size() - 1;
