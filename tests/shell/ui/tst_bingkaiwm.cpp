@@ -67,6 +67,7 @@ private slots:
 
 private:
     QWidget* buka(const QString& nama);
+    FrmUtama* utamaSiap();
     catalogue::ui::CcKatalogSiswa* bukaKatalog();
     // What the window manager made of the window, once it has framed it with the buttons expected.
     testing::WindowManagerDisplay::Frame bingkai(QWidget* w, int tombol);
@@ -109,10 +110,17 @@ void TestBingkaiWm::cleanup()
     m_s.stop();
 }
 
+// The main window, shown and framed as a user has it before opening anything from it.
+FrmUtama* TestBingkaiWm::utamaSiap()
+{
+    FrmUtama* u = FrmUtama::tampilkan();
+    return QTest::qWaitForWindowActive(u) ? u : nullptr;
+}
+
 catalogue::ui::CcKatalogSiswa* TestBingkaiWm::bukaKatalog()
 {
-    FrmUtama* utama = FrmUtama::tampilkan();
-    if (!QTest::qWaitForWindowActive(utama))
+    FrmUtama* utama = utamaSiap();
+    if (!utama)
         return nullptr;
     QTest::mouseClick(utama->ribbon()->buttonById(u"katalogsiswa"_s), Qt::LeftButton);
     return catalogue::ui::CcKatalogSiswa::instance();
@@ -123,8 +131,8 @@ QWidget* TestBingkaiWm::buka(const QString& nama)
 {
     using catalogue::ui::CcKatalogSiswa;
     if (nama == u"AaSiswaInput"_s) {
-        FrmUtama* utama = FrmUtama::tampilkan();
-        if (!QTest::qWaitForWindowActive(utama))
+        FrmUtama* utama = utamaSiap();
+        if (!utama)
             return nullptr;
         QTest::mouseClick(utama->ribbon()->buttonById(u"siswa"_s), Qt::LeftButton);
         klik(utama->halaman(u"AaSiswa"_s), u"CmdTambah"_s);
@@ -146,19 +154,22 @@ QWidget* TestBingkaiWm::buka(const QString& nama)
         return testing::visibleDialog<catalogue::ui::CcKatalogSiswaCatatan>();
     }
     if (nama == u"FrmUKeluar"_s) {
-        FrmUtama* utama = FrmUtama::tampilkan();
+        FrmUtama* utama = utamaSiap();
+        if (!utama)
+            return nullptr;
         session::CegahTutupUtama() = 1;
         utama->close();
         return testing::visibleWindow(nama);
     }
     if (nama == u"FrmPengaturanDBHapus"_s)
-        return settings::ui::FrmPengaturanDBHapus::tampilkan(FrmUtama::tampilkan());
+        return settings::ui::FrmPengaturanDBHapus::tampilkan(utamaSiap());
     if (nama == u"FrmOperator"_s)
         return session::ui::FrmOperator::buka(session::ui::FrmOperator::Mode::Tambah, QString(), std::nullopt,
-                                              FrmUtama::tampilkan());
+                                              utamaSiap());
     if (nama == u"AaAbout"_s) {
+        FrmUtama* utama = utamaSiap();
         auto* about = new shell::ui::AaAbout;
-        platform::showOwned(about, FrmUtama::tampilkan());
+        platform::showOwned(about, utama);
         return about;
     }
     if (nama == u"FrmLokasiServer"_s)
@@ -177,7 +188,7 @@ QWidget* TestBingkaiWm::buka(const QString& nama)
         return label;
     }
     if (nama == u"FrmBarcode2"_s)
-        return labels::ui::FrmBarcode2::tampilkan(FrmUtama::tampilkan());
+        return labels::ui::FrmBarcode2::tampilkan(utamaSiap());
     if (nama == u"frmLogin"_s) {
         // Shown when there are accounts to log in to.
         if (!m_s.db().execute(u"INSERT INTO MASTERUSER (Nama, Password) VALUES ('Tamu', '')"_s).ok())
@@ -267,31 +278,39 @@ void TestBingkaiWm::tombolBingkai()
 void TestBingkaiWm::tengahLayar_data()
 {
     QTest::addColumn<QString>("jendela");
-    // Every window whose design opens it centred on the screen.
+    QTest::addColumn<bool>("bingkaiDiketahui");
+    // Every window whose design opens it centred on the screen: those opened from
+    // the main window know the frame they will get from it; the others open with
+    // no window framed before them, as at the start.
     for (const char* nama : {"AaSiswaInput", "CcKatalogSiswaCari", "CcKatalogSiswaCatatan", "FrmUKeluar",
-                             "FrmPengaturanDBHapus", "FrmOperator", "AaAbout", "FrmLokasiServer", "FrmLokasiDatabase",
-                             "Satuan", "Kategori", "AaBarangHapus", "AaBarangBarcode", "FrmBarcode2", "frmLogin"})
-        QTest::newRow(nama) << QString::fromLatin1(nama);
+                             "FrmPengaturanDBHapus", "FrmOperator", "AaAbout", "FrmBarcode2"})
+        QTest::newRow(nama) << QString::fromLatin1(nama) << true;
+    for (const char* nama :
+         {"FrmLokasiServer", "FrmLokasiDatabase", "Satuan", "Kategori", "AaBarangHapus", "AaBarangBarcode", "frmLogin"})
+        QTest::newRow(nama) << QString::fromLatin1(nama) << false;
 }
 
 void TestBingkaiWm::tengahLayar()
 {
     QFETCH(QString, jendela);
+    QFETCH(bool, bingkaiDiketahui);
     QWidget* w = buka(jendela);
     QVERIFY(w);
     QVERIFY(QTest::qWaitForWindowExposed(w));
     const testing::WindowManagerDisplay::Frame f = dikelola(w);
     QVERIFY2(f.client.isValid(), "not managed");
-    // The program places the window before the window manager frames it, so the
-    // frame's middle lies off the screen's by up to the title bar's height.
+    // The program places the window before the window manager frames it: with
+    // no frame known yet, the frame's middle lies off the screen's by up to the
+    // title bar's height; with one known, it is the screen's to a pixel or so.
     const QPoint middle = w->screen()->availableGeometry().center();
     const int title = f.client.top() - f.geometry.top();
+    const int boleh = bingkaiDiketahui ? 2 : title + 1;
     // The whole screen, to see where it opened.
     const QString folder = qEnvironmentVariable("REGISTER_ARTIFACT_DIR", QDir::current().filePath(u"test-artifacts"_s));
     QDir().mkpath(folder);
     w->screen()->grabWindow(0).save(QDir(folder).filePath(w->objectName() + u"-layar-wm.png"_s));
     const QPoint off = f.geometry.center() - middle;
-    QVERIFY2(std::abs(off.x()) <= title + 1 && std::abs(off.y()) <= title + 1,
+    QVERIFY2(std::abs(off.x()) <= boleh && std::abs(off.y()) <= boleh,
              qPrintable(u"frame %1,%2 %3x%4, off the middle by %5,%6"_s.arg(f.geometry.x())
                             .arg(f.geometry.y())
                             .arg(f.geometry.width())
