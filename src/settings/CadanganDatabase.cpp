@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -87,6 +88,73 @@ Salin salinKeFileBaru(const QString& sumber, const QString& target, QString& bar
     return Salin::Berhasil;
 }
 
+// The engine reads a database file with the journal of a transaction that never
+// committed beside it (and rolls it back), or with its write-ahead log (and takes
+// the rows committed there): together they are the file at its last committed state.
+const std::array<QString, 2> kSampingDibaca{QStringLiteral("-journal"), QStringLiteral("-wal")};
+// And the index of a log, which the engine makes beside a file it opens in that mode.
+const QString kIndeksLog = QStringLiteral("-shm");
+
+bool adaSampingDibaca(const QString& path)
+{
+    for (const QString& akhiran : kSampingDibaca) {
+        if (QFileInfo::exists(path + akhiran))
+            return true;
+    }
+    return false;
+}
+
+// Removes what the engine reads or makes beside the program's own copy.
+void hapusSamping(const QString& baru)
+{
+    for (const QString& akhiran : kSampingDibaca)
+        QFile::remove(baru + akhiran);
+    QFile::remove(baru + kIndeksLog);
+}
+
+void hapusSalinan(const QString& baru)
+{
+    hapusSamping(baru);
+    QFile::remove(baru);
+}
+
+// A file read beside the source, copied to a new file beside the copy under the
+// copy's own name, so that the engine finds it there.
+Salin salinSamping(const QString& sumber, const QString& baru)
+{
+    QFile out(baru);
+    const auto buka = [&out] {
+        return out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner);
+    };
+    const Salin dibaca = dariPemeriksaan(platform::readRegularFile(
+        sumber, platform::maxFileBytes(platform::FileKind::Database),
+        [&](const char* data, qint64 size) { return (out.isOpen() || buka()) && out.write(data, size) == size; }));
+    if (dibaca != Salin::Berhasil)
+        return dibaca;
+    return (out.isOpen() || buka()) && out.flush() ? Salin::Berhasil : Salin::Gagal;
+}
+
+// The chosen file copied beside the target with the journal or log beside it,
+// so that the engine can bring the copy to the state it would read the file in;
+// the chosen file and what lies beside it are only read.
+Salin salinDenganSamping(const QString& sumber, const QString& target, QString& baru)
+{
+    const Salin salin = salinKeFileBaru(sumber, target, baru);
+    if (salin != Salin::Berhasil)
+        return salin;
+    for (const QString& akhiran : kSampingDibaca) {
+        if (!QFileInfo::exists(sumber + akhiran))
+            continue;
+        const Salin samping = salinSamping(sumber + akhiran, baru + akhiran);
+        if (samping != Salin::Berhasil) {
+            hapusSalinan(baru);
+            baru.clear();
+            return samping;
+        }
+    }
+    return Salin::Berhasil;
+}
+
 bool gantiDengan(const QString& baru, const QString& target)
 {
     // Looked at again just before the rename: what stands there may have changed since the copy began.
@@ -127,27 +195,39 @@ enum class Periksa { Pilihan, Salinan };
 // mode of the file it was copied from, which a file made elsewhere may have changed.
 const QString kModeJurnal = QStringLiteral("delete");
 
+bool hasilOk(const db::Result& r, const QString& harap)
+{
+    return r.ok() && r.rows.size() == 1 && r.rows.front().front().text() == harap;
+}
+
 // Whether the file opens with the database key and holds the register's tables, whole.
+// The copy is opened as the engine opens a register, which rolls back a journal
+// or takes a log beside it; the checks then see what replaces the database, its
+// log folded into it.
 bool databaseRegister(const QString& path, Periksa periksa)
 {
+    // With a journal or log beside it, the chosen file as it lies may hold part
+    // of a transaction that never committed: only its key is proven there.
+    const bool kunciSaja = periksa == Periksa::Pilihan && adaSampingDibaca(path);
     for (const QString& key : kunciDatabase()) {
         db::ConnectionPtr c =
             periksa == Periksa::Pilihan ? db::openEmbeddedUnchanged(path, key) : db::openEmbedded(path, key);
         if (!c)
             continue;
+        if (kunciSaja)
+            return true;
         for (const char* tabel : {"MASTERSISWA", "MASTERCATATAN", "MASTERUSER", "Pengaturan"}) {
             db::Error e;
             c->tableColumns(QString::fromLatin1(tabel), &e);
             if (!e.ok())
                 return false;
         }
-        const db::Result r = c->query(QStringLiteral("PRAGMA quick_check"));
-        if (!r.ok() || r.rows.size() != 1 || r.rows.front().front().text() != QLatin1String("ok"))
-            return false;
         if (periksa == Periksa::Pilihan)
-            return true;
-        const db::Result mode = c->query(QStringLiteral("PRAGMA journal_mode = %1").arg(kModeJurnal));
-        return mode.ok() && mode.rows.size() == 1 && mode.rows.front().front().text() == kModeJurnal;
+            return hasilOk(c->query(QStringLiteral("PRAGMA quick_check")), QStringLiteral("ok"));
+        // Rows and their indexes are held against each other too: a file torn by a
+        // writer stopped mid-write passes the quick check.
+        return hasilOk(c->query(QStringLiteral("PRAGMA journal_mode = %1").arg(kModeJurnal)), kModeJurnal) &&
+               hasilOk(c->query(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
     }
     return false;
 }
@@ -167,6 +247,40 @@ QString simpanLama(const QString& target)
             break;
     }
     return QString();
+}
+
+// Removes the leftovers of killed backups and restores in the folder of file that
+// nothing has touched for more than an hour (a younger one may be another
+// workstation's copy in the making), and only the names the program itself
+// makes there: the copies of that file (with what the engine reads or makes
+// beside a copy it checks) and the file under its second name, and the copies of
+// a backup under its proposed name. A folder already in dilihat is skipped.
+QStringList hapusSisaDiFolder(const QString& file, QStringList& dilihat)
+{
+    const QString polaCadangan = QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2}(%1|%2)")
+                                     .arg(QRegularExpression::escape(akhiranCadanganPengaturan()),
+                                          QRegularExpression::escape(akhiranCadanganBackOffice()));
+    const QFileInfo info(file);
+    const QDir folder = info.absoluteDir();
+    const QString kunci = folder.absolutePath() + QLatin1Char('/') + info.fileName();
+    if (dilihat.contains(kunci))
+        return {};
+    dilihat << kunci;
+    const QString nama = QRegularExpression::escape(info.fileName());
+    const QRegularExpression milikSendiri(
+        QStringLiteral("^\\.(%1\\.%2[A-Za-z0-9]{6}(-journal|-wal|-shm)?|%1\\.%3[0-9a-f]{8}|%4\\.%2[A-Za-z0-9]{6})$")
+            .arg(nama, kTandaSalinan, kTandaLama, polaCadangan));
+    const QDateTime sekarang = waktuSekarang();
+    QStringList dihapus;
+    for (const QFileInfo& f : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (!milikSendiri.match(f.fileName()).hasMatch())
+            continue;
+        // A link made for a restore keeps the old file's time of writing; its change time says when it was made.
+        const QDateTime terakhir = std::max(f.lastModified(), f.metadataChangeTime());
+        if (terakhir.secsTo(sekarang) > 3600 && QFile::remove(f.absoluteFilePath()))
+            dihapus << f.fileName();
+    }
+    return dihapus;
 }
 
 } // namespace
@@ -268,13 +382,16 @@ HasilRestore pulihkanDatabase(const QString& sumber, const KaitanRestore& kaitan
         return HasilRestore::BukanDatabase;
 
     QString baru;
-    const Salin salin = langkah(LangkahRestore::Salin) ? salinKeFileBaru(sumber, target, baru) : Salin::Gagal;
+    const Salin salin = langkah(LangkahRestore::Salin) ? salinDenganSamping(sumber, target, baru) : Salin::Gagal;
     if (salin == Salin::SumberDitolak)
         return HasilRestore::BukanDatabase;
     if (salin != Salin::Berhasil)
         return HasilRestore::Gagal;
     // The copy is what takes the database's place, and the chosen file may have changed since it was checked.
-    if (!databaseRegister(baru, Periksa::Salinan)) {
+    const bool sah = langkah(LangkahRestore::PeriksaSalinan) && databaseRegister(baru, Periksa::Salinan);
+    // Once checked the copy stands alone: a journal the engine found not to be one is no longer wanted.
+    hapusSamping(baru);
+    if (!sah) {
         QFile::remove(baru);
         return HasilRestore::BukanDatabase;
     }
@@ -312,35 +429,11 @@ QStringList hapusSisaSalinan()
     const QString database = core::LokasiDatabase();
     if (database.isEmpty())
         return {};
-    // The restore copies and replaces the database file there, a backup may be
-    // saved there under its proposed name; no other name is the program's. A
-    // database behind a link is replaced where the link leads, so both are looked at.
-    const QString polaCadangan = QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2}(%1|%2)")
-                                     .arg(QRegularExpression::escape(akhiranCadanganPengaturan()),
-                                          QRegularExpression::escape(akhiranCadanganBackOffice()));
-    const QDateTime sekarang = waktuSekarang();
+    // A database behind a link is replaced where the link leads, so both are looked at.
     QStringList dihapus;
     QStringList dilihat;
-    for (const QString& file : {database, platform::replacedPath(database)}) {
-        const QFileInfo info(file);
-        const QDir folder = info.absoluteDir();
-        const QString namaDatabase = QRegularExpression::escape(info.fileName());
-        const QRegularExpression milikSendiri(
-            QStringLiteral("^\\.(%1\\.%2[A-Za-z0-9]{6}|%1\\.%3[0-9a-f]{8}|%4\\.%2[A-Za-z0-9]{6})$")
-                .arg(namaDatabase, kTandaSalinan, kTandaLama, polaCadangan));
-        const QString kunci = folder.absolutePath() + QLatin1Char('/') + info.fileName();
-        if (dilihat.contains(kunci))
-            continue;
-        dilihat << kunci;
-        for (const QFileInfo& f : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-            if (!milikSendiri.match(f.fileName()).hasMatch())
-                continue;
-            // A link made for a restore keeps the old file's time of writing; its change time says when it was made.
-            const QDateTime terakhir = std::max(f.lastModified(), f.metadataChangeTime());
-            if (terakhir.secsTo(sekarang) > 3600 && QFile::remove(f.absoluteFilePath()))
-                dihapus << f.fileName();
-        }
-    }
+    for (const QString& file : {database, platform::replacedPath(database)})
+        dihapus << hapusSisaDiFolder(file, dilihat);
     return dihapus;
 }
 

@@ -42,32 +42,37 @@ bool fileSama(const QString& a, const QString& b);
 enum class HasilRestore {
     Berhasil,
     FileDatabaseSendiri, // the chosen file is the database in use
-    BukanDatabase,       // does not open with the key or lacks the register's tables
+    BukanDatabase,       // does not open with the key, lacks the register's tables or is not whole
     Gagal,               // the old database is back in place and in use
 };
 
 // The steps of a restore, in order. A kill at any of them leaves a whole
 // database at the configured path: the old one up to the rename, the new one after.
-enum class LangkahRestore { Periksa, Salin, Tutup, SimpanLama, Ganti, BukaLagi, HapusLama };
+enum class LangkahRestore { Periksa, Salin, PeriksaSalinan, Tutup, SimpanLama, Ganti, BukaLagi, HapusLama };
 
 // Called before each step; false makes that step fail (tests).
 using KaitanRestore = std::function<bool(LangkahRestore)>;
 
 // Replaces the database file at LokasiDatabase by the chosen backup: the backup
-// is checked where it is (it must open with the database key and hold the
-// register's tables), and only then copied beside the database and checked
-// again there, while the database stays in use; then the shared connection is
-// closed, the old file kept under a second name, the copy renamed over the
-// database and the connection opened on it. When that reopening fails, the old
-// file goes back and is opened again.
+// is checked where it is (it must open with the database key and, when no
+// journal or log lies beside it, hold the register's tables), and only then
+// copied beside the database with the journal or write-ahead log beside it and
+// checked again there, whole, while the database stays in use. The engine opens
+// that copy as it would open the backup, so a transaction that never committed
+// is rolled back and rows committed to the log are kept; the backup itself and
+// what lies beside it are only read. Then the shared connection is closed, the
+// old file kept under a second name, the copy renamed over the database and the
+// connection opened on it. When that reopening fails, the old file goes back and
+// is opened again.
 HasilRestore pulihkanDatabase(const QString& sumber, const KaitanRestore& kaitan = {});
 
-// A backup or restore killed part-way leaves its hidden copy (or the old file
-// under its second name) beside the target. Removes those in the folder of the
-// database at LokasiDatabase that nothing has touched for more than an hour (a
-// younger one may be another workstation's copy in the making), and only the
-// names the program itself makes there: those of the database file and of the
-// proposed backup names. The names removed.
+// A backup or restore killed part-way leaves its hidden copy (with the journal
+// or log of a restore's copy, or the old file under its second name) beside the
+// target. Removes those in the folder of the database at LokasiDatabase that
+// nothing has touched for more than an hour (a younger one may be another
+// workstation's copy in the making), and only the names the program itself
+// makes there: those of the database file and of the proposed backup names.
+// The names removed.
 QStringList hapusSisaSalinan();
 
 } // namespace settings

@@ -33,6 +33,7 @@ namespace {
 const char* kChildStep = "REGISTER_RESTORE_CHILD_STEP";
 const char* kChildDb = "REGISTER_RESTORE_CHILD_DB";
 const char* kChildSource = "REGISTER_RESTORE_CHILD_SOURCE";
+const char* kChildWriter = "REGISTER_RESTORE_CHILD_WRITER";
 
 QString kunci()
 {
@@ -57,6 +58,52 @@ int jalankanAnak()
         return true;
     });
     return 3; // never reached the step
+}
+
+// A writer in a process of its own that stops the way a killed one does, with
+// nothing of its connection closed: "sisip", "ubah" and "geser" in the middle of
+// an insert or an update, a small cache having already put part of it in the
+// file, and "log" right after committing rows to a write-ahead log it never folds back.
+int tulisLaluBerhenti()
+{
+    const QString cara = qEnvironmentVariable(kChildWriter);
+    db::ConnectionPtr c = db::openEmbedded(qEnvironmentVariable(kChildDb), kunci());
+    if (!c)
+        return 2;
+    auto jalankan = [&c](const QString& sql, const db::Params& params = {}) {
+        if (!c->execute(sql, params).ok())
+            ::_exit(3);
+    };
+    if (cara == QLatin1String("log")) {
+        jalankan(QStringLiteral("PRAGMA journal_mode = WAL"));
+        jalankan(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+        if (!c->begin().ok())
+            return 3;
+        for (int i = 1; i <= 3; ++i)
+            jalankan(QStringLiteral("INSERT INTO MASTERSISWA (NIS, A_NamaLengkap) VALUES (?, ?)"),
+                     {db::Value(QStringLiteral("L%1").arg(i)), db::Value(QStringLiteral("Siswa di log %1").arg(i))});
+        if (!c->commit().ok())
+            return 3;
+    } else {
+        jalankan(QStringLiteral("PRAGMA cache_size = 10"));
+        if (!c->begin().ok())
+            return 3;
+        if (cara == QLatin1String("sisip")) {
+            for (int i = 1; i <= 400; ++i)
+                jalankan(QStringLiteral("INSERT INTO MASTERSISWA (NIS, A_NamaLengkap) VALUES (?, ?)"),
+                         {db::Value(QStringLiteral("T%1").arg(i, 4, 10, QLatin1Char('0'))),
+                          db::Value(QStringLiteral("Belum disimpan %1 ").arg(i).leftJustified(120, QLatin1Char('x')))});
+        } else if (cara == QLatin1String("ubah")) {
+            // Names of the same length: every row stays on its page.
+            jalankan(QStringLiteral("UPDATE MASTERSISWA SET A_NamaLengkap = 'Belum ' || substr(NIS, 2)"));
+        } else {
+            // Longer names: rows move to new pages.
+            jalankan(QStringLiteral("UPDATE MASTERSISWA SET A_NamaLengkap = A_NamaLengkap || ' belum disimpan'"));
+        }
+    }
+    std::printf("berhenti\n");
+    std::fflush(stdout);
+    ::_exit(0);
 }
 
 } // namespace
@@ -90,6 +137,13 @@ private slots:
     void langkahGagal();
     void dibunuhDiTengah_data();
     void dibunuhDiTengah();
+    void cadanganSetengahDitulis_data();
+    void cadanganSetengahDitulis();
+    void cadanganRobekTanpaJurnal();
+    void jurnalBukanFileBiasa_data() { testing::addNonRegularFileRows(); }
+    void jurnalBukanFileBiasa();
+    void sisaPemeriksaanSalinan_data();
+    void sisaPemeriksaanSalinan();
 
 private:
     // The names of the students in a database file.
@@ -149,6 +203,74 @@ private:
     {
         const db::Result r = core::KoneksiDatabase()->query(QStringLiteral("PRAGMA journal_mode"));
         return r.ok() && r.rows.size() == 1 ? r.rows.front().front().text() : QStringLiteral("<gagal>");
+    }
+
+    // A backup holding students S0001.. with their names, in one committed transaction.
+    void buatCadanganSiswa(const QString& path, int jumlah)
+    {
+        QVERIFY(QFile::copy(m_template.filePath(QStringLiteral("t.mdb")), path));
+        db::ConnectionPtr c = db::openEmbedded(path, kunci());
+        QVERIFY(c);
+        QVERIFY(c->begin().ok());
+        for (int i = 1; i <= jumlah; ++i)
+            QVERIFY(c->execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS, A_NamaLengkap) VALUES (?, ?)"),
+                               {db::Value(QStringLiteral("S%1").arg(i, 4, 10, QLatin1Char('0'))),
+                                db::Value(QStringLiteral("Siswa %1").arg(i, 4, 10, QLatin1Char('0')))})
+                        .ok());
+        QVERIFY(c->commit().ok());
+    }
+    // The engine's own check of the whole file, then every student as "NIS|name".
+    static QStringList isiRegister(const db::ConnectionPtr& koneksi)
+    {
+        if (!koneksi)
+            return {QStringLiteral("<tidak terbuka>")};
+        db::Connection& c = *koneksi;
+        QStringList out;
+        const db::Result periksa = c.query(QStringLiteral("PRAGMA integrity_check"));
+        out << (periksa.ok() && !periksa.rows.empty() ? periksa.rows.front().front().text() : periksa.error.message);
+        const db::Result r = c.query(QStringLiteral("SELECT NIS, A_NamaLengkap FROM MASTERSISWA ORDER BY NIS"));
+        if (!r.ok())
+            out << r.error.message;
+        for (const db::Row& row : r.rows)
+            out << row.at(0).text() + QLatin1Char('|') + row.at(1).text();
+        return out;
+    }
+    // Runs a writer that stops as a killed one does on the file at path.
+    static void tulisDanHentikan(const QString& cara, const QString& path)
+    {
+        const bool log = cara == QLatin1String("log");
+        QProcess anak;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kChildWriter), cara);
+        env.insert(QString::fromLatin1(kChildDb), path);
+        anak.setProcessEnvironment(env);
+        anak.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(anak.waitForFinished(60000));
+        QCOMPARE(anak.readAllStandardOutput(), QByteArray("berhenti\n"));
+        QVERIFY(QFileInfo::exists(path + (log ? QStringLiteral("-wal") : QStringLiteral("-journal"))));
+    }
+    // A backup of students in the folder "pilihan", left mid-write by a writer
+    // stopped as cara says; in utuh what it held before the writer began.
+    QString buatCadanganSetengahDitulis(const QString& cara, int jumlah = 50, QStringList* utuh = nullptr)
+    {
+        const QString folder = m_env->path(QStringLiteral("pilihan"));
+        if (!QDir().mkpath(folder))
+            return QString();
+        const QString pilihan = folder + QStringLiteral("/2014-01-25-DatabaseLumbrast.mdb");
+        buatCadanganSiswa(pilihan, jumlah);
+        if (utuh)
+            *utuh = isiRegister(db::openEmbedded(pilihan, kunci()));
+        tulisDanHentikan(cara, pilihan);
+        return QTest::currentTestFailed() ? QString() : pilihan;
+    }
+    static void tuakan(const QString& folder)
+    {
+        // Written a while ago, so that a change of its time shows however coarse the clock.
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+            QFile f(QDir(folder).filePath(name));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
     }
 
     QTemporaryDir m_template;
@@ -475,6 +597,7 @@ void TestPulihkan::langkahGagal_data()
     QTest::addColumn<QString>("siswa");
     QTest::newRow("check") << LangkahRestore::Periksa << HasilRestore::BukanDatabase << "LAMA";
     QTest::newRow("copy") << LangkahRestore::Salin << HasilRestore::Gagal << "LAMA";
+    QTest::newRow("checking the copy") << LangkahRestore::PeriksaSalinan << HasilRestore::BukanDatabase << "LAMA";
     QTest::newRow("close") << LangkahRestore::Tutup << HasilRestore::Gagal << "LAMA";
     QTest::newRow("keeping the old file") << LangkahRestore::SimpanLama << HasilRestore::Gagal << "LAMA";
     QTest::newRow("rename") << LangkahRestore::Ganti << HasilRestore::Gagal << "LAMA";
@@ -501,19 +624,36 @@ void TestPulihkan::dibunuhDiTengah_data()
 {
     QTest::addColumn<LangkahRestore>("langkah");
     QTest::addColumn<QString>("siswa");
-    QTest::newRow("before the check") << LangkahRestore::Periksa << "LAMA";
-    QTest::newRow("before the copy") << LangkahRestore::Salin << "LAMA";
-    QTest::newRow("before closing") << LangkahRestore::Tutup << "LAMA";
-    QTest::newRow("before keeping the old file") << LangkahRestore::SimpanLama << "LAMA";
-    QTest::newRow("before the rename") << LangkahRestore::Ganti << "LAMA";
-    QTest::newRow("before reopening") << LangkahRestore::BukaLagi << "CADANGAN";
-    QTest::newRow("before removing the old file") << LangkahRestore::HapusLama << "CADANGAN";
+    QTest::addColumn<QString>("cara"); // how the chosen backup was left: empty when whole
+    QTest::newRow("before the check") << LangkahRestore::Periksa << "LAMA"
+                                      << "";
+    QTest::newRow("before the copy") << LangkahRestore::Salin << "LAMA"
+                                     << "";
+    QTest::newRow("before checking the copy") << LangkahRestore::PeriksaSalinan << "LAMA"
+                                              << "";
+    QTest::newRow("before checking the copy, with its journal") << LangkahRestore::PeriksaSalinan << "LAMA"
+                                                                << "sisip";
+    QTest::newRow("before checking the copy, with its log") << LangkahRestore::PeriksaSalinan << "LAMA"
+                                                            << "log";
+    QTest::newRow("before closing") << LangkahRestore::Tutup << "LAMA"
+                                    << "";
+    QTest::newRow("before keeping the old file") << LangkahRestore::SimpanLama << "LAMA"
+                                                 << "";
+    QTest::newRow("before the rename") << LangkahRestore::Ganti << "LAMA"
+                                       << "";
+    QTest::newRow("before reopening") << LangkahRestore::BukaLagi << "CADANGAN"
+                                      << "";
+    QTest::newRow("before removing the old file") << LangkahRestore::HapusLama << "CADANGAN"
+                                                  << "";
 }
 
 void TestPulihkan::dibunuhDiTengah()
 {
     QFETCH(LangkahRestore, langkah);
     QFETCH(QString, siswa);
+    QFETCH(QString, cara);
+    const QString sumber = cara.isEmpty() ? m_cadangan : buatCadanganSetengahDitulis(cara);
+    QVERIFY(!sumber.isEmpty());
     core::KoneksiDatabase() = db::notOpenConnection();
     // A database last written long ago: the second name the restore gives it
     // keeps that time of writing, though the name itself was made just now.
@@ -527,7 +667,7 @@ void TestPulihkan::dibunuhDiTengah()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kChildStep), QString::number(int(langkah)));
     env.insert(QString::fromLatin1(kChildDb), m_db);
-    env.insert(QString::fromLatin1(kChildSource), m_cadangan);
+    env.insert(QString::fromLatin1(kChildSource), sumber);
     anak.setProcessEnvironment(env);
     anak.start(QCoreApplication::applicationFilePath(), {});
     QVERIFY(anak.waitForStarted());
@@ -547,6 +687,10 @@ void TestPulihkan::dibunuhDiTengah()
 
     // What the kill left beside the database stays while it is young and goes once it is old.
     const QStringList sisa = sisaFile();
+    // With the journal or log copied beside the copy.
+    if (!cara.isEmpty())
+        QCOMPARE(sisa.filter(cara == QLatin1String("log") ? QStringLiteral("-wal") : QStringLiteral("-journal")).size(),
+                 1);
     QVERIFY(settings::hapusSisaSalinan().isEmpty());
     QCOMPARE(sisaFile(), sisa);
     settings::setSumberWaktu([] { return QDateTime::currentDateTime().addSecs(3601 + 60); });
@@ -556,11 +700,134 @@ void TestPulihkan::dibunuhDiTengah()
     QCOMPARE(TestPulihkan::siswa(m_db), QStringList{siswa});
 }
 
+void TestPulihkan::cadanganSetengahDitulis_data()
+{
+    QTest::addColumn<QString>("cara");
+    QTest::addColumn<int>("jumlah");
+    QTest::newRow("an insert stopped before its commit") << "sisip" << 50;
+    QTest::newRow("an update stopped before its commit") << "ubah" << 1000;
+    QTest::newRow("an update moving rows, stopped before its commit") << "geser" << 1000;
+    QTest::newRow("rows committed to a log kept beside it") << "log" << 50;
+}
+
+// A backup copied while a register was being written is restored at its last
+// committed state, as the engine reads it: a transaction that never committed
+// is rolled back, rows committed to the log are kept. The backup and what lies
+// beside it stay as they were.
+void TestPulihkan::cadanganSetengahDitulis()
+{
+    QFETCH(QString, cara);
+    QFETCH(int, jumlah);
+    QStringList harap;
+    const QString pilihan = buatCadanganSetengahDitulis(cara, jumlah, &harap);
+    QVERIFY(!pilihan.isEmpty());
+    QCOMPARE(harap.size(), jumlah + 1);
+    if (cara == QLatin1String("log")) {
+        for (int i = 1; i <= 3; ++i)
+            harap.insert(i, QStringLiteral("L%1|Siswa di log %1").arg(i)); // in the order of their NIS
+    }
+    // The file alone is not the backup's committed state.
+    QVERIFY(isiRegister(db::openEmbeddedUnchanged(pilihan, kunci())) != harap);
+    const QString folder = QFileInfo(pilihan).absolutePath();
+    tuakan(folder);
+    const QStringList sebelum = isiFolder(folder);
+
+    QCOMPARE(settings::pulihkanDatabase(pilihan), HasilRestore::Berhasil);
+    QCOMPARE(isiFolder(folder), sebelum);
+    QCOMPARE(isiRegister(core::KoneksiDatabase()), harap);
+    QCOMPARE(modeJurnal(), QStringLiteral("delete"));
+    QCOMPARE(sisaFile(), QStringList{QStringLiteral("Data Siswa.mdb")});
+    // A student of the backup is not saved twice; one whose insert never committed is saved once.
+    const QString simpan = QStringLiteral("INSERT INTO MASTERSISWA (NIS) VALUES (?)");
+    QCOMPARE(core::KoneksiDatabase()->execute(simpan, {db::Value(QStringLiteral("S0001"))}).kind,
+             db::ErrorKind::DuplicateKey);
+    QVERIFY(core::KoneksiDatabase()->execute(simpan, {db::Value(QStringLiteral("T0001"))}).ok());
+    QCOMPARE(core::KoneksiDatabase()->execute(simpan, {db::Value(QStringLiteral("T0001"))}).kind,
+             db::ErrorKind::DuplicateKey);
+}
+
+// The file of a backup left mid-write, copied without its journal, holds part of
+// a transaction: rows its index lacks. It is refused and the database stays.
+void TestPulihkan::cadanganRobekTanpaJurnal()
+{
+    const QString pilihan = buatCadanganSetengahDitulis(QStringLiteral("sisip"));
+    QVERIFY(!pilihan.isEmpty());
+    const QString robek = m_env->path(QStringLiteral("robek.mdb"));
+    QVERIFY(QFile::copy(pilihan, robek));
+    {
+        db::ConnectionPtr c = db::openEmbeddedUnchanged(robek, kunci());
+        QVERIFY(c);
+        QCOMPARE(c->query(QStringLiteral("PRAGMA quick_check")).rows.front().front().text(), QStringLiteral("ok"));
+        QVERIFY(isiRegister(c).front() != QLatin1String("ok"));
+    }
+    QCOMPARE(settings::pulihkanDatabase(robek), HasilRestore::BukanDatabase);
+    QVERIFY(core::KoneksiDatabase()->isOpen());
+    QCOMPARE(siswaLewatKoneksi(), QStringList{QStringLiteral("LAMA")});
+    QCOMPARE(siswa(m_db), QStringList{QStringLiteral("LAMA")});
+    QCOMPARE(sisaFile(), QStringList{QStringLiteral("Data Siswa.mdb")});
+}
+
+// A journal beside the chosen backup that is a pipe, a device, a folder or over a
+// database's size cannot be read as the engine would read it: the backup is
+// refused at once, nothing is left beside the database, and the database stays.
+void TestPulihkan::jurnalBukanFileBiasa()
+{
+    QFETCH(QString, jenis);
+    const QString pilihan = buatCadanganSetengahDitulis(QStringLiteral("sisip"));
+    QVERIFY(!pilihan.isEmpty());
+    const QString jurnal = pilihan + QStringLiteral("-journal");
+    QByteArray isi;
+    QCOMPARE(platform::readRegularFile(jurnal, platform::kNoByteBound, isi), platform::FileCheck::Ok);
+    QVERIFY(QFile::remove(jurnal));
+    const qint64 batas = std::max(QFileInfo(pilihan).size(), qint64(isi.size()));
+    if (jenis == QLatin1String("oversize"))
+        platform::setMaxFileBytes(platform::FileKind::Database, batas);
+    // The journal itself in each: taking it anyway would restore the backup.
+    testing::NonRegularFile file(jenis, jurnal, isi, batas + 1);
+    QVERIFY(file.made());
+    QCOMPARE(settings::pulihkanDatabase(pilihan), HasilRestore::BukanDatabase);
+    QVERIFY(!file.readerBlocked());
+    QVERIFY(core::KoneksiDatabase()->isOpen());
+    QCOMPARE(siswaLewatKoneksi(), QStringList{QStringLiteral("LAMA")});
+    QCOMPARE(siswa(m_db), QStringList{QStringLiteral("LAMA")});
+    QCOMPARE(sisaFile(), QStringList{QStringLiteral("Data Siswa.mdb")});
+}
+
+void TestPulihkan::sisaPemeriksaanSalinan_data()
+{
+    QTest::addColumn<QString>("nama");
+    QTest::addColumn<bool>("dihapus");
+    QTest::newRow("the copy's journal") << ".Data Siswa.mdb.salinan-AbCdEf-journal" << true;
+    QTest::newRow("the copy's log") << ".Data Siswa.mdb.salinan-AbCdEf-wal" << true;
+    QTest::newRow("the index of the copy's log") << ".Data Siswa.mdb.salinan-AbCdEf-shm" << true;
+    QTest::newRow("another ending") << ".Data Siswa.mdb.salinan-AbCdEf-lain" << false;
+    QTest::newRow("a backup's copy, never checked there") << ".2014-01-25-Database.mdb.salinan-AbCdEf-wal" << false;
+    QTest::newRow("the old file's log") << ".Data Siswa.mdb.lama-0a1b2c3d-wal" << false;
+}
+
+// The engine's files beside a restore's copy, left by a restore killed while it
+// checked the copy, go with the copy at the start's clean-up.
+void TestPulihkan::sisaPemeriksaanSalinan()
+{
+    QFETCH(QString, nama);
+    QFETCH(bool, dihapus);
+    const QString path = m_env->path(QStringLiteral("db/") + nama);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("sisa");
+    f.close();
+    settings::setSumberWaktu([] { return QDateTime::currentDateTime().addSecs(3601 + 60); });
+    QCOMPARE(settings::hapusSisaSalinan(), dihapus ? QStringList{nama} : QStringList());
+    QCOMPARE(QFile::exists(path), !dihapus);
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsSet(kChildStep))
         return jalankanAnak();
+    if (qEnvironmentVariableIsSet(kChildWriter))
+        return tulisLaluBerhenti();
     TestPulihkan test;
     return QTest::qExec(&test, argc, argv);
 }
