@@ -354,8 +354,14 @@ QList<bool> cadangkanDatabase(const QStringList& target)
     core::KoneksiDatabase() = db::notOpenConnection();
     // Each copy is tried whatever became of the others.
     QList<bool> dibuat;
-    for (const QString& t : target)
+    QStringList dilihat;
+    for (const QString& t : target) {
+        // A backup killed before its rename left its hidden copy, a whole register,
+        // where the user keeps backups: old ones go before the next copy takes room there.
+        if (!sumber.isEmpty())
+            hapusSisaDiFolder(platform::replacedPath(t), dilihat);
         dibuat << (!sumber.isEmpty() && salinFileUtuh(sumber, t));
+    }
     core::BukaKoneksi();
     return dibuat;
 }

@@ -33,7 +33,9 @@ bool salinFileUtuh(const QString& sumber, const QString& target);
 
 // Copies the database file at LokasiDatabase to each target in turn, each one
 // tried whatever became of the others. The shared connection is closed for the
-// copies and opened again on every path. For each target, whether its copy was made.
+// copies and opened again on every path. Before each copy, the folder it goes to
+// is cleared of old leftovers as hapusSisaSalinan clears the database's folder,
+// the target's own name counting as the database's. For each target, whether its copy was made.
 QList<bool> cadangkanDatabase(const QStringList& target);
 
 // Whether two paths name the same file (links and other spellings included).

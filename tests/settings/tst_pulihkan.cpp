@@ -142,6 +142,7 @@ private slots:
     void cadanganRobekTanpaJurnal();
     void jurnalBukanFileBiasa_data() { testing::addNonRegularFileRows(); }
     void jurnalBukanFileBiasa();
+    void cadanganMembersihkanFoldernya();
     void sisaPemeriksaanSalinan_data();
     void sisaPemeriksaanSalinan();
 
@@ -791,6 +792,45 @@ void TestPulihkan::jurnalBukanFileBiasa()
     QCOMPARE(siswaLewatKoneksi(), QStringList{QStringLiteral("LAMA")});
     QCOMPARE(siswa(m_db), QStringList{QStringLiteral("LAMA")});
     QCOMPARE(sisaFile(), QStringList{QStringLiteral("Data Siswa.mdb")});
+}
+
+// A backup killed between its copy and its rename leaves a whole register hidden
+// in the folder the user backs up into. The next backup there removes those over
+// an hour old, of the names the program copies there, and nothing else.
+void TestPulihkan::cadanganMembersihkanFoldernya()
+{
+    const QDir folder(m_env->path(QStringLiteral("cadangan")));
+    QVERIFY(QDir().mkpath(folder.path()));
+    const QDateTime sekarang = QDateTime::currentDateTime();
+    auto buat = [&](const QString& name, qint64 umurDetik) {
+        QFile f(folder.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("salinan");
+        QVERIFY(f.flush());
+        QVERIFY(f.setFileTime(sekarang.addSecs(7200 - umurDetik), QFileDevice::FileModificationTime));
+    };
+    const QStringList lama{QStringLiteral(".2014-01-25-DatabaseLumbrast.mdb.salinan-AbCdEf"),
+                           QStringLiteral(".2013-12-31-Database.mdb.salinan-XyZuvw"),
+                           // The name this backup is saved under.
+                           QStringLiteral(".senin.mdb.salinan-QrStUv")};
+    for (const QString& name : lama)
+        buat(name, 3 * 3600);
+    const QStringList tetap{QStringLiteral(".2014-01-25-DatabaseLumbrast.mdb.salinan-MuDaaa"), // 59 minutes old
+                            QStringLiteral(".catatan.txt.salinan-abc123"), QStringLiteral(".selasa.mdb.salinan-AbCdEf"),
+                            QStringLiteral("2014-01-25-DatabaseLumbrast.mdb")};
+    buat(tetap.front(), 59 * 60);
+    for (qsizetype i = 1; i < tetap.size(); ++i)
+        buat(tetap.at(i), 3 * 3600);
+    // Two hours from now, so that the change times of the files just made count as old too.
+    settings::setSumberWaktu([sekarang] { return sekarang.addSecs(7200); });
+
+    QCOMPARE(settings::cadangkanDatabase({folder.filePath(QStringLiteral("senin.mdb"))}), QList<bool>{true});
+    QStringList ada = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList harap = tetap + QStringList{QStringLiteral("senin.mdb")};
+    ada.sort();
+    harap.sort();
+    QCOMPARE(ada, harap);
+    QCOMPARE(siswa(folder.filePath(QStringLiteral("senin.mdb"))), QStringList{QStringLiteral("LAMA")});
 }
 
 void TestPulihkan::sisaPemeriksaanSalinan_data()
