@@ -69,16 +69,17 @@ QString g_writeLeftOverIn;
 // QSettings writes under a lock file beside the file, which QLockFile opens by
 // name and reads when it is there already: a pipe there would hold the write for
 // ever, a device feed it without end, and a folder never goes as a stale lock
-// does. Removing a stale lock takes a lock of its own (".rmlock"), and so on down.
-// A write is let at them only while each is a regular file of a settings file's
-// size or missing (links followed).
+// does; a link to nothing can be neither made nor read nor removed as stale, and
+// is waited on for ever too. Removing a stale lock takes a lock of its own
+// (".rmlock"), and so on down. A write is let at them only while each is a
+// regular file of a settings file's size (links followed) or truly missing.
 bool locksUsable(const QString& file)
 {
     QByteArray lock = QFile::encodeName(file) + ".lock";
     for (;;) {
         struct stat st;
         if (::stat(lock.constData(), &st) != 0)
-            return errno == ENOENT;
+            return errno == ENOENT && ::lstat(lock.constData(), &st) != 0;
         if (!S_ISREG(st.st_mode) || st.st_size > maxFileBytes(FileKind::Settings))
             return false;
         lock += ".rmlock";

@@ -37,6 +37,7 @@ private slots:
     void berkasTidakDapatDibuka();
     void kunciBukanFileBiasa_data();
     void kunciBukanFileBiasa();
+    void tulisanTertundaTidakLewatKunciBukanFile_data() { testing::addBlockingNodeRows(); }
     void tulisanTertundaTidakLewatKunciBukanFile();
 
 private:
@@ -64,6 +65,20 @@ private:
         QVERIFY(f.open(QIODevice::WriteOnly));
         QVERIFY(f.write("bukan kunci\n") > 0 && f.flush());
         QVERIFY(f.setFileTime(QDateTime::currentDateTime().addDays(-30), QFileDevice::FileModificationTime));
+    }
+    // What stands at a path as lstat sees it, and where a link there leads.
+    static QByteArray keadaan(const QString& path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        struct stat st;
+        if (::lstat(name.constData(), &st) != 0)
+            return QByteArrayLiteral("<tidak ada>");
+        char target[4096];
+        const ssize_t n = ::readlink(name.constData(), target, sizeof target);
+        return QByteArray::number(st.st_mode, 8) + ' ' + QByteArray::number(qulonglong(st.st_ino)) + ' ' +
+               QByteArray::number(qlonglong(st.st_size)) + ' ' + QByteArray::number(qlonglong(st.st_mtim.tv_sec)) +
+               '.' + QByteArray::number(qlonglong(st.st_mtim.tv_nsec)) + ' ' +
+               (n > 0 ? QByteArray(target, qsizetype(n)) : QByteArray());
     }
     static int mode(const QString& path)
     {
@@ -225,36 +240,47 @@ void TestSettingsStore::berkasTidakDapatDibuka()
 
 void TestSettingsStore::kunciBukanFileBiasa_data()
 {
-    QTest::addColumn<QString>("jenis");
+    QTest::addColumn<QString>("jenis");      // what stands at the lock
+    QTest::addColumn<QString>("jenisHapus"); // what stands at the lock for its removal; empty: nothing
     QTest::addColumn<bool>("tersimpan");
-    for (const char* kind : {"fifo", "link to a fifo", "link to /dev/zero", "folder"})
-        QTest::newRow(kind) << QString::fromLatin1(kind) << false;
+    for (const char* kind : {"fifo", "link to a fifo", "link to /dev/zero", "folder", "link to nothing"})
+        QTest::newRow(kind) << QString::fromLatin1(kind) << QString() << false;
     // Removing a stale lock takes a lock of its own beside it.
-    QTest::newRow("a stale lock and a fifo as the lock for its removal") << "rmlock" << false;
-    QTest::newRow("link to a stale lock file") << "link to a file" << true;
+    QTest::newRow("a stale lock and a fifo as the lock for its removal") << "stale"
+                                                                         << "fifo" << false;
+    QTest::newRow("a stale lock and a link to nothing as the lock for its removal") << "stale"
+                                                                                    << "link to nothing" << false;
+    QTest::newRow("link to a stale lock file") << "link to a file" << QString() << true;
 }
 
 // QSettings writes under a lock file beside the settings file. One that is a
-// pipe, a link to a pipe or to a device, or a folder would hold every write (and
-// the start that writes) for ever: the write fails at once instead and leaves it
-// as it was, on the first start as with a complete settings file, and reads go on.
+// pipe, a link to a pipe, to a device or to nothing, or a folder would hold every
+// write (and the start that writes) for ever: the write fails at once instead and
+// leaves it as it was, on the first start as with a complete settings file, and
+// reads go on.
 void TestSettingsStore::kunciBukanFileBiasa()
 {
     QFETCH(QString, jenis);
+    QFETCH(QString, jenisHapus);
     QFETCH(bool, tersimpan);
     const QString kunci = file() + QStringLiteral(".lock");
+    const QString kunciHapus = kunci + QStringLiteral(".rmlock");
     QVERIFY(QDir().mkpath(QFileInfo(file()).absolutePath()));
-    std::unique_ptr<testing::BlockingNode> simpul;
-    if (jenis == QLatin1String("rmlock")) {
-        tulisKunciBasi(kunci);
-        simpul = std::make_unique<testing::BlockingNode>(QStringLiteral("fifo"), kunci + QStringLiteral(".rmlock"));
-    } else if (jenis == QLatin1String("link to a file")) {
-        tulisKunciBasi(m_env->path(QStringLiteral("kunci-lain")));
-        QVERIFY(QFile::link(m_env->path(QStringLiteral("kunci-lain")), kunci));
-    } else {
-        simpul = std::make_unique<testing::BlockingNode>(jenis, kunci);
+    std::vector<std::unique_ptr<testing::BlockingNode>> simpul;
+    for (const auto& [kind, path] : {std::pair{jenis, kunci}, std::pair{jenisHapus, kunciHapus}}) {
+        if (kind.isEmpty())
+            continue;
+        if (kind == QLatin1String("stale")) {
+            tulisKunciBasi(path);
+        } else if (kind == QLatin1String("link to a file")) {
+            tulisKunciBasi(m_env->path(QStringLiteral("kunci-lain")));
+            QVERIFY(QFile::link(m_env->path(QStringLiteral("kunci-lain")), path));
+        } else {
+            simpul.push_back(std::make_unique<testing::BlockingNode>(kind, path));
+            QVERIFY(simpul.back()->made());
+        }
     }
-    QVERIFY(!simpul || simpul->made());
+    const QByteArray sebelum = keadaan(kunci) + " | " + keadaan(kunciHapus);
     const auto& server = platform::settings::mySqlServer();
     testing::HangGuard guard;
 
@@ -262,11 +288,15 @@ void TestSettingsStore::kunciBukanFileBiasa()
     QCOMPARE(platform::SettingsStore::setValue(server, QStringLiteral("server-baru")), tersimpan);
     if (tersimpan) {
         QCOMPARE(platform::SettingsStore::value(server), QStringLiteral("server-baru"));
-        QVERIFY(QFileInfo(m_env->path(QStringLiteral("kunci-lain"))).isFile());
+        if (jenis == QLatin1String("link to a file"))
+            QVERIFY(QFileInfo(m_env->path(QStringLiteral("kunci-lain"))).isFile());
+        QCOMPARE(keadaan(kunci) + " | " + keadaan(kunciHapus), QByteArray("<tidak ada> | <tidak ada>"));
         return;
     }
     QVERIFY(!QFileInfo::exists(file()));
-    QVERIFY(simpul->unchanged());
+    for (const auto& s : simpul)
+        QVERIFY(s->unchanged());
+    QCOMPARE(keadaan(kunci) + " | " + keadaan(kunciHapus), sebelum);
 
     // A complete settings file: read as it is, never written.
     const QByteArray isi("[SERVER]\nMySQLSERVER=server-lama\n");
@@ -277,14 +307,17 @@ void TestSettingsStore::kunciBukanFileBiasa()
     platform::SettingsStore::sync();
     QCOMPARE(platform::SettingsStore::value(server), QStringLiteral("server-lama"));
     QCOMPARE(isiBerkas(), isi);
-    QVERIFY(simpul->unchanged());
+    for (const auto& s : simpul)
+        QVERIFY(s->unchanged());
+    QCOMPARE(keadaan(kunci) + " | " + keadaan(kunciHapus), sebelum);
 }
 
 // A write QSettings could not finish stays with it, and it tries that write again
 // as the store is next opened, for a mere read too: a lock file that has become a
-// pipe meanwhile holds that read no more than it holds a write.
+// pipe or the like meanwhile holds that read no more than it holds a write.
 void TestSettingsStore::tulisanTertundaTidakLewatKunciBukanFile()
 {
+    QFETCH(QString, jenis);
     const QString folder = QFileInfo(file()).absolutePath();
     QVERIFY(QDir().mkpath(folder));
     const QByteArray isi("[SERVER]\nMySQLSERVER=server-lama\n");
@@ -295,7 +328,7 @@ void TestSettingsStore::tulisanTertundaTidakLewatKunciBukanFile()
             QSKIP("no way here to keep files from being made in a folder");
         QVERIFY(!platform::SettingsStore::setValue(platform::settings::mySqlServer(), QStringLiteral("server-baru")));
     }
-    testing::BlockingNode kunci(QStringLiteral("fifo"), file() + QStringLiteral(".lock"));
+    testing::BlockingNode kunci(jenis, file() + QStringLiteral(".lock"));
     QVERIFY(kunci.made());
     testing::HangGuard guard;
     platform::SettingsStore::value(platform::settings::mySqlServer());

@@ -183,6 +183,9 @@ BlockingNode::BlockingNode(const QString& kind, const QString& path) : m_path(QF
     } else if (kind == QLatin1String("folder")) {
         m_type = S_IFDIR;
         m_made = ::mkdir(m_path.constData(), 0700) == 0;
+    } else if (kind == QLatin1String("link to nothing")) {
+        m_target = m_path + ".missing";
+        m_made = ::symlink(m_target.constData(), m_path.constData()) == 0;
     }
 }
 
@@ -194,9 +197,10 @@ bool BlockingNode::unchanged() const
     if (!m_target.isEmpty()) {
         char target[4096];
         const ssize_t n = ::readlink(m_path.constData(), target, sizeof target);
-        if (!S_ISLNK(st.st_mode) || n < 0 || QByteArray(target, qsizetype(n)) != m_target ||
-            ::stat(m_path.constData(), &st) != 0)
+        if (!S_ISLNK(st.st_mode) || n < 0 || QByteArray(target, qsizetype(n)) != m_target)
             return false;
+        if (::stat(m_path.constData(), &st) != 0)
+            return m_type == 0 && errno == ENOENT;
     }
     if ((st.st_mode & S_IFMT) != m_type)
         return false;
@@ -208,7 +212,7 @@ bool BlockingNode::unchanged() const
 void addBlockingNodeRows()
 {
     QTest::addColumn<QString>("jenis");
-    for (const char* kind : {"fifo", "link to a fifo", "link to /dev/zero", "folder"})
+    for (const char* kind : {"fifo", "link to a fifo", "link to /dev/zero", "folder", "link to nothing"})
         QTest::newRow(kind) << QString::fromLatin1(kind);
 }
 

@@ -115,24 +115,26 @@ void addNonFileDestinationRows();
 //   "fifo": a named pipe that nobody writes;
 //   "link to a fifo": a symbolic link to such a pipe made beside it;
 //   "link to /dev/zero": a symbolic link to the endless device;
-//   "folder": an empty folder.
+//   "folder": an empty folder;
+//   "link to nothing": a symbolic link to a name that does not exist, which can
+//     be neither opened nor made.
 class BlockingNode
 {
 public:
     BlockingNode(const QString& kind, const QString& path);
     bool made() const { return m_made; }
     // The same thing still stands at the path: the same kind of node, a link
-    // still naming what it named, a folder still empty.
+    // still naming what it named (and still leading nowhere), a folder still empty.
     bool unchanged() const;
 
 private:
     QByteArray m_path;
     QByteArray m_target; // what a link names
-    unsigned m_type = 0; // of the node itself, or of what the link names
+    unsigned m_type = 0; // of the node itself, or of what the link names; 0: nothing
     bool m_made = false;
 };
 
-// The rows of a table of such nodes: a column "jenis" with the four kinds above.
+// The rows of a table of such nodes: a column "jenis" with the five kinds above.
 void addBlockingNodeRows();
 
 // Ends the test program with a failure when it lives on this long past the
