@@ -58,12 +58,15 @@ private:
         QVERIFY(f.open(QIODevice::WriteOnly));
         QCOMPARE(f.write(isi), isi.size());
     }
-    // A lock file that QLockFile takes as stale: written long ago, by no program it knows.
-    static void tulisKunciBasi(const QString& path)
+    // A lock file that QLockFile takes as stale: written long ago, by no program it
+    // knows; made `size` bytes long with zeros after its line when size is given.
+    static void tulisKunciBasi(const QString& path, qint64 size = 0)
     {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         QVERIFY(f.write("bukan kunci\n") > 0 && f.flush());
+        if (size > 0)
+            QVERIFY(f.resize(size));
         QVERIFY(f.setFileTime(QDateTime::currentDateTime().addDays(-30), QFileDevice::FileModificationTime));
     }
     // What stands at a path as lstat sees it, and where a link there leads.
@@ -250,14 +253,16 @@ void TestSettingsStore::kunciBukanFileBiasa_data()
                                                                          << "fifo" << false;
     QTest::newRow("a stale lock and a link to nothing as the lock for its removal") << "stale"
                                                                                     << "link to nothing" << false;
+    // QLockFile reads a lock whole up to its first line break.
+    QTest::newRow("a stale lock over a settings file's size") << "oversize" << QString() << false;
     QTest::newRow("link to a stale lock file") << "link to a file" << QString() << true;
 }
 
 // QSettings writes under a lock file beside the settings file. One that is a
-// pipe, a link to a pipe, to a device or to nothing, or a folder would hold every
-// write (and the start that writes) for ever: the write fails at once instead and
-// leaves it as it was, on the first start as with a complete settings file, and
-// reads go on.
+// pipe, a link to a pipe, to a device or to nothing, a folder, or a file over a
+// settings file's size would hold every write (and the start that writes) for
+// ever or read without bound: the write fails at once instead and leaves it as it
+// was, on the first start as with a complete settings file, and reads go on.
 void TestSettingsStore::kunciBukanFileBiasa()
 {
     QFETCH(QString, jenis);
@@ -272,6 +277,8 @@ void TestSettingsStore::kunciBukanFileBiasa()
             continue;
         if (kind == QLatin1String("stale")) {
             tulisKunciBasi(path);
+        } else if (kind == QLatin1String("oversize")) {
+            tulisKunciBasi(path, platform::maxFileBytes(platform::FileKind::Settings) + 1);
         } else if (kind == QLatin1String("link to a file")) {
             tulisKunciBasi(m_env->path(QStringLiteral("kunci-lain")));
             QVERIFY(QFile::link(m_env->path(QStringLiteral("kunci-lain")), path));
