@@ -5,13 +5,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -86,6 +90,48 @@ bool locksUsable(const QString& file)
     }
 }
 
+// QLockFile makes its lock file, locks it with flock and writes its pid into it at
+// once. One that stays empty was left by a writer stopped in between, and
+// QLockFile would take it as stale only once it is half a minute old, holding the
+// save (and a start that saves) that long. It is removed here when it is still
+// empty after a moment and nobody holds it locked, under its own removal lock as
+// QLockFile removes a stale one. Only the first empty lock down the chain is in
+// the way: those below it serve only to remove it.
+void removeEmptyLock(const QString& file)
+{
+    QByteArray lock = QFile::encodeName(file) + ".lock";
+    struct stat seen;
+    for (;;) {
+        if (::stat(lock.constData(), &seen) != 0 || !S_ISREG(seen.st_mode))
+            return;
+        if (seen.st_size == 0)
+            break;
+        lock += ".rmlock";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    QLockFile removal(QFile::decodeName(lock + ".rmlock"));
+    if (!removal.tryLock(0))
+        return;
+    const int fd = ::open(lock.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat now;
+    if (::fstat(fd, &now) == 0 && S_ISREG(now.st_mode) && now.st_dev == seen.st_dev && now.st_ino == seen.st_ino &&
+        now.st_size == 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(lock.constData());
+    ::close(fd);
+}
+
+// Whether QSettings may write now: every lock usable, and an empty one left by a
+// stopped writer out of the way.
+bool locksReady(const QString& file)
+{
+    if (!locksUsable(file))
+        return false;
+    removeEmptyLock(file);
+    return true;
+}
+
 // QSettings opens the file by name and reads it whole, so a pipe there would hold
 // it for ever and a huge file fill the memory. It is let at the file only when
 // that is a regular file of a settings file's size or missing; anything else
@@ -107,7 +153,7 @@ std::unique_ptr<QSettings> store(const QString& file)
     }
     check.close();
     const bool leftOver = g_writeLeftOverIn == file;
-    if (leftOver && !locksUsable(file))
+    if (leftOver && !locksReady(file))
         return nullptr;
     auto s = std::make_unique<QSettings>(file, QSettings::IniFormat);
     if (leftOver && s->status() == QSettings::NoError)
@@ -293,7 +339,7 @@ bool SettingsStore::setValues(const std::vector<Entry>& values)
         return true;
     // Looked at right before QSettings is given anything to write: refused, it
     // holds nothing that a later sync would take the lock for.
-    if (!locksUsable(file))
+    if (!locksReady(file))
         return false;
     makePrivate(file, true);
     for (const Entry& e : values)

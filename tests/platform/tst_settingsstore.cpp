@@ -4,18 +4,74 @@
 #include "support/NonRegularFiles.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTest>
 
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
+
+namespace {
+
+// The lock of a save in another program, stopped for a moment between making its
+// lock and writing into it: empty, but locked as QLockFile locks it at once. After
+// a second the save goes on, finds whether its lock was left to it, and removes it.
+class KunciDipegang
+{
+public:
+    explicit KunciDipegang(const QString& path) : m_path(QFile::encodeName(path))
+    {
+        m_fd = ::open(m_path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (m_fd < 0 || ::flock(m_fd, LOCK_EX | LOCK_NB) != 0)
+            return;
+        m_made = true;
+        m_thread = std::thread([this] {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            struct stat mine, there;
+            m_kept = ::fstat(m_fd, &mine) == 0 && ::lstat(m_path.constData(), &there) == 0 &&
+                     mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
+            if (m_kept)
+                ::unlink(m_path.constData());
+            ::close(m_fd);
+        });
+    }
+    ~KunciDipegang()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        else if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    KunciDipegang(const KunciDipegang&) = delete;
+    KunciDipegang& operator=(const KunciDipegang&) = delete;
+
+    bool made() const { return m_made; }
+    bool kept()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_kept;
+    }
+
+private:
+    QByteArray m_path;
+    int m_fd = -1;
+    bool m_made = false;
+    bool m_kept = false;
+    std::thread m_thread;
+};
+
+} // namespace
 
 // The settings store may hold a school's database key: only its owner reads it.
 class TestSettingsStore : public QObject
@@ -256,13 +312,20 @@ void TestSettingsStore::kunciBukanFileBiasa_data()
     // QLockFile reads a lock whole up to its first line break.
     QTest::newRow("a stale lock over a settings file's size") << "oversize" << QString() << false;
     QTest::newRow("link to a stale lock file") << "link to a file" << QString() << true;
+    // Left moments ago by a save stopped between making its lock and writing into it.
+    QTest::newRow("an empty lock") << "empty" << QString() << true;
+    // Its writer still holds it: the save waits for it and leaves it to it.
+    QTest::newRow("an empty lock its writer holds") << "held" << QString() << true;
+    QTest::newRow("a stale lock and an empty lock for its removal") << "stale"
+                                                                    << "empty" << true;
 }
 
 // QSettings writes under a lock file beside the settings file. One that is a
 // pipe, a link to a pipe, to a device or to nothing, a folder, or a file over a
 // settings file's size would hold every write (and the start that writes) for
 // ever or read without bound: the write fails at once instead and leaves it as it
-// was, on the first start as with a complete settings file, and reads go on.
+// was, on the first start as with a complete settings file, and reads go on. An
+// empty lock that nobody writes into is stale, however new.
 void TestSettingsStore::kunciBukanFileBiasa()
 {
     QFETCH(QString, jenis);
@@ -272,6 +335,7 @@ void TestSettingsStore::kunciBukanFileBiasa()
     const QString kunciHapus = kunci + QStringLiteral(".rmlock");
     QVERIFY(QDir().mkpath(QFileInfo(file()).absolutePath()));
     std::vector<std::unique_ptr<testing::BlockingNode>> simpul;
+    std::unique_ptr<KunciDipegang> dipegang;
     for (const auto& [kind, path] : {std::pair{jenis, kunci}, std::pair{jenisHapus, kunciHapus}}) {
         if (kind.isEmpty())
             continue;
@@ -279,6 +343,12 @@ void TestSettingsStore::kunciBukanFileBiasa()
             tulisKunciBasi(path);
         } else if (kind == QLatin1String("oversize")) {
             tulisKunciBasi(path, platform::maxFileBytes(platform::FileKind::Settings) + 1);
+        } else if (kind == QLatin1String("empty")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (kind == QLatin1String("held")) {
+            dipegang = std::make_unique<KunciDipegang>(path);
+            QVERIFY(dipegang->made());
         } else if (kind == QLatin1String("link to a file")) {
             tulisKunciBasi(m_env->path(QStringLiteral("kunci-lain")));
             QVERIFY(QFile::link(m_env->path(QStringLiteral("kunci-lain")), path));
@@ -292,11 +362,17 @@ void TestSettingsStore::kunciBukanFileBiasa()
     testing::HangGuard guard;
 
     // The first start: no settings file yet.
+    QElapsedTimer waktu;
+    waktu.start();
     QCOMPARE(platform::SettingsStore::setValue(server, QStringLiteral("server-baru")), tersimpan);
     if (tersimpan) {
+        // QLockFile alone takes an empty lock as stale only once it is half a minute old.
+        QVERIFY2(waktu.elapsed() < 10000, "the save waited for the lock to grow old");
         QCOMPARE(platform::SettingsStore::value(server), QStringLiteral("server-baru"));
         if (jenis == QLatin1String("link to a file"))
             QVERIFY(QFileInfo(m_env->path(QStringLiteral("kunci-lain"))).isFile());
+        if (dipegang)
+            QVERIFY(dipegang->kept());
         QCOMPARE(keadaan(kunci) + " | " + keadaan(kunciHapus), QByteArray("<tidak ada> | <tidak ada>"));
         return;
     }
