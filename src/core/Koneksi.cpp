@@ -43,11 +43,37 @@ bool coba(const QString& driver, const platform::Setting& password)
 }
 
 // The first attempt's password: chosen by the last three characters of the path.
-const platform::Setting& passwordPercobaanPertama()
+const platform::Setting& passwordPercobaanPertama(const QString& lokasi)
 {
-    const QString akhir = trimBlanks(LokasiDatabase()).right(3).toLower();
+    const QString akhir = trimBlanks(lokasi).right(3).toLower();
     return akhir == QLatin1String("mdb") ? platform::settings::passwordDatabaseMdb()
                                          : platform::settings::passwordDatabaseLain();
+}
+
+// The location database.ini names, as the start takes it; false when there is
+// no file the start would read, and lokasi is then left as it is.
+bool bacaIni(QString& lokasi)
+{
+    // A pipe, a device or an oversized file is read as a missing one would be.
+    QByteArray bytes;
+    if (platform::readRegularFile(platform::ProgramFolder::filePath(kIniName),
+                                  platform::maxFileBytes(platform::FileKind::DatabaseIni),
+                                  bytes) != platform::FileCheck::Ok)
+        return false;
+    const QString text = QString::fromUtf8(bytes);
+
+    // Each line replaces the value taken so far; a line break at the very end starts no new line.
+    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    QString value;
+    for (const QString& line : std::as_const(lines)) {
+        value = trimBlanks(line);
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+            value = value.mid(1, value.size() - 2);
+    }
+    lokasi = value;
+    return true;
 }
 
 } // namespace
@@ -89,7 +115,7 @@ bool BukaKoneksiAccess()
     KoneksiDatabase() = db::notOpenConnection();
     g_percobaan.clear();
 
-    if (coba(kDriverBaru, passwordPercobaanPertama()))
+    if (coba(kDriverBaru, passwordPercobaanPertama(LokasiDatabase())))
         return true;
     if (coba(kDriverLama, platform::settings::passwordDatabaseMdb()))
         return true;
@@ -99,36 +125,35 @@ bool BukaKoneksiAccess()
 void siapkanKunciAccess()
 {
     if (!pakaiServer())
-        db::prepareEmbeddedKey(LokasiDatabase(), platform::SettingsStore::value(passwordPercobaanPertama()));
+        db::prepareEmbeddedKey(LokasiDatabase(),
+                               platform::SettingsStore::value(passwordPercobaanPertama(LokasiDatabase())));
 }
 
 void BacaLokasiDatabase()
 {
-    // A pipe, a device or an oversized file is read as a missing one would be.
-    QByteArray bytes;
-    if (platform::readRegularFile(platform::ProgramFolder::filePath(kIniName),
-                                  platform::maxFileBytes(platform::FileKind::DatabaseIni),
-                                  bytes) != platform::FileCheck::Ok)
-        return;
-    const QString text = QString::fromUtf8(bytes);
-
-    // Each line replaces the value taken so far; a line break at the very end starts no new line.
-    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    if (lines.size() > 1 && lines.last().isEmpty())
-        lines.removeLast();
-    QString value;
-    for (const QString& line : std::as_const(lines)) {
-        value = trimBlanks(line);
-        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
-            value = value.mid(1, value.size() - 2);
-    }
-    LokasiDatabase() = value;
+    bacaIni(LokasiDatabase());
 }
 
 bool SimpanLokasiDatabase()
 {
     return platform::writeFileAtomically(platform::ProgramFolder::filePath(kIniName),
                                          LokasiDatabase().toUtf8() + QByteArrayLiteral("\r\n"));
+}
+
+QString lokasiMulaiBerikutnya()
+{
+    QString lokasi;
+    if (!bacaIni(lokasi) || lokasi.isEmpty())
+        return QString();
+    // The start's three attempts, on connections of their own.
+    const platform::Setting* passwords[] = {&passwordPercobaanPertama(lokasi),
+                                            &platform::settings::passwordDatabaseMdb(),
+                                            &platform::settings::passwordDatabaseCadangan()};
+    for (const platform::Setting* password : passwords) {
+        if (db::openEmbedded(lokasi, platform::SettingsStore::value(*password)))
+            return lokasi;
+    }
+    return QString();
 }
 
 const QList<PercobaanKoneksi>& percobaanTerakhir()

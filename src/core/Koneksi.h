@@ -29,6 +29,10 @@ void siapkanKunciAccess();
 void BacaLokasiDatabase();
 // Writes LokasiDatabase to database.ini, replacing the file whole; false when it could not.
 bool SimpanLokasiDatabase();
+// The location the next start will open, from database.ini as it stands: the one
+// it names when that opens, otherwise none (the start then asks for one). Opens
+// it on a connection of its own; KoneksiDatabase and LokasiDatabase stay as they are.
+QString lokasiMulaiBerikutnya();
 
 // What the attempts of the latest BukaKoneksiAccess did (never the key itself).
 struct PercobaanKoneksi

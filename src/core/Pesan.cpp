@@ -71,6 +71,18 @@ void tampilkanLokasiGagalDisimpan()
                                platform::MessageBox::Ok);
 }
 
+QString pesanLokasiLamaDipakai()
+{
+    return QStringLiteral(
+        "Lokasi database gagal disimpan, lokasi lama akan dipakai lagi saat program dibuka berikutnya");
+}
+
+void tampilkanLokasiLamaDipakai()
+{
+    platform::MessageBox::show(pesanLokasiLamaDipakai(), QString(), platform::MessageBox::Warning,
+                               platform::MessageBox::Ok);
+}
+
 QString pesanPengaturanGagalDisimpan()
 {
     return QStringLiteral("Pengaturan gagal disimpan di komputer ini");

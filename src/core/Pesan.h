@@ -38,6 +38,11 @@ void tampilkanPencarianDihentikan();
 QString pesanLokasiGagalDisimpan();
 // Shows it: OK only, warning icon, empty title.
 void tampilkanLokasiGagalDisimpan();
+// The same, when database.ini still names an earlier location that opens: the next
+// start opens that one without asking.
+QString pesanLokasiLamaDipakai();
+// Shows it: OK only, warning icon, empty title.
+void tampilkanLokasiLamaDipakai();
 
 // The one message for values the settings file could not take (the server's
 // address, the regional values): they hold for this run only.

@@ -182,8 +182,14 @@ void FrmLokasiDatabase::CmdOK_Click()
     core::BukaKoneksi();
     shell::ui::frmLogin::tampilkanBaru();
     tutup();
-    if (!core::SimpanLokasiDatabase())
+    if (core::SimpanLokasiDatabase())
+        return;
+    // The user is told what the next start will do with database.ini as it is left.
+    const QString berikutnya = core::lokasiMulaiBerikutnya();
+    if (berikutnya.isEmpty())
         core::tampilkanLokasiGagalDisimpan();
+    else if (berikutnya != core::LokasiDatabase())
+        core::tampilkanLokasiLamaDipakai();
 }
 
 bool FrmLokasiDatabase::TesKon()

@@ -37,6 +37,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -808,25 +809,45 @@ void TestJendela::lokasiDariProgramYangBerjalan()
 
 void TestJendela::lokasiTidakTersimpanDiberitahukan_data()
 {
-    QTest::addColumn<bool>("folderTertutup");
-    QTest::newRow("database.ini is a folder") << false;
-    QTest::newRow("the program's folder takes no file") << true;
+    QTest::addColumn<QString>("ini");         // what database.ini is, or which register it names
+    QTest::addColumn<bool>("folderTertutup"); // the program's folder takes no file
+    QTest::addColumn<QString>("pesan");       // what the user is told; empty: nothing
+    QTest::addColumn<QString>("dibukaLagi");  // the register the next start opens; empty: it asks
+    const QString ditanyakan = core::pesanLokasiGagalDisimpan();
+    QTest::newRow("database.ini is a folder") << "folder" << false << ditanyakan << QString();
+    QTest::newRow("the program's folder takes no file") << "none" << true << ditanyakan << QString();
+    QTest::newRow("database.ini kept, naming another register")
+        << "old" << true << core::pesanLokasiLamaDipakai() << "old";
+    QTest::newRow("database.ini kept, naming a register that is gone") << "gone" << true << ditanyakan << QString();
+    QTest::newRow("database.ini kept, naming the chosen register") << "chosen" << true << QString() << "chosen";
 }
 
 // A location that opens but that database.ini cannot take: the login window
-// shows for it, and the user is told that the next start asks again.
+// shows for it, and the user is told what the next start will do, which is what
+// it then does: ask again, or open the register database.ini still names.
 void TestJendela::lokasiTidakTersimpanDiberitahukan()
 {
+    QFETCH(QString, ini);
     QFETCH(bool, folderTertutup);
+    QFETCH(QString, pesan);
+    QFETCH(QString, dibukaLagi);
     makeDatabase(true);
-    const QString ini = platform::ProgramFolder::filePath(QStringLiteral("database.ini"));
+    const QString lama = m_env->path(QStringLiteral("Lama.mdb"));
+    QVERIFY(testing::makeDatabase(lama, QStringLiteral("tamu lembing"), true));
+    const QMap<QString, QString> lokasi{{QStringLiteral("old"), lama},
+                                        {QStringLiteral("gone"), m_env->path(QStringLiteral("Hilang.mdb"))},
+                                        {QStringLiteral("chosen"), dbPath()}};
+    const QString berkasIni = platform::ProgramFolder::filePath(QStringLiteral("database.ini"));
+    if (ini == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(berkasIni));
+    else if (lokasi.contains(ini))
+        writeIni(lokasi[ini]);
+    const QByteArray iniSebelum = readIni();
     std::unique_ptr<testing::UnwritableFolder> tertutup;
     if (folderTertutup) {
         tertutup = std::make_unique<testing::UnwritableFolder>(m_env->programFolder());
         if (!tertutup->bites())
             QSKIP("no way here to keep files from being made in a folder");
-    } else {
-        QVERIFY(QDir().mkpath(ini));
     }
     auto* dialog = shell::ui::FrmLokasiDatabase::tampilkan();
     dialog->findChild<QLineEdit*>(QStringLiteral("TxtLokasi"))->setText(dbPath());
@@ -835,13 +856,32 @@ void TestJendela::lokasiTidakTersimpanDiberitahukan()
 
     QVERIFY(frmLogin::instance() && frmLogin::instance()->isVisible());
     QCOMPARE(core::LokasiDatabase(), dbPath());
-    QCOMPARE(m_boxes->shown.size(), 1);
-    QCOMPARE(m_boxes->shown[0].text, core::pesanLokasiGagalDisimpan());
-    QCOMPARE(m_boxes->shown[0].title, QString());
-    QCOMPARE(m_boxes->shown[0].icon, MessageBox::Warning);
-    QCOMPARE(m_boxes->shown[0].buttons, MessageBox::Buttons(MessageBox::Ok));
-    QCOMPARE(QFileInfo(ini).isDir(), !folderTertutup);
-    QCOMPARE(QFileInfo::exists(ini), !folderTertutup);
+    if (pesan.isEmpty()) {
+        QVERIFY(m_boxes->shown.isEmpty());
+    } else {
+        QCOMPARE(m_boxes->shown.size(), 1);
+        QCOMPARE(m_boxes->shown[0].text, pesan);
+        QCOMPARE(m_boxes->shown[0].title, QString());
+        QCOMPARE(m_boxes->shown[0].icon, MessageBox::Warning);
+        QCOMPARE(m_boxes->shown[0].buttons, MessageBox::Buttons(MessageBox::Ok));
+    }
+    QCOMPARE(QFileInfo(berkasIni).isDir(), ini == QLatin1String("folder"));
+    QCOMPARE(readIni(), iniSebelum);
+
+    // The next start.
+    testing::closeAllWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    core::LokasiDatabase().clear();
+    m_boxes->shown.clear();
+    shell::ui::MulaiAccess();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(testing::visibleWindow(QStringLiteral("FrmLokasiDatabase")) != nullptr, dibukaLagi.isEmpty());
+    // The login window, or the main window in its place for a register without accounts.
+    QCOMPARE(testing::visibleWindow(QStringLiteral("frmLogin")) || testing::visibleWindow(QStringLiteral("FrmUtama")),
+             !dibukaLagi.isEmpty());
+    if (!dibukaLagi.isEmpty())
+        QCOMPARE(core::LokasiDatabase(), lokasi[dibukaLagi]);
+    QVERIFY(m_boxes->shown.isEmpty());
 }
 
 // The regional values the main window writes, with a settings file that cannot
