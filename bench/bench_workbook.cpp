@@ -19,14 +19,25 @@
 // nothing reads.
 //
 // Beside them, not bound by the 2 s: the register of 50,000 students in 81
-// columns as this program exports it, which must be read whole.
+// columns as this program exports it, and a register of 10,000 rows in 81
+// columns of numbers and texts (some 20 MB) as Python's xlwt writes an .xls
+// (python3-xlwt, run with /usr/bin/python3), each of which must be read whole.
 //
 // The median of the five reads is held to the 2 s, and the largest sum of the
 // two peaks to the 256 MB; a reading process that gives no figures fails.
+//
+// The xlwt register is also read in this process, against the floor of reading
+// it without the reader (bench/LantaiXls.h: the stream walked record by record,
+// the shared strings decoded, nothing kept), in turns: the reader opens it and
+// makes the first sheet's table, as the import's preview does, within 3x that
+// floor. Beside it, with no target, the same file read by the Python library
+// xlrd (python3-xlrd) where it is installed: opened and every row's values
+// taken, timed inside Python, the figure a user could pick instead.
 #include "platform/SpreadsheetWriter.h"
 #include "platform/WorkbookReader.h"
 #include "students/RecordSiswa.h"
 
+#include "LantaiXls.h"
 #include "Pasangan.h"
 #include "RegisterContoh.h"
 #include "support/BukuBermusuhan.h"
@@ -43,6 +54,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -143,6 +155,172 @@ bool tulisRegister(const QString& path, int students)
     return writer.finish() && QFile::rename(writer.path(), path);
 }
 
+// ---- the register as xlwt writes it, read against the floor and by xlrd ----
+
+constexpr int kBarisXlwt = 10000;
+constexpr int kKolomXlwt = 81;
+const std::string kBacaXls = "read .xls register, 10,000 x 81, xlwt";
+const std::string kBacaXlrd = "read .xls register, 10,000 x 81, xlwt, by xlrd";
+
+// Row s of the students, column c: a whole number, a number with a fraction, one
+// of a few texts, or a text of its own; the header names the columns.
+const char* const kTulisXlwt = R"(
+import sys, xlwt
+names = ["Ani", "Budi", "Cici", "Dedi", "Eka", "Fajar", "Gita", "Hadi", "Intan", "Joko", "Kiki", "Lestari"]
+status = ["AKTIF", "LULUS", "PINDAH", "KELUAR"]
+book = xlwt.Workbook()
+sheet = book.add_sheet("Sheet1")
+for c in range(81):
+    sheet.write(0, c, "Kolom%d" % (c + 1))
+for s in range(10000):
+    row = sheet.row(s + 1)
+    for c in range(81):
+        k = c % 9
+        if k == 4:
+            row.write(c, s * 81 + c)
+        elif k == 7:
+            row.write(c, (s * 81 + c) / 8.0)
+        elif k == 1:
+            row.write(c, status[(s + c) % 4])
+        elif k == 2:
+            row.write(c, "X%d" % ((s + c) % 12))
+        else:
+            row.write(c, "%s %s %d" % (names[(s + c) % 12], names[(s * 7 + c) % 12], s * 81 + c))
+    if s % 1000 == 999:
+        sheet.flush_row_data()
+book.save(sys.argv[1])
+)";
+
+// The same cell as the script writes it, as the reader gives it back.
+QString selXlwt(int s, int c)
+{
+    static const char* const names[] = {"Ani",  "Budi", "Cici",  "Dedi", "Eka",  "Fajar",
+                                        "Gita", "Hadi", "Intan", "Joko", "Kiki", "Lestari"};
+    static const char* const status[] = {"AKTIF", "LULUS", "PINDAH", "KELUAR"};
+    const int n = s * 81 + c;
+    switch (c % 9) {
+    case 4:
+        return QString::number(n);
+    case 7:
+        return QString::number(n / 8.0, 'g', 15);
+    case 1:
+        return QString::fromLatin1(status[(s + c) % 4]);
+    case 2:
+        return QStringLiteral("X%1").arg((s + c) % 12);
+    default:
+        return QStringLiteral("%1 %2 %3")
+            .arg(QString::fromLatin1(names[(s + c) % 12]), QString::fromLatin1(names[(s * 7 + c) % 12]))
+            .arg(n);
+    }
+}
+
+// The texts of the register that are no number, each once: the shared strings
+// the floor must decode.
+std::size_t teksXlwt()
+{
+    std::set<QString> texts;
+    for (int c = 0; c < kKolomXlwt; ++c)
+        texts.insert(QStringLiteral("Kolom%1").arg(c + 1));
+    for (int s = 0; s < kBarisXlwt; ++s)
+        for (int c = 0; c < kKolomXlwt; ++c)
+            if (c % 9 != 4 && c % 9 != 7)
+                texts.insert(selXlwt(s, c));
+    return texts.size();
+}
+
+QString g_xlwt;
+QString g_xlwtGagal; // why the register could not be written
+
+bool tulisXlwt(const QString& path, QString& why)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kTulisXlwt), path});
+    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 ||
+        !QFileInfo::exists(path)) {
+        why = QStringLiteral("the register could not be written with python3-xlwt (/usr/bin/python3): ") +
+              QString::fromUtf8(p.readAllStandardError()).trimmed().right(200);
+        return false;
+    }
+    return true;
+}
+
+void BM_BacaXls(benchmark::State& state)
+{
+    if (!g_xlwtGagal.isEmpty()) {
+        pasangan::gagal(state, kBacaXls, pasangan::tanpaMesin, g_xlwtGagal.toStdString());
+        return;
+    }
+    static const std::size_t strings = teksXlwt();
+    lantai::HasilXls lantaiDibaca;
+    platform::WorkbookReader::Table table;
+    bool dibaca = false;
+    pasangan::ukur(
+        state, kBacaXls, pasangan::tanpaMesin, 3.0, [&lantaiDibaca] { lantaiDibaca = lantai::lantaiXls(g_xlwt); },
+        [&table, &dibaca] {
+            platform::WorkbookReader reader;
+            dibaca = reader.open(g_xlwt) && reader.readSheet(reader.sheetNames().value(0), table);
+        },
+        [&table, &dibaca, &lantaiDibaca] {
+            table = platform::WorkbookReader::Table();
+            dibaca = false;
+            lantaiDibaca = lantai::HasilXls();
+        },
+        [&](pasangan::Sisi sisi) {
+            if (sisi == pasangan::Sisi::Bare) {
+                pasangan::harus(lantaiDibaca.strings == strings && lantaiDibaca.records > std::size_t(kBarisXlwt),
+                                "the floor did not decode every shared string");
+                return;
+            }
+            pasangan::harus(dibaca && table.rows.size() == std::size_t(kBarisXlwt) &&
+                                table.columns.size() == kKolomXlwt,
+                            "the reader did not give every row");
+            pasangan::harus(table.columns.front() == QLatin1String("Kolom1"), "the header was read wrong");
+            for (int s : {0, 4321, kBarisXlwt - 1})
+                for (int c = 0; c < kKolomXlwt; ++c)
+                    pasangan::harus(table.rows[std::size_t(s)].view(c) == selXlwt(s, c), "a cell was read wrong");
+        });
+}
+
+// The same register read by xlrd, three times in one Python process; the median.
+void BM_BacaXlrd(benchmark::State& state)
+{
+    static const char* const script = R"(
+import sys, time
+try:
+    import xlrd
+except ImportError:
+    print("none")
+    sys.exit(0)
+times = []
+for i in range(3):
+    t = time.perf_counter()
+    sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)
+    rows = [sheet.row_values(r) for r in range(sheet.nrows)]
+    times.append((time.perf_counter() - t) * 1000)
+print(sorted(times)[1], len(rows))
+)";
+    for (auto _ : state) {
+        if (!g_xlwtGagal.isEmpty()) {
+            state.SkipWithError("no register");
+            return;
+        }
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), g_xlwt});
+        p.waitForFinished(600000);
+        const QStringList out = QString::fromUtf8(p.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+        if (!QFileInfo::exists(QStringLiteral("/usr/bin/python3")) || out.value(0) == QLatin1String("none")) {
+            state.SkipWithError("xlrd is not installed (python3-xlrd)");
+            return;
+        }
+        if (out.size() != 2 || out[1].toInt() != kBarisXlwt + 1) {
+            pasangan::gagal(state, kBacaXlrd, pasangan::tanpaMesin, "xlrd did not read the register whole");
+            return;
+        }
+        state.counters["median_ms"] = out[0].toDouble();
+        pasangan::catatBatas(kBacaXlrd, pasangan::tanpaMesin, out[0].toDouble(), 0, "ms");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -162,7 +340,8 @@ int main(int argc, char** argv)
               {"date bomb .xlsx, 14 million cells", path("bom-tanggal.xlsx")},
               {"empty elements bomb .xlsx, 100 million", path("bom-elemen.xlsx")},
               {"shared strings bomb .xlsx, 1,380 strings, padded to 1 MB", path("bom-string-1mb.xlsx")},
-              {"honest register .xlsx, 50,000 x 81, exported", path("register.xlsx"), 50000}};
+              {"honest register .xlsx, 50,000 x 81, exported", path("register.xlsx"), 50000},
+              {"honest register .xls, 10,000 x 81, xlwt", path("register-xlwt.xls"), kBarisXlwt}};
     std::fprintf(stderr, "Writing the hostile workbooks...\n");
     if (!tulis(buku()[0].path, testing::xls::textBombXls(20000)) ||
         !testing::writeTextBombXlsx(buku()[1].path, 20000) ||
@@ -175,10 +354,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "The files could not be written\n");
         return 1;
     }
+    std::fprintf(stderr, "Writing the register with xlwt...\n");
+    g_xlwt = buku().back().path;
+    if (!tulisXlwt(g_xlwt, g_xlwtGagal))
+        std::fprintf(stderr, "%s\n", qPrintable(g_xlwtGagal));
     for (const Buku& b : buku())
         benchmark::RegisterBenchmark(("BM_Baca/" + b.nama).c_str(), BM_Baca, &b)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
+    benchmark::RegisterBenchmark("BM_BacaXls", BM_BacaXls)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+    benchmark::RegisterBenchmark("BM_BacaXlrd", BM_BacaXlrd)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RunSpecifiedBenchmarks();
     const int code = pasangan::cetak();
     benchmark::Shutdown();
