@@ -1,9 +1,11 @@
 #include "platform/RegularFile.h"
 
+#include "platform/workbook/LargePages.h"
 #include "platform/workbook/Limits.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 
 #include <fcntl.h>
@@ -109,13 +111,40 @@ FileCheck readRegularFile(const QString& path, qint64 maxBytes,
 FileCheck readRegularFile(const QString& path, qint64 maxBytes, QByteArray& content)
 {
     content.clear();
-    const FileCheck check = readRegularFile(path, maxBytes, [&content](const char* data, qint64 size) {
-        content.append(data, size);
-        return true;
-    });
-    if (check != FileCheck::Ok)
+    QFile file;
+    const FileCheck opened = openRegularFile(file, path, maxBytes);
+    if (opened != FileCheck::Ok)
+        return opened;
+    // Read straight into the content, sized by the file: a large file is neither
+    // copied through a buffer nor moved as the content grows. One byte more tells
+    // a file that grew since; then the room doubles, up to one byte past the bound.
+    const qint64 most = maxBytes < kNoByteBound ? maxBytes + 1 : maxBytes;
+    const qint64 size = file.size();
+    content.resize(qsizetype(std::min(size > 0 && size < most ? size + 1 : qint64(1) << 16, most)));
+    workbook::preferLargePages(content.data(), std::size_t(content.size()));
+    qint64 total = 0;
+    for (;;) {
+        if (total == content.size()) {
+            if (total >= most)
+                break;
+            content.resize(qsizetype(std::min(total * 2, most)));
+        }
+        const qint64 n = file.read(content.data() + total, content.size() - total);
+        if (n < 0) {
+            content.clear();
+            return FileCheck::ReadError;
+        }
+        if (n == 0)
+            break;
+        total += n;
+    }
+    // A file that grows while it is read ends at the bound all the same.
+    if (total > maxBytes) {
         content.clear();
-    return check;
+        return FileCheck::TooLarge;
+    }
+    content.truncate(qsizetype(total));
+    return FileCheck::Ok;
 }
 
 } // namespace platform

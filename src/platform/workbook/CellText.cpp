@@ -3,57 +3,49 @@
 #include <QDate>
 #include <QTime>
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace platform::workbook {
 
 namespace {
 
-// Texts are put together in a buffer of their own: a sheet may hold millions of
-// dates, and each would otherwise cost several strings.
-class Chars
-{
-public:
-    // n (not negative) in decimal, with at least width digits.
-    void number(int n, int width = 1)
-    {
-        char16_t digits[12];
-        int k = 0;
-        do {
-            digits[k++] = char16_t(u'0' + n % 10);
-            n /= 10;
-        } while (n > 0 && k < 11);
-        while (k < width)
-            digits[k++] = u'0';
-        while (k > 0)
-            m_buffer[m_size++] = digits[--k];
-    }
-    void put(char16_t c) { m_buffer[m_size++] = c; }
-    QString text() const { return QString(reinterpret_cast<const QChar*>(m_buffer), m_size); }
+using Chars = CellChars;
 
-private:
-    char16_t m_buffer[48];
-    qsizetype m_size = 0;
-};
+// n (not negative) in decimal, with at least width digits.
+void putNumber(Chars& out, long long n, int width = 1)
+{
+    char16_t digits[20];
+    int k = 0;
+    do {
+        digits[k++] = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n > 0 && k < 19);
+    while (k < width)
+        digits[k++] = u'0';
+    while (k > 0)
+        out.put(digits[--k]);
+}
 
 // The program's short date, whatever the system locale.
 void dateText(Chars& out, int year, int month, int day)
 {
-    out.number(month);
+    putNumber(out, month);
     out.put(u'/');
-    out.number(day);
+    putNumber(out, day);
     out.put(u'/');
-    out.number(year, 4);
+    putNumber(out, year, 4);
 }
 
 void timeText(Chars& out, int secondsOfDay)
 {
     const int hour = secondsOfDay / 3600;
-    out.number(hour % 12 == 0 ? 12 : hour % 12);
+    putNumber(out, hour % 12 == 0 ? 12 : hour % 12);
     out.put(u':');
-    out.number(secondsOfDay / 60 % 60, 2);
+    putNumber(out, secondsOfDay / 60 % 60, 2);
     out.put(u':');
-    out.number(secondsOfDay % 60, 2);
+    putNumber(out, secondsOfDay % 60, 2);
     out.put(u' ');
     out.put(hour < 12 ? u'A' : u'P');
     out.put(u'M');
@@ -82,11 +74,47 @@ constexpr double kLastSerial = 2958466.0;
 
 } // namespace
 
+void CellChars::put(QStringView text)
+{
+    for (QChar c : text)
+        put(c.unicode());
+}
+
+void numberText(double value, CellChars& out)
+{
+    out.clear();
+    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15) {
+        if (value < 0)
+            out.put(u'-');
+        putNumber(out, std::llabs(static_cast<long long>(value)));
+        return;
+    }
+    // A number whose shortest form has at most 15 significant digits rounds to
+    // that form at 15 digits, with no tie: the library's conversion gives then
+    // what Qt's would, without Qt's slow path for exact rounding.
+    if (std::isfinite(value) && value != 0) {
+        char shortest[40];
+        const auto end = std::to_chars(shortest, shortest + sizeof shortest, value).ptr;
+        int digits = 0;
+        for (const char* c = shortest; c < end && *c != 'e'; ++c)
+            if (*c >= '0' && *c <= '9' && (digits > 0 || *c != '0'))
+                ++digits;
+        if (digits <= 15) {
+            char text[40];
+            const auto last = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15).ptr;
+            for (const char* c = text; c < last; ++c)
+                out.put(char16_t(*c));
+            return;
+        }
+    }
+    out.put(QString::number(value, 'g', 15));
+}
+
 QString numberText(double value)
 {
-    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
-        return QString::number(qint64(value));
-    return QString::number(value, 'g', 15);
+    CellChars out;
+    numberText(value, out);
+    return out.text();
 }
 
 FormatKind builtInFormatKind(int id)
@@ -150,10 +178,18 @@ FormatKind customFormatKind(QStringView code)
 
 QString serialText(double serial, FormatKind kind, bool date1904)
 {
+    CellChars out;
+    serialText(serial, kind, date1904, out);
+    return out.text();
+}
+
+void serialText(double serial, FormatKind kind, bool date1904, CellChars& out)
+{
+    out.clear();
     // The 1904 base counts its days from 1 January 1904, day 1462 of the 1900 base.
     const double pastLastDay = date1904 ? kLastSerial - 1462.0 : kLastSerial;
     if (kind == FormatKind::General || !std::isfinite(serial) || serial < 0 || serial >= pastLastDay)
-        return numberText(serial);
+        return numberText(serial, out);
     double whole = std::floor(serial);
     qint64 seconds = std::llround((serial - whole) * 86400.0);
     if (seconds >= 86400) {
@@ -162,14 +198,13 @@ QString serialText(double serial, FormatKind kind, bool date1904)
     }
     // A time that rounds past midnight of the last day is no date either.
     if (whole >= pastLastDay)
-        return numberText(serial);
+        return numberText(serial, out);
 
     // A date value reads as the date alone at midnight and as the date and the time
     // otherwise, whichever of the date formats the cell carries; a time of day
     // with no day (a pure time cell) reads as the time alone.
     const bool showDate = kind != FormatKind::Time || serial >= 1.0;
     const bool showTime = !showDate || seconds != 0;
-    Chars out;
     if (showDate) {
         const auto day = qint64(whole);
         int y = 0, m = 0, d = 0;
@@ -189,7 +224,6 @@ QString serialText(double serial, FormatKind kind, bool date1904)
         out.put(u' ');
     if (showTime)
         timeText(out, int(seconds));
-    return out.text();
 }
 
 QString isoText(const QString& text)

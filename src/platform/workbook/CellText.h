@@ -9,9 +9,26 @@ namespace platform::workbook {
 // What a cell's number format makes of a number.
 enum class FormatKind : unsigned char { General, Date, Time, DateTime };
 
+// A value's text made in a buffer of the caller's rather than in a string of its
+// own: a reader that keeps every cell's text together makes millions of them.
+class CellChars
+{
+public:
+    void clear() { m_size = 0; }
+    void put(char16_t c) { m_buffer[m_size++] = c; }
+    void put(QStringView text);
+    QStringView view() const { return QStringView(m_buffer, m_size); }
+    QString text() const { return view().toString(); }
+
+private:
+    char16_t m_buffer[48];
+    qsizetype m_size = 0;
+};
+
 // A whole number below 10^15 in full, without decimals or exponent; any other
 // number in its shortest form of up to 15 significant digits.
 QString numberText(double value);
+void numberText(double value, CellChars& out);
 
 // The built-in number formats by their number, and a format of the workbook's own by its code.
 FormatKind builtInFormatKind(int id);
@@ -24,6 +41,7 @@ FormatKind customFormatKind(QStringView code);
 // spreadsheet could show (before the base, past 31 December 9999 on either base,
 // also once its time is rounded) stays a number.
 QString serialText(double serial, FormatKind kind, bool date1904);
+void serialText(double serial, FormatKind kind, bool date1904, CellChars& out);
 
 // An ISO date, time, or date and time ("2014-01-25T07:30:00") in the same forms.
 QString isoText(const QString& text);

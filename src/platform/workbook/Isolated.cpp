@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -149,6 +150,9 @@ private:
     setLimit(RLIMIT_CPU, rlim_t(limits.cpuSeconds));
     setLimit(RLIMIT_CORE, 0);
     setLimit(RLIMIT_FSIZE, 0);
+    // Large blocks are mapped of their own, so that one that grows (a sheet's
+    // cells or text) is moved by the system rather than copied into new pages.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     int code = 0;
     try {
         FdSink sink(fd);
@@ -170,6 +174,12 @@ bool runIsolated(const std::function<bool(ByteSink&)>& work, const std::function
         error = QStringLiteral("No pipe for the child process");
         return false;
     }
+    // A sheet's cells come over in fewer, larger steps; the system's default stands where it refuses.
+    ::fcntl(fds[0], F_SETPIPE_SZ, 1 << 20);
+    // Memory this process has freed goes back to the system first: the child
+    // would share what it keeps, and each page of it this process wrote to after
+    // would be copied, which costs more than the pages are worth kept.
+    ::malloc_trim(0);
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);

@@ -1,5 +1,6 @@
 #include "platform/workbook/SheetBuilder.h"
 
+#include "platform/workbook/LargePages.h"
 #include "platform/workbook/Limits.h"
 
 #include <algorithm>
@@ -85,6 +86,24 @@ void SheetBuilder::startWith(QString&& text)
         m_text = std::move(text);
 }
 
+void SheetBuilder::reserve(std::int64_t cells, std::int64_t chars, std::int64_t sharedStrings)
+{
+    if (sharedStrings > 0 && std::size_t(sharedStrings) > m_shared.capacity()) {
+        m_shared.reserve(std::size_t(std::min<std::int64_t>(sharedStrings, kMaxSharedStrings)));
+        preferLargePages(m_shared.data(), m_shared.capacity() * sizeof(Kept));
+    }
+    cells = std::clamp<std::int64_t>(cells, 0, kMaxCells);
+    chars = std::clamp<std::int64_t>(chars, 0, kMaxTextChars);
+    if (std::size_t(cells) > m_cells.capacity()) {
+        m_cells.reserve(std::size_t(cells));
+        preferLargePages(m_cells.data(), m_cells.capacity() * sizeof(Cell));
+    }
+    if (chars > m_text.capacity()) {
+        m_text.reserve(qsizetype(chars));
+        preferLargePages(m_text.data(), std::size_t(m_text.capacity()) * sizeof(QChar));
+    }
+}
+
 bool SheetBuilder::add(int row, int column, QStringView text, Kept* kept)
 {
     if (kept)
@@ -131,8 +150,8 @@ bool SheetBuilder::addShared(int row, int column, std::uint32_t item, QStringVie
         return true;
     if (!fits(text))
         return false;
-    if (item < m_shared.size() && m_shared[item] != 0) {
-        place(row, column, m_shared[item] - 1, std::uint32_t(text.size()));
+    if (item < m_shared.size() && m_shared[item].length != 0) {
+        place(row, column, m_shared[item].offset, m_shared[item].length);
         return true;
     }
     Kept kept;
@@ -140,8 +159,15 @@ bool SheetBuilder::addShared(int row, int column, std::uint32_t item, QStringVie
         return false;
     if (item >= m_shared.size())
         m_shared.resize(std::size_t(item) + 1);
-    m_shared[item] = kept.offset + 1;
+    m_shared[item] = kept;
     return true;
+}
+
+QStringView SheetBuilder::shared(std::uint32_t item) const
+{
+    if (item >= m_shared.size())
+        return {};
+    return QStringView(m_text).mid(m_shared[item].offset, m_shared[item].length);
 }
 
 void SheetBuilder::build(WorkbookReader::Table& table)
@@ -220,8 +246,11 @@ bool SheetBuilder::readFrom(ByteSource& source)
         m_error = QStringLiteral("The sheet holds more cells than can be read");
         return false;
     }
+    m_cells.reserve(std::size_t(head[0]));
+    preferLargePages(m_cells.data(), m_cells.capacity() * sizeof(Cell));
     m_cells.resize(std::size_t(head[0]));
     m_text = QString(qsizetype(head[1]), Qt::Uninitialized);
+    preferLargePages(m_text.data(), std::size_t(m_text.size()) * sizeof(QChar));
     if (!source.read(m_cells.data(), m_cells.size() * sizeof(Cell)) ||
         !source.read(m_text.data(), std::size_t(m_text.size()) * sizeof(QChar))) {
         *this = SheetBuilder();

@@ -29,6 +29,11 @@ public:
     // placed with addKept.
     void startWith(QString&& text);
 
+    // Room for so many cells, characters of text and shared strings, as many as
+    // a reader that has looked the sheet over may give at the most (within the
+    // bounds on a sheet).
+    void reserve(std::int64_t cells, std::int64_t chars, std::int64_t sharedStrings = 0);
+
     // Row and column count from 0. An empty text is no value and is dropped.
     // False, with error() set, when the cell lies beyond what a sheet can hold or
     // the sheet would pass the bounds on cells and text. Where the text is kept
@@ -39,6 +44,8 @@ public:
     // A cell holding the workbook's shared string number item: its text is kept
     // once, however many cells hold it.
     bool addShared(int row, int column, std::uint32_t item, QStringView text);
+    // The text of shared string number item once a cell holds it; empty before.
+    QStringView shared(std::uint32_t item) const;
     const QString& error() const { return m_error; }
     std::int64_t cellCount() const { return std::int64_t(m_cells.size()); }
 
@@ -58,7 +65,7 @@ private:
 
     std::vector<Cell> m_cells;
     QString m_text;
-    std::vector<std::uint32_t> m_shared; // per shared string, 1 + where its text begins once kept
+    std::vector<Kept> m_shared; // per shared string, its text once kept
     bool m_sorted = true;
     QString m_error;
 };

@@ -1,6 +1,7 @@
 #include "platform/workbook/XlsWorkbook.h"
 
 #include "platform/workbook/CellText.h"
+#include "platform/workbook/LargePages.h"
 #include "platform/workbook/Limits.h"
 #include "platform/workbook/SheetBuilder.h"
 #include "platform/workbook/XlsRecords.h"
@@ -85,7 +86,9 @@ public:
     }
 
     // The workbook stream, by either of its names, looked for in the whole directory.
-    bool workbookStream(QByteArray& out)
+    // A stream whose sectors follow one another in the file is read where it
+    // lies; only one spread over the file is copied together, into storage.
+    bool workbookStream(Bytes& out, QByteArray& storage)
     {
         for (const char16_t* name : {u"Workbook", u"Book"}) {
             const Bytes entry = findStream(name);
@@ -94,10 +97,37 @@ public:
             const u64 size = m_sectorSize == 512 ? entry.dword(0x78) : entry.qword(0x78);
             if (size > u64(kMaxFileBytes))
                 return fail("A stream of the compound document is larger than can be read");
-            if (size < m_cutoff)
-                return miniStream(entry.dword(0x74), std::size_t(size), out);
-            return chain(entry.dword(0x74), m_fat, m_sectors, false, std::size_t(size), out) &&
-                   whole(out, std::size_t(size));
+            if (size < m_cutoff) {
+                if (!miniStream(entry.dword(0x74), std::size_t(size), storage))
+                    return false;
+                out = Bytes{reinterpret_cast<const u8*>(storage.constData()), std::size_t(storage.size())};
+                return true;
+            }
+            const u8* begin = nullptr;
+            const u8* end = nullptr;
+            std::size_t got = 0;
+            bool inOnePiece = true;
+            if (!walk(entry.dword(0x74), m_fat, m_sectors, false, std::size_t(size), [&](Bytes piece) {
+                    if (!begin)
+                        begin = piece.data;
+                    else if (piece.data != end)
+                        inOnePiece = false;
+                    end = piece.data + piece.size;
+                    got += piece.size;
+                }))
+                return false;
+            if (!inOnePiece) {
+                storage.reserve(qsizetype(got));
+                if (!chain(entry.dword(0x74), m_fat, m_sectors, false, std::size_t(size), storage) ||
+                    !whole(storage, std::size_t(size)))
+                    return false;
+                out = Bytes{reinterpret_cast<const u8*>(storage.constData()), std::size_t(storage.size())};
+                return true;
+            }
+            if (std::size_t(end - begin) < size)
+                return fail("A stream of the compound document ends before its size");
+            out = Bytes{begin, std::size_t(size)};
+            return true;
         }
         return fail("The compound document holds no workbook");
     }
@@ -146,33 +176,45 @@ private:
         return true;
     }
 
-    // Follows a chain of sectors (or of mini sectors within the mini stream) and
-    // copies them out, up to the bytes wanted. A chain that leaves the table or
-    // runs longer than the sectors there are is broken.
-    bool chain(u32 start, const std::vector<u32>& table, std::size_t count, bool mini, std::size_t wanted,
-               QByteArray& out)
+    // Follows a chain of sectors (or of mini sectors within the mini stream),
+    // handing each to take, up to the bytes wanted. A chain that leaves the
+    // table or runs longer than the sectors there are is broken.
+    template <typename Take>
+    bool walk(u32 start, const std::vector<u32>& table, std::size_t count, bool mini, std::size_t wanted, Take take)
     {
-        out.clear();
         const std::size_t unit = mini ? std::size_t(1) << m_miniShift : m_sectorSize;
+        std::size_t got = 0;
         std::size_t steps = 0;
-        for (u32 id = start; id != kEndOfChain && std::size_t(out.size()) < wanted; id = table[id]) {
-            if (id == kFreeSector && out.isEmpty())
+        for (u32 id = start; id != kEndOfChain && got < wanted; id = table[id]) {
+            if (id == kFreeSector && got == 0)
                 break; // an empty stream
             if (id >= count || id >= table.size())
                 return fail("A chain of the compound document leaves its table");
             if (++steps > count)
                 return fail("A chain of the compound document loops");
+            Bytes piece;
             if (mini) {
                 const std::size_t at = std::size_t(id) * unit;
                 if (at + unit > std::size_t(m_miniStream.size()))
                     return fail("A chain of the compound document leaves its mini stream");
-                out.append(m_miniStream.constData() + at, qsizetype(unit));
+                piece = Bytes{reinterpret_cast<const u8*>(m_miniStream.constData()) + at, unit};
             } else {
-                const Bytes s = sector(id);
-                out.append(reinterpret_cast<const char*>(s.data), qsizetype(s.size));
+                piece = sector(id);
             }
+            take(piece);
+            got += piece.size;
         }
         return true;
+    }
+
+    // The same chain copied out, into whatever room out has reserved.
+    bool chain(u32 start, const std::vector<u32>& table, std::size_t count, bool mini, std::size_t wanted,
+               QByteArray& out)
+    {
+        out.truncate(0);
+        return walk(start, table, count, mini, wanted, [&out](Bytes piece) {
+            out.append(reinterpret_cast<const char*>(piece.data), qsizetype(piece.size));
+        });
     }
 
     bool miniStream(u32 start, std::size_t size, QByteArray& out)
@@ -223,6 +265,17 @@ QChar cp1252(u8 c)
     return c >= 0x80 && c < 0xA0 ? QChar(high[c - 0x80]) : QChar(char16_t(c));
 }
 
+// Where a shared string's characters are: in the workbook stream, 8-bit or
+// 16-bit, or, for one that runs on into the next CONTINUE record, read out
+// into a text of their own. A cell's text is made from them once it is used.
+struct SharedString
+{
+    enum Kind : u8 { Narrow, Wide, Crossed };
+    u32 at = 0; // in the stream, or in the texts read out
+    u16 count = 0;
+    Kind kind = Crossed;
+};
+
 // A record's body and the CONTINUE records after it, read as one run of bytes,
 // where a string's characters that cross into the next piece start it with a
 // byte of their own telling their width.
@@ -230,6 +283,13 @@ class Pieces
 {
 public:
     void add(Bytes b) { m_pieces.push_back(b); }
+    std::size_t size() const
+    {
+        std::size_t n = 0;
+        for (const Bytes& p : m_pieces)
+            n += p.size;
+        return n;
+    }
 
     bool bytes(void* out, std::size_t n)
     {
@@ -259,6 +319,10 @@ public:
     }
     u16 word(bool& ok)
     {
+        if (ok && m_piece < m_pieces.size() && m_pieces[m_piece].has(m_at, 2)) {
+            m_at += 2;
+            return m_pieces[m_piece].word(m_at - 2);
+        }
         u8 b[2] = {0, 0};
         ok = ok && bytes(b, 2);
         return u16(b[0] | b[1] << 8);
@@ -268,47 +332,38 @@ public:
     bool string8(std::size_t count, bool extras, QString& out)
     {
         u8 flags = 0;
-        if (!bytes(&flags, 1))
-            return false;
-        std::size_t runs = 0;
-        u32 ext = 0;
-        bool ok = true;
-        if (extras && (flags & 0x08))
-            runs = word(ok);
-        if (extras && (flags & 0x04)) {
-            u8 b[4];
-            ok = ok && bytes(b, 4);
-            ext = u32(b[0]) | u32(b[1]) << 8 | u32(b[2]) << 16 | u32(b[3]) << 24;
-        }
-        if (!ok)
+        std::size_t tail = 0;
+        if (!head(extras, flags, tail))
             return false;
         out.resize(qsizetype(count));
-        QChar* o = out.data();
-        bool wide = flags & 0x01;
-        std::size_t left = count;
-        while (left > 0) {
-            if (m_piece < m_pieces.size() && m_at == m_pieces[m_piece].size) {
-                // The characters go on in the next piece, which says their width anew.
-                if (++m_piece >= m_pieces.size())
-                    return false;
-                m_at = 0;
-                u8 f = 0;
-                if (!bytes(&f, 1))
-                    return false;
-                wide = f & 0x01;
-            }
-            if (m_piece >= m_pieces.size())
+        return characters(count, flags & 0x01, out.data()) && skip(tail);
+    }
+
+    // The same for a shared string, noting where its characters are rather than
+    // reading them: where they begin and end in one piece, at their place in
+    // the stream that begins at base; otherwise read out, after crossed.
+    bool locate(std::size_t count, const u8* base, SharedString& where, QString& crossed)
+    {
+        u8 flags = 0;
+        std::size_t tail = 0;
+        if (!head(true, flags, tail))
+            return false;
+        const bool wide = flags & 0x01;
+        where.count = u16(count);
+        if (count > 0 && m_piece < m_pieces.size() && m_at < m_pieces[m_piece].size &&
+            (m_pieces[m_piece].size - m_at) >> (wide ? 1 : 0) >= count) {
+            where.at = u32(m_pieces[m_piece].data + m_at - base);
+            where.kind = wide ? SharedString::Wide : SharedString::Narrow;
+            m_at += wide ? 2 * count : count;
+        } else {
+            const qsizetype from = crossed.size();
+            crossed.resize(from + qsizetype(count));
+            if (!characters(count, wide, crossed.data() + from))
                 return false;
-            const Bytes& p = m_pieces[m_piece];
-            const std::size_t width = wide ? 2 : 1;
-            const std::size_t n = std::min(left, (p.size - m_at) / width);
-            if (n == 0)
-                return false;
-            for (std::size_t i = 0; i < n; ++i, m_at += width)
-                *o++ = wide ? QChar(char16_t(p.data[m_at] | p.data[m_at + 1] << 8)) : QChar(char16_t(p.data[m_at]));
-            left -= n;
+            where.at = u32(from);
+            where.kind = SharedString::Crossed;
         }
-        return skip(runs * 4) && skip(ext);
+        return skip(tail);
     }
 
     // Every byte of every piece read.
@@ -322,6 +377,65 @@ private:
             m_at = 0;
         }
         return m_piece < m_pieces.size();
+    }
+
+    // A string's option byte, and with extras the bytes of its formatting runs
+    // and phonetic text that follow its characters.
+    bool head(bool extras, u8& flags, std::size_t& tail)
+    {
+        if (m_piece < m_pieces.size() && m_at < m_pieces[m_piece].size)
+            flags = m_pieces[m_piece].data[m_at++];
+        else if (!bytes(&flags, 1))
+            return false;
+        bool ok = true;
+        std::size_t runs = 0;
+        u32 ext = 0;
+        if (extras && (flags & 0x08))
+            runs = word(ok);
+        if (extras && (flags & 0x04)) {
+            u8 b[4];
+            ok = ok && bytes(b, 4);
+            ext = u32(b[0]) | u32(b[1]) << 8 | u32(b[2]) << 16 | u32(b[3]) << 24;
+        }
+        tail = runs * 4 + ext;
+        return ok;
+    }
+
+    // The characters, as wide as the option byte said; where they go on in the
+    // next piece, that piece says their width anew.
+    bool characters(std::size_t count, bool wide, QChar* o)
+    {
+        std::size_t left = count;
+        while (left > 0) {
+            if (m_piece < m_pieces.size() && m_at == m_pieces[m_piece].size) {
+                if (++m_piece >= m_pieces.size())
+                    return false;
+                m_at = 0;
+                u8 f = 0;
+                if (!bytes(&f, 1))
+                    return false;
+                wide = f & 0x01;
+            }
+            if (m_piece >= m_pieces.size())
+                return false;
+            const Bytes& p = m_pieces[m_piece];
+            const std::size_t n = std::min(left, (p.size - m_at) >> (wide ? 1 : 0));
+            if (n == 0)
+                return false;
+            const u8* from = p.data + m_at;
+            if (wide) {
+                for (std::size_t i = 0; i < n; ++i)
+                    o[i] = QChar(char16_t(from[2 * i] | from[2 * i + 1] << 8));
+                m_at += 2 * n;
+            } else {
+                for (std::size_t i = 0; i < n; ++i)
+                    o[i] = QChar(char16_t(from[i]));
+                m_at += n;
+            }
+            o += n;
+            left -= n;
+        }
+        return true;
     }
 
     std::vector<Bytes> m_pieces;
@@ -339,18 +453,23 @@ struct XlsWorkbook::Impl
         u32 position;
     };
 
-    QByteArray stream;
+    QByteArray file;   // held for the stream, which is mostly read where it lies in it
+    QByteArray copied; // the stream, when its sectors lie apart
+    Bytes stream;
     bool biff8 = true;
     bool date1904 = false;
     std::vector<Sheet> sheets;
-    QString strings; // the shared strings, one after another
-    std::vector<std::pair<u32, u32>> items;
+    std::vector<SharedString> strings;
+    std::int64_t sharedChars = 0;
+    std::vector<std::size_t> sstAt; // where the SST records begin
+    bool stringsKept = false;
+    QString crossed; // the shared strings that cross into a CONTINUE record
+    QString scratch; // a shared string's text, made for the first cell that holds it
+    CellChars number;
     QHash<int, FormatKind> formats;
     std::vector<int> xfFormats;
     QString error;
     std::size_t globalsEnd = 0; // where the sheets' records may begin
-
-    Bytes bytes() const { return Bytes{reinterpret_cast<const u8*>(stream.constData()), std::size_t(stream.size())}; }
 
     bool fail(const char* why)
     {
@@ -392,7 +511,9 @@ struct XlsWorkbook::Impl
         return end || last == b.size;
     }
 
-    bool readStrings(const RecordView& sst, RecordReader& reader)
+    // The shared strings of an SST record and its CONTINUE records, checked, and
+    // with keep, where each one is noted for the cells that hold it.
+    bool readStrings(const RecordView& sst, RecordReader& reader, bool keep)
     {
         Pieces p;
         p.add(sst.body.from(8));
@@ -402,16 +523,23 @@ struct XlsWorkbook::Impl
         const u32 unique = sst.body.dword(4);
         if (u64(unique) > u64(kMaxSharedStrings))
             return fail("The workbook has more shared strings than can be read");
-        QString s;
+        // Each string takes three bytes at the least.
+        if (keep) {
+            strings.reserve(strings.size() + std::min<std::size_t>(unique, p.size() / 3));
+            preferLargePages(strings.data(), strings.capacity() * sizeof(SharedString));
+        }
+        std::int64_t& chars = sharedChars;
         for (u32 i = 0; i < unique; ++i) {
             bool ok = true;
             const u16 count = p.word(ok);
-            if (!ok || !p.string8(count, true, s))
+            SharedString where;
+            if (!ok || !p.locate(count, stream.data, where, crossed))
                 return fail("The workbook's shared strings are damaged");
-            if (strings.size() + s.size() > kMaxTextChars)
+            if (chars + count > kMaxTextChars)
                 return fail("The workbook has more shared strings than can be read");
-            items.emplace_back(u32(strings.size()), u32(s.size()));
-            strings += s;
+            chars += count;
+            if (keep)
+                strings.push_back(where);
         }
         // Bytes left over, a CONTINUE record twice say, would have moved the texts read.
         if (!p.atEnd())
@@ -419,18 +547,19 @@ struct XlsWorkbook::Impl
         return true;
     }
 
-    bool open(const QByteArray& file)
+    bool open(const QByteArray& bytes)
     {
         CompoundFile cf;
-        if (!cf.open(file)) {
+        if (!cf.open(bytes)) {
             error = cf.error();
             return false;
         }
-        if (!cf.workbookStream(stream)) {
+        file = bytes;
+        if (!cf.workbookStream(stream, copied)) {
             error = cf.error();
             return false;
         }
-        RecordReader reader(bytes());
+        RecordReader reader(stream);
         RecordView r;
         if (!reader.next(r) || r.type != kBof)
             return fail("The workbook stream does not begin as a workbook");
@@ -486,7 +615,9 @@ struct XlsWorkbook::Impl
                 break;
             }
             case kSst:
-                if (!readStrings(r, reader))
+                // Only checked here: they are noted when a sheet is read.
+                sstAt.push_back(reader.at() - 4 - r.body.size);
+                if (!readStrings(r, reader, false))
                     return false;
                 break;
             default:
@@ -500,6 +631,23 @@ struct XlsWorkbook::Impl
         return true;
     }
 
+    QStringView sharedText(const SharedString& s)
+    {
+        if (s.kind == SharedString::Crossed)
+            return QStringView(crossed).mid(s.at, s.count);
+        scratch.resize(s.count);
+        QChar* o = scratch.data();
+        const u8* from = stream.data + s.at;
+        if (s.kind == SharedString::Wide) {
+            for (std::size_t i = 0; i < s.count; ++i)
+                o[i] = QChar(char16_t(from[2 * i] | from[2 * i + 1] << 8));
+        } else {
+            for (std::size_t i = 0; i < s.count; ++i)
+                o[i] = QChar(char16_t(from[i]));
+        }
+        return scratch;
+    }
+
     FormatKind kindOf(u16 xf) const
     {
         if (xf >= xfFormats.size())
@@ -509,10 +657,15 @@ struct XlsWorkbook::Impl
         return custom != formats.cend() ? custom.value() : builtInFormatKind(id);
     }
 
-    QString numberCell(double value, u16 xf) const
+    // A number cell's text, made for each cell anew in one buffer.
+    QStringView numberCell(double value, u16 xf)
     {
         const FormatKind kind = kindOf(xf);
-        return kind == FormatKind::General ? numberText(value) : serialText(value, kind, date1904);
+        if (kind == FormatKind::General)
+            numberText(value, number);
+        else
+            serialText(value, kind, date1904, number);
+        return number.view();
     }
 
     static double rk(u32 v)
@@ -527,6 +680,72 @@ struct XlsWorkbook::Impl
         return v & 0x01 ? d / 100.0 : d;
     }
 
+    // The shared strings noted, once, for the first sheet read: listing the
+    // sheets needs them checked only. open() has found them sound.
+    bool keepStrings()
+    {
+        if (stringsKept)
+            return true;
+        stringsKept = true;
+        sharedChars = 0;
+        crossed.clear();
+        for (std::size_t at : sstAt) {
+            RecordReader reader(stream, at);
+            RecordView r;
+            if (!reader.next(r) || !readStrings(r, reader, true))
+                return false;
+        }
+        return true;
+    }
+
+    // What a sheet's cells may take at the most, from a look over its records
+    // (those of the charts inside it aside) before they are read: a cell for each
+    // record that holds one, each of a MULRK's; the characters of the texts in
+    // the sheet's records, of the shared strings, and of a number's text at most.
+    void measure(RecordReader reader, std::int64_t& cells, std::int64_t& chars) const
+    {
+        constexpr std::int64_t kNumberChars = 24;
+        cells = 0;
+        chars = sharedChars;
+        RecordView r;
+        for (int depth = 1; depth > 0 && reader.next(r);) {
+            if (r.type == kBof)
+                ++depth;
+            else if (r.type == kEof)
+                --depth;
+            else if (depth > 1)
+                continue;
+            switch (r.type) {
+            case kNumber:
+            case kRk:
+            case kBoolErr:
+            case kFormula:
+                ++cells;
+                chars += kNumberChars;
+                break;
+            case kMulRk: {
+                const std::int64_t n = r.body.size >= 6 ? std::int64_t(r.body.size - 6) / 6 : 0;
+                cells += n;
+                chars += n * kNumberChars;
+                break;
+            }
+            case kLabelSst:
+                ++cells;
+                break;
+            case kLabel:
+            case kRString:
+                ++cells;
+                chars += std::int64_t(r.body.size);
+                break;
+            case kString:
+                chars += std::int64_t(r.body.size);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
     bool readSheet(int index, SheetBuilder& builder)
     {
         if (index < 0 || std::size_t(index) >= sheets.size())
@@ -534,21 +753,30 @@ struct XlsWorkbook::Impl
         // A sheet begins past the globals, with a worksheet's own BOF: not the
         // globals', nor a chart's inside another sheet.
         const std::size_t position = sheets[std::size_t(index)].position;
-        RecordReader reader(bytes(), position);
+        RecordReader reader(stream, position);
         RecordView r;
         if (position < globalsEnd || !reader.next(r) || r.type != kBof || !fitsItsKind(r, biff8) ||
             r.body.word(2) != kWorksheetKind)
             return fail("The sheet cannot be found in the workbook");
 
+        if (!keepStrings())
+            return false;
+        std::int64_t cells = 0;
+        std::int64_t chars = 0;
+        measure(reader, cells, chars);
+        builder.reserve(cells, chars, std::int64_t(strings.size()));
         auto put = [&](int row, int column, QStringView text) {
             if (builder.add(row, column, text))
                 return true;
             error = builder.error();
             return false;
         };
-        // However many cells hold a shared string, its text is kept once.
+        // However many cells hold a shared string, its text is made and kept once.
         auto putShared = [&](int row, int column, u32 i) {
-            if (builder.addShared(row, column, i, QStringView(strings).mid(items[i].first, items[i].second)))
+            QStringView text = builder.shared(i);
+            if (text.isEmpty())
+                text = sharedText(strings[i]);
+            if (builder.addShared(row, column, i, text))
                 return true;
             error = builder.error();
             return false;
@@ -597,7 +825,7 @@ struct XlsWorkbook::Impl
                 break;
             case kLabelSst: {
                 const u32 i = b.dword(6);
-                if (!b.has(6, 4) || i >= items.size())
+                if (!b.has(6, 4) || i >= strings.size())
                     return fail("A cell refers to a shared string the workbook lacks");
                 ok = putShared(row, column, i);
                 pending = false;

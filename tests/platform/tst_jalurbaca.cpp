@@ -1,0 +1,271 @@
+// How a workbook's bytes reach its cells: the file read whole in one go, an .xls
+// stream read where it lies in the file or copied together when its sectors lie
+// apart, shared strings made into text when a cell first holds them, number
+// texts made without a string of their own.
+#include "platform/RegularFile.h"
+#include "platform/WorkbookReader.h"
+#include "platform/workbook/CellText.h"
+#include "platform/workbook/SheetBuilder.h"
+#include "platform/workbook/XlsWorkbook.h"
+#include "support/BukuBermusuhan.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace testing::xls;
+using platform::WorkbookReader;
+
+namespace {
+
+QByteArray number(int row, int column, double value)
+{
+    QByteArray bits(8, '\0');
+    std::memcpy(bits.data(), &value, 8);
+    return record(0x0203, cellHead(row, column) + bits);
+}
+
+QByteArray shared(int row, int column, quint32 item)
+{
+    return record(0x00FD, cellHead(row, column) + le32(item));
+}
+
+// A register of 300 students: its NIS a number, its name one of three shared strings.
+QByteArray registerBook()
+{
+    const QByteArray sst =
+        record(0x00FC, le32(302) + le32(4) + text8("NIS") + text8("Nama") + text8("Ani") + text8("Budi"));
+    QByteArray sheet = shared(0, 0, 0) + shared(0, 1, 1);
+    for (int r = 1; r <= 300; ++r)
+        sheet += number(r, 0, 10000 + r) + shared(r, 1, r % 2 ? 2 : 3);
+    return compound(biff(sst, sheet));
+}
+
+// The same compound file with the workbook stream's sectors laid out in another
+// order (sector i of the stream where place(i, n) says), its chain following them.
+QByteArray relaid(const QByteArray& file, const std::function<int(int, int)>& place)
+{
+    const int fatSectors = int(dwordAt(file, 0x2C));
+    const int first = fatSectors + 1; // the stream's sectors follow the table and the directory
+    const int n = int(file.size() / 512) - 1 - first;
+    QByteArray out = file.left((first + 1) * 512) + QByteArray(n * 512, '\0');
+    for (int i = 0; i < n; ++i) {
+        const int at = first + place(i, n);
+        out.replace((at + 1) * 512, 512, file.mid((first + 1 + i) * 512, 512));
+        const quint32 next = i + 1 < n ? quint32(first + place(i + 1, n)) : 0xFFFFFFFE;
+        out.replace(512 + at * 4, 4, le32(next));
+    }
+    out.replace((fatSectors + 1) * 512 + 128 + 0x74, 4, le32(quint32(first + place(0, n))));
+    return out;
+}
+
+// Two sheets sharing their strings.
+QByteArray twoSheets()
+{
+    const QByteArray sst = record(0x00FC, le32(6) + le32(3) + text8("Nama") + text8("Ani") + text8("Budi"));
+    const QByteArray a = bof(0x0010) + shared(0, 0, 0) + shared(1, 0, 1) + shared(2, 0, 2) + eof();
+    const QByteArray b = bof(0x0010) + shared(0, 0, 2) + shared(1, 0, 0) + shared(2, 0, 2) + eof();
+    auto globals = [&](quint32 first, quint32 second) {
+        auto sheet = [](quint32 at, const QByteArray& name) {
+            return record(0x0085, le32(at) + QByteArray(2, '\0') + QByteArray(1, char(name.size())) +
+                                      QByteArray(1, '\0') + name);
+        };
+        return bof(0x0005) + sst + sheet(first, "A") + sheet(second, "B") + eof();
+    };
+    const auto start = quint32(globals(0, 0).size());
+    return compound(globals(start, start + quint32(a.size())) + a + b);
+}
+
+QStringList column(const WorkbookReader::Table& t, int c)
+{
+    QStringList out{t.columns.value(c)};
+    for (const auto& row : t.rows)
+        out << row.at(c);
+    return out;
+}
+
+} // namespace
+
+class TestJalurBaca : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sektorTerpisah_data();
+    void sektorTerpisah();
+    void duaSheetSatuBuku();
+    void teksAngka_data();
+    void teksAngka();
+    void teksAngkaSeperti15Digit();
+    void bacaUtuh_data();
+    void bacaUtuh();
+    void bacaUtuhTanpaUkuran();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestJalurBaca::sektorTerpisah_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray book = registerBook();
+    QTest::newRow("one after another") << book;
+    QTest::newRow("last first") << relaid(book, [](int i, int n) { return n - 1 - i; });
+    QTest::newRow("every other, then the rest")
+        << relaid(book, [](int i, int n) { return i % 2 == 0 ? i / 2 : (n + 1) / 2 + i / 2; });
+    QTest::newRow("one sector out of place")
+        << relaid(book, [](int i, int n) { return i == 3 ? n - 1 : (i < 3 ? i : i - 1); });
+}
+
+void TestJalurBaca::sektorTerpisah()
+{
+    // However the stream's sectors lie in the file, its cells read the same.
+    QFETCH(QByteArray, bytes);
+    const QString path = m_dir.filePath(u"terpisah.xls"_s);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
+    f.close();
+    WorkbookReader reader;
+    WorkbookReader::Table t;
+    QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
+    QVERIFY2(reader.readSheet(u"Data"_s, t), qPrintable(reader.errorString()));
+    QCOMPARE(t.columns, (QStringList{u"NIS"_s, u"Nama"_s}));
+    QCOMPARE(int(t.rows.size()), 300);
+    for (int r = 1; r <= 300; ++r)
+        QCOMPARE(t.rows[std::size_t(r - 1)].toList(),
+                 (QStringList{QString::number(10000 + r), r % 2 ? u"Ani"_s : u"Budi"_s}));
+}
+
+void TestJalurBaca::duaSheetSatuBuku()
+{
+    // One workbook read sheet after sheet, in either order: each sheet keeps the
+    // texts of its own cells, not where another sheet kept them.
+    using namespace platform::workbook;
+    const QByteArray bytes = twoSheets();
+    for (const QList<int>& order : {QList<int>{0, 1}, QList<int>{1, 0}, QList<int>{1, 1}}) {
+        XlsWorkbook book;
+        QVERIFY2(book.open(bytes), qPrintable(book.error()));
+        QCOMPARE(book.sheetNames(), (QStringList{u"A"_s, u"B"_s}));
+        for (int index : order) {
+            SheetBuilder cells;
+            QVERIFY2(book.readSheet(index, cells), qPrintable(book.error()));
+            WorkbookReader::Table t;
+            cells.build(t);
+            QCOMPARE(column(t, 0), index == 0 ? (QStringList{u"Nama"_s, u"Ani"_s, u"Budi"_s})
+                                              : (QStringList{u"Budi"_s, u"Nama"_s, u"Budi"_s}));
+        }
+    }
+}
+
+void TestJalurBaca::teksAngka_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 12345.0 << u"12345"_s;
+    QTest::newRow("whole, negative") << -7.0 << u"-7"_s;
+    QTest::newRow("negative zero") << -0.0 << u"0"_s;
+    QTest::newRow("whole, 15 digits") << 999999999999999.0 << u"999999999999999"_s;
+    QTest::newRow("whole, past 15 digits") << 1e15 << u"1e+15"_s;
+    QTest::newRow("a tenth") << 0.1 << u"0.1"_s;
+    QTest::newRow("an eighth") << 0.125 << u"0.125"_s;
+    QTest::newRow("a third, past 15 digits") << 1.0 / 3 << u"0.333333333333333"_s;
+    QTest::newRow("a half at the 15th digit rounds up") << 92798298625574.25 << u"92798298625574.3"_s;
+    QTest::newRow("an eighth at the 15th digit") << 572081857958.8125 << u"572081857958.813"_s;
+    QTest::newRow("a half below zero") << -437983295421878.5 << u"-437983295421879"_s;
+    QTest::newRow("small") << 0.0001 << u"0.0001"_s;
+    QTest::newRow("smaller") << 1.5e-7 << u"1.5e-07"_s;
+    QTest::newRow("large") << 123456789012345678.0 << u"1.23456789012346e+17"_s;
+    QTest::newRow("largest") << std::numeric_limits<double>::max() << u"1.79769313486232e+308"_s;
+    QTest::newRow("smallest") << std::numeric_limits<double>::denorm_min() << u"4.94065645841247e-324"_s;
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << u"inf"_s;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << u"nan"_s;
+}
+
+void TestJalurBaca::teksAngka()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(platform::workbook::numberText(value), text);
+    platform::workbook::CellChars chars;
+    platform::workbook::numberText(value, chars);
+    QCOMPARE(chars.view(), text);
+}
+
+void TestJalurBaca::teksAngkaSeperti15Digit()
+{
+    // Any number reads as its 15 significant digits in Qt's form, ties rounded
+    // away from zero, in whichever way its text is made.
+    QRandomGenerator random(32);
+    auto check = [](double v) {
+        if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
+            return platform::workbook::numberText(v) == QString::number(qint64(v));
+        return platform::workbook::numberText(v) == QString::number(v, 'g', 15);
+    };
+    for (int i = 0; i < 100000; ++i) {
+        const double cents = double(qint64(random.generate64() % 2000000000000000ULL)) / 8.0;
+        const double scaled = std::ldexp(random.generateDouble() - 0.5, int(random.bounded(400)) - 200);
+        double any;
+        const quint64 bits = random.generate64();
+        std::memcpy(&any, &bits, sizeof any);
+        QVERIFY2(check(cents), qPrintable(QString::number(cents, 'g', 17)));
+        QVERIFY2(check(scaled), qPrintable(QString::number(scaled, 'g', 17)));
+        QVERIFY2(check(any), qPrintable(QString::number(any, 'g', 17)));
+    }
+}
+
+void TestJalurBaca::bacaUtuh_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("bound");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("empty") << 0 << 0 << true;
+    QTest::newRow("one byte") << 1 << 0 << true;
+    QTest::newRow("three megabytes") << 3 * 1024 * 1024 + 7 << 0 << true;
+    QTest::newRow("at the bound") << 100000 << 100000 << true;
+    QTest::newRow("a byte over the bound") << 100001 << 100000 << false;
+}
+
+void TestJalurBaca::bacaUtuh()
+{
+    QFETCH(int, size);
+    QFETCH(int, bound);
+    QFETCH(bool, read);
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(i * 7 + i / 4096);
+    const QString path = m_dir.filePath(u"utuh.bin"_s);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
+    f.close();
+    platform::setMaxFileBytes(platform::FileKind::Workbook, bound);
+    QByteArray content("left over");
+    const platform::FileCheck check =
+        platform::readRegularFile(path, platform::maxFileBytes(platform::FileKind::Workbook), content);
+    platform::setMaxFileBytes(platform::FileKind::Workbook, 0);
+    QCOMPARE(check, read ? platform::FileCheck::Ok : platform::FileCheck::TooLarge);
+    QCOMPARE(content, read ? bytes : QByteArray());
+}
+
+void TestJalurBaca::bacaUtuhTanpaUkuran()
+{
+    // A regular file that says it is empty and is not (as the system's own files
+    // are) reads whole all the same.
+    const QString path = u"/proc/self/smaps"_s;
+    QFile own(path);
+    if (!own.open(QIODevice::ReadOnly) || own.size() != 0)
+        QSKIP("no file here says it is empty while it is not");
+    QByteArray content;
+    QCOMPARE(platform::readRegularFile(path, platform::kNoByteBound, content), platform::FileCheck::Ok);
+    QVERIFY(content.contains("Rss:"));
+    QVERIFY(content.endsWith('\n'));
+}
+
+QTEST_GUILESS_MAIN(TestJalurBaca)
+#include "tst_jalurbaca.moc"
