@@ -136,8 +136,8 @@ struct WorkbookReader::Impl
         return true;
     }
 
-    // The cells come over from the child into the builder's own storage: the
-    // parent never holds them twice.
+    // The cells come over from the child as it reads them, into the builder's own
+    // storage: neither side holds them twice, and the child not at all.
     bool readXls(int index, SheetBuilder& builder)
     {
         const QByteArray file = data;
@@ -145,9 +145,13 @@ struct WorkbookReader::Impl
         const bool ran = runIsolated(
             [&file, index](ByteSink& sink) {
                 XlsWorkbook book;
-                SheetBuilder cells;
-                if (book.open(file) && book.readSheet(index, cells))
-                    return sink.write("Y", 1) && cells.writeTo(sink);
+                if (book.open(file)) {
+                    SheetBuilder cells;
+                    if (!sink.write("Y", 1))
+                        return false;
+                    cells.handTo(sink);
+                    return book.readSheet(index, cells) ? cells.finish() : cells.refuse(book.error());
+                }
                 const QByteArray why = book.error().toUtf8().left(kMaxReason);
                 const auto length = quint32(why.size());
                 return sink.write("N", 1) && sink.write(&length, sizeof length) && sink.write(why.constData(), length);
@@ -158,6 +162,11 @@ struct WorkbookReader::Impl
                     return false;
                 if (tag == 'Y') {
                     read = builder.readFrom(source);
+                    if (!read && builder.refused()) {
+                        error =
+                            builder.error().isEmpty() ? QStringLiteral("The workbook cannot be read") : builder.error();
+                        return true;
+                    }
                     refused = builder.error();
                     return read;
                 }

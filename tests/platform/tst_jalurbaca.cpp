@@ -101,6 +101,7 @@ private slots:
     void sektorTerpisah_data();
     void sektorTerpisah();
     void duaSheetSatuBuku();
+    void lembarBerpotong();
     void teksAngka_data();
     void teksAngka();
     void teksAngkaSeperti15Digit();
@@ -161,6 +162,39 @@ void TestJalurBaca::duaSheetSatuBuku()
             QCOMPARE(column(t, 0), index == 0 ? (QStringList{u"Nama"_s, u"Ani"_s, u"Budi"_s})
                                               : (QStringList{u"Budi"_s, u"Nama"_s, u"Budi"_s}));
         }
+    }
+}
+
+void TestJalurBaca::lembarBerpotong()
+{
+    // A sheet whose cells and texts come over from the child in many pieces
+    // reads whole, each cell with its own text, a shared one where it was kept.
+    const QByteArray sst = record(0x00FC, le32(3000) + le32(1) + text8("AKTIF"));
+    QByteArray sheet;
+    auto text = [](int r, int c) {
+        return "Siswa nomor " + QByteArray::number(r) + ", isian kolom " + QByteArray::number(c);
+    };
+    for (int r = 0; r < 3000; ++r) {
+        sheet += number(r, 0, r) + shared(r, 1, 0);
+        for (int c = 2; c < 7; ++c)
+            sheet += record(0x0204, cellHead(r, c) + text8(text(r, c)));
+    }
+    const QByteArray bytes = compound(biff(sst, sheet));
+    const QString path = m_dir.filePath(u"berpotong.xls"_s);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
+    f.close();
+    WorkbookReader reader;
+    WorkbookReader::Table t;
+    QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
+    QVERIFY2(reader.readSheet(u"Data"_s, t), qPrintable(reader.errorString()));
+    QCOMPARE(int(t.rows.size()), 2999);
+    QCOMPARE(t.columns.value(2), QString::fromLatin1(text(0, 2)));
+    for (int r = 1; r < 3000; ++r) {
+        QStringList row{QString::number(r), u"AKTIF"_s};
+        for (int c = 2; c < 7; ++c)
+            row << QString::fromLatin1(text(r, c));
+        QCOMPARE(t.rows[std::size_t(r - 1)].toList(), row);
     }
 }
 

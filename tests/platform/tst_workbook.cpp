@@ -1311,29 +1311,50 @@ void TestWorkbook::selDariAnakDiperiksa_data()
 {
     // What a child hands back is read as a claim: cells outside their text, past
     // the sheet, or more of them than can be, are refused before anything is kept,
-    // as are fewer bytes than claimed and more.
+    // as are fewer bytes than claimed and more. The room it claims sizes nothing.
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("ok");
-    auto cells = [](quint64 count, quint64 chars, const QList<QList<quint32>>& list, const QByteArray& text) {
+    // The pieces a child hands its cells over in: a head of a kind and a count.
+    auto piece = [](quint32 kind, quint32 count) {
         QByteArray out;
+        out.append(reinterpret_cast<const char*>(&kind), sizeof kind);
         out.append(reinterpret_cast<const char*>(&count), sizeof count);
-        out.append(reinterpret_cast<const char*>(&chars), sizeof chars);
+        return out;
+    };
+    auto cellBytes = [](const QList<QList<quint32>>& list) {
+        QByteArray out;
         for (const auto& c : list)
             for (quint32 v : c)
                 out.append(reinterpret_cast<const char*>(&v), sizeof v);
-        return out + text;
+        return out;
+    };
+    // The room, the text, the cells, the end.
+    auto cells = [&](quint32 count, quint32 chars, const QList<QList<quint32>>& list, const QByteArray& text,
+                     quint64 room = 0) {
+        const quint64 sizes[2] = {room ? room : count, chars};
+        return piece(1, 0) + QByteArray(reinterpret_cast<const char*>(sizes), sizeof sizes) + piece(3, chars) + text +
+               piece(2, count) + cellBytes(list) + piece(4, 0);
     };
     const QByteArray ab = QByteArray("a\0b\0", 4);
     QTest::newRow("two cells, one text shared") << cells(2, 2, {{0, 0, 0, 2}, {1, 0, 0, 2}}, ab) << true;
+    QTest::newRow("cells before their text, in pieces")
+        << piece(2, 1) + cellBytes({{0, 0, 0, 2}}) + piece(3, 1) + QByteArray("a\0", 2) + piece(2, 1) +
+               cellBytes({{1, 0, 0, 2}}) + piece(3, 1) + QByteArray("b\0", 2) + piece(4, 0)
+        << true;
+    QTest::newRow("room claimed past every bound")
+        << cells(2, 2, {{0, 0, 0, 2}, {1, 0, 0, 2}}, ab, quint64(1) << 40) << true;
     QTest::newRow("text past its end") << cells(1, 2, {{0, 0, 1, 2}}, ab) << false;
     QTest::newRow("offset past the text") << cells(1, 2, {{0, 0, 0xFFFFFFFF, 2}}, ab) << false;
     QTest::newRow("empty cell") << cells(1, 2, {{0, 0, 0, 0}}, ab) << false;
     QTest::newRow("row past the sheet") << cells(1, 2, {{1048576, 0, 0, 2}}, ab) << false;
     QTest::newRow("column past XFD") << cells(1, 2, {{0, 16384, 0, 2}}, ab) << false;
-    QTest::newRow("more cells than can be") << cells(quint64(1) << 40, 2, {{0, 0, 0, 2}}, ab) << false;
-    QTest::newRow("more text than can be") << cells(1, quint64(1) << 40, {{0, 0, 0, 2}}, ab) << false;
+    QTest::newRow("more cells than can be") << cells(5000001, 2, {{0, 0, 0, 2}}, ab) << false;
+    QTest::newRow("more text than can be") << cells(1, 128000001, {{0, 0, 0, 2}}, ab) << false;
     QTest::newRow("fewer bytes than claimed") << cells(2, 2, {{0, 0, 0, 2}}, ab) << false;
-    QTest::newRow("more bytes than claimed") << cells(1, 2, {{0, 0, 0, 2}}, ab + "x") << false;
+    QTest::newRow("more bytes than claimed") << cells(1, 2, {{0, 0, 0, 2}}, ab) + "x" << false;
+    QTest::newRow("no end") << cells(1, 2, {{0, 0, 0, 2}}, ab).chopped(8) << false;
+    QTest::newRow("a piece of no kind") << piece(9, 0) + cells(1, 2, {{0, 0, 0, 2}}, ab) << false;
+    QTest::newRow("a refusal") << piece(5, 3) + "why" << false;
 }
 
 void TestWorkbook::selDariAnakDiperiksa()

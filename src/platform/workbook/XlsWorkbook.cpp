@@ -773,10 +773,7 @@ struct XlsWorkbook::Impl
         };
         // However many cells hold a shared string, its text is made and kept once.
         auto putShared = [&](int row, int column, u32 i) {
-            QStringView text = builder.shared(i);
-            if (text.isEmpty())
-                text = sharedText(strings[i]);
-            if (builder.addShared(row, column, i, text))
+            if (builder.addShared(row, column, i, builder.keepsShared(i) ? QStringView() : sharedText(strings[i])))
                 return true;
             error = builder.error();
             return false;
