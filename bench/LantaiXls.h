@@ -1,7 +1,9 @@
 #pragma once
 
-// The floor of reading an .xls file without the reader: the file's bytes read,
-// the workbook stream found through the compound file's allocation table and
+// The floor of reading an .xls file without the reader: the file's bytes read
+// whole into memory of their own, new for each read as for a file opened once
+// (in large pages where the system has them, as the reader reads it), the
+// workbook stream found through the compound file's allocation table and
 // directory (read where it lies when its sectors follow one another, copied
 // together when they do not), its records walked one after another, and the
 // shared strings decoded, each into one buffer used again for the next; nothing
@@ -15,8 +17,10 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -130,10 +134,18 @@ inline HasilXls lantaiXls(const QString& path)
         throw Gagal("the .xls file cannot be opened");
     }
     const std::size_t size = std::size_t(st.st_size);
-    std::unique_ptr<unsigned char[]> file(new unsigned char[size]);
+    void* memory =
+        size > 0 ? ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) : MAP_FAILED;
+    if (memory == MAP_FAILED) {
+        ::close(fd);
+        throw Gagal("no memory for the .xls file");
+    }
+    ::madvise(memory, size, MADV_HUGEPAGE);
+    const std::unique_ptr<void, std::function<void(void*)>> file(memory, [size](void* m) { ::munmap(m, size); });
+    auto* bytes = static_cast<unsigned char*>(memory);
     std::size_t got = 0;
     while (got < size) {
-        const ssize_t n = ::read(fd, file.get() + got, size - got);
+        const ssize_t n = ::read(fd, bytes + got, size - got);
         if (n <= 0)
             break;
         got += std::size_t(n);
@@ -141,7 +153,7 @@ inline HasilXls lantaiXls(const QString& path)
     ::close(fd);
     if (got != size || size < 512)
         throw Gagal("the .xls file cannot be read");
-    const unsigned char* f = file.get();
+    const unsigned char* f = bytes;
 
     const std::size_t sector = std::size_t(1) << w16(f + 0x1E);
     const std::size_t perSector = sector / 4;
