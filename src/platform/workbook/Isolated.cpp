@@ -150,8 +150,9 @@ private:
     setLimit(RLIMIT_CPU, rlim_t(limits.cpuSeconds));
     setLimit(RLIMIT_CORE, 0);
     setLimit(RLIMIT_FSIZE, 0);
-    // Large blocks are mapped of their own, so that one that grows (a sheet's
-    // cells or text) is moved by the system rather than copied into new pages.
+    // Large blocks are mapped of their own: pages new to this process, where free
+    // room in the heap it shares with the parent would be copied as it is written,
+    // and a block that grows is moved by the system rather than copied.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
     int code = 0;
     try {
