@@ -12,6 +12,7 @@
 #include <minizip/zip.h>
 
 #include <cstring>
+#include <type_traits>
 
 using namespace platform::workbook;
 
@@ -80,8 +81,9 @@ private:
     qsizetype m_at = 0;
 };
 
-// Every sheet read, its cells handed over as a child hands them to the parent:
-// the table made from what was handed over is the table made from the cells.
+// Every sheet read, its cells handed over as a child hands them to the parent,
+// whole and, from an .xls workbook, in pieces as they are read: each table made
+// from what was handed over is the table made from the cells.
 template <typename Book> void readAll(Book& book)
 {
     const int sheets = int(book.sheetNames().size());
@@ -96,17 +98,38 @@ template <typename Book> void readAll(Book& book)
         MemorySource source(sink.bytes());
         if (!copy.readFrom(source) || !source.atEnd())
             __builtin_trap();
+        // An .xls child hands its cells over in pieces as it reads them: the same table again.
+        SheetBuilder pieces;
+        bool inPieces = false;
+        if constexpr (std::is_same_v<Book, XlsWorkbook>) {
+            MemorySink sent;
+            SheetBuilder reading;
+            reading.handTo(sent);
+            if (!book.readSheet(i, reading) || !reading.finish())
+                __builtin_trap();
+            MemorySource received(sent.bytes());
+            if (!pieces.readFrom(received) || !received.atEnd())
+                __builtin_trap();
+            inPieces = true;
+        }
         platform::WorkbookReader::Table table;
         platform::WorkbookReader::Table handed;
+        platform::WorkbookReader::Table streamed;
         cells.build(table);
         copy.build(handed);
-        if (handed.columns != table.columns || handed.rows.size() != table.rows.size() ||
-            handed.rows.width() != table.rows.width())
+        pieces.build(streamed);
+        auto same = [&table](const platform::WorkbookReader::Table& other) {
+            if (other.columns != table.columns || other.rows.size() != table.rows.size() ||
+                other.rows.width() != table.rows.width())
+                return false;
+            for (std::size_t r = 0; r < table.rows.size() && r < 64; ++r)
+                for (int c = 0; c < table.rows.width() && c < 64; ++c)
+                    if (other.rows[r].view(c) != table.rows[r].view(c))
+                        return false;
+            return true;
+        };
+        if (!same(handed) || (inPieces && !same(streamed)))
             __builtin_trap();
-        for (std::size_t r = 0; r < table.rows.size() && r < 64; ++r)
-            for (int c = 0; c < table.rows.width() && c < 64; ++c)
-                if (handed.rows[r].view(c) != table.rows[r].view(c))
-                    __builtin_trap();
     }
 }
 
