@@ -257,6 +257,8 @@ private slots:
     void xlsRusak();
     void xlsPanjangJenis_data();
     void xlsPanjangJenis();
+    void xlsNamaKembar_data();
+    void xlsNamaKembar();
     void bomTeks_data();
     void bomTeks();
     void selDariAnakDiperiksa_data();
@@ -884,9 +886,12 @@ void TestWorkbook::bukanBuku()
 }
 
 // The register of 200 students as each writer of the legacy format saved it
-// (scripts/make-workbook-fixtures), and the file each is in.
-const char* const kPenulis[] = {"register-lo.xls", "register-xlwt.xls", "register-gnumeric.xls",
-                                "register-gnumeric5.xls"};
+// (scripts/make-workbook-fixtures), and the file each is in. The writers from
+// Apache POI on write the school's whole workbook: dates, a date formula and
+// merged cells in a second sheet, an empty third one, a comment in the register.
+const char* const kPenulis[] = {"register-lo.xls",        "register-xlwt.xls",    "register-gnumeric.xls",
+                                "register-gnumeric5.xls", "register-poi.xls",     "register-jxl.xls",
+                                "register-perl.xls",      "register-sheetjs.xls", "register-sheetjs5.xls"};
 
 QByteArray bacaData(const QString& name)
 {
@@ -894,33 +899,72 @@ QByteArray bacaData(const QString& name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A student's row of the register as written: students 25, 75, ... have no NIS,
+// every tenth has a formula, twice the mark, whose cell holds the given text.
+QStringList barisRegister(int student, const QString& rumus)
+{
+    if (student == 100)
+        return QStringList(QList<QString>(5)); // the empty row
+    return {student % 50 == 25 ? QString() : QString::number(10000 + student), u"Siswa Nomor %1"_s.arg(student),
+            u"Jl. Melati No. %1 RT %2 RW %3"_s.arg(student).arg(student % 7).arg(student % 5),
+            QString::number(student * 0.5), student % 10 == 1 ? rumus : QString()};
+}
+
 void TestWorkbook::xlsPenulis_data()
 {
     QTest::addColumn<QString>("file");
-    for (const char* name : kPenulis)
-        QTest::newRow(name) << QString::fromLatin1(name);
+    QTest::addColumn<QString>("rumus");        // what a formula cell reads as; "=" for the value it gives
+    QTest::addColumn<QString>("tanggalRumus"); // the date formula's cell in the second sheet
+    // xlwt keeps no formula's value, and Gnumeric saved its file as it read it:
+    // their formula cells read empty. JExcelApi keeps 4 for every formula and has
+    // the spreadsheet program work them out anew, and writes the date formula as a
+    // record of an older version, which holds no value the reader takes.
+    const QList<QList<QString>> writers{
+        {u"register-lo.xls"_s, u"="_s, {}},
+        {u"register-xlwt.xls"_s, {}, {}},
+        {u"register-gnumeric.xls"_s, {}, {}},
+        {u"register-gnumeric5.xls"_s, {}, {}},
+        {u"register-poi.xls"_s, u"="_s, u"1/31/2010"_s},
+        {u"register-jxl.xls"_s, u"4"_s, {}},
+        {u"register-perl.xls"_s, u"="_s, u"1/31/2010"_s},
+        {u"register-sheetjs.xls"_s, u"="_s, u"1/31/2010"_s},
+        {u"register-sheetjs5.xls"_s, u"="_s, u"1/31/2010"_s},
+    };
+    for (const QList<QString>& w : writers)
+        QTest::newRow(qPrintable(w[0])) << w[0] << w[1] << w[2];
 }
 
 void TestWorkbook::xlsPenulis()
 {
-    // However each writer lays its records out (row blocks indexed or not, each
-    // row's cells after its ROW record, the older format), the register reads whole.
+    // However each writer lays its records out (row blocks indexed or not, their
+    // index and DBCELL records right or wrong, each row's cells after its ROW
+    // record, the older format, records of its own), the register reads whole,
+    // every sheet, cell for cell.
     QFETCH(QString, file);
+    QFETCH(QString, rumus);
+    QFETCH(QString, tanggalRumus);
     WorkbookReader reader;
     WorkbookReader::Table t;
     QVERIFY2(reader.open(dataFile(file)), qPrintable(reader.errorString()));
+    const bool school = reader.sheetNames().size() > 1;
+    QCOMPARE(reader.sheetNames(),
+             school ? (QStringList{u"Data"_s, u"Tanggal"_s, u"Kosong"_s}) : QStringList{u"Data"_s});
     QVERIFY2(reader.readSheet(u"Data"_s, t), qPrintable(reader.errorString()));
     QCOMPARE(t.columns, (QStringList{u"NIS"_s, u"Nama"_s, u"Alamat"_s, u"Nilai"_s, u"Rumus"_s}));
     QCOMPARE(int(t.rows.size()), 200);
-    // xlwt keeps no formula's value, and Gnumeric saved its file as it read it: their formula cells read empty.
-    const QString rumus = file == u"register-lo.xls"_s ? u"1"_s : QString();
-    QCOMPARE(t.rows[0].toList(),
-             (QStringList{u"10001"_s, u"Siswa Nomor 1"_s, u"Jl. Melati No. 1 RT 1 RW 1"_s, u"0.5"_s, rumus}));
-    QCOMPARE(t.rows[24].toList(),
-             (QStringList{u""_s, u"Siswa Nomor 25"_s, u"Jl. Melati No. 25 RT 4 RW 0"_s, u"12.5"_s, u""_s}));
-    QCOMPARE(t.rows[99].toList(), QStringList(QList<QString>(5))); // the empty row
-    QCOMPARE(t.rows[199].toList(),
-             (QStringList{u"10200"_s, u"Siswa Nomor 200"_s, u"Jl. Melati No. 200 RT 4 RW 0"_s, u"100"_s, u""_s}));
+    for (int s = 1; s <= 200; ++s)
+        QCOMPARE(t.rows[std::size_t(s - 1)].toList(), barisRegister(s, rumus == u"="_s ? QString::number(s) : rumus));
+    if (!school)
+        return;
+    QVERIFY2(reader.readSheet(u"Tanggal"_s, t), qPrintable(reader.errorString()));
+    QCOMPARE(t.columns, (QStringList{u"Kasus"_s, u"Nilai"_s, u"Gabung"_s}));
+    QCOMPARE(int(t.rows.size()), 4);
+    QCOMPARE(t.rows[0].toList(), (QStringList{u"lahir"_s, u"4/4/2009"_s, {}}));
+    QCOMPARE(t.rows[1].toList(), (QStringList{u"masuk"_s, u"1/25/2014 7:30:00 AM"_s, {}}));
+    QCOMPARE(t.rows[2].toList(), (QStringList{u"rumus tanggal"_s, tanggalRumus, {}}));
+    QCOMPARE(t.rows[3].toList(), (QStringList{u"angka"_s, u"5"_s, {}}));
+    QVERIFY2(reader.readSheet(u"Kosong"_s, t), qPrintable(reader.errorString()));
+    QVERIFY(t.columns.isEmpty() && t.rows.empty());
 }
 
 void TestWorkbook::xlsRusak_data()
@@ -1028,19 +1072,21 @@ void TestWorkbook::xlsRusak_data()
                 QTest::addRow("%s: %s %+d", name, kind, delta)
                     << compound(lengthChanged(stream, i, int(list[i].body.size()) + delta)) << true << -1;
         }
+        // A writer that writes no ROW records (SheetJS) or no formulas (SheetJS,
+        // which keeps their values alone) has no such record to damage.
         int row = firstInSheet(list, 0x0208);
         while (row >= 0 && !isCell(list[row + 1].type))
             row = firstInSheet(list, 0x0208, row + 1);
-        QVERIFY(row >= 0);
-        QTest::addRow("%s: a ROW record that swallows the next row's cells", name)
-            << compound(rowSwallowsCells(stream, row)) << true << -1;
+        if (row >= 0)
+            QTest::addRow("%s: a ROW record that swallows the next row's cells", name)
+                << compound(rowSwallowsCells(stream, row)) << true << -1;
         const int formula = firstInSheet(list, 0x0006);
-        QVERIFY(formula >= 0);
         for (int delta : {1, 3, 6})
-            QTest::addRow("%s: a FORMULA record %d bytes longer", name, delta)
-                << compound(lengthChanged(stream, formula, int(list[formula].body.size()) + delta)) << true << -1;
+            if (formula >= 0)
+                QTest::addRow("%s: a FORMULA record %d bytes longer", name, delta)
+                    << compound(lengthChanged(stream, formula, int(list[formula].body.size()) + delta)) << true << -1;
         // A formula that takes the whole next row's cells, the records after it read in
-        // step: the ROW record that says the row holds cells tells it.
+        // step: the ROW record that says the row holds cells tells it, or the records in it.
         for (int i = formula; i >= 0 && i + 1 < list.size(); i = firstInSheet(list, 0x0006, i + 1)) {
             const int next = wordAt(list[i + 1].body, 0);
             if (!isCell(list[i + 1].type) || next == wordAt(list[i].body, 0))
@@ -1052,56 +1098,83 @@ void TestWorkbook::xlsRusak_data()
                 << compound(lengthChanged(stream, i, length)) << true << -1;
             break;
         }
+
+        // Records in step whose kinds a sheet does not hold, in place of its
+        // window's: one the format defines elsewhere, one it does not define, a
+        // later version's record without its own kind first. Writers put records
+        // of their own and of other versions in their sheets: each is passed
+        // over, and the sheet reads as written.
+        const int window = firstInSheet(list, 0x023E); // SheetJS writes none in the older format
+        for (int type : {0x00FC, 0x0123, 0x0877}) {
+            if (window < 0)
+                break;
+            QByteArray changed = stream;
+            changed.replace(recordOffset(stream, window), 2, le16(type));
+            QTest::addRow("%s: a record of kind %04X in the sheet", name, type) << compound(changed) << true << 200;
+        }
+
+        // What only the row blocks' own index and DBCELL records show, where the
+        // writer pointed them right; where it did not, the damage changes no cell
+        // and the sheet reads as written.
+        const int dbCell = firstInSheet(list, 0x00D7);
+        if (dbCell >= 0) {
+            const bool biff8 = wordAt(list.front().body, 0) == 0x0600;
+            const int at = firstInSheet(list, 0x020B);
+            const auto indexed = [&](qsizetype offset) {
+                for (qsizetype f = biff8 ? 16 : 12; at >= 0 && f + 4 <= list[at].body.size(); f += 4)
+                    if (dwordAt(list[at].body, f) == quint32(offset))
+                        return true;
+                return false;
+            };
+            // Where a DBCELL record points back, as the stream lies.
+            const auto pointsAt = [&](int d) { return recordOffset(stream, d) - qsizetype(dwordAt(list[d].body, 0)); };
+            // A formula that takes the whole DBCELL record after it, the records after it read in step.
+            int swallower = firstInSheet(list, 0x0006);
+            while (swallower >= 0 && list[swallower + 1].type != 0x00D7)
+                swallower = firstInSheet(list, 0x0006, swallower + 1);
+            if (swallower >= 0)
+                QTest::addRow("%s: a FORMULA record that swallows the DBCELL after it", name)
+                    << compound(lengthChanged(stream, swallower,
+                                              int(list[swallower].body.size() + 4 + list[swallower + 1].body.size())))
+                    << true << (indexed(recordOffset(stream, swallower + 1)) ? -1 : 200);
+            // A DBCELL record that takes the next block's first ROW record, in step.
+            const int nextDbCell = firstInSheet(list, 0x00D7, dbCell + 1);
+            if (list.value(dbCell + 1).type == 0x0208 && nextDbCell >= 0)
+                QTest::addRow("%s: a DBCELL record that swallows the ROW record after it", name)
+                    << compound(lengthChanged(stream, dbCell, int(list[dbCell].body.size()) + 20)) << true
+                    << (pointsAt(nextDbCell) == recordOffset(stream, dbCell + 1) ? -1 : 200);
+            // A DBCELL record that says its block begins a ROW record later.
+            QByteArray lateBlock = stream;
+            lateBlock.replace(recordOffset(stream, dbCell) + 4, 4, le32(dwordAt(list[dbCell].body, 0) - 20));
+            QTest::addRow("%s: a DBCELL record that says its block begins elsewhere", name)
+                << compound(lateBlock) << true << 200;
+            // A cell whose row is in the next block: read in step, it would land in another row.
+            const int firstRow = firstInSheet(list, 0x0208);
+            int cell = firstRow;
+            while (cell >= 0 && cell < dbCell && !isCell(list[cell].type))
+                ++cell;
+            if (firstRow >= 0 && cell < dbCell && pointsAt(dbCell) == recordOffset(stream, firstRow)) {
+                QByteArray moved = stream;
+                moved.replace(recordOffset(stream, cell) + 4, 2, le16(wordAt(list[cell].body, 0) + 32));
+                QTest::addRow("%s: a cell of a row in another block", name) << compound(moved) << true << -1;
+            }
+            // Its INDEX pointing one block off.
+            if (at >= 0 && list[at].body.size() >= (biff8 ? 20 : 16)) {
+                const qsizetype field = biff8 ? 16 : 12;
+                QByteArray offIndex = stream;
+                offIndex.replace(recordOffset(stream, at) + 4 + field, 4, le32(dwordAt(list[at].body, field) + 4));
+                QTest::addRow("%s: an INDEX entry off its DBCELL", name) << compound(offIndex) << true << 200;
+            }
+        }
+
         const int sst =
             int(std::find_if(list.begin(), list.end(), [](const Rec& r) { return r.type == 0x00FC; }) - list.begin());
-        if (sst == list.size())
-            continue; // the older format keeps its texts in its cells
-        QCOMPARE(list.value(sst + 1).type, 0x003C);
+        if (sst == list.size() || list.value(sst + 1).type != 0x003C)
+            continue; // the older format keeps its texts in its cells, and SheetJS too
         QList<Rec> twice = list;
-        twice.insert(sst + 1, list[sst + 1]);
+        twice.insert(sst + 1, Rec{0x003C, list[sst + 1].body}); // laid out anew around it, every pointer moved
         QTest::addRow("%s: the shared strings' CONTINUE record twice", name) << compound(joined(twice)) << false << -1;
     }
-
-    // Records in step whose kinds a sheet does not hold: one the format defines
-    // elsewhere, one it does not define, a later version's record without its own kind first.
-    const QByteArray stream = workbookStream(bacaData(u"register-gnumeric.xls"_s));
-    const QList<Rec> list = records(stream);
-    const int window = firstInSheet(list, 0x023E);
-    for (int type : {0x00FC, 0x0123, 0x0877}) {
-        QByteArray changed = stream;
-        changed.replace(recordOffset(stream, window), 2, le16(type));
-        QTest::addRow("a record of kind %04X in the sheet", type) << compound(changed) << true << -1;
-    }
-    // What only the row blocks' own index shows: a formula that takes the
-    // whole DBCELL record after it, the records after it read in step.
-    int formula = firstInSheet(list, 0x0006);
-    while (formula >= 0 && list[formula + 1].type != 0x00D7)
-        formula = firstInSheet(list, 0x0006, formula + 1);
-    QVERIFY(formula >= 0);
-    QTest::newRow("a FORMULA record that swallows the DBCELL after it")
-        << compound(lengthChanged(stream, formula, int(list[formula].body.size() + 4 + list[formula + 1].body.size())))
-        << true << -1;
-    // A DBCELL record that takes the next block's first ROW record, in step.
-    const int dbCell = firstInSheet(list, 0x00D7);
-    QCOMPARE(list[dbCell + 1].type, 0x0208);
-    QTest::newRow("a DBCELL record that swallows the ROW record after it")
-        << compound(lengthChanged(stream, dbCell, int(list[dbCell].body.size()) + 20)) << true << -1;
-    // A DBCELL record that says its block begins a ROW record later.
-    QByteArray lateBlock = stream;
-    lateBlock.replace(recordOffset(stream, dbCell) + 4, 4, le32(dwordAt(list[dbCell].body, 0) - 20));
-    QTest::newRow("a DBCELL record that says its block begins elsewhere") << compound(lateBlock) << true << -1;
-    // A cell whose row is in the next block: read in step, it would land in another row.
-    const int cell = firstInSheet(list, 0x00FD, firstInSheet(list, 0x0208));
-    QByteArray moved = stream;
-    moved.replace(recordOffset(stream, cell) + 4, 2, le16(wordAt(list[cell].body, 0) + 32));
-    QTest::newRow("a cell of a row in another block") << compound(moved) << true << -1;
-    // Its INDEX pointing one block off.
-    QList<Rec> index = list;
-    const int at = firstInSheet(list, 0x020B);
-    index[at].body.replace(16, 4, le32(dwordAt(list[at].body, 16) + 4));
-    QByteArray offIndex = stream;
-    offIndex.replace(recordOffset(stream, at) + 4, index[at].body.size(), index[at].body);
-    QTest::newRow("an INDEX entry off its DBCELL") << compound(offIndex) << true << -1;
 }
 
 void TestWorkbook::xlsRusak()
@@ -1125,6 +1198,18 @@ void TestWorkbook::xlsRusak()
     }
     QCOMPARE(int(t.rows.size()), rows);
     QCOMPARE(t.rows.back().at(0), QString::number(10000 + rows));
+    // Damage to a writer's register that reads leaves every cell as written.
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    const QString file = tag.section(u':', 0, 0);
+    if (tag.contains(u':') &&
+        std::find(std::begin(kPenulis), std::end(kPenulis), file.toLatin1()) != std::end(kPenulis)) {
+        WorkbookReader written;
+        WorkbookReader::Table w;
+        QVERIFY(written.open(dataFile(file)) && written.readSheet(u"Data"_s, w));
+        QCOMPARE(t.columns, w.columns);
+        for (std::size_t r = 0; r < w.rows.size(); ++r)
+            QCOMPARE(t.rows[r].toList(), w.rows[r].toList());
+    }
 }
 
 void TestWorkbook::xlsPanjangJenis_data()
@@ -1239,6 +1324,43 @@ void TestWorkbook::xlsPanjangJenis()
     QVERIFY2(read == whole, qPrintable(reader.errorString()));
     if (!whole)
         QVERIFY(t.rows.empty() && !reader.errorString().isEmpty());
+}
+
+void TestWorkbook::xlsNamaKembar_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // The school's workbook as Apache POI wrote it (Data, Tanggal, Kosong), its
+    // sheet records changed, everything else laid out anew around them.
+    const QList<Rec> list = records(workbookStream(bacaData(u"register-poi.xls"_s)));
+    QList<int> sheets;
+    for (int i = 0; i < list.size() && list[i].type != 0x000A; ++i)
+        if (list[i].type == 0x0085)
+            sheets << i;
+    QCOMPARE(sheets.size(), 3);
+    auto named = [](Rec r, const QByteArray& name) {
+        r.body = r.body.left(6) + QByteArray(1, char(name.size())) + QByteArray(1, '\0') + name;
+        return r;
+    };
+    QList<Rec> twice = list;
+    twice.insert(sheets[0] + 1, Rec{0x0085, list[sheets[0]].body});
+    QTest::newRow("a sheet record twice") << compound(joined(twice));
+    QList<Rec> renamed = list;
+    renamed[sheets[2]] = named(list[sheets[2]], "DATA");
+    QTest::newRow("a second sheet of the name in capitals") << compound(joined(renamed));
+    renamed[sheets[2]] = named(list[sheets[2]], "tanggal");
+    QTest::newRow("a third sheet of the second's name in small letters") << compound(joined(renamed));
+}
+
+// Two sheets of one name, as letter case aside spreadsheet programs compare them,
+// are a sheet record twice: no writer writes it, and the import could ask for
+// only one of them.
+void TestWorkbook::xlsNamaKembar()
+{
+    QFETCH(QByteArray, bytes);
+    WorkbookReader reader;
+    QVERIFY(!reader.open(writeFile(m_dir.filePath(u"kembar.xls"_s), bytes)));
+    QCOMPARE(reader.errorString(), u"The workbook has two sheets of one name"_s);
+    QVERIFY(reader.sheetNames().isEmpty());
 }
 
 void TestWorkbook::bomTeks_data()

@@ -12,6 +12,7 @@
 #include <minizip/zip.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -188,6 +189,7 @@ struct Rec
 {
     int type = 0;
     QByteArray body;
+    qsizetype original = -1; // the body's length as a stream gave it; -1 for a record made here
 };
 
 // The records of a stream up to its end, or to the zeros that pad it.
@@ -199,7 +201,7 @@ inline QList<Rec> records(const QByteArray& stream)
         const int length = wordAt(stream, at + 2);
         if (type == 0 && length == 0)
             break;
-        out.append({type, stream.mid(at + 4, length)});
+        out.append({type, stream.mid(at + 4, length), length});
         at += 4 + length;
     }
     return out;
@@ -208,14 +210,21 @@ inline QList<Rec> records(const QByteArray& stream)
 // The records one after another, laid out as a writer does: each BOUNDSHEET
 // pointing at its sheet's BOF, and in each sheet its INDEX at the DBCELL records
 // there, each DBCELL back at the first ROW record of its block. A record made
-// longer or shorter so moves nothing that points past it.
+// longer or shorter so moves nothing that points past it. Of records read from
+// a writer's stream, a pointer the writer did not point where it belongs (writers
+// fill them wrongly) is kept as it was.
 inline QByteArray joined(QList<Rec> list)
 {
+    const bool made = std::any_of(list.begin(), list.end(), [](const Rec& r) { return r.original < 0; });
     std::vector<qsizetype> at;
+    std::vector<qsizetype> was; // where each record began as the list came
     qsizetype end = 0;
+    qsizetype wasEnd = 0;
     for (const Rec& r : list) {
         at.push_back(end);
         end += 4 + r.body.size();
+        was.push_back(wasEnd);
+        wasEnd += 4 + qMax<qsizetype>(r.original, 0);
     }
     const bool biff8 = !list.isEmpty() && wordAt(list.front().body, 0) == 0x0600;
     std::vector<int> substreams; // where each one begins
@@ -223,12 +232,13 @@ inline QByteArray joined(QList<Rec> list)
     int depth = 0;
     int index = -1;    // the sheet's INDEX
     int firstRow = -1; // its block's first ROW
-    std::vector<qsizetype> dbCells;
+    std::vector<int> dbCells;
     auto closeSheet = [&]() {
         for (std::size_t k = 0; index >= 0 && k < dbCells.size(); ++k) {
             const qsizetype field = (biff8 ? 16 : 12) + qsizetype(k) * 4;
-            if (field + 4 <= list[index].body.size())
-                list[index].body.replace(field, 4, le32(quint32(dbCells[k])));
+            const std::size_t d = std::size_t(dbCells[k]);
+            if (field + 4 <= list[index].body.size() && (made || dwordAt(list[index].body, field) == quint32(was[d])))
+                list[index].body.replace(field, 4, le32(quint32(at[d])));
         }
         index = -1;
         firstRow = -1;
@@ -249,13 +259,18 @@ inline QByteArray joined(QList<Rec> list)
         if (r.type == 0x0208 && firstRow < 0)
             firstRow = i;
         if (r.type == 0x00D7 && r.body.size() >= 4) {
-            r.body.replace(0, 4, le32(quint32(at[std::size_t(i)] - (firstRow < 0 ? 0 : at[std::size_t(firstRow)]))));
-            dbCells.push_back(at[std::size_t(i)]);
+            const std::size_t row = std::size_t(firstRow < 0 ? 0 : firstRow);
+            if (made || (firstRow >= 0 && dwordAt(r.body, 0) == quint32(was[std::size_t(i)] - was[row])))
+                r.body.replace(0, 4, le32(quint32(at[std::size_t(i)] - (firstRow < 0 ? 0 : at[row]))));
+            dbCells.push_back(i);
             firstRow = -1;
         }
     }
-    for (std::size_t k = 0; k < boundSheets.size() && k + 1 < substreams.size(); ++k)
-        list[boundSheets[k]].body.replace(0, 4, le32(quint32(at[std::size_t(substreams[k + 1])])));
+    for (std::size_t k = 0; k < boundSheets.size() && k + 1 < substreams.size(); ++k) {
+        const std::size_t sheet = std::size_t(substreams[k + 1]);
+        if (made || dwordAt(list[boundSheets[k]].body, 0) == quint32(was[sheet]))
+            list[boundSheets[k]].body.replace(0, 4, le32(quint32(at[sheet])));
+    }
     QByteArray out;
     for (const Rec& r : list)
         out += record(r.type, r.body);

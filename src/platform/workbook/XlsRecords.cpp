@@ -1,6 +1,7 @@
 #include "platform/workbook/XlsRecords.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace platform::workbook::xls {
 
@@ -8,6 +9,7 @@ namespace {
 
 // Kinds the reader does not interpret but measures, and those a sheet holds.
 enum Other : u16 {
+    kBiff2Dimensions = 0x0000,
     kCalcCount = 0x000C,
     kCalcMode = 0x000D,
     kPrecision = 0x000E,
@@ -133,11 +135,14 @@ bool fitsItsKind(const RecordView& r, bool biff8)
     const std::size_t n = b.size;
     switch (r.type) {
     case kBof:
-        return n == 8 || n == 16; // BIFF5's and BIFF8's
+        return n == 8 || n == 16 || n == 12 || n == 20; // BIFF5's, BIFF8's, and as some writers pad them
+    case kBiff2Dimensions:
+        return n == 8 || n == 10; // BIFF2's, and as later versions lay it out
+    case kWriteProt:
+        return n == 0 || n == 2; // one writer gives it a word
     case kEof:
     case kInterfaceEnd:
     case kTemplate:
-    case kWriteProt:
     case kFilterMode:
     case kExcel9File:
         return n == 0;
@@ -199,7 +204,7 @@ bool fitsItsKind(const RecordView& r, bool biff8)
     case kDVal:
         return n == 18;
     case kTable:
-        return n == 16;
+        return n == 16 || n == 18; // a reserved word after it, as one writer has it
     case kRow:
         return n == 16;
     case kDimensions:
@@ -225,7 +230,7 @@ bool fitsItsKind(const RecordView& r, bool biff8)
     case kExtSst:
         return n >= 2 && (n - 2) % 8 == 0;
     case kXf:
-        return n == (biff8 ? 20u : 16u);
+        return n == 20 || n == 16; // BIFF8's and BIFF5's, which writers mix
     case kSst:
         return n >= 8;
     case kBlank:
@@ -249,127 +254,81 @@ bool fitsItsKind(const RecordView& r, bool biff8)
     }
 }
 
-bool belongsInSheet(const RecordView& r)
+bool knownKind(u16 type)
 {
-    switch (r.type) {
-    // Cells, and what goes with a formula.
-    case kFormula:
+    // Cells, rows and settings of every version from BIFF2 on, the globals,
+    // drawings, pivot tables and revisions, then the later versions' records and
+    // those of charts. Gaps are kinds no version defines.
+    if (type <= 0x002B || (type >= 0x0080 && type <= 0x00A1) || (type >= 0x00B0 && type <= 0x00B9) ||
+        (type >= 0x00BC && type <= 0x00E5) || (type >= 0x00E9 && type <= 0x0103) ||
+        (type >= 0x01A5 && type <= 0x01C2) || (type >= 0x0800 && type <= 0x08A7) || (type >= 0x1000 && type <= 0x10FF))
+        return true;
+    static constexpr u16 others[] = {
+        0x002F, 0x0031, 0x0032, 0x0033, 0x0034, 0x0036, 0x0037, 0x003C, 0x003D, 0x003E, 0x0040, 0x0041, 0x0042,
+        0x0043, 0x0044, 0x0045, 0x004D, 0x0050, 0x0051, 0x0052, 0x0055, 0x0056, 0x0059, 0x005A, 0x005B, 0x005C,
+        0x005D, 0x005E, 0x005F, 0x0060, 0x0061, 0x0063, 0x007D, 0x007E, 0x007F, 0x00A9, 0x00AB, 0x00AE, 0x00AF,
+        0x0122, 0x0137, 0x0138, 0x013B, 0x013D, 0x0140, 0x014D, 0x015F, 0x0160, 0x0161, 0x0162, 0x0196, 0x0197,
+        0x0200, 0x0201, 0x0202, 0x0203, 0x0204, 0x0205, 0x0206, 0x0207, 0x0208, 0x0209, 0x020B, 0x0218, 0x0221,
+        0x0223, 0x0225, 0x0231, 0x0236, 0x023E, 0x0243, 0x027E, 0x0293, 0x0406, 0x0409, 0x041E, 0x0443, 0x04BC};
+    return std::binary_search(std::begin(others), std::end(others), type);
+}
+
+bool RecordCourse::step(const RecordView& r, const RecordReader& reader, bool checked)
+{
+    if (knownKind(r.type)) {
+        if (checked && !fitsItsKind(r, m_biff8)) {
+            m_why = "A record's length does not fit its kind";
+            return false;
+        }
+        return true;
+    }
+    // A writer's record of its own stands among sound ones; bytes read out of
+    // step seldom make one record of a known kind, let alone two in a row.
+    RecordView next;
+    if (reader.peekRecord(next) && !knownKind(next.type)) {
+        m_why = "Records of no known kind follow one another";
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Past that many records without a DBCELL record, a sheet's records are not
+// kept to hold a DBCELL against: writers close a block every 32 rows.
+constexpr std::size_t kMaxBlockRecords = 1 << 16;
+
+bool isCell(u16 type)
+{
+    switch (type) {
     case kBlank:
     case kNumber:
     case kLabel:
     case kBoolErr:
-    case kString:
     case kRk:
-    case kMulRk:
-    case kMulBlank:
     case kRString:
     case kLabelSst:
-    case kArray:
-    case kShrFmla:
-    case kTable:
-    case kEntExU2:
-    // Rows, columns and their blocks.
-    case kIndex:
-    case kDimensions:
-    case kRow:
-    case kDbCell:
-    case kDefColWidth:
-    case kColInfo:
-    case kStandardWidth:
-    case kDefaultRowHeight:
-    case kGuts:
-    case kWsBool:
-    // Calculation.
-    case kCalcCount:
-    case kCalcMode:
-    case kRefMode:
-    case kDelta:
-    case kIteration:
-    case kSaveRecalc:
-    case kUncalced:
-    // Page setup and printing.
-    case kPrintHeaders:
-    case kPrintGridLines:
-    case kGridSet:
-    case kHorizontalPageBreaks:
-    case kVerticalPageBreaks:
-    case kHeader:
-    case kFooter:
-    case kHCenter:
-    case kVCenter:
-    case kLeftMargin:
-    case kRightMargin:
-    case kTopMargin:
-    case kBottomMargin:
-    case kPls:
-    case kSetup:
-    case kBitmap:
-    case kSync:
-    case kLpr:
-    // Protection: the window's is written in sheets too, as is the country by one writer.
-    case kProtect:
-    case kScenProtect:
-    case kObjProtect:
-    case kPassword:
-    case kWinProtect:
-    case kCountry:
-    // The window, views and selections.
-    case kWindow2:
-    case kScl:
-    case kPane:
-    case kSelection:
-    case kUserSViewBegin:
-    case kUserSViewEnd:
-    // Drawings, notes, embedded objects and charts.
-    case kMsoDrawing:
-    case kMsoDrawingSelection:
-    case kObj:
-    case kTxO:
-    case kNote:
-    case kContinue:
-    case kBof:
-    case kEof:
-    // Ranges, links, formats and data of the sheet's own.
-    case kMergedCells:
-    case kLRng:
-    case kHLink:
-    case kCondFmt:
-    case kCf:
-    case kDVal:
-    case kDv:
-    case kCodeName:
-    case kPhoneticInfo:
-    case kSort:
-    case kFilterMode:
-    case kAutoFilterInfo:
-    case kAutoFilter:
-    case kScenMan:
-    case kScenario:
-    case kDCon:
-    case kDConRef:
-    case kDConName:
-    case kDConBin:
-    case kQsi:
-    case kBigName:
-    case kContinueBigName:
-    // The older workbooks' references to other workbooks, kept in each sheet.
-    case kExternCount:
-    case kExternSheet:
-    case kExternName:
-    case kXct:
-    case kCrn:
+    case kFormula:
+    case kMulRk:
+    case kMulBlank:
         return true;
     default:
-        break;
+        return false;
     }
-    // A pivot table's records.
-    if ((r.type >= 0x00B0 && r.type <= 0x00B6 && r.type != 0x00B3) || r.type == 0x00C5 ||
-        (r.type >= 0x00F0 && r.type <= 0x00FB && r.type != 0x00F3 && r.type != 0x00FA) || r.type == 0x0100 ||
-        r.type == 0x0103 || (r.type >= 0x080C && r.type <= 0x0810))
-        return true;
-    // The later versions' records, which each begin with their own kind so that
-    // a reader that does not know them can pass them over.
-    return r.type >= 0x0800 && r.type <= 0x08FF && r.body.word(0) == r.type;
+}
+
+} // namespace
+
+bool SheetCourse::takesInRecords(Bytes tail) const
+{
+    if (tail.size < 4)
+        return false;
+    RecordReader reader(tail);
+    RecordView r;
+    while (reader.next(r))
+        if (!knownKind(r.type) || !fitsItsKind(r, m_biff8))
+            return false;
+    return reader.at() == tail.size;
 }
 
 SheetCourse::Row& SheetCourse::row(u16 number)
@@ -379,38 +338,57 @@ SheetCourse::Row& SheetCourse::row(u16 number)
     return m_rows[number];
 }
 
-// The rows whose ROW records came since the last DBCELL: each that says it
-// holds cells has had one.
-bool SheetCourse::closeBlock()
+bool SheetCourse::recordAt(std::size_t at, u16 type) const
 {
-    for (u16 number : m_blockRows) {
-        Row& r = m_rows[number];
-        r.inBlock = false;
-        if (r.holdsCells && !r.met)
-            return fail("A row's cells are missing");
-    }
-    m_blockRows.clear();
-    return true;
+    if (!m_stream.has(at, 4) || m_stream.word(at) != type)
+        return false;
+    const RecordView r{
+        type, Bytes{m_stream.data + at + 4, std::min<std::size_t>(m_stream.word(at + 2), m_stream.size - at - 4)}};
+    return r.body.size == m_stream.word(at + 2) && fitsItsKind(r, m_biff8);
 }
 
 bool SheetCourse::step(const RecordView& r, std::size_t at)
 {
     const Bytes& b = r.body;
-    if (!belongsInSheet(r))
-        return fail("A record of a kind no sheet holds");
+    if (!m_startsLost) {
+        if (m_starts.size() < kMaxBlockRecords) {
+            m_starts.push_back(at);
+        } else {
+            m_starts.clear();
+            m_startsLost = true;
+        }
+    }
+    // A DBCELL record that the index places inside this record, found there: the
+    // record is longer than it is, and the records after it were read out of step.
+    const std::size_t end = at + 4 + b.size;
+    while (m_nextIndexed < m_indexedDbCells.size() && m_indexedDbCells[m_nextIndexed] < end) {
+        const std::size_t target = m_indexedDbCells[m_nextIndexed++];
+        if (target > at && recordAt(target, kDbCell))
+            return fail("A record takes in the DBCELL record the sheet's index places inside it");
+    }
+    if (isCell(r.type)) {
+        // Data may follow a formula's tokens, but not whole records read in step
+        // to its end: those are the records after it, taken in by a length too long.
+        if (r.type == kFormula && takesInRecords(b.from(22 + std::size_t(b.word(20)))))
+            return fail("A formula takes in the records after it");
+        Row& s = row(b.word(0));
+        const int first = b.word(2);
+        const int last = r.type == kMulRk || r.type == kMulBlank ? b.word(b.size - 2) : first;
+        s.firstCell = s.firstCell < 0 ? first : std::min(s.firstCell, first);
+        s.lastCell = std::max(s.lastCell, last);
+        m_strayCell = m_strayCell || (!m_blockRows.empty() && !s.inBlock);
+        return true;
+    }
     switch (r.type) {
     case kDefaultRowHeight:
         m_defaultHeight = b.word(2) & 0x7FFF;
         break;
     case kRow: {
-        // A row with cells from its first column to the one past its last. Rows
-        // without cells have ROW records too, for a height or format of their own,
-        // and one writer claims column 0 to 1 for them: those may have none.
-        const u16 first = b.word(2);
-        const u16 last = b.word(4);
-        const bool plain = m_defaultHeight == (b.word(6) & 0x7FFF) && (b.dword(12) & 0xF7) == 0;
         Row& s = row(b.word(0));
-        s.holdsCells = s.holdsCells || (last > first && !(first == 0 && last == 1) && plain);
+        s.hasRecord = true;
+        s.first = b.word(2);
+        s.last = b.word(4);
+        s.plain = m_defaultHeight == (b.word(6) & 0x7FFF) && (b.dword(12) & 0xF7) == 0;
         if (!s.inBlock) {
             s.inBlock = true;
             if (m_blockRows.empty())
@@ -419,41 +397,39 @@ bool SheetCourse::step(const RecordView& r, std::size_t at)
         }
         break;
     }
-    case kBlank:
-    case kNumber:
-    case kLabel:
-    case kBoolErr:
-    case kRk:
-    case kRString:
-    case kLabelSst:
-    case kFormula:
-    case kMulRk:
-    case kMulBlank: {
-        Row& s = row(b.word(0));
-        s.met = true;
-        m_strayCell = m_strayCell || !s.inBlock;
-        break;
-    }
     case kIndex:
         // Writers put it before the rows; one after them is not held against them.
         if (!m_indexed && m_dbCells == 0) {
             m_indexed = true;
             for (std::size_t i = m_biff8 ? 16 : 12; b.has(i, 4); i += 4)
-                m_indexedDbCells.push_back(b.dword(i));
+                if (b.dword(i) > at)
+                    m_indexedDbCells.push_back(b.dword(i));
+            std::sort(m_indexedDbCells.begin(), m_indexedDbCells.end());
         }
         break;
     case kDbCell: {
-        // It says how far back its block's first ROW record begins; every cell
-        // since the last one is of a row of the block.
+        // It says how far back its block's first ROW record begins. Where that is
+        // where the block's first ROW record was read, the block is as the writer
+        // laid it out, and a cell of a row outside it was moved there. Where it is
+        // inside a record read, and a ROW record is found there, that record took
+        // it in.
         const u32 back = b.dword(0);
-        if (m_blockRows.empty() || back > at || at - back != m_blockStart)
-            return fail("A row block does not begin where its DBCELL record says");
-        if (m_strayCell)
-            return fail("A cell lies outside its row's block");
-        if (m_indexed && (m_dbCells >= m_indexedDbCells.size() || m_indexedDbCells[m_dbCells] != at))
-            return fail("The sheet's row blocks are not where its index says");
+        const std::size_t target = back <= at ? at - back : at;
+        if (!m_blockRows.empty() && target == m_blockStart) {
+            if (m_strayCell)
+                return fail("A cell lies outside its row's block");
+        } else if (!m_startsLost && !m_starts.empty() && target >= m_starts.front() && target < at &&
+                   !std::binary_search(m_starts.begin(), m_starts.end(), target) && recordAt(target, kRow)) {
+            return fail("A record takes in the ROW record a DBCELL record places inside it");
+        }
+        for (u16 number : m_blockRows)
+            m_rows[number].inBlock = false;
+        m_blockRows.clear();
+        m_strayCell = false;
+        m_starts.assign(1, at);
+        m_startsLost = false;
         ++m_dbCells;
-        return closeBlock();
+        break;
     }
     default:
         break;
@@ -463,12 +439,20 @@ bool SheetCourse::step(const RecordView& r, std::size_t at)
 
 bool SheetCourse::finish()
 {
-    if (!closeBlock())
-        return false;
-    if (m_strayCell && m_dbCells > 0)
-        return fail("A cell lies outside its row's block");
-    if (m_indexed && m_dbCells != m_indexedDbCells.size())
-        return fail("The sheet's row blocks are not where its index says");
+    // Where every row holding cells says which columns they take, a row of no
+    // format of its own that says it holds cells and has none has lost them.
+    // Rows without cells have ROW records too, and one writer claims column 0 to 1
+    // for them.
+    if (m_rows.empty())
+        return true;
+    bool agree = true;
+    for (const Row& s : m_rows)
+        agree = agree && (!s.hasRecord || s.firstCell < 0 || (s.first == s.firstCell && s.last == s.lastCell + 1));
+    if (!agree)
+        return true;
+    for (const Row& s : m_rows)
+        if (s.hasRecord && s.firstCell < 0 && s.plain && s.last > s.first && !(s.first == 0 && s.last == 1))
+            return fail("A row's cells are missing");
     return true;
 }
 

@@ -9,9 +9,10 @@
 // tells the reader that it has run out of step with them. Every record says its
 // own length, so one wrong length makes every record after it read from shifted
 // bytes; those may still look like records, end the sheet early or hide its
-// cells. What the file says of itself is held against the records met: the
-// length each kind has, the kinds a sheet holds, the sheet's index of its row
-// blocks and each row's claim of its cells.
+// cells. Writers differ in which records they write and in how they fill the
+// optional ones, so only what no writer writes is damage: a kind at a length no
+// writer gives it, a record of no kind the format defines followed by another
+// such, a record that takes in one that the sheet's own pointers place inside it.
 namespace platform::workbook::xls {
 
 using u8 = std::uint8_t;
@@ -100,6 +101,8 @@ public:
     }
     // The type of the record that comes next, 0 at the end.
     u16 peek() const { return m_stream.has(m_at, 4) ? m_stream.word(m_at) : 0; }
+    // The record that comes next, left to be read; false when none is whole.
+    bool peekRecord(RecordView& r) const { return RecordReader(m_stream, m_at).next(r); }
     // Where the record that comes next begins.
     std::size_t at() const { return m_at; }
 
@@ -108,29 +111,50 @@ private:
     std::size_t m_at;
 };
 
-// Whether a record is as long as its kind and its own counts make it, whether
-// the reader uses that kind or not; records holding a string are measured where
-// it is read. A length that does not fit is damage.
+// Whether a record is as long as its kind and its own counts make it in any
+// writer's hands, whether the reader uses that kind or not; records holding a
+// string are measured where it is read. A length that does not fit is damage.
 bool fitsItsKind(const RecordView& r, bool biff8);
 
-// Whether the format defines a record of this kind among a worksheet's own
-// records (those of a chart inside it aside).
-bool belongsInSheet(const RecordView& r);
+// Whether the format defines records of this kind, in any of its versions:
+// writers put records of older versions into newer streams.
+bool knownKind(u16 type);
+
+// Follows the records of one substream (the globals, or a worksheet with the
+// charts inside it) and holds each against what follows it: a record of a kind
+// no version defines is passed over when the record after it is sound, and a
+// second such in a row is bytes read out of step.
+class RecordCourse
+{
+public:
+    explicit RecordCourse(bool biff8) : m_biff8(biff8) {}
+
+    // A record just read from reader. Lengths are held against their kinds only
+    // where checked says so (not inside a chart).
+    bool step(const RecordView& r, const RecordReader& reader, bool checked);
+    const char* why() const { return m_why; }
+
+private:
+    bool m_biff8;
+    const char* m_why = "";
+};
 
 // Follows the records of one worksheet, those of the charts inside it aside, and
-// holds them against what the sheet says of itself: the offsets its index gives
-// of the DBCELL records closing its row blocks, where each DBCELL says its block's
-// ROW records begin, and the ROW records that say their rows hold cells. Every
-// record of the sheet's own goes through step, in order, then finish after the
-// sheet's end record; either is false, with why() set, at the first thing that
-// does not agree.
+// uses what the sheet says of itself where it agrees with the records met: the
+// offsets its index gives of the DBCELL records closing its row blocks, where
+// each DBCELL says its block's first ROW record begins, and the cells each ROW
+// record says its row holds. Writers fill these wrongly, so a disagreement alone
+// refuses nothing; a record found where they place it, but inside another record
+// read, tells that the records were read out of step, and where they agree they
+// tell a cell moved out of its row or cells lost. Every record of the sheet's own
+// goes through step, in order, then finish after the sheet's end record; either
+// is false, with why() set, at the first sign of damage.
 class SheetCourse
 {
 public:
-    explicit SheetCourse(bool biff8) : m_biff8(biff8) {}
+    SheetCourse(Bytes stream, bool biff8) : m_stream(stream), m_biff8(biff8) {}
 
-    // A record of the sheet's own, of a size that fits its kind, beginning at
-    // offset at of the workbook stream.
+    // A record of the sheet's own, beginning at offset at of the workbook stream.
     bool step(const RecordView& r, std::size_t at);
     bool finish();
     const char* why() const { return m_why; }
@@ -138,9 +162,13 @@ public:
 private:
     struct Row
     {
-        bool holdsCells = false; // as its ROW record says
-        bool met = false;        // a cell of it has come
-        bool inBlock = false;    // its ROW record is in the row block being read
+        u16 first = 0; // the span its ROW record gives
+        u16 last = 0;
+        bool hasRecord = false;
+        bool plain = false; // of the default height and no format of its own
+        bool inBlock = false;
+        int firstCell = -1; // the columns its cells take
+        int lastCell = -1;
     };
 
     bool fail(const char* why)
@@ -149,8 +177,12 @@ private:
         return false;
     }
     Row& row(u16 number);
-    bool closeBlock();
+    // Whether a record of that type, and of a length it may have, begins at offset at.
+    bool recordAt(std::size_t at, u16 type) const;
+    // Whether bytes are whole records of known kinds and lengths, one or more.
+    bool takesInRecords(Bytes tail) const;
 
+    Bytes m_stream;
     bool m_biff8;
     const char* m_why = "";
     int m_defaultHeight = -1;
@@ -158,8 +190,12 @@ private:
     std::vector<u16> m_blockRows;
     std::size_t m_blockStart = 0; // where its first ROW record begins
     bool m_strayCell = false;     // a cell of a row that has no ROW record in the block
+    // Where the records read since the last DBCELL record began, that one included.
+    std::vector<std::size_t> m_starts;
+    bool m_startsLost = false;
     bool m_indexed = false;
-    std::vector<std::size_t> m_indexedDbCells;
+    std::vector<std::size_t> m_indexedDbCells; // in the order of the stream
+    std::size_t m_nextIndexed = 0;
     std::size_t m_dbCells = 0; // met so far
 };
 

@@ -7,6 +7,7 @@
 #include "platform/workbook/XlsRecords.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <cstdint>
 #include <cstring>
@@ -574,10 +575,12 @@ struct XlsWorkbook::Impl
         if (!fitsItsKind(r, biff8))
             return damaged();
 
+        RecordCourse course(biff8);
+        QSet<QString> names; // as spreadsheet programs compare them, letter case aside
         bool ended = false;
         while (!ended && reader.next(r)) {
-            if (!fitsItsKind(r, biff8))
-                return damaged();
+            if (!course.step(r, reader, true))
+                return fail(course.why());
             switch (r.type) {
             case kEof:
                 ended = true;
@@ -606,6 +609,11 @@ struct XlsWorkbook::Impl
                 QString name;
                 if (!recordText(r.body, 6, true, name))
                     return damaged();
+                // A sheet's name is how the import asks for it: a second sheet of one name is a record twice.
+                const QString folded = name.toCaseFolded();
+                if (names.contains(folded))
+                    return fail("The workbook has two sheets of one name");
+                names.insert(folded);
                 // Worksheets only: charts and macro sheets hold no table.
                 if (r.body.byte(5) != 0)
                     break;
@@ -783,10 +791,11 @@ struct XlsWorkbook::Impl
         bool pending = false; // a formula whose text comes in the next STRING record
         int pendingRow = 0;
         int pendingColumn = 0;
-        SheetCourse course(biff8);
+        RecordCourse records(biff8);
+        SheetCourse course(stream, biff8);
         for (std::size_t start = reader.at(); depth > 0 && reader.next(r); start = reader.at()) {
-            if ((depth == 1 || r.type == kBof || r.type == kEof) && !fitsItsKind(r, biff8))
-                return damaged();
+            if (!records.step(r, reader, depth == 1 || r.type == kBof || r.type == kEof))
+                return fail(records.why());
             if (depth == 1 && !course.step(r, start))
                 return fail(course.why());
             if (r.type == kBof) {
