@@ -259,6 +259,8 @@ private slots:
     void xlsPanjangJenis();
     void xlsNamaKembar_data();
     void xlsNamaKembar();
+    void xlsDariLuar_data();
+    void xlsDariLuar();
     void bomTeks_data();
     void bomTeks();
     void selDariAnakDiperiksa_data();
@@ -1361,6 +1363,86 @@ void TestWorkbook::xlsNamaKembar()
     QVERIFY(!reader.open(writeFile(m_dir.filePath(u"kembar.xls"_s), bytes)));
     QCOMPARE(reader.errorString(), u"The workbook has two sheets of one name"_s);
     QVERIFY(reader.sheetNames().isEmpty());
+}
+
+// A workbook's cells as the reader gives them, one line each: "= name" opens a
+// sheet, "A1<tab>text" is a cell holding a value (the header row's too, a column
+// named by its place aside), with backslash, tab, line feed and carriage return
+// escaped; "!" stands for a workbook or sheet refused, the reason after it.
+QString selBuku(const QString& path)
+{
+    auto escaped = [](QStringView text) {
+        QString out;
+        for (QChar c : text) {
+            if (c == u'\\')
+                out += u"\\\\"_s;
+            else if (c == u'\t')
+                out += u"\\t"_s;
+            else if (c == u'\n')
+                out += u"\\n"_s;
+            else if (c == u'\r')
+                out += u"\\r"_s;
+            else if (c.unicode() < 0x20)
+                out += u"\\u%1"_s.arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+        return out;
+    };
+    auto place = [](int row, int column) {
+        QString letters;
+        for (int c = column + 1; c > 0; c = (c - 1) / 26)
+            letters.prepend(QChar(u'A' + (c - 1) % 26));
+        return letters + QString::number(row + 1);
+    };
+    QString out;
+    WorkbookReader reader;
+    if (!reader.open(path))
+        return u"! "_s + reader.errorString() + u'\n';
+    for (const QString& name : reader.sheetNames()) {
+        out += u"= "_s + escaped(name) + u'\n';
+        WorkbookReader::Table t;
+        if (!reader.readSheet(name, t)) {
+            out += u"! "_s + reader.errorString() + u'\n';
+            continue;
+        }
+        for (int c = 0; c < t.columns.size(); ++c)
+            if (t.columns[c] != u"F%1"_s.arg(c + 1))
+                out += place(t.headerRow, c) + u'\t' + escaped(t.columns[c]) + u'\n';
+        for (std::size_t r = 0; r < t.rows.size(); ++r)
+            for (int c = 0; c < t.rows.width(); ++c)
+                if (!t.rows.view(r, c).isEmpty())
+                    out += place(t.headerRow + 1 + int(r), c) + u'\t' + escaped(t.rows.view(r, c)) + u'\n';
+    }
+    return out;
+}
+
+void TestWorkbook::xlsDariLuar_data()
+{
+    // Workbooks from other projects' tests (tests/platform/data/real/README.md),
+    // many written by Excel, each showing what a writer does that the reader must
+    // follow: records of kinds no sheet was thought to hold, row blocks away from
+    // where their index and DBCELL records say, rows that claim cells they do not
+    // hold, records of lengths of a writer's own. Every sheet is read as kept
+    // beside it.
+    QTest::addColumn<QString>("file");
+    const QDir dir(dataFile(u"real"_s));
+    for (const QString& name : dir.entryList({u"*.xls"_s}, QDir::Files, QDir::Name))
+        QTest::newRow(qPrintable(name)) << dir.filePath(name);
+    QVERIFY(dir.entryList({u"*.xls"_s}).size() >= 20);
+}
+
+void TestWorkbook::xlsDariLuar()
+{
+    QFETCH(QString, file);
+    QFile kept(file.chopped(4) + u".cells"_s);
+    QVERIFY2(kept.open(QIODevice::ReadOnly), qPrintable(kept.fileName()));
+    const QStringList expected = QString::fromUtf8(kept.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList read = selBuku(file).split(u'\n', Qt::SkipEmptyParts);
+    // A refusal's reason is for the reader of the file; that it is refused is what counts.
+    auto refused = [](const QString& line) { return line.startsWith(u'!') ? u"!"_s : line; };
+    for (qsizetype i = 0; i < qMax(expected.size(), read.size()); ++i)
+        QCOMPARE(refused(read.value(i)), refused(expected.value(i)));
 }
 
 void TestWorkbook::bomTeks_data()
