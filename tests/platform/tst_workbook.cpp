@@ -259,6 +259,8 @@ private slots:
     void xlsPanjangJenis();
     void xlsNamaKembar_data();
     void xlsNamaKembar();
+    void xlsKolomAkhir_data();
+    void xlsKolomAkhir();
     void xlsDariLuar_data();
     void xlsDariLuar();
     void bomTeks_data();
@@ -1363,6 +1365,35 @@ void TestWorkbook::xlsNamaKembar()
     QVERIFY(!reader.open(writeFile(m_dir.filePath(u"kembar.xls"_s), bytes)));
     QCOMPARE(reader.errorString(), u"The workbook has two sheets of one name"_s);
     QVERIFY(reader.sheetNames().isEmpty());
+}
+
+void TestWorkbook::xlsKolomAkhir_data()
+{
+    // A run of cells ends with its last column, which a writer may misplace: the
+    // length the cells fill is what counts, and they are read by it.
+    QTest::addColumn<int>("lastColumn");
+    QTest::newRow("as the cells end") << 2;
+    QTest::newRow("one past them") << 3;
+    QTest::newRow("before them") << 0;
+}
+
+void TestWorkbook::xlsKolomAkhir()
+{
+    QFETCH(int, lastColumn);
+    const QByteArray sheet =
+        record(0x0204, cellHead(0, 0) + text8("NIS")) + record(0x0204, cellHead(0, 1) + text8("Nilai")) +
+        record(0x00BD,
+               le16(1) + le16(1) + le16(15) + le32((7u << 2) | 2) + le16(15) + le32((9u << 2) | 2) + le16(lastColumn)) +
+        record(0x00BE, le16(2) + le16(0) + le16(15) + le16(15) + le16(lastColumn - 1)) +
+        record(0x027E, cellHead(2, 2) + le32((5u << 2) | 2));
+    WorkbookReader reader;
+    WorkbookReader::Table t;
+    QVERIFY2(reader.open(writeFile(m_dir.filePath(u"kolom.xls"_s), compound(biff({}, sheet)))) &&
+                 reader.readSheet(u"Data"_s, t),
+             qPrintable(reader.errorString()));
+    QCOMPARE(int(t.rows.size()), 2);
+    QCOMPARE(t.rows[0].toList(), (QStringList{{}, u"7"_s, u"9"_s}));
+    QCOMPARE(t.rows[1].toList(), (QStringList{{}, {}, u"5"_s}));
 }
 
 // A workbook's cells as the reader gives them, one line each: "= name" opens a

@@ -118,13 +118,13 @@ bool counted(const Bytes& b, std::size_t head, std::size_t countAt, std::size_t 
     return b.size >= head && b.size - head == std::size_t(b.word(countAt)) * itemSize;
 }
 
-// Row, first column, then the cells' fields of cellSize bytes each up to the
-// last column, which ends the record.
+// Row, first column, then the cells' fields of cellSize bytes each, then the last
+// column. Its value is not held against the count: a writer that misplaces it
+// still gives the record a length its cells fill.
 bool runOfCells(const Bytes& b, std::size_t cellSize)
 {
     const std::size_t n = b.size;
-    return n >= 6 + cellSize && (n - 6) % cellSize == 0 &&
-           std::size_t(b.word(n - 2)) == std::size_t(b.word(2)) + (n - 6) / cellSize - 1;
+    return n >= 6 + cellSize && (n - 6) % cellSize == 0;
 }
 
 } // namespace
@@ -135,7 +135,7 @@ bool fitsItsKind(const RecordView& r, bool biff8)
     const std::size_t n = b.size;
     switch (r.type) {
     case kBof:
-        return n == 8 || n == 16 || n == 12 || n == 20; // BIFF5's, BIFF8's, and as some writers pad them
+        return n == 8 || n == 16; // BIFF5's and BIFF8's
     case kBiff2Dimensions:
         return n == 8 || n == 10; // BIFF2's, and as later versions lay it out
     case kWriteProt:
@@ -230,7 +230,7 @@ bool fitsItsKind(const RecordView& r, bool biff8)
     case kExtSst:
         return n >= 2 && (n - 2) % 8 == 0;
     case kXf:
-        return n == 20 || n == 16; // BIFF8's and BIFF5's, which writers mix
+        return n == (biff8 ? 20u : 16u);
     case kSst:
         return n >= 8;
     case kBlank:
@@ -261,7 +261,7 @@ bool knownKind(u16 type)
     // those of charts. Gaps are kinds no version defines.
     if (type <= 0x002B || (type >= 0x0080 && type <= 0x00A1) || (type >= 0x00B0 && type <= 0x00B9) ||
         (type >= 0x00BC && type <= 0x00E5) || (type >= 0x00E9 && type <= 0x0103) ||
-        (type >= 0x01A5 && type <= 0x01C2) || (type >= 0x0800 && type <= 0x08A7) || (type >= 0x1000 && type <= 0x10FF))
+        (type >= 0x01A5 && type <= 0x01C2) || (type >= 0x0800 && type <= 0x08FF) || (type >= 0x1000 && type <= 0x10FF))
         return true;
     static constexpr u16 others[] = {
         0x002F, 0x0031, 0x0032, 0x0033, 0x0034, 0x0036, 0x0037, 0x003C, 0x003D, 0x003E, 0x0040, 0x0041, 0x0042,
@@ -373,7 +373,9 @@ bool SheetCourse::step(const RecordView& r, std::size_t at)
             return fail("A formula takes in the records after it");
         Row& s = row(b.word(0));
         const int first = b.word(2);
-        const int last = r.type == kMulRk || r.type == kMulBlank ? b.word(b.size - 2) : first;
+        const int last = r.type == kMulRk      ? first + int(b.size - 6) / 6 - 1
+                         : r.type == kMulBlank ? first + int(b.size - 6) / 2 - 1
+                                               : first;
         s.firstCell = s.firstCell < 0 ? first : std::min(s.firstCell, first);
         s.lastCell = std::max(s.lastCell, last);
         m_strayCell = m_strayCell || (!m_blockRows.empty() && !s.inBlock);
