@@ -1103,6 +1103,19 @@ void TestWorkbook::xlsRusak_data()
             break;
         }
 
+        // A cell amid its row's cells whose kind became one no version defines:
+        // passed over as a writer's own record, its cell would be lost.
+        for (int i = firstInSheet(list, 0x0809) + 1; i > 0 && i < list.size(); ++i) {
+            if (!isCell(list[i].type) || !isCell(list[i - 1].type) ||
+                wordAt(list[i].body, 0) != wordAt(list[i - 1].body, 0))
+                continue;
+            QByteArray changed = stream;
+            changed.replace(recordOffset(stream, i), 2, le16(0x0123));
+            QTest::addRow("%s: a cell's kind changed to one no version defines", name)
+                << compound(changed) << true << -1;
+            break;
+        }
+
         // Records in step whose kinds a sheet does not hold, in place of its
         // window's: one the format defines elsewhere, one it does not define, a
         // later version's record without its own kind first. Writers put records

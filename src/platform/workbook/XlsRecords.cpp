@@ -292,6 +292,26 @@ bool SheetCourse::takesInRecords(Bytes tail) const
     return reader.at() == tail.size;
 }
 
+// A cell record whose kind was damaged would be passed over, its cell lost. A
+// record of no known kind among a row's cells that begins with that row and a
+// column between the cells before and after it is such a cell: a writer's own
+// records do not stand there.
+bool SheetCourse::holdsCellAmongCells(const RecordView& r, std::size_t at) const
+{
+    if (r.body.size < 6)
+        return false;
+    const u16 row = r.body.word(0);
+    const u32 key = u32(row) << 16 | r.body.word(2);
+    const bool afterPrevious = m_afterCell && (m_lastCell >> 16) == row && m_lastCell < key;
+    const std::size_t next = at + 4 + r.body.size;
+    const bool beforeCell = m_stream.has(next, 8) && isCell(m_stream.word(next));
+    const u32 nextKey = u32(m_stream.word(next + 4)) << 16 | m_stream.word(next + 6);
+    const bool beforeNext = beforeCell && (nextKey >> 16) == row && key < nextKey;
+    if (m_afterCell && beforeCell)
+        return (afterPrevious || beforeNext) && m_lastCell < key && key < nextKey;
+    return afterPrevious || beforeNext;
+}
+
 SheetCourse::Row& SheetCourse::row(u16 number)
 {
     if (m_rows.empty())
@@ -327,7 +347,11 @@ bool SheetCourse::step(const RecordView& r, std::size_t at)
         if (target > at && recordAt(target, kDbCell))
             return fail("A record takes in the DBCELL record the sheet's index places inside it");
     }
-    if (isCell(r.type)) {
+    if (!knownKind(r.type) && holdsCellAmongCells(r, at))
+        return fail("A record of no known kind holds a cell where the row's cells leave room for it");
+    const bool cell = isCell(r.type);
+    m_afterCell = cell;
+    if (cell) {
         // Data may follow a formula's tokens, but not whole records read in step
         // to its end: those are the records after it, taken in by a length too long.
         if (r.type == kFormula && takesInRecords(b.from(22 + std::size_t(b.word(20)))))
@@ -339,6 +363,7 @@ bool SheetCourse::step(const RecordView& r, std::size_t at)
                                                : first;
         s.firstCell = s.firstCell < 0 ? first : std::min(s.firstCell, first);
         s.lastCell = std::max(s.lastCell, last);
+        m_lastCell = u32(b.word(0)) << 16 | u32(last);
         m_strayCell = m_strayCell || (!m_blockRows.empty() && !s.inBlock);
         return true;
     }

@@ -181,6 +181,7 @@ private:
     bool recordAt(std::size_t at, u16 type) const;
     // Whether bytes are whole records of known kinds and lengths, one or more.
     bool takesInRecords(Bytes tail) const;
+    bool holdsCellAmongCells(const RecordView& r, std::size_t at) const;
 
     Bytes m_stream;
     bool m_biff8;
@@ -197,6 +198,8 @@ private:
     std::vector<std::size_t> m_indexedDbCells; // in the order of the stream
     std::size_t m_nextIndexed = 0;
     std::size_t m_dbCells = 0; // met so far
+    bool m_afterCell = false;  // the record before was a cell
+    u32 m_lastCell = 0;        // its row and last column
 };
 
 } // namespace platform::workbook::xls
