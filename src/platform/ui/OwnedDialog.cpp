@@ -62,7 +62,15 @@ private:
 class OpenboxFixedFrame : public QObject
 {
 public:
-    explicit OpenboxFixedFrame(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+    explicit OpenboxFixedFrame(QWidget* window) : QObject(window)
+    {
+        setObjectName(name());
+        window->installEventFilter(this);
+    }
+
+    // What the window's own children are looked up by: a class without a meta
+    // object of its own is found as any object.
+    static QString name() { return QStringLiteral("OpenboxFixedFrame"); }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -85,7 +93,7 @@ void setFixedFrame(QWidget* window, Qt::WindowType type, CloseBox closeBox)
     if (closeBox == CloseBox::Shown)
         flags |= Qt::WindowCloseButtonHint;
     window->setWindowFlags(flags);
-    if (!window->findChild<OpenboxFixedFrame*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!window->findChild<QObject*>(OpenboxFixedFrame::name(), Qt::FindDirectChildrenOnly))
         new OpenboxFixedFrame(window);
 }
 

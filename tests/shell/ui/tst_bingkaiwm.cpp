@@ -27,6 +27,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -189,6 +190,18 @@ QWidget* TestBingkaiWm::buka(const QString& nama)
     }
     if (nama == u"FrmBarcode2"_s)
         return labels::ui::FrmBarcode2::tampilkan(utamaSiap());
+    if (nama == u"setelah kontrol"_s) {
+        // A fixed window given its frame after its controls are made.
+        auto* w = new QWidget;
+        w->setObjectName(u"SetelahKontrol"_s);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        new QLabel(u"Nama"_s, w);
+        platform::setFixedFrame(w);
+        w->setWindowTitle(u"Setelah kontrol"_s);
+        w->setFixedSize(320, 120);
+        w->show();
+        return w;
+    }
     if (nama == u"frmLogin"_s) {
         // Shown when there are accounts to log in to.
         if (!m_s.db().execute(u"INSERT INTO MASTERUSER (Nama, Password) VALUES ('Tamu', '')"_s).ok())
@@ -234,7 +247,7 @@ void TestBingkaiWm::tombolBingkai_data()
     // close box alone on its title bar.
     for (const char* nama :
          {"AaSiswaInput", "CcKatalogSiswaCari", "CcKatalogSiswaCatatan", "FrmUKeluar", "FrmPengaturanDBHapus",
-          "FrmOperator", "AaAbout", "FrmLokasiServer", "Satuan", "AaBarangHapus", "AaBarangBarcode"})
+          "FrmOperator", "AaAbout", "FrmLokasiServer", "Satuan", "AaBarangHapus", "AaBarangBarcode", "setelah kontrol"})
         QTest::newRow(nama) << QString::fromLatin1(nama) << 1 << false;
     // The database location has no close box either, but openbox draws one on
     // the frame it leaves the other buttons off.
