@@ -58,7 +58,8 @@ private:
 // and would treat a torn-off menu as one (off the taskbar, stacked, focused or
 // placed as a menu). Each time before the window is mapped: the window manager
 // may have changed, and Qt writes the types afresh whenever it makes the
-// native window.
+// native window. And as soon as it is made, so that the window manager, asked
+// for the frame before the window is mapped, answers for the frame it will draw.
 class OpenboxFixedFrame : public QObject
 {
 public:
@@ -74,8 +75,8 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // Sent after the native window is made and before it is mapped.
-        if (event->type() == QEvent::Show && !event->spontaneous()) {
+        // Show is sent after the native window is made and before it is mapped.
+        if ((event->type() == QEvent::Show && !event->spontaneous()) || event->type() == QEvent::WinIdChange) {
             auto* window = static_cast<QWidget*>(watched);
             if (window->isWindow() && window->windowHandle() &&
                 x11::windowManagerName().compare("openbox", Qt::CaseInsensitive) == 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMargins>
 
 class QWindow;
 
@@ -17,5 +18,10 @@ QByteArray windowManagerName();
 // when it frames the window: call it once the native window is made and before
 // it is mapped.
 void declareWindowTypeFirst(QWindow* window, const QByteArray& type);
+
+// The frame the window manager will put around the window, asked of it before
+// the window is mapped (a window manager frames a window only as it maps it).
+// Null when it does not answer in time, or does not say it answers at all.
+QMargins frameExtents(QWindow* window);
 
 } // namespace platform::x11

@@ -44,9 +44,9 @@ using shell::ui::FrmUtama;
 // The frames the window manager gives the program's windows, on a real display,
 // under openbox and under metacity (REGISTER_WINDOW_MANAGER): the fixed dialogs
 // have a title and a close box but no minimise or maximise button; the windows
-// designed centred on the screen open there; the dialogs a user types into take
-// the keyboard; and the backgrounds of the maximised catalogue and student list
-// run down their whole height.
+// designed centred on the screen open there, frame and all; the dialogs a user
+// types into take the keyboard; and the backgrounds of the maximised catalogue
+// and student list run down their whole height.
 class TestBingkaiWm : public QObject
 {
     Q_OBJECT
@@ -85,6 +85,7 @@ private:
     }
 
     testing::WindowSession m_s;
+    QString m_database;
     // Closing the location dialogs ends the program: recorded, so that the test goes on.
     testing::RecordingAppControl m_app;
 };
@@ -99,7 +100,8 @@ void TestBingkaiWm::initTestCase()
 
 void TestBingkaiWm::init()
 {
-    QVERIFY(!m_s.start().isEmpty());
+    m_database = m_s.start();
+    QVERIFY(!m_database.isEmpty());
     QVERIFY(m_s.db()
                 .execute(u"INSERT INTO MASTERSISWA (NIS, NISN, Status, X, A_NamaLengkap) VALUES ('01', '0101', "
                          u"'AKTIF', 'X1', 'Ani')"_s)
@@ -202,11 +204,30 @@ QWidget* TestBingkaiWm::buka(const QString& nama)
         w->show();
         return w;
     }
-    if (nama == u"frmLogin"_s) {
+    if (nama == u"FrmLokasiDatabase dari utama"_s) {
+        if (!utamaSiap())
+            return nullptr;
+        // As the settings page opens it.
+        return shell::ui::FrmUtama::instance()->buka(u"DialogLokasi"_s);
+    }
+    if (nama == u"FrmLokasiServer dari utama"_s) {
+        if (!utamaSiap())
+            return nullptr;
+        return shell::ui::FrmLokasiServer::tampilkan();
+    }
+    if (nama.startsWith(u"frmLogin"_s)) {
         // Shown when there are accounts to log in to.
         if (!m_s.db().execute(u"INSERT INTO MASTERUSER (Nama, Password) VALUES ('Tamu', '')"_s).ok())
             return nullptr;
-        return shell::ui::frmLogin::tampilkanBaru();
+        if (nama == u"frmLogin"_s)
+            return shell::ui::frmLogin::tampilkanBaru();
+        // By the location window's Ok, the location window framed and still shown.
+        QWidget* lokasi = buka(u"FrmLokasiDatabase"_s);
+        if (!lokasi || !QTest::qWaitForWindowExposed(lokasi) || !dikelola(lokasi).client.isValid())
+            return nullptr;
+        lokasi->findChild<QLineEdit*>(u"TxtLokasi"_s)->setText(m_database);
+        klik(lokasi, u"CmdOK"_s);
+        return shell::ui::frmLogin::instance();
     }
     return nullptr;
 }
@@ -291,45 +312,46 @@ void TestBingkaiWm::tombolBingkai()
 void TestBingkaiWm::tengahLayar_data()
 {
     QTest::addColumn<QString>("jendela");
-    QTest::addColumn<bool>("bingkaiDiketahui");
-    // Every window whose design opens it centred on the screen: those opened from
-    // the main window know the frame they will get from it; the others open with
-    // no window framed before them, as at the start.
+    // Every window whose design opens it centred on the screen, however it is
+    // opened: from the main window, whose frame the window manager has drawn;
+    // with no window framed before it, as at the start; and the login window
+    // opened by the location window's Ok, which has no frame of its own while
+    // the location window's is still on the screen.
     for (const char* nama : {"AaSiswaInput", "CcKatalogSiswaCari", "CcKatalogSiswaCatatan", "FrmUKeluar",
-                             "FrmPengaturanDBHapus", "FrmOperator", "AaAbout", "FrmBarcode2"})
-        QTest::newRow(nama) << QString::fromLatin1(nama) << true;
-    for (const char* nama :
-         {"FrmLokasiServer", "FrmLokasiDatabase", "Satuan", "Kategori", "AaBarangHapus", "AaBarangBarcode", "frmLogin"})
-        QTest::newRow(nama) << QString::fromLatin1(nama) << false;
+                             "FrmPengaturanDBHapus", "FrmOperator", "AaAbout", "FrmBarcode2", "FrmLokasiServer",
+                             "FrmLokasiDatabase", "Satuan", "Kategori", "AaBarangHapus", "AaBarangBarcode", "frmLogin",
+                             "FrmLokasiDatabase dari utama", "FrmLokasiServer dari utama", "frmLogin setelah lokasi"})
+        QTest::newRow(nama) << QString::fromLatin1(nama);
 }
 
 void TestBingkaiWm::tengahLayar()
 {
     QFETCH(QString, jendela);
-    QFETCH(bool, bingkaiDiketahui);
     QWidget* w = buka(jendela);
     QVERIFY(w);
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    const testing::WindowManagerDisplay::Frame f = dikelola(w);
+    testing::WindowManagerDisplay::Frame f = dikelola(w);
     QVERIFY2(f.client.isValid(), "not managed");
-    // The program places the window before the window manager frames it: with
-    // no frame known yet, the frame's middle lies off the screen's by up to the
-    // title bar's height; with one known, it is the screen's to a pixel or so.
+    // The frame's middle is the screen's to a pixel or so (the halves of an odd
+    // size), once the window has its place: a window whose frame is known only
+    // once it is on the screen moves there then.
     const QPoint middle = w->screen()->availableGeometry().center();
-    const int title = f.client.top() - f.geometry.top();
-    const int boleh = bingkaiDiketahui ? 2 : title + 1;
+    QPoint off;
+    const bool centred = QTest::qWaitFor([&] {
+        f = testing::WindowManagerDisplay::instance()->frameOf(w->winId());
+        off = f.geometry.center() - middle;
+        return std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2;
+    });
     // The whole screen, to see where it opened.
     const QString folder = qEnvironmentVariable("REGISTER_ARTIFACT_DIR", QDir::current().filePath(u"test-artifacts"_s));
     QDir().mkpath(folder);
-    w->screen()->grabWindow(0).save(QDir(folder).filePath(w->objectName() + u"-layar-wm.png"_s));
-    const QPoint off = f.geometry.center() - middle;
-    QVERIFY2(std::abs(off.x()) <= boleh && std::abs(off.y()) <= boleh,
-             qPrintable(u"frame %1,%2 %3x%4, off the middle by %5,%6"_s.arg(f.geometry.x())
-                            .arg(f.geometry.y())
-                            .arg(f.geometry.width())
-                            .arg(f.geometry.height())
-                            .arg(off.x())
-                            .arg(off.y())));
+    w->screen()->grabWindow(0).save(QDir(folder).filePath(QString(jendela).replace(u' ', u'-') + u"-layar-wm.png"_s));
+    QVERIFY2(centred, qPrintable(u"frame %1,%2 %3x%4, off the middle by %5,%6"_s.arg(f.geometry.x())
+                                     .arg(f.geometry.y())
+                                     .arg(f.geometry.width())
+                                     .arg(f.geometry.height())
+                                     .arg(off.x())
+                                     .arg(off.y())));
 }
 
 void TestBingkaiWm::ketikan_data()
