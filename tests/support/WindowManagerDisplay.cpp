@@ -315,10 +315,12 @@ bool WindowManagerDisplay::type(const QString& text)
     const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping.get());
     const int perKey = mapping->keysyms_per_keycode;
     for (const QChar c : text) {
-        // Unshifted keys only: their keysym is the character's own code.
+        // Unshifted keys only: their keysym is the character's own code, but Enter's.
+        constexpr xcb_keysym_t kReturn = 0xff0d;
+        const xcb_keysym_t wanted = c == u'\n' ? kReturn : xcb_keysym_t(c.unicode());
         xcb_keycode_t key = 0;
         for (int k = 0; k < count && !key; ++k) {
-            if (keysyms[k * perKey] == xcb_keysym_t(c.unicode()))
+            if (keysyms[k * perKey] == wanted)
                 key = xcb_keycode_t(setup->min_keycode + k);
         }
         if (!key)

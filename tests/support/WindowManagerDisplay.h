@@ -62,8 +62,8 @@ public:
     quintptr inputFocus();
 
     // Types the text as a user does, through the X server's test keyboard, into
-    // whichever window has the keyboard. Letters, digits and blanks; false when
-    // a character has no key.
+    // whichever window has the keyboard. Letters, digits and blanks, and a line
+    // end as the Enter key; false when a character has no key.
     bool type(const QString& text);
 
 private:

@@ -1,12 +1,17 @@
 #include "platform/ui/QtMessageBox.h"
 
+#include "platform/ui/X11Window.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -116,11 +121,53 @@ void makeRoomForTitle(QMessageBox& box, const QString& text)
     }
 }
 
+// Gives the keyboard back to the window a box was shown over when the window
+// manager, once the box is gone, gives it to a window that takes no input.
+// Openbox does so over a fixed dialog: to openbox that is a torn-off menu (see
+// setFixedFrame), a helper window, which its focus return passes over for a
+// normal window of the same program, the dialog's owner, disabled while the
+// dialog is open; the keys typed next would go nowhere. Watches the first
+// window to take the keyboard after the box, for a while at most.
+class KeyboardBack : public QObject
+{
+public:
+    explicit KeyboardBack(QWidget* over) : QObject(over), m_over(over)
+    {
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &KeyboardBack::taken);
+        QTimer::singleShot(2000, this, [this] { deleteLater(); });
+        taken(QGuiApplication::focusWindow());
+    }
+
+private:
+    void taken(QWindow* window)
+    {
+        // Nothing has the keyboard between two windows, and the box may still be said to.
+        if (!window || !window->isVisible() || m_done)
+            return;
+        m_done = true;
+        deleteLater();
+        const QWidget* taker = QWidget::find(window->winId());
+        if (window == m_over->windowHandle() || !taker || taker->isEnabled() || !m_over->isVisible() ||
+            !m_over->isEnabled())
+            return;
+        // Openbox focuses the owner at the time it handles the box's going, and
+        // takes the time of a request for the keyboard as the time to move the
+        // keyboard at: the time of the user's last key, older than that, would
+        // leave the keyboard where it is.
+        if (!x11::requestActivation(m_over->windowHandle(), x11::kCurrentTime))
+            m_over->activateWindow();
+    }
+
+    QWidget* m_over;
+    bool m_done = false;
+};
+
 } // namespace
 
 MessageBox::Button QtMessageBox::show(const MessageBox::Request& request)
 {
-    StrictMessageBox box(QApplication::activeWindow());
+    const QPointer<QWidget> over = QApplication::activeWindow();
+    StrictMessageBox box(over);
     box.setTextFormat(Qt::PlainText);
     box.setText(request.text);
     box.setWindowTitle(request.title);
@@ -143,6 +190,9 @@ MessageBox::Button QtMessageBox::show(const MessageBox::Request& request)
     makeRoomForTitle(box, request.text);
 
     box.exec();
+    box.hide();
+    if (over)
+        new KeyboardBack(over);
 
     const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
     for (const auto& pair : buttonPairs) {

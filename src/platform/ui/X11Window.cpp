@@ -129,4 +129,22 @@ QMargins frameExtents(QWindow* window)
     return QMargins();
 }
 
+bool requestActivation(QWindow* window, uint32_t time)
+{
+    xcb_connection_t* x = connection();
+    if (!x || !window || !window->handle())
+        return false;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(window->winId());
+    event.type = atom(x, "_NET_ACTIVE_WINDOW");
+    event.data.data32[0] = 1; // an application's request
+    event.data.data32[1] = time;
+    xcb_send_event(x, 0, rootOf(x), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(x);
+    return true;
+}
+
 } // namespace platform::x11

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QMargins>
 
+#include <cstdint>
+
 class QWindow;
 
 // What the program tells an X11 window manager itself, through the X server;
@@ -23,5 +25,12 @@ void declareWindowTypeFirst(QWindow* window, const QByteArray& type);
 // the window is mapped (a window manager frames a window only as it maps it).
 // Null when it does not answer in time, or does not say it answers at all.
 QMargins frameExtents(QWindow* window);
+
+// The time the X server takes as the moment it handles a request.
+constexpr uint32_t kCurrentTime = 0;
+
+// Asks the window manager to give the window the keyboard, the program asking
+// (not the user), at the time given. False off X11.
+bool requestActivation(QWindow* window, uint32_t time);
 
 } // namespace platform::x11

@@ -21,6 +21,7 @@
 #include "students/ui/AaSiswa.h"
 #include "students/ui/AaSiswaInput.h"
 #include "support/Artifacts.h"
+#include "support/ServiceSlot.h"
 #include "support/WindowManagerDisplay.h"
 #include "support/WindowSession.h"
 
@@ -45,8 +46,9 @@ using shell::ui::FrmUtama;
 // under openbox and under metacity (REGISTER_WINDOW_MANAGER): the fixed dialogs
 // have a title and a close box but no minimise or maximise button; the windows
 // designed centred on the screen open there, frame and all; the dialogs a user
-// types into take the keyboard; and the backgrounds of the maximised catalogue
-// and student list run down their whole height.
+// types into take the keyboard, and have it back after a message box over them;
+// and the backgrounds of the maximised catalogue and student list run down
+// their whole height.
 class TestBingkaiWm : public QObject
 {
     Q_OBJECT
@@ -62,6 +64,8 @@ private slots:
     void tengahLayar();
     void ketikan_data();
     void ketikan();
+    void ketikanSetelahPesan_data();
+    void ketikanSetelahPesan();
     void judulKotakPesan();
     void latarSetinggiJendela_data();
     void latarSetinggiJendela();
@@ -385,6 +389,84 @@ void TestBingkaiWm::ketikan()
         return QString();
     };
     QTRY_COMPARE(text(), u"4512"_s);
+}
+
+void TestBingkaiWm::ketikanSetelahPesan_data()
+{
+    QTest::addColumn<QString>("jendela");
+    QTest::addColumn<QString>("kotak");
+    QTest::addColumn<QString>("isi");
+    QTest::addColumn<QString>("pesan");
+    // A message box over a dialog, answered with Enter, and the keys typed next.
+    QTest::newRow("AaSiswaInput, no NIS") << u"AaSiswaInput"_s << u"NIS"_s << QString() << u"NIS belum diisi."_s;
+    QTest::newRow("AaSiswaInput, NIS taken") << u"AaSiswaInput"_s << u"NIS"_s << u"01"_s
+                                             << u"Siswa dengan kode / barcode yang sama sudah ada dalam daftar   "_s;
+    QTest::newRow("CcKatalogSiswaCatatan")
+        << u"CcKatalogSiswaCatatan"_s << u"TxtCatatan"_s << QString() << u"   Isikan catatan !     "_s;
+    QTest::newRow("FrmOperator, the first account")
+        << u"FrmOperator"_s << u"TxtNama"_s << QString()
+        << u"Anda harus mencentang Pengaturan untuk membuat usernama baru. Username yang anda buat pertama kali adalah "
+           u"username utama yang berwenang penuh terhadap akses program ini."_s;
+}
+
+void TestBingkaiWm::ketikanSetelahPesan()
+{
+    QFETCH(QString, jendela);
+    QFETCH(QString, kotak);
+    QFETCH(QString, isi);
+    QFETCH(QString, pesan);
+    QWidget* w = buka(jendela);
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    testing::WindowManagerDisplay* display = testing::WindowManagerDisplay::instance();
+    // The dialog has the keyboard, and the program knows it, as when a user clicks in it.
+    QTRY_COMPARE(display->inputFocus(), quintptr(w->winId()));
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QWidget* field = w->findChild<QWidget*>(kotak);
+    QVERIFY(field);
+    const auto text = [field] {
+        if (auto* line = qobject_cast<QLineEdit*>(field))
+            return line->text();
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+            return plain->toPlainText();
+        return QString();
+    };
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        line->setText(isi);
+    field->setFocus();
+
+    // The boxes as the program shows them, each answered as a user does once it has the keyboard.
+    struct RealBoxes : platform::QtMessageBox
+    {
+        testing::ServiceSlot<platform::MessageBox> slot{this};
+    } real;
+    QString shown;
+    bool boxHadKeyboard = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shown = box->text();
+        boxHadKeyboard = QTest::qWaitFor([&] { return display->inputFocus() == box->winId(); });
+        if (!boxHadKeyboard || !display->type(u"\n"_s))
+            box->button(QMessageBox::Ok)->click();
+    });
+    auto* simpan = w->findChild<QAbstractButton*>(u"CmdSimpan"_s);
+    QVERIFY(simpan);
+    simpan->click();
+    QCOMPARE(shown, pesan);
+    QVERIFY(boxHadKeyboard);
+    QVERIFY(w->isVisible());
+
+    // The keyboard is back in the dialog, and what is typed lands where the dialog has its focus.
+    QTRY_COMPARE(display->inputFocus(), quintptr(w->winId()));
+    QVERIFY(display->type(u"4512"_s));
+    QTRY_COMPARE(text(), isi + u"4512"_s);
+    // The whole screen, to see which window has the keyboard.
+    const QString folder = qEnvironmentVariable("REGISTER_ARTIFACT_DIR", QDir::current().filePath(u"test-artifacts"_s));
+    QDir().mkpath(folder);
+    const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(u", "_s, u"-"_s).replace(u' ', u'-');
+    w->screen()->grabWindow(0).save(QDir(folder).filePath(row + u"-setelah-pesan-wm.png"_s));
 }
 
 testing::WindowManagerDisplay::Frame TestBingkaiWm::bingkaiKotak(const platform::MessageBox::Request& request,
