@@ -332,6 +332,19 @@ bool WindowManagerDisplay::type(const QString& text)
     return bool(sync);
 }
 
+bool WindowManagerDisplay::click(QPoint where)
+{
+    if (!ready())
+        return false;
+    xcb_connection_t* x = m_x;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    xcb_test_fake_input(x, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(where.x()), int16_t(where.y()), 0);
+    xcb_test_fake_input(x, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    xcb_test_fake_input(x, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    auto sync = owned(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
+    return bool(sync);
+}
+
 WindowManagerDisplay::Frame WindowManagerDisplay::frameOf(quintptr window)
 {
     Frame frame;
@@ -395,14 +408,16 @@ WindowManagerDisplay::Frame WindowManagerDisplay::frameOf(quintptr window)
     }
     for (const QRect& r : std::as_const(titleBar)) {
         if (r.width() == r.height() && r.left() > title.right())
-            ++frame.buttonsRightOfTitle;
+            frame.buttons << r.translated(frame.geometry.topLeft());
     }
     if (inside->dst_y > 0 && own) {
         const QImage bar = frame.picture.copy(inside->dst_x, 0, own->width, inside->dst_y);
         // A window manager that draws the whole frame in one window (metacity):
         // the buttons are in the pixels of the bar above the window.
-        if (titleBar.isEmpty())
-            frame.buttonsRightOfTitle = buttonsDrawnRightOfTitle(bar);
+        if (titleBar.isEmpty()) {
+            for (const QRect& r : buttonsDrawnRightOfTitle(bar))
+                frame.buttons << r.translated(frame.geometry.topLeft() + QPoint(inside->dst_x, 0));
+        }
         // The title's letters: the piece in the middle of the bar, or of the
         // title's own window where the window manager makes one (openbox; the
         // edge of that window is left out).
@@ -413,17 +428,20 @@ WindowManagerDisplay::Frame WindowManagerDisplay::frameOf(quintptr window)
                 frame.titleText = QRect(inside->dst_x + left, 0, right - left + 1, inside->dst_y);
         }
     }
+    std::sort(frame.buttons.begin(), frame.buttons.end(),
+              [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+    frame.buttonsRightOfTitle = int(frame.buttons.size());
     return frame;
 }
 
-int WindowManagerDisplay::buttonsDrawnRightOfTitle(const QImage& titleBar)
+QList<QRect> WindowManagerDisplay::buttonsDrawnRightOfTitle(const QImage& titleBar)
 {
     // The title is in the middle of the bar, the buttons are the pieces right of it.
-    int buttons = 0;
+    QList<QRect> buttons;
     for (const auto& [left, right] : titleBarPieces(titleBar, 0, titleBar.width())) {
         if (left <= titleBar.width() / 2 || right - left + 1 > titleBar.height())
             break;
-        ++buttons;
+        buttons << QRect(left, 0, right - left + 1, titleBar.height());
     }
     return buttons;
 }

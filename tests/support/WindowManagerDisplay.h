@@ -43,9 +43,10 @@ public:
     // What the window manager made of a top-level window: the actions it
     // allows (the names in _NET_WM_ALLOWED_ACTIONS), the types the window
     // declares (_NET_WM_WINDOW_TYPE), its frame on the screen and the window's
-    // own place in it, the buttons on the frame right of the title text, the
-    // columns of the title's letters in the frame, and what the screen shows
-    // of it, frame and all.
+    // own place in it, the buttons on the frame right of the title text (their
+    // number, and where they are on the screen, from the left), the columns of
+    // the title's letters in the frame, and what the screen shows of it, frame
+    // and all.
     struct Frame
     {
         QStringList actions;
@@ -53,6 +54,7 @@ public:
         QRect geometry;
         QRect client;
         int buttonsRightOfTitle = 0;
+        QList<QRect> buttons;
         QRect titleText;
         QImage picture;
     };
@@ -66,11 +68,15 @@ public:
     // end as the Enter key; false when a character has no key.
     bool type(const QString& text);
 
+    // Clicks the left mouse button at a place on the screen, as a user does,
+    // through the X server's test pointer.
+    bool click(QPoint where);
+
 private:
     bool start();
     bool managerUp(const QByteArray& name);
     void stop(pid_t& pid);
-    static int buttonsDrawnRightOfTitle(const QImage& titleBar);
+    static QList<QRect> buttonsDrawnRightOfTitle(const QImage& titleBar);
 
     pid_t m_xvfb = -1;
     pid_t m_wm = -1;

@@ -208,7 +208,13 @@ void FrmLokasiDatabase::tutup()
 
 void FrmLokasiDatabase::closeEvent(QCloseEvent* event)
 {
-    // The dialog has no close box: it closes only through its own buttons.
+    // The dialog has no close box, but a window manager may draw one all the
+    // same (openbox does): closed from there it ends the program, as Cancel.
+    // Closed otherwise, it closes only through its own buttons.
+    if (!m_bolehTutup && event->spontaneous()) {
+        m_bolehTutup = true;
+        platform::AppControl::exitNow();
+    }
     if (m_bolehTutup)
         event->accept();
     else

@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -44,11 +45,12 @@ using shell::ui::FrmUtama;
 
 // The frames the window manager gives the program's windows, on a real display,
 // under openbox and under metacity (REGISTER_WINDOW_MANAGER): the fixed dialogs
-// have a title and a close box but no minimise or maximise button; the windows
-// designed centred on the screen open there, frame and all; the dialogs a user
-// types into take the keyboard, and have it back after a message box over them;
-// and the backgrounds of the maximised catalogue and student list run down
-// their whole height.
+// have a title and a close box but no minimise or maximise button, and a close
+// box drawn where the design has none does what the window's Cancel does; the
+// windows designed centred on the screen open there, frame and all; the dialogs
+// a user types into take the keyboard, and have it back after a message box
+// over them; and the backgrounds of the maximised catalogue and student list
+// run down their whole height.
 class TestBingkaiWm : public QObject
 {
     Q_OBJECT
@@ -66,6 +68,8 @@ private slots:
     void ketikan();
     void ketikanSetelahPesan_data();
     void ketikanSetelahPesan();
+    void tombolTutupLokasi_data();
+    void tombolTutupLokasi();
     void judulKotakPesan();
     void latarSetinggiJendela_data();
     void latarSetinggiJendela();
@@ -467,6 +471,43 @@ void TestBingkaiWm::ketikanSetelahPesan()
     QDir().mkpath(folder);
     const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(u", "_s, u"-"_s).replace(u' ', u'-');
     w->screen()->grabWindow(0).save(QDir(folder).filePath(row + u"-setelah-pesan-wm.png"_s));
+}
+
+void TestBingkaiWm::tombolTutupLokasi_data()
+{
+    QTest::addColumn<QString>("jendela");
+    // The windows whose only way out is their Cancel, which ends the program.
+    QTest::newRow("FrmLokasiDatabase") << u"FrmLokasiDatabase"_s;
+    QTest::newRow("FrmLokasiServer") << u"FrmLokasiServer"_s;
+}
+
+void TestBingkaiWm::tombolTutupLokasi()
+{
+    QFETCH(QString, jendela);
+    QWidget* w = buka(jendela);
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QPointer<QWidget> guard = w;
+    testing::WindowManagerDisplay::Frame f;
+    // Framed, and the close box drawn where the window manager lets the window be closed.
+    const bool drawn = QTest::qWaitFor([&] {
+        f = testing::WindowManagerDisplay::instance()->frameOf(w->winId());
+        return f.actions.contains(u"_NET_WM_ACTION_MOVE"_s) &&
+               f.actions.contains(u"_NET_WM_ACTION_CLOSE"_s) == !f.buttons.isEmpty();
+    });
+    if (!drawn)
+        qInfo("the frame's buttons do not match what it allows");
+    QVERIFY2(f.actions.contains(u"_NET_WM_ACTION_MOVE"_s), qPrintable(f.actions.join(u' ')));
+    if (f.buttons.isEmpty()) {
+        // No close box is shown: the window manager offers no way to close it either.
+        QVERIFY2(!f.actions.contains(u"_NET_WM_ACTION_CLOSE"_s), qPrintable(f.actions.join(u' ')));
+        return;
+    }
+    // A close box is shown, the last button: it does what Cancel does.
+    const qsizetype exits = m_app.exits.size();
+    QVERIFY(testing::WindowManagerDisplay::instance()->click(f.buttons.last().center()));
+    QTRY_COMPARE(m_app.exits.size(), exits + 1);
+    QTRY_VERIFY(!guard || !guard->isVisible());
 }
 
 testing::WindowManagerDisplay::Frame TestBingkaiWm::bingkaiKotak(const platform::MessageBox::Request& request,
