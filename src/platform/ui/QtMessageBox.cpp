@@ -134,7 +134,7 @@ public:
     explicit KeyboardBack(QWidget* over) : QObject(over), m_over(over)
     {
         connect(qApp, &QGuiApplication::focusWindowChanged, this, &KeyboardBack::taken);
-        QTimer::singleShot(2000, this, [this] { deleteLater(); });
+        QTimer::singleShot(5000, this, [this] { deleteLater(); });
         taken(QGuiApplication::focusWindow());
     }
 

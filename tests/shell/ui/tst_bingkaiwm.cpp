@@ -423,9 +423,10 @@ void TestBingkaiWm::ketikanSetelahPesan()
     QVERIFY(w);
     QVERIFY(QTest::qWaitForWindowExposed(w));
     testing::WindowManagerDisplay* display = testing::WindowManagerDisplay::instance();
-    // The dialog has the keyboard, and the program knows it, as when a user clicks in it.
+    // The dialog has the keyboard, and the program knows it, as when a user clicks
+    // in it (a tool window counts as active to Qt whenever it has no parent).
     QTRY_COMPARE(display->inputFocus(), quintptr(w->winId()));
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTRY_COMPARE(QApplication::activeWindow(), w);
     QWidget* field = w->findChild<QWidget*>(kotak);
     QVERIFY(field);
     const auto text = [field] {
