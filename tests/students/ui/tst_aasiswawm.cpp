@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 using shell::ui::FrmUtama;
@@ -81,6 +82,10 @@ void TestAaSiswaWm::halamanTetapDiDepan()
     QVERIFY(page);
     QCOMPARE(testing::halamanAktif(), u"AaSiswa"_s);
     auto* lv = page->findChild<QTableView*>(u"LV1"_s);
+    // The list fills a moment after the page opens, and a fill clears the selection.
+    auto* isi = page->findChild<QTimer*>(u"TimerIsiLV1Load"_s);
+    QVERIFY(isi);
+    QTRY_VERIFY(!isi->isActive());
     QTRY_COMPARE(lv->model()->rowCount(), 1);
     QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualRect(lv->model()->index(0, 1)).center());
 
