@@ -27,15 +27,16 @@ struct Bytes
     std::size_t size = 0;
 
     bool has(std::size_t at, std::size_t n) const { return at <= size && n <= size - at; }
-    u8 byte(std::size_t at) const { return has(at, 1) ? data[at] : 0; }
-    u16 word(std::size_t at) const { return has(at, 2) ? u16(data[at] | data[at + 1] << 8) : 0; }
-    u32 dword(std::size_t at) const
+    // Read for every field of every record: kept inline, which the compiler does not always do.
+    [[gnu::always_inline]] u8 byte(std::size_t at) const { return has(at, 1) ? data[at] : 0; }
+    [[gnu::always_inline]] u16 word(std::size_t at) const { return has(at, 2) ? u16(data[at] | data[at + 1] << 8) : 0; }
+    [[gnu::always_inline]] u32 dword(std::size_t at) const
     {
         return has(at, 4) ? u32(data[at]) | u32(data[at + 1]) << 8 | u32(data[at + 2]) << 16 | u32(data[at + 3]) << 24
                           : 0;
     }
-    u64 qword(std::size_t at) const { return u64(dword(at)) | u64(dword(at + 4)) << 32; }
-    double number(std::size_t at) const
+    [[gnu::always_inline]] u64 qword(std::size_t at) const { return u64(dword(at)) | u64(dword(at + 4)) << 32; }
+    [[gnu::always_inline]] double number(std::size_t at) const
     {
         const u64 bits = qword(at);
         double v;
