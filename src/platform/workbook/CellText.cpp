@@ -80,6 +80,48 @@ void CellChars::put(QStringView text)
         put(c.unicode());
 }
 
+// A number with a few decimals, as amounts and marks are: scaled by the least
+// power of ten that makes it whole, the digits of that with the point put back.
+// Whole within a rounding, it lies nearer that than 15 digits can tell apart,
+// so 15 digits write it so too. False for any other number.
+bool decimalText(double value, CellChars& out)
+{
+    const double size = std::fabs(value);
+    if (!(size >= 1e-4 && size < 1e15))
+        return false;
+    double scale = 1;
+    for (int decimals = 1; decimals <= 6; ++decimals) {
+        scale *= 10;
+        const double scaled = size * scale;
+        if (scaled >= 1e15)
+            return false;
+        if (scaled != std::floor(scaled))
+            continue;
+        auto whole = static_cast<unsigned long long>(scaled);
+        char16_t digits[24];
+        int n = 0;
+        do {
+            digits[n++] = char16_t(u'0' + whole % 10);
+            whole /= 10;
+        } while (whole > 0);
+        while (n <= decimals)
+            digits[n++] = u'0';
+        int last = 0; // the decimals' trailing zeros are not written
+        while (last < decimals && digits[last] == u'0')
+            ++last;
+        if (value < 0)
+            out.put(u'-');
+        for (int i = n - 1; i >= decimals; --i)
+            out.put(digits[i]);
+        if (last < decimals)
+            out.put(u'.');
+        for (int i = decimals - 1; i >= last; --i)
+            out.put(digits[i]);
+        return true;
+    }
+    return false;
+}
+
 void numberText(double value, CellChars& out)
 {
     out.clear();
@@ -89,6 +131,8 @@ void numberText(double value, CellChars& out)
         putNumber(out, std::llabs(static_cast<long long>(value)));
         return;
     }
+    if (decimalText(value, out))
+        return;
     // A number whose shortest form has at most 15 significant digits rounds to
     // that form at 15 digits, with no tie: the library's conversion gives then
     // what Qt's would, without Qt's slow path for exact rounding.
@@ -96,9 +140,23 @@ void numberText(double value, CellChars& out)
         char shortest[40];
         const auto end = std::to_chars(shortest, shortest + sizeof shortest, value).ptr;
         int digits = 0;
-        for (const char* c = shortest; c < end && *c != 'e'; ++c)
+        bool plain = true; // no exponent
+        for (const char* c = shortest; c < end; ++c) {
+            if (*c == 'e') {
+                plain = false;
+                break;
+            }
             if (*c >= '0' && *c <= '9' && (digits > 0 || *c != '0'))
                 ++digits;
+        }
+        // Written out without an exponent, as 15 digits write it from 10^-4 up to
+        // 10^15, the shortest form is that form already.
+        const double size = std::fabs(value);
+        if (digits <= 15 && plain && size >= 1e-4 && size < 1e15) {
+            for (const char* c = shortest; c < end; ++c)
+                out.put(char16_t(*c));
+            return;
+        }
         if (digits <= 15) {
             char text[40];
             const auto last = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15).ptr;
