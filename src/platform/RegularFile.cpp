@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -115,11 +116,20 @@ FileCheck readRegularFile(const QString& path, qint64 maxBytes, QByteArray& cont
     const FileCheck opened = openRegularFile(file, path, maxBytes);
     if (opened != FileCheck::Ok)
         return opened;
+    return readOpenFile(file.handle(), maxBytes, content);
+}
+
+FileCheck readOpenFile(int fd, qint64 maxBytes, QByteArray& content)
+{
+    content.clear();
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        return FileCheck::ReadError;
     // Read straight into the content, sized by the file: a large file is neither
     // copied through a buffer nor moved as the content grows. One byte more tells
     // a file that grew since; then the room doubles, up to one byte past the bound.
     const qint64 most = maxBytes < kNoByteBound ? maxBytes + 1 : maxBytes;
-    const qint64 size = file.size();
+    const qint64 size = st.st_size;
     content.resize(qsizetype(std::min(size > 0 && size < most ? size + 1 : qint64(1) << 16, most)));
     workbook::preferLargePages(content.data(), std::size_t(content.size()));
     qint64 total = 0;
@@ -129,7 +139,10 @@ FileCheck readRegularFile(const QString& path, qint64 maxBytes, QByteArray& cont
                 break;
             content.resize(qsizetype(std::min(total * 2, most)));
         }
-        const qint64 n = file.read(content.data() + total, content.size() - total);
+        // From where it is, not from the descriptor's offset, which others may share.
+        const ssize_t n = ::pread(fd, content.data() + total, std::size_t(content.size() - total), off_t(total));
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n < 0) {
             content.clear();
             return FileCheck::ReadError;

@@ -46,5 +46,8 @@ FileCheck readRegularFile(const QString& path, qint64 maxBytes,
                           const std::function<bool(const char* data, qint64 size)>& consume);
 // Reads such a file whole.
 FileCheck readRegularFile(const QString& path, qint64 maxBytes, QByteArray& content);
+// Reads a regular file opened already whole, from its start and within the
+// bound, without moving the descriptor's offset: another process may share it.
+FileCheck readOpenFile(int fd, qint64 maxBytes, QByteArray& content);
 
 } // namespace platform
