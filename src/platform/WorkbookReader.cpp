@@ -7,7 +7,11 @@
 #include "platform/workbook/XlsWorkbook.h"
 #include "platform/workbook/XlsxPackage.h"
 
+#include <QFile>
+
 #include <cstring>
+
+#include <unistd.h>
 
 namespace platform {
 
@@ -56,6 +60,24 @@ bool unpackNames(const QByteArray& in, QStringList& names)
         names << name;
     }
     return at == in.size();
+}
+
+// Why a workbook's file was not read.
+QString readError(FileCheck check)
+{
+    switch (check) {
+    case FileCheck::Ok:
+        break;
+    case FileCheck::TooLarge:
+        return QStringLiteral("The file is larger than a workbook that can be read");
+    case FileCheck::CannotOpen:
+    case FileCheck::NotRegular: // a pipe or a device would block the open or never end
+        return QStringLiteral("The file cannot be opened");
+    case FileCheck::ReadError:
+    case FileCheck::Stopped:
+        return QStringLiteral("The file cannot be read");
+    }
+    return QString();
 }
 
 // What the child process says before its result: the read worked, or why not.
@@ -114,73 +136,131 @@ struct WorkbookReader::Impl
     }
 
     // The legacy format is parsed in a child process: a file that breaks the parser
-    // ends that process, not the program.
-    bool openXls()
+    // ends that process, not the program. The child reads the file itself, from
+    // the descriptor opened here, and the one that lists the sheets stays to read
+    // the first sheet asked for, with the workbook open already; each later sheet
+    // is read by a child of its own.
+    QFile file;
+    std::unique_ptr<IsolatedProcess> xlsChild;
+    // Room for the first sheet's table, made while the child reads the workbook:
+    // the table of a sheet takes about as many bytes as the file.
+    std::unique_ptr<SheetBuilder::Room> room;
+
+    // Starts a child that reads the file, opens the workbook and lists its
+    // sheets, then reads the sheet it is asked for; with room wanted, room for
+    // the table is made meanwhile.
+    bool startXls(QStringList& names, bool roomWanted)
     {
-        const QByteArray file = data;
-        QByteArray out;
-        const bool ran = runIsolated(
-            [&file] {
-                XlsWorkbook book;
-                const bool ok = book.open(file);
-                return tagged(ok, ok ? packNames(book.sheetNames()) : QByteArray(), book.error());
-            },
-            IsolationLimits(), out, error);
-        QByteArray payload;
-        if (!ran || !untag(out, payload, error))
+        const int fd = file.handle();
+        xlsChild = std::make_unique<IsolatedProcess>();
+        if (!xlsChild->start(
+                [fd](ByteSource& requests, ByteSink& results) {
+                    QByteArray bytes;
+                    XlsWorkbook book;
+                    const FileCheck read = readOpenFile(fd, maxFileBytes(FileKind::Workbook), bytes);
+                    const bool ok = read == FileCheck::Ok && book.open(bytes);
+                    const QByteArray answer = tagged(ok, ok ? packNames(book.sheetNames()) : QByteArray(),
+                                                     read == FileCheck::Ok ? book.error() : readError(read));
+                    const quint64 size = quint64(answer.size());
+                    if (!results.write(&size, sizeof size) || !results.write(answer.constData(), std::size_t(size)))
+                        return false;
+                    quint32 index = 0;
+                    if (!ok || !requests.read(&index, sizeof index))
+                        return true; // nothing asked for
+                    return sendSheet(book, int(index), results);
+                },
+                IsolationLimits(), error)) {
+            xlsChild.reset();
             return false;
-        if (!unpackNames(payload, xlsSheets)) {
+        }
+        if (roomWanted) {
+            room = std::make_unique<SheetBuilder::Room>(std::size_t(file.size()));
+            while (!xlsChild->answered() && room->step()) {
+            }
+        }
+        QByteArray out;
+        const bool ran = xlsChild->receive(
+            [&out](ByteSource& source, QString& refused) {
+                quint64 size = 0;
+                if (!source.read(&size, sizeof size))
+                    return false;
+                if (size > quint64(IsolationLimits().outputBytes)) {
+                    refused = QStringLiteral("The child process handed back too much");
+                    return false;
+                }
+                out.resize(qsizetype(size));
+                return source.read(out.data(), std::size_t(size));
+            },
+            error);
+        QByteArray payload;
+        if (!ran || !untag(out, payload, error)) {
+            xlsChild.reset();
+            return false;
+        }
+        if (!unpackNames(payload, names)) {
+            xlsChild.reset();
             error = QStringLiteral("The workbook cannot be read");
             return false;
         }
         return true;
     }
 
+    bool openXls() { return startXls(xlsSheets, true); }
+
+    // A sheet's cells, handed over as they are read, or why the sheet is refused.
+    static bool sendSheet(XlsWorkbook& book, int index, ByteSink& sink)
+    {
+        SheetBuilder cells;
+        if (!sink.write("Y", 1))
+            return false;
+        cells.handTo(sink);
+        return book.readSheet(index, cells) ? cells.finish() : cells.refuse(book.error());
+    }
+
     // The cells come over from the child as it reads them, into the builder's own
     // storage: neither side holds them twice, and the child not at all.
+    bool receiveSheet(ByteSource& source, QString& refused, SheetBuilder& builder, bool& read)
+    {
+        char tag = 0;
+        if (!source.read(&tag, 1))
+            return false;
+        if (tag != 'Y')
+            return false;
+        read = builder.readFrom(source, room.get());
+        room.reset();
+        if (!read && builder.refused()) {
+            error = builder.error().isEmpty() ? QStringLiteral("The workbook cannot be read") : builder.error();
+            return true;
+        }
+        refused = builder.error();
+        return read;
+    }
+
     bool readXls(int index, SheetBuilder& builder)
     {
-        const QByteArray file = data;
+        const auto asked = quint32(index);
+        std::unique_ptr<IsolatedProcess> child = std::move(xlsChild);
+        // A later sheet, or the first once the child waiting for it has gone, is
+        // read by a child of its own, which reads the workbook anew: it must
+        // still hold the sheets it held when it was opened.
+        if (!child || !child->request(&asked, sizeof asked)) {
+            QStringList names;
+            if (!startXls(names, false))
+                return false;
+            child = std::move(xlsChild);
+            if (names != xlsSheets) {
+                error = QStringLiteral("The workbook has changed since it was opened");
+                return false;
+            }
+            child->request(&asked, sizeof asked); // a child gone shows in what it hands back
+        }
         bool read = false;
-        const bool ran = runIsolated(
-            [&file, index](ByteSink& sink) {
-                XlsWorkbook book;
-                if (book.open(file)) {
-                    SheetBuilder cells;
-                    if (!sink.write("Y", 1))
-                        return false;
-                    cells.handTo(sink);
-                    return book.readSheet(index, cells) ? cells.finish() : cells.refuse(book.error());
-                }
-                const QByteArray why = book.error().toUtf8().left(kMaxReason);
-                const auto length = quint32(why.size());
-                return sink.write("N", 1) && sink.write(&length, sizeof length) && sink.write(why.constData(), length);
-            },
-            [this, &builder, &read](ByteSource& source, QString& refused) {
-                char tag = 0;
-                if (!source.read(&tag, 1))
-                    return false;
-                if (tag == 'Y') {
-                    read = builder.readFrom(source);
-                    if (!read && builder.refused()) {
-                        error =
-                            builder.error().isEmpty() ? QStringLiteral("The workbook cannot be read") : builder.error();
-                        return true;
-                    }
-                    refused = builder.error();
-                    return read;
-                }
-                quint32 length = 0;
-                if (tag != 'N' || !source.read(&length, sizeof length) || length > quint32(kMaxReason))
-                    return false;
-                QByteArray why(qsizetype(length), Qt::Uninitialized);
-                if (!source.read(why.data(), length))
-                    return false;
-                error = why.isEmpty() ? QStringLiteral("The workbook cannot be read") : QString::fromUtf8(why);
-                return true;
-            },
-            IsolationLimits(), error);
-        return ran && read;
+        return child->receive(
+                   [this, &builder, &read](ByteSource& source, QString& refused) {
+                       return receiveSheet(source, refused, builder, read);
+                   },
+                   error) &&
+               child->finish(error) && read;
     }
 };
 
@@ -191,29 +271,30 @@ WorkbookReader::~WorkbookReader() = default;
 bool WorkbookReader::open(const QString& path)
 {
     d = std::make_unique<Impl>();
-    switch (readRegularFile(path, maxFileBytes(FileKind::Workbook), d->data)) {
-    case FileCheck::Ok:
-        break;
-    case FileCheck::TooLarge:
-        d->error = QStringLiteral("The file is larger than a workbook that can be read");
-        return false;
-    case FileCheck::CannotOpen:
-    case FileCheck::NotRegular: // a pipe or a device would block the open or never end
-        d->error = QStringLiteral("The file cannot be opened");
-        return false;
-    case FileCheck::ReadError:
-    case FileCheck::Stopped:
-        d->error = QStringLiteral("The file cannot be read");
+    const qint64 bound = maxFileBytes(FileKind::Workbook);
+    FileCheck check = openRegularFile(d->file, path, bound);
+    // The first bytes tell the kind; only an .xlsx package is read here.
+    char head[4] = {0, 0, 0, 0};
+    if (check == FileCheck::Ok && ::pread(d->file.handle(), head, sizeof head, 0) < 0)
+        check = FileCheck::ReadError;
+    const QByteArray kind(head, sizeof head);
+    const bool xlsx = kind == QByteArray("PK\x03\x04", 4);
+    if (check == FileCheck::Ok && xlsx)
+        check = readOpenFile(d->file.handle(), bound, d->data);
+    if (check != FileCheck::Ok) {
+        const QString error = readError(check);
+        d = std::make_unique<Impl>();
+        d->error = error;
         return false;
     }
 
     bool ok = false;
-    if (d->data.startsWith(QByteArray("PK\x03\x04", 4))) {
+    if (xlsx) {
         d->kind = Impl::Kind::Xlsx;
         ok = d->xlsx.open(d->data);
         if (!ok)
             d->error = d->xlsx.error();
-    } else if (d->data.startsWith(QByteArray("\xD0\xCF\x11\xE0", 4))) {
+    } else if (kind == QByteArray("\xD0\xCF\x11\xE0", 4)) {
         d->kind = Impl::Kind::Xls;
         ok = d->openXls();
     } else {
@@ -225,6 +306,8 @@ bool WorkbookReader::open(const QString& path)
         d->error = error;
         return false;
     }
+    if (d->kind == Impl::Kind::Xlsx)
+        d->file.close();
     d->error.clear();
     return true;
 }

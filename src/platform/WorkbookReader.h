@@ -92,9 +92,10 @@ public:
             std::uint32_t offset; // in m_text; cells of the same shared string share their text
             std::uint32_t length;
         };
+        std::shared_ptr<const void> m_storage; // holds the cells and their text; tables copied share it
+        const Cell* m_cells = nullptr;         // by row, then column; the header row's cells first
+        const QChar* m_text = nullptr;
         std::vector<std::uint32_t> m_start; // per row, its first cell; one more entry at the end
-        std::vector<Cell> m_cells;          // by row, then column; the header row's cells first
-        QString m_text;
         int m_width = 0;
     };
 

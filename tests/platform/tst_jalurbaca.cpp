@@ -1,23 +1,31 @@
 // How a workbook's bytes reach its cells: the file read whole in one go, an .xls
 // stream read where it lies in the file or copied together when its sectors lie
-// apart, shared strings made into text when a cell first holds them, number
-// texts made without a string of their own.
+// apart, shared strings made into text once, number texts made without a string
+// of their own; the .xls child that lists the sheets reading the first one asked
+// for, its cells lent to the parent or written to it, each claim held to the
+// bounds.
 #include "platform/RegularFile.h"
 #include "platform/WorkbookReader.h"
 #include "platform/workbook/CellText.h"
+#include "platform/workbook/Isolated.h"
 #include "platform/workbook/SheetBuilder.h"
 #include "platform/workbook/XlsWorkbook.h"
 #include "support/BukuBermusuhan.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <limits>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace testing::xls;
@@ -83,6 +91,51 @@ QByteArray twoSheets()
     return compound(globals(start, start + quint32(a.size())) + a + b);
 }
 
+// The child processes this process started: those still running, and those
+// ended that nobody has waited for.
+struct Children
+{
+    QList<pid_t> running;
+    int ended = 0;
+};
+
+Children childProcesses()
+{
+    Children found;
+    const QByteArray self = QByteArray::number(::getpid());
+    for (const QString& pid : QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(u"/proc/"_s + pid + u"/stat"_s);
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks and parentheses.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 2 || fields[1] != self)
+            continue;
+        if (fields[0] == "Z")
+            ++found.ended;
+        else
+            found.running << pid_t(pid.toInt());
+    }
+    return found;
+}
+
+// Lending as a test row wants it, and as it was after the row.
+struct Lending
+{
+    explicit Lending(bool allowed) { platform::workbook::setLendingAllowed(allowed); }
+    ~Lending() { platform::workbook::setLendingAllowed(true); }
+};
+
+// Whether this system lets the parent take what a child lends.
+bool lendingWorks()
+{
+    using namespace platform::workbook;
+    IsolatedProcess process;
+    QString error;
+    return process.start([](ByteSource&, ByteSink&) { return true; }, IsolationLimits(), error) && process.lends();
+}
+
 QStringList column(const WorkbookReader::Table& t, int c)
 {
     QStringList out{t.columns.value(c)};
@@ -101,13 +154,23 @@ private slots:
     void sektorTerpisah_data();
     void sektorTerpisah();
     void duaSheetSatuBuku();
+    void teksBersamaTakAda_data();
+    void teksBersamaTakAda();
+    void anakMenunggu_data();
+    void anakMenunggu();
+    void bukuBerubah_data();
+    void bukuBerubah();
+    void lembarBerpotong_data();
     void lembarBerpotong();
+    void pinjamanDiperiksa_data();
+    void pinjamanDiperiksa();
     void teksAngka_data();
     void teksAngka();
     void teksAngkaSeperti15Digit();
     void bacaUtuh_data();
     void bacaUtuh();
     void bacaUtuhTanpaUkuran();
+    void bacaDariDeskriptor();
 
 private:
     QTemporaryDir m_dir;
@@ -165,16 +228,137 @@ void TestJalurBaca::duaSheetSatuBuku()
     }
 }
 
+void TestJalurBaca::teksBersamaTakAda_data()
+{
+    QTest::addColumn<quint32>("item");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("the last") << quint32(301) << true;
+    QTest::newRow("one past the last") << quint32(302) << false;
+    QTest::newRow("the farthest but one") << quint32(0xFFFFFFFE) << false;
+    QTest::newRow("the farthest") << quint32(0xFFFFFFFF) << false;
+}
+
+void TestJalurBaca::teksBersamaTakAda()
+{
+    // A cell holding a shared string the workbook lacks is refused, however far
+    // past the last one its number lies.
+    QFETCH(quint32, item);
+    QFETCH(bool, read);
+    QByteArray strings = le32(302) + le32(302);
+    for (int i = 0; i < 302; ++i)
+        strings += text8("T" + QByteArray::number(i));
+    const QByteArray sheet = shared(0, 0, 0) + shared(1, 0, item);
+    using namespace platform::workbook;
+    XlsWorkbook book;
+    QVERIFY2(book.open(compound(biff(record(0x00FC, strings), sheet))), qPrintable(book.error()));
+    SheetBuilder cells;
+    QCOMPARE(book.readSheet(0, cells), read);
+    if (!read) {
+        QCOMPARE(book.error(), u"A cell refers to a shared string the workbook lacks"_s);
+        return;
+    }
+    WorkbookReader::Table t;
+    cells.build(t);
+    QCOMPARE(t.rows[0].at(0), u"T301"_s);
+}
+
+void TestJalurBaca::anakMenunggu_data()
+{
+    QTest::addColumn<int>("then");
+    QTest::newRow("the child that listed the sheets reads the first asked for") << 0;
+    QTest::newRow("that child gone before it was asked: one of its own reads it") << 1;
+    QTest::newRow("closed before a sheet was asked for") << 2;
+}
+
+void TestJalurBaca::anakMenunggu()
+{
+    // The child that lists the sheets waits to read one; whatever comes of it,
+    // no child is left behind, running or unwaited for, and every sheet reads.
+    QFETCH(int, then);
+    const QString path = m_dir.filePath(u"menunggu.xls"_s);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(twoSheets()) == twoSheets().size());
+    f.close();
+    QCOMPARE(childProcesses().running.size() + childProcesses().ended, 0);
+    WorkbookReader reader;
+    QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
+    const QList<pid_t> waiting = childProcesses().running;
+    QCOMPARE(waiting.size(), 1);
+    if (then == 1) {
+        ::kill(waiting.front(), SIGKILL);
+        QTRY_COMPARE(childProcesses().ended, 1);
+    }
+    if (then == 2) {
+        reader.close();
+    } else {
+        WorkbookReader::Table t;
+        QVERIFY2(reader.readSheet(u"B"_s, t), qPrintable(reader.errorString()));
+        QCOMPARE(column(t, 0), (QStringList{u"Budi"_s, u"Nama"_s, u"Budi"_s}));
+        QCOMPARE(childProcesses().running.size() + childProcesses().ended, 0);
+        QVERIFY2(reader.readSheet(u"A"_s, t), qPrintable(reader.errorString()));
+        QCOMPARE(column(t, 0), (QStringList{u"Nama"_s, u"Ani"_s, u"Budi"_s}));
+    }
+    QCOMPARE(childProcesses().running.size(), 0);
+    QCOMPARE(childProcesses().ended, 0);
+}
+
+void TestJalurBaca::bukuBerubah_data()
+{
+    // The child of a later sheet reads the file as it is by then: with other
+    // sheets it is refused, with the same sheets they read as they are now.
+    QTest::addColumn<QByteArray>("now");
+    QTest::addColumn<bool>("read");
+    QByteArray renamed = twoSheets();
+    renamed.replace(renamed.indexOf(QByteArray("\x01\x00B", 3)) + 2, 1, "C");
+    QByteArray changed = twoSheets();
+    changed.replace(changed.indexOf(QByteArray("Ani")), 3, "Ina");
+    QTest::newRow("a sheet renamed") << renamed << false;
+    QTest::newRow("the same sheets, another text") << changed << true;
+}
+
+void TestJalurBaca::bukuBerubah()
+{
+    QFETCH(QByteArray, now);
+    QFETCH(bool, read);
+    const QString path = m_dir.filePath(u"berubah.xls"_s);
+    auto write = [&path](const QByteArray& bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    };
+    QVERIFY(write(twoSheets()));
+    WorkbookReader reader;
+    WorkbookReader::Table t;
+    QVERIFY2(reader.open(path) && reader.readSheet(u"A"_s, t), qPrintable(reader.errorString()));
+    QCOMPARE(column(t, 0), (QStringList{u"Nama"_s, u"Ani"_s, u"Budi"_s}));
+    QVERIFY(write(now));
+    QCOMPARE(reader.readSheet(u"A"_s, t), read);
+    QCOMPARE(reader.errorString().isEmpty(), read);
+    QCOMPARE(column(t, 0), read ? (QStringList{u"Nama"_s, u"Ina"_s, u"Budi"_s}) : QStringList{QString()});
+}
+
+void TestJalurBaca::lembarBerpotong_data()
+{
+    QTest::addColumn<bool>("lent");
+    QTest::newRow("lent") << true;
+    QTest::newRow("written, where the system keeps processes out of one another's memory") << false;
+}
+
 void TestJalurBaca::lembarBerpotong()
 {
-    // A sheet whose cells and texts come over from the child in many pieces
-    // reads whole, each cell with its own text, a shared one where it was kept.
-    const QByteArray sst = record(0x00FC, le32(3000) + le32(1) + text8("AKTIF"));
+    // A sheet whose cells and texts come over from the child in many pieces,
+    // more than the child has rooms to lend them from at once, reads whole, each
+    // cell with its own text, a shared one where it was kept.
+    QFETCH(bool, lent);
+    const Lending lending(lent);
+    constexpr int kRows = 5000;
+    const QByteArray sst = record(0x00FC, le32(kRows) + le32(1) + text8("AKTIF"));
     QByteArray sheet;
     auto text = [](int r, int c) {
-        return "Siswa nomor " + QByteArray::number(r) + ", isian kolom " + QByteArray::number(c);
+        const QByteArray filler = QByteArray("abcdefghijklmnopqrstuvwxyz").repeated(6);
+        return "Siswa nomor " + QByteArray::number(r) + ", isian kolom " + QByteArray::number(c) + " " +
+               filler.mid((r + c) % 26, 150);
     };
-    for (int r = 0; r < 3000; ++r) {
+    for (int r = 0; r < kRows; ++r) {
         sheet += number(r, 0, r) + shared(r, 1, 0);
         for (int c = 2; c < 7; ++c)
             sheet += record(0x0204, cellHead(r, c) + text8(text(r, c)));
@@ -188,14 +372,88 @@ void TestJalurBaca::lembarBerpotong()
     WorkbookReader::Table t;
     QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
     QVERIFY2(reader.readSheet(u"Data"_s, t), qPrintable(reader.errorString()));
-    QCOMPARE(int(t.rows.size()), 2999);
+    QCOMPARE(int(t.rows.size()), kRows - 1);
     QCOMPARE(t.columns.value(2), QString::fromLatin1(text(0, 2)));
-    for (int r = 1; r < 3000; ++r) {
+    for (int r = 1; r < kRows; ++r) {
         QStringList row{QString::number(r), u"AKTIF"_s};
         for (int c = 2; c < 7; ++c)
             row << QString::fromLatin1(text(r, c));
         QCOMPARE(t.rows[std::size_t(r - 1)].toList(), row);
     }
+}
+
+void TestJalurBaca::pinjamanDiperiksa_data()
+{
+    // What a child lends is a claim as well: a block it does not hold, more cells
+    // or text than can be, or a loan from a child that may not lend, is refused
+    // before anything is kept. A loan well made reads as a piece written does.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("lends");
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<bool>("ok");
+    auto piece = [](quint32 kind, quint32 count) {
+        QByteArray out;
+        out.append(reinterpret_cast<const char*>(&kind), sizeof kind);
+        out.append(reinterpret_cast<const char*>(&count), sizeof count);
+        return out;
+    };
+    auto at = [](const void* where) {
+        const auto address = quint64(reinterpret_cast<quintptr>(where));
+        return QByteArray(reinterpret_cast<const char*>(&address), sizeof address);
+    };
+    // Where they lie here is where they lie in the child, a copy of this process.
+    static const quint32 cells[2][4] = {{0, 0, 0, 2}, {1, 0, 0, 2}};
+    static const char16_t text[2] = {u'a', u'b'};
+    const QByteArray writtenCells = QByteArray(reinterpret_cast<const char*>(cells), sizeof cells);
+    const QByteArray end = piece(4, 0);
+    QTest::newRow("text and cells lent") << piece(7, 2) + at(text) + piece(6, 2) + at(cells) + end << 2 << true << true;
+    QTest::newRow("text lent, cells written")
+        << piece(7, 2) + at(text) + piece(2, 2) + writtenCells + end << 1 << true << true;
+    QTest::newRow("lent from where the child holds nothing")
+        << piece(7, 2) + at(reinterpret_cast<const void*>(quintptr(8))) + piece(2, 2) + writtenCells + end << 1 << true
+        << false;
+    QTest::newRow("more cells lent than can be")
+        << piece(7, 2) + at(text) + piece(6, 5000001) + at(cells) + end << 2 << true << false;
+    QTest::newRow("more text lent than can be") << piece(7, 128000001) + at(text) + end << 1 << true << false;
+    QTest::newRow("lent by a child that may not lend")
+        << piece(7, 2) + at(text) + piece(6, 2) + at(cells) + end << 2 << false << false;
+}
+
+void TestJalurBaca::pinjamanDiperiksa()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, lends);
+    QFETCH(bool, allowed);
+    QFETCH(bool, ok);
+    using namespace platform::workbook;
+    if (allowed && !lendingWorks())
+        QSKIP("this system keeps one process from reading another's memory");
+    const Lending lending(allowed);
+    SheetBuilder builder;
+    QString error;
+    // The child writes the pieces, then waits until the parent has taken what it lent.
+    const bool received = runIsolated(
+        [&bytes, lends](ByteSink& sink) {
+            if (!sink.write(bytes.constData(), std::size_t(bytes.size())))
+                return false;
+            for (int i = 0; i < lends; ++i)
+                sink.lent();
+            return sink.waitForLent(0);
+        },
+        [&builder](ByteSource& source, QString& refused) {
+            const bool read = builder.readFrom(source);
+            refused = builder.error();
+            return read;
+        },
+        IsolationLimits(), error);
+    QCOMPARE(received, ok);
+    QCOMPARE(error.isEmpty(), ok);
+    if (!ok)
+        return;
+    WorkbookReader::Table t;
+    builder.build(t);
+    QCOMPARE(t.columns, QStringList{u"ab"_s});
+    QCOMPARE(t.rows[0].at(0), u"ab"_s);
 }
 
 void TestJalurBaca::teksAngka_data()
@@ -299,6 +557,26 @@ void TestJalurBaca::bacaUtuhTanpaUkuran()
     QCOMPARE(platform::readRegularFile(path, platform::kNoByteBound, content), platform::FileCheck::Ok);
     QVERIFY(content.contains("Rss:"));
     QVERIFY(content.endsWith('\n'));
+}
+
+void TestJalurBaca::bacaDariDeskriptor()
+{
+    // A file opened already reads from its start, and the descriptor, which
+    // another process may share, stays where it was.
+    const QString path = m_dir.filePath(u"deskriptor.bin"_s);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write("0123456789") == 10);
+    f.close();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::lseek(fd, 4, SEEK_SET), off_t(4));
+    QByteArray content;
+    QCOMPARE(platform::readOpenFile(fd, 100, content), platform::FileCheck::Ok);
+    QCOMPARE(content, QByteArray("0123456789"));
+    QCOMPARE(::lseek(fd, 0, SEEK_CUR), off_t(4));
+    QCOMPARE(platform::readOpenFile(fd, 9, content), platform::FileCheck::TooLarge);
+    QCOMPARE(content, QByteArray());
+    ::close(fd);
 }
 
 QTEST_GUILESS_MAIN(TestJalurBaca)

@@ -12,13 +12,13 @@ QStringView WorkbookReader::Rows::view(std::size_t row, int column) const
 {
     if (row >= size() || column < 0)
         return {};
-    const auto first = m_cells.begin() + m_start[row];
-    const auto last = m_cells.begin() + m_start[row + 1];
+    const Cell* first = m_cells + m_start[row];
+    const Cell* last = m_cells + m_start[row + 1];
     const auto it = std::lower_bound(first, last, std::uint32_t(column),
                                      [](const Cell& cell, std::uint32_t c) { return cell.column < c; });
     if (it == last || it->column != std::uint32_t(column))
         return {};
-    return QStringView(m_text).mid(it->offset, it->length);
+    return QStringView(m_text + it->offset, it->length);
 }
 
 std::size_t WorkbookReader::Rows::cellCount(std::size_t row) const
@@ -31,7 +31,7 @@ QStringView WorkbookReader::Rows::cellText(std::size_t row, std::size_t cell) co
     if (cell >= cellCount(row))
         return {};
     const Cell& c = m_cells[m_start[row] + cell];
-    return QStringView(m_text).mid(c.offset, c.length);
+    return QStringView(m_text + c.offset, c.length);
 }
 
 QStringList WorkbookReader::Rows::Row::toList() const
@@ -48,73 +48,145 @@ namespace workbook {
 namespace {
 
 // The pieces cells are handed over in: a head telling the piece's kind and how
-// many items follow it.
-enum PieceKind : std::uint32_t { kRoom = 1, kCells = 2, kText = 3, kEnd = 4, kRefusal = 5 };
+// many items follow it; cells and text lent say where they lie in the child
+// instead. A claim of room is read and sizes nothing: room is made at the bounds
+// and taken as the pieces come.
+enum PieceKind : std::uint32_t {
+    kRoom = 1,
+    kCells = 2,
+    kText = 3,
+    kEnd = 4,
+    kRefusal = 5,
+    kCellsLent = 6,
+    kTextLent = 7
+};
 struct PieceHead
 {
     std::uint32_t kind = 0;
     std::uint32_t count = 0;
 };
-// A piece handed over as the cells come: small enough to stay in the cache.
+// A piece handed over as the cells come: written, small enough to stay in the
+// cache; lent, a large page's worth, of which the other side takes one while the
+// next is filled. Past it, room for the longest text one string may hold.
+constexpr std::size_t kLongestText = 65535;
 constexpr std::size_t kPieceCells = 16384;
-constexpr qsizetype kPieceChars = 131072;
+constexpr std::size_t kPieceChars = 131072;
+constexpr std::size_t kLentBytes = std::size_t(2) << 20;
 constexpr std::uint32_t kMaxReasonBytes = 4096;
 
 } // namespace
 
-bool SheetBuilder::inSheet(int row, int column)
+bool SheetBuilder::outsideSheet()
 {
-    if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns) {
-        m_error = QStringLiteral("A cell lies beyond the last row or column a sheet can hold");
-        return false;
+    m_error = QStringLiteral("A cell lies beyond the last row or column a sheet can hold");
+    return false;
+}
+
+bool SheetBuilder::tooMuch(qsizetype length)
+{
+    m_error = length > kMaxCellChars ? QStringLiteral("A cell holds more text than a cell can")
+                                     : QStringLiteral("The sheet holds more cells than can be read");
+    return false;
+}
+
+bool SheetBuilder::makeFirstRoom()
+{
+    std::size_t cells = std::size_t(kMaxCells);
+    std::size_t chars = std::size_t(kMaxTextChars);
+    if (m_sink) {
+        m_lending = m_sink->lends();
+        m_pieceCells = m_lending ? kLentBytes / sizeof(Cell) : kPieceCells;
+        m_pieceChars = m_lending ? kLentBytes / sizeof(char16_t) - kLongestText : kPieceChars;
+        cells = m_pieceCells;
+        chars = m_pieceChars + kLongestText;
     }
+    if (m_cells.reserve(cells) && (m_inString || m_chars.reserve(chars)))
+        return true;
+    m_cells = LargeArray<Cell>();
+    m_error = QStringLiteral("The sheet holds more cells than can be read");
+    return false;
+}
+
+// Every cell goes through here: the common case stays short.
+inline bool SheetBuilder::place(int row, int column, std::uint32_t offset, std::uint32_t length)
+{
+    const Cell cell{std::uint32_t(row), std::uint32_t(column), offset, length};
+    const std::uint64_t here = (std::uint64_t(cell.row) << 32 | cell.column) + 1;
+    m_sorted = m_sorted && here > m_lastPlace;
+    m_lastPlace = here;
+    Cell* at = m_cells.grow(1);
+    if (!at)
+        return placeWithRoom(cell);
+    *at = cell;
+    if (m_sink && (m_cells.size() >= m_pieceCells || textSize() >= m_pieceChars))
+        return handOver();
     return true;
 }
 
-bool SheetBuilder::fits(qsizetype length)
+bool SheetBuilder::placeWithRoom(const Cell& cell)
 {
-    if (length > kMaxCellChars) {
-        m_error = QStringLiteral("A cell holds more text than a cell can");
-        return false;
-    }
-    if (cellCount() >= kMaxCells) {
+    if (!makeRoom() || !m_cells.push_back(cell)) {
         m_error = QStringLiteral("The sheet holds more cells than can be read");
         return false;
     }
-    return true;
-}
-
-bool SheetBuilder::place(int row, int column, std::uint32_t offset, std::uint32_t length)
-{
-    const Cell cell{std::uint32_t(row), std::uint32_t(column), offset, length};
-    if (cellCount() > 0 && (cell.row < m_lastRow || (cell.row == m_lastRow && cell.column <= m_lastColumn)))
-        m_sorted = false;
-    m_lastRow = cell.row;
-    m_lastColumn = cell.column;
-    m_cells.push_back(cell);
-    if (m_sink && (m_cells.size() >= kPieceCells || m_text.size() >= kPieceChars))
+    if (m_sink && (m_cells.size() >= m_pieceCells || textSize() >= m_pieceChars))
         return handOver();
     return true;
 }
 
 bool SheetBuilder::handOver()
 {
-    auto piece = [this](PieceKind kind, const void* items, std::size_t count, std::size_t size) {
-        const PieceHead head{kind, std::uint32_t(count)};
-        return m_sink->write(&head, sizeof head) && m_sink->write(items, count * size);
+    // Lent, a piece says where it lies; the pieces lent before are given back
+    // before their room is filled again.
+    std::size_t lent = 0;
+    auto piece = [this, &lent](PieceKind kind, const void* items, std::size_t count, std::size_t size) {
+        const PieceHead head{m_lending ? (kind == kText ? kTextLent : kCellsLent) : kind, std::uint32_t(count)};
+        if (!m_sink->write(&head, sizeof head))
+            return false;
+        if (!m_lending)
+            return m_sink->write(items, count * size);
+        const auto at = std::uint64_t(reinterpret_cast<std::uintptr_t>(items));
+        if (!m_sink->write(&at, sizeof at))
+            return false;
+        m_sink->lent();
+        ++lent;
+        return true;
     };
-    if (!m_text.isEmpty()) {
-        if (!piece(kText, m_text.constData(), std::size_t(m_text.size()), sizeof(QChar)))
+    if (m_chars.size() > 0) {
+        if (!piece(kText, m_chars.data(), m_chars.size(), sizeof(char16_t)))
             return handOverFailed();
-        m_handedChars += std::uint64_t(m_text.size());
-        m_text.resize(0);
+        m_handedChars += m_chars.size();
     }
     if (!m_cells.empty()) {
         if (!piece(kCells, m_cells.data(), m_cells.size(), sizeof(Cell)))
             return handOverFailed();
         m_handedCells += m_cells.size();
-        m_cells.clear();
     }
+    if (m_lending && !nextRoom(lent))
+        return handOverFailed();
+    m_chars.clear();
+    m_cells.clear();
+    return true;
+}
+
+// The room lent last waits to be given back; the next piece is filled in the
+// room lent longest ago once it is back, or, while the other side is behind, in
+// a new one, up to a few.
+bool SheetBuilder::nextRoom(std::size_t lent)
+{
+    constexpr std::size_t kRooms = 4;
+    m_lentCount += lent;
+    m_lentRooms.push_back(Lent{std::move(m_cells), std::move(m_chars), m_lentCount});
+    const std::size_t afterOldest = m_lentCount - m_lentRooms.front().upTo;
+    if (m_sink->held() > afterOldest && m_rooms < kRooms) {
+        ++m_rooms;
+        return m_cells.reserve(m_pieceCells) && m_chars.reserve(m_pieceChars + kLongestText);
+    }
+    if (!m_sink->waitForLent(afterOldest))
+        return false;
+    m_cells = std::move(m_lentRooms.front().cells);
+    m_chars = std::move(m_lentRooms.front().chars);
+    m_lentRooms.pop_front();
     return true;
 }
 
@@ -127,40 +199,49 @@ bool SheetBuilder::handOverFailed()
 void SheetBuilder::startWith(QString&& text)
 {
     // The kept texts' offsets count from the start of the builder's text.
-    Q_ASSERT(m_cells.empty() && m_text.isEmpty() && !m_sink);
-    if (m_cells.empty() && m_text.isEmpty() && !m_sink)
+    Q_ASSERT(m_cells.empty() && textSize() == 0 && !m_sink);
+    if (m_cells.empty() && textSize() == 0 && !m_sink) {
         m_text = std::move(text);
+        m_inString = true;
+        m_chars = LargeArray<char16_t>();
+    }
 }
 
-void SheetBuilder::reserve(std::int64_t cells, std::int64_t chars, std::int64_t sharedStrings)
+QChar* SheetBuilder::textRoom(std::size_t count, Kept& kept)
 {
-    if (sharedStrings > 0 && std::size_t(sharedStrings) > m_shared.capacity()) {
-        m_shared.reserve(std::size_t(std::min<std::int64_t>(sharedStrings, kMaxSharedStrings)));
-        preferLargePages(m_shared.data(), m_shared.capacity() * sizeof(Kept));
+    // The common case: room in the block as it is, within the bound on the sheet's text.
+    if (!m_inString && m_chars.capacity() > 0 && count <= m_chars.capacity() - m_chars.size() &&
+        m_handedChars + m_chars.size() + count <= std::uint64_t(kMaxTextChars)) {
+        kept = Kept{std::uint32_t(textSoFar()), std::uint32_t(count)};
+        return reinterpret_cast<QChar*>(m_chars.grow(count));
     }
-    cells = std::clamp<std::int64_t>(cells, 0, kMaxCells);
-    chars = std::clamp<std::int64_t>(chars, 0, kMaxTextChars);
-    if (m_sink) {
-        // The other side makes the room; here a piece at a time is room enough.
-        if (!m_roomTold && cellCount() == 0 && textSoFar() == 0) {
-            m_roomTold = true;
-            const PieceHead head{kRoom, 0};
-            const std::uint64_t room[2] = {std::uint64_t(cells), std::uint64_t(chars)};
-            if (!m_sink->write(&head, sizeof head) || !m_sink->write(room, sizeof room))
-                handOverFailed();
-        }
-        m_cells.reserve(std::min<std::size_t>(std::size_t(cells), kPieceCells));
-        m_text.reserve(std::min<qsizetype>(qsizetype(chars), kPieceChars + kMaxCellChars));
-        return;
+    return textRoomSlow(count, kept);
+}
+
+QChar* SheetBuilder::textRoomSlow(std::size_t count, Kept& kept)
+{
+    kept = Kept();
+    if (textSoFar() + count > std::uint64_t(kMaxTextChars)) {
+        m_error = QStringLiteral("The sheet holds more cells than can be read");
+        return nullptr;
     }
-    if (std::size_t(cells) > m_cells.capacity()) {
-        m_cells.reserve(std::size_t(cells));
-        preferLargePages(m_cells.data(), m_cells.capacity() * sizeof(Cell));
+    if (!makeRoom())
+        return nullptr;
+    // A piece handed over keeps each text whole.
+    if (m_sink && count > m_chars.capacity() - m_chars.size() && !handOver())
+        return nullptr;
+    kept = Kept{std::uint32_t(textSoFar()), std::uint32_t(count)};
+    if (m_inString) {
+        const qsizetype at = m_text.size();
+        m_text.resize(at + qsizetype(count));
+        return m_text.data() + at;
     }
-    if (chars > m_text.capacity()) {
-        m_text.reserve(qsizetype(chars));
-        preferLargePages(m_text.data(), std::size_t(m_text.capacity()) * sizeof(QChar));
+    char16_t* at = m_chars.grow(count);
+    if (!at) {
+        kept = Kept();
+        m_error = QStringLiteral("The sheet holds more cells than can be read");
     }
+    return reinterpret_cast<QChar*>(at);
 }
 
 bool SheetBuilder::add(int row, int column, QStringView text, Kept* kept)
@@ -173,15 +254,14 @@ bool SheetBuilder::add(int row, int column, QStringView text, Kept* kept)
         return true;
     if (!fits(text.size()))
         return false;
-    if (textSoFar() + std::uint64_t(text.size()) > std::uint64_t(kMaxTextChars)) {
-        m_error = QStringLiteral("The sheet holds more cells than can be read");
+    Kept where;
+    QChar* room = textRoom(std::size_t(text.size()), where);
+    if (!room)
         return false;
-    }
-    const auto offset = std::uint32_t(textSoFar());
-    m_text.append(text);
+    std::memcpy(room, text.data(), std::size_t(text.size()) * sizeof(QChar));
     if (kept)
-        *kept = Kept{offset, std::uint32_t(text.size())};
-    return place(row, column, offset, std::uint32_t(text.size()));
+        *kept = where;
+    return place(row, column, where.offset, where.length);
 }
 
 bool SheetBuilder::addKept(int row, int column, Kept kept)
@@ -199,79 +279,72 @@ bool SheetBuilder::addKept(int row, int column, Kept kept)
     return place(row, column, kept.offset, kept.length);
 }
 
-bool SheetBuilder::addShared(int row, int column, std::uint32_t item, QStringView text)
-{
-    if (!inSheet(row, column))
-        return false;
-    if (keepsShared(item)) {
-        const Kept kept = m_shared[item];
-        return fits(qsizetype(kept.length)) && place(row, column, kept.offset, kept.length);
-    }
-    if (text.isEmpty())
-        return true;
-    Kept kept;
-    if (!add(row, column, text, &kept))
-        return false;
-    if (item >= m_shared.size())
-        m_shared.resize(std::size_t(item) + 1);
-    m_shared[item] = kept;
-    return true;
-}
-
 void SheetBuilder::handTo(ByteSink& sink)
 {
-    Q_ASSERT(cellCount() == 0 && textSoFar() == 0);
+    Q_ASSERT(cellCount() == 0 && textSoFar() == 0 && !m_inString);
     m_sink = &sink;
+    m_cells = LargeArray<Cell>();
+    m_chars = LargeArray<char16_t>();
 }
 
+// The end, or a refusal, comes once the other side holds nothing lent: the
+// child may end as soon as it has written them.
 bool SheetBuilder::finish()
 {
     const PieceHead end{kEnd, 0};
-    return m_sink && handOver() && (m_sink->write(&end, sizeof end) || handOverFailed());
+    return m_sink && handOver() && (m_sink->waitForLent(0) || handOverFailed()) &&
+           (m_sink->write(&end, sizeof end) || handOverFailed());
 }
 
 bool SheetBuilder::refuse(const QString& why)
 {
     const QByteArray reason = why.toUtf8().left(kMaxReasonBytes);
     const PieceHead head{kRefusal, std::uint32_t(reason.size())};
-    return m_sink && m_sink->write(&head, sizeof head) && m_sink->write(reason.constData(), std::size_t(reason.size()));
+    return m_sink && m_sink->waitForLent(0) && m_sink->write(&head, sizeof head) &&
+           m_sink->write(reason.constData(), std::size_t(reason.size()));
 }
 
 void SheetBuilder::build(WorkbookReader::Table& table)
 {
     table = WorkbookReader::Table();
+    Cell* const cells = m_cells.data();
+    std::size_t count = m_cells.size();
     if (!m_sorted) {
-        std::stable_sort(m_cells.begin(), m_cells.end(), [](const Cell& a, const Cell& b) {
+        std::stable_sort(cells, cells + count, [](const Cell& a, const Cell& b) {
             return a.row != b.row ? a.row < b.row : a.column < b.column;
         });
         // A cell given twice keeps the value given last.
-        auto out = m_cells.begin();
-        for (auto it = m_cells.begin(); it != m_cells.end(); ++it) {
-            if (out != m_cells.begin() && (out - 1)->row == it->row && (out - 1)->column == it->column)
-                *(out - 1) = *it;
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (out > 0 && cells[out - 1].row == cells[i].row && cells[out - 1].column == cells[i].column)
+                cells[out - 1] = cells[i];
             else
-                *out++ = *it;
+                cells[out++] = cells[i];
         }
-        m_cells.erase(out, m_cells.end());
+        count = out;
+        m_cells.resize(count);
     }
-    if (m_cells.empty()) {
+    if (count == 0) {
         *this = SheetBuilder();
         return;
     }
 
-    const std::uint32_t headerRow = m_cells.front().row;
-    const std::uint32_t lastRow = m_cells.back().row;
+    const std::uint32_t headerRow = cells[0].row;
+    const std::uint32_t lastRow = cells[count - 1].row;
     table.headerRow = int(headerRow);
-    std::uint32_t width = 0;
-    for (const Cell& c : m_cells)
-        width = std::max(width, c.column + 1);
+    // Cells looked at as they came, in order, have their rows noted already.
+    const bool indexed = m_sorted && m_indexed == count;
+    std::uint32_t width = indexed ? m_width : 0;
+    for (std::size_t i = 0; i < count && !indexed; ++i)
+        width = std::max(width, cells[i].column + 1);
 
     // The header row's texts name their columns; the others take their place's name.
+    const QChar* text = textData();
     std::size_t at = 0;
     table.columns.reserve(qsizetype(width));
     for (std::uint32_t c = 0; c < width; ++c) {
-        if (at < m_cells.size() && m_cells[at].row == headerRow && m_cells[at].column == c) {
-            table.columns << m_text.mid(m_cells[at].offset, m_cells[at].length);
+        if (at < count && cells[at].row == headerRow && cells[at].column == c) {
+            table.columns << QString(text + cells[at].offset, qsizetype(cells[at].length));
             ++at;
         } else {
             table.columns << QStringLiteral("F%1").arg(c + 1);
@@ -282,36 +355,128 @@ void SheetBuilder::build(WorkbookReader::Table& table)
     // cells stay in front, outside every row.
     WorkbookReader::Rows& rows = table.rows;
     rows.m_width = int(width);
-    rows.m_start.reserve(std::size_t(lastRow - headerRow) + 1);
-    for (std::uint32_t r = headerRow + 1; r <= lastRow; ++r) {
-        rows.m_start.push_back(std::uint32_t(at));
-        while (at < m_cells.size() && m_cells[at].row == r)
-            ++at;
+    if (indexed) {
+        rows.m_start = std::move(m_rowStart);
+        at = count;
+    } else {
+        rows.m_start.reserve(std::size_t(lastRow - headerRow) + 1);
+        for (std::uint32_t r = headerRow + 1; r <= lastRow; ++r) {
+            rows.m_start.push_back(std::uint32_t(at));
+            while (at < count && cells[at].row == r)
+                ++at;
+        }
     }
     if (lastRow > headerRow)
         rows.m_start.push_back(std::uint32_t(at));
-    rows.m_cells = std::move(m_cells);
-    rows.m_text = std::move(m_text);
+    // Room reserved and never taken is given back.
+    auto storage = std::make_shared<Storage>();
+    m_cells.shrink();
+    m_chars.shrink();
+    storage->cells = std::move(m_cells);
+    storage->chars = std::move(m_chars);
+    storage->text = std::move(m_text);
+    rows.m_cells = storage->cells.data();
+    rows.m_text = m_inString ? storage->text.constData() : reinterpret_cast<const QChar*>(storage->chars.data());
+    rows.m_storage = std::move(storage);
     *this = SheetBuilder();
 }
 
 bool SheetBuilder::writeTo(ByteSink& sink) const
 {
     Q_ASSERT(!m_sink);
-    const PieceHead room{kRoom, 0};
-    const std::uint64_t sizes[2] = {std::uint64_t(m_cells.size()), std::uint64_t(m_text.size())};
-    const PieceHead text{kText, std::uint32_t(m_text.size())};
+    const auto chars = std::uint32_t(textSize());
+    const PieceHead text{kText, chars};
     const PieceHead cells{kCells, std::uint32_t(m_cells.size())};
     const PieceHead end{kEnd, 0};
-    return sink.write(&room, sizeof room) && sink.write(sizes, sizeof sizes) && sink.write(&text, sizeof text) &&
-           sink.write(m_text.constData(), std::size_t(m_text.size()) * sizeof(QChar)) &&
+    return sink.write(&text, sizeof text) && sink.write(textData(), std::size_t(chars) * sizeof(QChar)) &&
            sink.write(&cells, sizeof cells) && sink.write(m_cells.data(), m_cells.size() * sizeof(Cell)) &&
            sink.write(&end, sizeof end);
 }
 
-bool SheetBuilder::readFrom(ByteSource& source)
+// The cells of a piece, from the first new one on, held to the sheet as they
+// come, while the other side reads on: their rows and columns within a sheet,
+// their text's length within a cell's, and where the text they hold ends,
+// which the text handed over by the end must reach. While they come in order,
+// where each row begins is noted for the table.
+bool SheetBuilder::looked(std::size_t from)
+{
+    const Cell* cells = m_cells.data();
+    for (std::size_t i = from; i < m_cells.size(); ++i) {
+        const Cell& c = cells[i];
+        if (c.row >= std::uint32_t(kMaxRows) || c.column >= std::uint32_t(kMaxColumns) || c.length == 0 ||
+            c.length > std::uint32_t(kMaxCellChars))
+            return false;
+        m_textNeeded = std::max(m_textNeeded, std::uint64_t(c.offset) + c.length);
+        m_width = std::max(m_width, c.column + 1);
+        const std::uint64_t here = (std::uint64_t(c.row) << 32 | c.column) + 1;
+        m_sorted = m_sorted && here > m_lastPlace;
+        m_lastPlace = here;
+        if (!m_sorted)
+            continue;
+        if (i == 0)
+            m_indexRow = c.row;
+        for (; m_indexRow < c.row; ++m_indexRow)
+            m_rowStart.push_back(std::uint32_t(i));
+    }
+    m_indexed = m_cells.size();
+    return true;
+}
+
+// A piece's bytes, which follow its head or, lent, lie where it says.
+bool SheetBuilder::take(ByteSource& source, bool lent, void* to, std::size_t size)
+{
+    if (!lent)
+        return source.read(to, size);
+    std::uint64_t at = 0;
+    return source.read(&at, sizeof at) && source.take(to, size, at);
+}
+
+SheetBuilder::Room::Room(std::size_t bytes)
+{
+    if (m_cells.reserve(std::size_t(kMaxCells)) && m_chars.reserve(std::size_t(kMaxTextChars))) {
+        m_cellsWanted = std::min(bytes / 2 / sizeof(Cell), m_cells.capacity());
+        m_charsWanted = std::min(bytes / 2 / sizeof(char16_t), m_chars.capacity());
+    }
+}
+
+bool SheetBuilder::Room::step()
+{
+    // The text first, which the shared strings begin, then the cells.
+    if (m_charsReady < m_charsWanted) {
+        const std::size_t count = std::min(kLentBytes / sizeof(char16_t), m_charsWanted - m_charsReady);
+        m_chars.prepare(m_charsReady, count);
+        m_charsReady += count;
+        return true;
+    }
+    if (m_cellsReady < m_cellsWanted) {
+        const std::size_t count = std::min(kLentBytes / sizeof(Cell), m_cellsWanted - m_cellsReady);
+        m_cells.prepare(m_cellsReady, count);
+        m_cellsReady += count;
+        return true;
+    }
+    return false;
+}
+
+bool SheetBuilder::readFrom(ByteSource& source, Room* room)
 {
     *this = SheetBuilder();
+    // Pages taken ahead of the pieces, while the other side is still at work on
+    // the next: a piece then only copies.
+    std::size_t cellsReady = 0;
+    std::size_t charsReady = 0;
+    if (room && room->m_cells.capacity() > 0) {
+        m_cells = std::move(room->m_cells);
+        m_chars = std::move(room->m_chars);
+        cellsReady = room->m_cellsReady;
+        charsReady = room->m_charsReady;
+    }
+    auto ahead = [](auto& items, std::size_t& ready) {
+        const std::size_t wanted = items.size() + 2 * kLentBytes / sizeof(items[0]);
+        if (ready < wanted) {
+            items.prepare(ready, wanted - ready);
+            ready = wanted;
+        }
+    };
     auto fail = [this](const QString& why) {
         *this = SheetBuilder();
         m_error = why;
@@ -319,42 +484,41 @@ bool SheetBuilder::readFrom(ByteSource& source)
     };
     const QString damaged = QStringLiteral("The sheet's cells are damaged");
     const QString tooMany = QStringLiteral("The sheet holds more cells than can be read");
+    // Room at the bounds, of which only the pages the pieces fill are taken.
+    if (!makeRoom())
+        return fail(tooMany);
     for (;;) {
         PieceHead head;
         if (!source.read(&head, sizeof head))
             return fail(QString());
         switch (head.kind) {
         case kRoom: {
-            // A claim: room is made for what it says within the bounds, and only
-            // the pages the cells fill are taken.
-            std::uint64_t room[2] = {0, 0};
-            if (head.count != 0 || !source.read(room, sizeof room))
+            std::uint64_t claim[2] = {0, 0};
+            if (head.count != 0 || !source.read(claim, sizeof claim))
                 return fail(damaged);
-            if (m_cells.empty() && m_text.isEmpty()) {
-                m_cells.reserve(std::size_t(std::min<std::uint64_t>(room[0], kMaxCells)));
-                preferLargePages(m_cells.data(), m_cells.capacity() * sizeof(Cell));
-                m_text.reserve(qsizetype(std::min<std::uint64_t>(room[1], kMaxTextChars)));
-                preferLargePages(m_text.data(), std::size_t(m_text.capacity()) * sizeof(QChar));
-            }
             break;
         }
-        case kCells: {
+        case kCells:
+        case kCellsLent: {
             // Claims checked before anything is sized by them.
-            if (std::uint64_t(m_cells.size()) + head.count > std::uint64_t(kMaxCells))
+            Cell* at = m_cells.grow(head.count);
+            if (!at)
                 return fail(tooMany);
-            const std::size_t at = m_cells.size();
-            m_cells.resize(at + head.count);
-            if (!source.read(m_cells.data() + at, std::size_t(head.count) * sizeof(Cell)))
+            if (!take(source, head.kind == kCellsLent, at, std::size_t(head.count) * sizeof(Cell)))
                 return fail(QString());
+            if (!looked(std::size_t(at - m_cells.data())))
+                return fail(damaged);
+            ahead(m_cells, cellsReady);
             break;
         }
-        case kText: {
-            if (std::uint64_t(m_text.size()) + head.count > std::uint64_t(kMaxTextChars))
+        case kText:
+        case kTextLent: {
+            char16_t* at = m_chars.grow(head.count);
+            if (!at)
                 return fail(tooMany);
-            const qsizetype at = m_text.size();
-            m_text.resize(at + qsizetype(head.count));
-            if (!source.read(m_text.data() + at, std::size_t(head.count) * sizeof(QChar)))
+            if (!take(source, head.kind == kTextLent, at, std::size_t(head.count) * sizeof(char16_t)))
                 return fail(QString());
+            ahead(m_chars, charsReady);
             break;
         }
         case kRefusal: {
@@ -370,18 +534,9 @@ bool SheetBuilder::readFrom(ByteSource& source)
         case kEnd: {
             if (head.count != 0)
                 return fail(damaged);
-            const std::uint64_t chars = std::uint64_t(m_text.size());
-            for (std::size_t i = 0; i < m_cells.size(); ++i) {
-                const Cell& c = m_cells[i];
-                if (c.row >= std::uint32_t(kMaxRows) || c.column >= std::uint32_t(kMaxColumns) || c.length == 0 ||
-                    c.length > std::uint32_t(kMaxCellChars) || c.offset > chars || c.length > chars - c.offset)
-                    return fail(damaged);
-                if (i > 0) {
-                    const Cell& last = m_cells[i - 1];
-                    if (c.row < last.row || (c.row == last.row && c.column <= last.column))
-                        m_sorted = false;
-                }
-            }
+            // Every cell's text within the text handed over.
+            if (m_textNeeded > m_chars.size())
+                return fail(damaged);
             return true;
         }
         default:

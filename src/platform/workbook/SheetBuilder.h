@@ -2,11 +2,14 @@
 
 #include "platform/WorkbookReader.h"
 #include "platform/workbook/ByteStream.h"
+#include "platform/workbook/LargePages.h"
+#include "platform/workbook/Limits.h"
 
 #include <QString>
 #include <QStringView>
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace platform::workbook {
@@ -16,6 +19,8 @@ namespace platform::workbook {
 // last row holding a value. Only cells with a value take room.
 class SheetBuilder
 {
+    using Cell = WorkbookReader::Rows::Cell;
+
 public:
     // Where the builder keeps a cell's text, for other cells that hold the same.
     struct Kept
@@ -28,12 +33,11 @@ public:
     // begins with them, taken over as they are, and a cell holding one of them is
     // placed with addKept.
     void startWith(QString&& text);
-
-    // Room for so many cells, characters of text and shared strings, as many as
-    // a reader that has looked the sheet over may give at the most (within the
-    // bounds on a sheet). A builder handing its cells over as they come tells
-    // the other side instead, before the first of them.
-    void reserve(std::int64_t cells, std::int64_t chars, std::int64_t sharedStrings = 0);
+    // Room at the end of the builder's text for count characters that cells
+    // will hold, written there by the caller before the builder is used again;
+    // where they are goes into kept. Null, with error() set, past the bounds on a
+    // sheet's text.
+    QChar* textRoom(std::size_t count, Kept& kept);
 
     // Row and column count from 0. An empty text is no value and is dropped.
     // False, with error() set, when the cell lies beyond what a sheet can hold or
@@ -42,26 +46,42 @@ public:
     bool add(int row, int column, QStringView text, Kept* kept = nullptr);
     // A cell holding a text kept already for another cell of the sheet.
     bool addKept(int row, int column, Kept kept);
-    // A cell holding the workbook's shared string number item: its text is kept
-    // once, however many cells hold it, and is not read again once it is.
-    bool addShared(int row, int column, std::uint32_t item, QStringView text);
-    // Whether a cell holds shared string number item already.
-    bool keepsShared(std::uint32_t item) const { return item < m_shared.size() && m_shared[item].length != 0; }
     const QString& error() const { return m_error; }
     std::int64_t cellCount() const { return std::int64_t(m_handedCells + m_cells.size()); }
 
     // The table, taking over the cells and their text; the builder is left empty.
     void build(WorkbookReader::Table& table);
 
+    // Room for the cells and text a child process will hand over, made ready
+    // while it is still at work: reserved at the bounds, its pages taken a large
+    // page at a time, up to so many bytes, the text's first.
+    class Room
+    {
+    public:
+        explicit Room(std::size_t bytes);
+        // Takes the next pages; false once there are none left to take.
+        bool step();
+
+    private:
+        friend class SheetBuilder;
+        LargeArray<Cell> m_cells;
+        LargeArray<char16_t> m_chars;
+        std::size_t m_cellsWanted = 0;
+        std::size_t m_charsWanted = 0;
+        std::size_t m_cellsReady = 0;
+        std::size_t m_charsReady = 0;
+    };
+
     // The cells as bytes and back, for a child process to hand its cells over:
-    // written from the builder's own storage, read straight into the other's.
+    // written from the builder's own storage, or lent from it, read straight into
+    // the other's, which is the room made ready for them when there is one.
     // Pieces of cells and of text, then an end, or a refusal with its reason.
     bool writeTo(ByteSink& sink) const;
-    bool readFrom(ByteSource& source);
+    bool readFrom(ByteSource& source, Room* room = nullptr);
     // Hands the cells over as they come, in pieces, rather than keeping them: a
     // sheet of millions of cells then takes no memory of its own in the child
-    // that reads it. Only where each shared string's text went is kept. Given
-    // before any cell; finish() sends what is left and the end, refuse() a reason.
+    // that reads it. Given before any cell; finish() sends what is left and the
+    // end, refuse() a reason.
     void handTo(ByteSink& sink);
     bool finish();
     bool refuse(const QString& why);
@@ -69,26 +89,73 @@ public:
     bool refused() const { return m_refused; }
 
 private:
-    using Cell = WorkbookReader::Rows::Cell;
-    bool inSheet(int row, int column);
-    bool fits(qsizetype length);
+    // What a table keeps of the builder that made it.
+    struct Storage
+    {
+        LargeArray<Cell> cells;
+        LargeArray<char16_t> chars;
+        QString text;
+    };
+    // A room whose pieces are lent, and how many blocks had been lent by its own.
+    struct Lent
+    {
+        LargeArray<Cell> cells;
+        LargeArray<char16_t> chars;
+        std::size_t upTo = 0;
+    };
+
+    bool inSheet(int row, int column)
+    {
+        return (unsigned(row) < unsigned(kMaxRows) && unsigned(column) < unsigned(kMaxColumns)) || outsideSheet();
+    }
+    bool outsideSheet();
+    bool fits(qsizetype length) { return (length <= kMaxCellChars && cellCount() < kMaxCells) || tooMuch(length); }
+    bool tooMuch(qsizetype length);
     bool place(int row, int column, std::uint32_t offset, std::uint32_t length);
-    std::uint64_t textSoFar() const { return m_handedChars + std::uint64_t(m_text.size()); }
+    bool placeWithRoom(const Cell& cell);
+    QChar* textRoomSlow(std::size_t count, Kept& kept);
+    // Room for the cells and text, as much as a sheet may hold, or a piece's worth
+    // for a builder handing them over; taken as they are written.
+    bool makeRoom() { return m_cells.capacity() > 0 || makeFirstRoom(); }
+    bool makeFirstRoom();
+    std::uint64_t textSize() const { return m_inString ? std::uint64_t(m_text.size()) : m_chars.size(); }
+    const QChar* textData() const
+    {
+        return m_inString ? m_text.constData() : reinterpret_cast<const QChar*>(m_chars.data());
+    }
+    std::uint64_t textSoFar() const { return m_handedChars + textSize(); }
     bool handOver();
     bool handOverFailed();
+    bool nextRoom(std::size_t lent);
+    bool looked(std::size_t from);
+    static bool take(ByteSource& source, bool lent, void* to, std::size_t size);
 
-    std::vector<Cell> m_cells;
-    QString m_text;
-    std::vector<Kept> m_shared; // per shared string, its text once kept
+    LargeArray<Cell> m_cells;
+    LargeArray<char16_t> m_chars; // the text, unless it began with one given
+    QString m_text;               // the text begun with one given
+    bool m_inString = false;
     bool m_sorted = true;
-    std::uint32_t m_lastRow = 0;
-    std::uint32_t m_lastColumn = 0;
+    std::uint64_t m_lastPlace = 0; // the row and column of the cell placed last, one past: 0 before the first
     QString m_error;
-    ByteSink* m_sink = nullptr; // where the cells go as they come
+
+    // Handing the cells over as they come:
+    ByteSink* m_sink = nullptr;
+    bool m_lending = false;       // in pieces lent, from a few rooms filled in turn
+    std::deque<Lent> m_lentRooms; // the oldest first
+    std::size_t m_rooms = 1;
+    std::size_t m_lentCount = 0;
+    std::size_t m_pieceCells = 0;
+    std::size_t m_pieceChars = 0;
     std::uint64_t m_handedCells = 0;
     std::uint64_t m_handedChars = 0;
-    bool m_roomTold = false;
+
+    // Reading them from the other side as they come:
     bool m_refused = false;
+    std::uint64_t m_textNeeded = 0;        // where the text they hold ends, at the most
+    std::uint32_t m_width = 0;             // how many columns they reach
+    std::size_t m_indexed = 0;             // how many have been looked at
+    std::uint32_t m_indexRow = 0;          // the row noted last
+    std::vector<std::uint32_t> m_rowStart; // where each row below the first begins, while they come in order
 };
 
 } // namespace platform::workbook

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QtEndian>
 
 #include <cstdint>
 #include <cstring>
@@ -266,17 +267,6 @@ QChar cp1252(u8 c)
     return c >= 0x80 && c < 0xA0 ? QChar(high[c - 0x80]) : QChar(char16_t(c));
 }
 
-// Where a shared string's characters are: in the workbook stream, 8-bit or
-// 16-bit, or, for one that runs on into the next CONTINUE record, read out
-// into a text of their own. A cell's text is made from them once it is used.
-struct SharedString
-{
-    enum Kind : u8 { Narrow, Wide, Crossed };
-    u32 at = 0; // in the stream, or in the texts read out
-    u16 count = 0;
-    Kind kind = Crossed;
-};
-
 // A record's body and the CONTINUE records after it, read as one run of bytes,
 // where a string's characters that cross into the next piece start it with a
 // byte of their own telling their width.
@@ -340,31 +330,12 @@ public:
         return characters(count, flags & 0x01, out.data()) && skip(tail);
     }
 
-    // The same for a shared string, noting where its characters are rather than
-    // reading them: where they begin and end in one piece, at their place in
-    // the stream that begins at base; otherwise read out, after crossed.
-    bool locate(std::size_t count, const u8* base, SharedString& where, QString& crossed)
+    // The same for a shared string, its characters read into out, or passed over without out.
+    bool sharedText(std::size_t count, QChar* out)
     {
         u8 flags = 0;
         std::size_t tail = 0;
-        if (!head(true, flags, tail))
-            return false;
-        const bool wide = flags & 0x01;
-        where.count = u16(count);
-        if (count > 0 && m_piece < m_pieces.size() && m_at < m_pieces[m_piece].size &&
-            (m_pieces[m_piece].size - m_at) >> (wide ? 1 : 0) >= count) {
-            where.at = u32(m_pieces[m_piece].data + m_at - base);
-            where.kind = wide ? SharedString::Wide : SharedString::Narrow;
-            m_at += wide ? 2 * count : count;
-        } else {
-            const qsizetype from = crossed.size();
-            crossed.resize(from + qsizetype(count));
-            if (!characters(count, wide, crossed.data() + from))
-                return false;
-            where.at = u32(from);
-            where.kind = SharedString::Crossed;
-        }
-        return skip(tail);
+        return head(true, flags, tail) && characters(count, flags & 0x01, out) && skip(tail);
     }
 
     // Every byte of every piece read.
@@ -402,8 +373,8 @@ private:
         return ok;
     }
 
-    // The characters, as wide as the option byte said; where they go on in the
-    // next piece, that piece says their width anew.
+    // The characters, as wide as the option byte said, into o when given; where
+    // they go on in the next piece, that piece says their width anew.
     bool characters(std::size_t count, bool wide, QChar* o)
     {
         std::size_t left = count;
@@ -423,20 +394,25 @@ private:
             const std::size_t n = std::min(left, (p.size - m_at) >> (wide ? 1 : 0));
             if (n == 0)
                 return false;
-            const u8* from = p.data + m_at;
-            if (wide) {
-                for (std::size_t i = 0; i < n; ++i)
-                    o[i] = QChar(char16_t(from[2 * i] | from[2 * i + 1] << 8));
-                m_at += 2 * n;
-            } else {
-                for (std::size_t i = 0; i < n; ++i)
-                    o[i] = QChar(char16_t(from[i]));
-                m_at += n;
-            }
-            o += n;
+            if (o)
+                put(p.data + m_at, n, wide, o);
+            m_at += wide ? 2 * n : n;
+            if (o)
+                o += n;
             left -= n;
         }
         return true;
+    }
+
+    // Characters as the stream keeps them: 16-bit little-endian, or 8-bit.
+    static void put(const u8* from, std::size_t count, bool wide, QChar* o)
+    {
+        if (wide) {
+            qFromLittleEndian<char16_t>(from, qsizetype(count), o);
+        } else {
+            for (std::size_t i = 0; i < count; ++i)
+                o[i] = QChar(char16_t(from[i]));
+        }
     }
 
     std::vector<Bytes> m_pieces;
@@ -460,15 +436,15 @@ struct XlsWorkbook::Impl
     bool biff8 = true;
     bool date1904 = false;
     std::vector<Sheet> sheets;
-    std::vector<SharedString> strings;
     std::int64_t sharedChars = 0;
+    u64 sharedCount = 0;
     std::vector<std::size_t> sstAt; // where the SST records begin
-    bool stringsKept = false;
-    QString crossed; // the shared strings that cross into a CONTINUE record
-    QString scratch; // a shared string's text, made for the first cell that holds it
+    LargeArray<u32> sharedAt;       // where each shared string begins in a sheet's text, and where the last ends
+    u32 sharedEnd = 0;
     CellChars number;
     QHash<int, FormatKind> formats;
     std::vector<int> xfFormats;
+    std::vector<FormatKind> xfKinds; // what each cell format makes of a number, found once a sheet is read
     QString error;
     std::size_t globalsEnd = 0; // where the sheets' records may begin
 
@@ -513,8 +489,8 @@ struct XlsWorkbook::Impl
     }
 
     // The shared strings of an SST record and its CONTINUE records, checked, and
-    // with keep, where each one is noted for the cells that hold it.
-    bool readStrings(const RecordView& sst, RecordReader& reader, bool keep)
+    // with into, their texts put at the end of its text one after another.
+    bool readStrings(const RecordView& sst, RecordReader& reader, SheetBuilder* into)
     {
         Pieces p;
         p.add(sst.body.from(8));
@@ -524,28 +500,55 @@ struct XlsWorkbook::Impl
         const u32 unique = sst.body.dword(4);
         if (u64(unique) > u64(kMaxSharedStrings))
             return fail("The workbook has more shared strings than can be read");
-        // Each string takes three bytes at the least.
-        if (keep) {
-            strings.reserve(strings.size() + std::min<std::size_t>(unique, p.size() / 3));
-            preferLargePages(strings.data(), strings.capacity() * sizeof(SharedString));
-        }
+        if (!into)
+            sharedCount += unique;
         std::int64_t& chars = sharedChars;
         for (u32 i = 0; i < unique; ++i) {
             bool ok = true;
             const u16 count = p.word(ok);
-            SharedString where;
-            if (!ok || !p.locate(count, stream.data, where, crossed))
+            QChar* text = nullptr;
+            if (ok && into) {
+                SheetBuilder::Kept kept;
+                text = into->textRoom(count, kept);
+                if (!text) {
+                    error = into->error();
+                    return false;
+                }
+                if (!sharedAt.push_back(kept.offset))
+                    return fail("The workbook has more shared strings than can be read");
+                sharedEnd = kept.offset + count;
+            }
+            if (!ok || !p.sharedText(count, text))
                 return fail("The workbook's shared strings are damaged");
             if (chars + count > kMaxTextChars)
                 return fail("The workbook has more shared strings than can be read");
             chars += count;
-            if (keep)
-                strings.push_back(where);
         }
         // Bytes left over, a CONTINUE record twice say, would have moved the texts read.
         if (!p.atEnd())
             return fail("The workbook's shared strings do not fill their records");
         return true;
+    }
+
+    // The shared strings, found sound by open(), put whole at the start of a
+    // sheet's text as the table keeps them: each is made once, however many cells
+    // hold it, and read where it lies in the stream.
+    bool putStrings(SheetBuilder& builder)
+    {
+        if (sharedCount > u64(kMaxSharedStrings))
+            return fail("The workbook has more shared strings than can be read");
+        if (!sharedAt.reserve(std::size_t(sharedCount) + 1))
+            return fail("The workbook has more shared strings than can be read");
+        sharedChars = 0;
+        sharedEnd = 0;
+        for (std::size_t at : sstAt) {
+            RecordReader reader(stream, at);
+            RecordView r;
+            if (!reader.next(r) || !readStrings(r, reader, &builder))
+                return false;
+        }
+        // The last string ends where the text goes on.
+        return sharedAt.push_back(sharedEnd) || fail("The workbook has more shared strings than can be read");
     }
 
     bool open(const QByteArray& bytes)
@@ -625,7 +628,7 @@ struct XlsWorkbook::Impl
             case kSst:
                 // Only checked here: they are noted when a sheet is read.
                 sstAt.push_back(reader.at() - 4 - r.body.size);
-                if (!readStrings(r, reader, false))
+                if (!readStrings(r, reader, nullptr))
                     return false;
                 break;
             default:
@@ -639,23 +642,6 @@ struct XlsWorkbook::Impl
         return true;
     }
 
-    QStringView sharedText(const SharedString& s)
-    {
-        if (s.kind == SharedString::Crossed)
-            return QStringView(crossed).mid(s.at, s.count);
-        scratch.resize(s.count);
-        QChar* o = scratch.data();
-        const u8* from = stream.data + s.at;
-        if (s.kind == SharedString::Wide) {
-            for (std::size_t i = 0; i < s.count; ++i)
-                o[i] = QChar(char16_t(from[2 * i] | from[2 * i + 1] << 8));
-        } else {
-            for (std::size_t i = 0; i < s.count; ++i)
-                o[i] = QChar(char16_t(from[i]));
-        }
-        return scratch;
-    }
-
     FormatKind kindOf(u16 xf) const
     {
         if (xf >= xfFormats.size())
@@ -665,10 +651,17 @@ struct XlsWorkbook::Impl
         return custom != formats.cend() ? custom.value() : builtInFormatKind(id);
     }
 
+    void findKinds()
+    {
+        xfKinds.resize(xfFormats.size());
+        for (std::size_t xf = 0; xf < xfFormats.size(); ++xf)
+            xfKinds[xf] = kindOf(u16(xf));
+    }
+
     // A number cell's text, made for each cell anew in one buffer.
     QStringView numberCell(double value, u16 xf)
     {
-        const FormatKind kind = kindOf(xf);
+        const FormatKind kind = xf < xfKinds.size() ? xfKinds[xf] : FormatKind::General;
         if (kind == FormatKind::General)
             numberText(value, number);
         else
@@ -688,72 +681,6 @@ struct XlsWorkbook::Impl
         return v & 0x01 ? d / 100.0 : d;
     }
 
-    // The shared strings noted, once, for the first sheet read: listing the
-    // sheets needs them checked only. open() has found them sound.
-    bool keepStrings()
-    {
-        if (stringsKept)
-            return true;
-        stringsKept = true;
-        sharedChars = 0;
-        crossed.clear();
-        for (std::size_t at : sstAt) {
-            RecordReader reader(stream, at);
-            RecordView r;
-            if (!reader.next(r) || !readStrings(r, reader, true))
-                return false;
-        }
-        return true;
-    }
-
-    // What a sheet's cells may take at the most, from a look over its records
-    // (those of the charts inside it aside) before they are read: a cell for each
-    // record that holds one, each of a MULRK's; the characters of the texts in
-    // the sheet's records, of the shared strings, and of a number's text at most.
-    void measure(RecordReader reader, std::int64_t& cells, std::int64_t& chars) const
-    {
-        constexpr std::int64_t kNumberChars = 24;
-        cells = 0;
-        chars = sharedChars;
-        RecordView r;
-        for (int depth = 1; depth > 0 && reader.next(r);) {
-            if (r.type == kBof)
-                ++depth;
-            else if (r.type == kEof)
-                --depth;
-            else if (depth > 1)
-                continue;
-            switch (r.type) {
-            case kNumber:
-            case kRk:
-            case kBoolErr:
-            case kFormula:
-                ++cells;
-                chars += kNumberChars;
-                break;
-            case kMulRk: {
-                const std::int64_t n = r.body.size >= 6 ? std::int64_t(r.body.size - 6) / 6 : 0;
-                cells += n;
-                chars += n * kNumberChars;
-                break;
-            }
-            case kLabelSst:
-                ++cells;
-                break;
-            case kLabel:
-            case kRString:
-                ++cells;
-                chars += std::int64_t(r.body.size);
-                break;
-            case kString:
-                chars += std::int64_t(r.body.size);
-                break;
-            default:
-                break;
-            }
-        }
-    }
-
     bool readSheet(int index, SheetBuilder& builder)
     {
         if (index < 0 || std::size_t(index) >= sheets.size())
@@ -767,21 +694,18 @@ struct XlsWorkbook::Impl
             r.body.word(2) != kWorksheetKind)
             return fail("The sheet cannot be found in the workbook");
 
-        if (!keepStrings())
+        if (!putStrings(builder))
             return false;
-        std::int64_t cells = 0;
-        std::int64_t chars = 0;
-        measure(reader, cells, chars);
-        builder.reserve(cells, chars, std::int64_t(strings.size()));
+        findKinds();
         auto put = [&](int row, int column, QStringView text) {
             if (builder.add(row, column, text))
                 return true;
             error = builder.error();
             return false;
         };
-        // However many cells hold a shared string, its text is made and kept once.
-        auto putShared = [&](int row, int column, u32 i) {
-            if (builder.addShared(row, column, i, builder.keepsShared(i) ? QStringView() : sharedText(strings[i])))
+        // However many cells hold a shared string, its text is kept once.
+        auto putShared = [&](int row, int column, std::size_t i) {
+            if (builder.addKept(row, column, {sharedAt[i], sharedAt[i + 1] - sharedAt[i]}))
                 return true;
             error = builder.error();
             return false;
@@ -831,7 +755,7 @@ struct XlsWorkbook::Impl
                 break;
             case kLabelSst: {
                 const u32 i = b.dword(6);
-                if (!b.has(6, 4) || i >= strings.size())
+                if (!b.has(6, 4) || std::size_t(i) + 1 >= sharedAt.size())
                     return fail("A cell refers to a shared string the workbook lacks");
                 ok = putShared(row, column, i);
                 pending = false;
