@@ -133,7 +133,15 @@ bool lendingWorks()
     using namespace platform::workbook;
     IsolatedProcess process;
     QString error;
-    return process.start([](ByteSource&, ByteSink&) { return true; }, IsolationLimits(), error) && process.lends();
+    // The child waits for a request that never comes: one that had ended already
+    // could not be read from, on any system.
+    return process.start(
+               [](ByteSource& requests, ByteSink&) {
+                   char request = 0;
+                   return requests.read(&request, 1);
+               },
+               IsolationLimits(), error) &&
+           process.lends();
 }
 
 QStringList column(const WorkbookReader::Table& t, int c)
