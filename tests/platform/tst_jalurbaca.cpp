@@ -127,6 +127,13 @@ struct Lending
     ~Lending() { platform::workbook::setLendingAllowed(true); }
 };
 
+// Writes bytes as the whole of the file at path.
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
 // Whether this system lets the parent take what a child lends.
 bool lendingWorks()
 {
@@ -201,9 +208,7 @@ void TestJalurBaca::sektorTerpisah()
     // However the stream's sectors lie in the file, its cells read the same.
     QFETCH(QByteArray, bytes);
     const QString path = m_dir.filePath(u"terpisah.xls"_s);
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
-    f.close();
+    QVERIFY(writeFile(path, bytes));
     WorkbookReader reader;
     WorkbookReader::Table t;
     QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
@@ -284,9 +289,7 @@ void TestJalurBaca::anakMenunggu()
     // no child is left behind, running or unwaited for, and every sheet reads.
     QFETCH(int, then);
     const QString path = m_dir.filePath(u"menunggu.xls"_s);
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(twoSheets()) == twoSheets().size());
-    f.close();
+    QVERIFY(writeFile(path, twoSheets()));
     QCOMPARE(childProcesses().running.size() + childProcesses().ended, 0);
     WorkbookReader reader;
     QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
@@ -329,10 +332,7 @@ void TestJalurBaca::bukuBerubah()
     QFETCH(QByteArray, now);
     QFETCH(bool, read);
     const QString path = m_dir.filePath(u"berubah.xls"_s);
-    auto write = [&path](const QByteArray& bytes) {
-        QFile f(path);
-        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-    };
+    auto write = [&path](const QByteArray& bytes) { return writeFile(path, bytes); };
     QVERIFY(write(twoSheets()));
     WorkbookReader reader;
     WorkbookReader::Table t;
@@ -373,9 +373,7 @@ void TestJalurBaca::lembarBerpotong()
     }
     const QByteArray bytes = compound(biff(sst, sheet));
     const QString path = m_dir.filePath(u"berpotong.xls"_s);
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
-    f.close();
+    QVERIFY(writeFile(path, bytes));
     WorkbookReader reader;
     WorkbookReader::Table t;
     QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
@@ -541,9 +539,7 @@ void TestJalurBaca::bacaUtuh()
     for (int i = 0; i < size; ++i)
         bytes[i] = char(i * 7 + i / 4096);
     const QString path = m_dir.filePath(u"utuh.bin"_s);
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
-    f.close();
+    QVERIFY(writeFile(path, bytes));
     platform::setMaxFileBytes(platform::FileKind::Workbook, bound);
     QByteArray content("left over");
     const platform::FileCheck check =
@@ -572,9 +568,7 @@ void TestJalurBaca::bacaDariDeskriptor()
     // A file opened already reads from its start, and the descriptor, which
     // another process may share, stays where it was.
     const QString path = m_dir.filePath(u"deskriptor.bin"_s);
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write("0123456789") == 10);
-    f.close();
+    QVERIFY(writeFile(path, "0123456789"));
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     QVERIFY(fd >= 0);
     QCOMPARE(::lseek(fd, 4, SEEK_SET), off_t(4));
