@@ -1,0 +1,223 @@
+#include "platform/workbook/CompoundFile.h"
+
+#include "platform/workbook/Limits.h"
+
+#include <QChar>
+
+#include <cstring>
+#include <string>
+
+namespace platform::workbook {
+
+using namespace xls;
+
+namespace {
+
+constexpr u32 kEndOfChain = 0xFFFFFFFE;
+constexpr u32 kFreeSector = 0xFFFFFFFF;
+
+} // namespace
+
+bool CompoundFile::open(const QByteArray& file)
+{
+    m_file = Bytes{reinterpret_cast<const u8*>(file.constData()), std::size_t(file.size())};
+    static const u8 signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    if (!m_file.has(0, 512) || std::memcmp(m_file.data, signature, 8) != 0)
+        return fail("The file is no compound document");
+    const u16 shift = m_file.word(0x1E);
+    if (shift != 9 && shift != 12)
+        return fail("The compound document has a sector size it cannot have");
+    m_sectorSize = std::size_t(1) << shift;
+    m_miniShift = m_file.word(0x20);
+    if (m_miniShift != 6)
+        return fail("The compound document has a mini sector size it cannot have");
+    m_sectors = (m_file.size + m_sectorSize - 1) / m_sectorSize - 1;
+    m_cutoff = m_file.dword(0x38);
+
+    // The sectors of the allocation table: 109 in the header, the rest in a chain of their own.
+    std::vector<u32> fatSectors;
+    for (std::size_t i = 0; i < 109; ++i) {
+        const u32 id = m_file.dword(0x4C + i * 4);
+        if (id < m_sectors)
+            fatSectors.push_back(id);
+    }
+    u32 difat = m_file.dword(0x44);
+    const std::size_t perSector = m_sectorSize / 4;
+    for (std::size_t steps = 0; difat < m_sectors; ++steps) {
+        if (steps > m_sectors)
+            return fail("The compound document's allocation table loops");
+        const Bytes s = sector(difat);
+        if (s.size < m_sectorSize)
+            return fail("The compound document's allocation table is cut short");
+        for (std::size_t i = 0; i + 1 < perSector; ++i) {
+            const u32 id = s.dword(i * 4);
+            if (id < m_sectors)
+                fatSectors.push_back(id);
+        }
+        if (fatSectors.size() > m_sectors)
+            return fail("The compound document's allocation table is larger than the file");
+        difat = s.dword((perSector - 1) * 4);
+    }
+    m_fat.reserve(fatSectors.size() * perSector);
+    for (u32 id : fatSectors) {
+        const Bytes s = sector(id);
+        if (s.size < m_sectorSize)
+            return fail("The compound document's allocation table is cut short");
+        for (std::size_t i = 0; i < perSector; ++i)
+            m_fat.push_back(s.dword(i * 4));
+    }
+
+    QByteArray directory;
+    if (!chain(m_file.dword(0x30), m_fat, m_sectors, false, m_file.size, directory))
+        return false;
+    m_directory = directory;
+    if (m_directory.size() < 128)
+        return fail("The compound document has no directory");
+    return true;
+}
+
+bool CompoundFile::workbookStream(Bytes& out, QByteArray& storage)
+{
+    for (const char16_t* name : {u"Workbook", u"Book"}) {
+        const Bytes entry = findStream(name);
+        if (!entry.data)
+            continue;
+        const u64 size = m_sectorSize == 512 ? entry.dword(0x78) : entry.qword(0x78);
+        if (size > u64(kMaxFileBytes))
+            return fail("A stream of the compound document is larger than can be read");
+        if (size < m_cutoff) {
+            if (!miniStream(entry.dword(0x74), std::size_t(size), storage))
+                return false;
+            out = Bytes{reinterpret_cast<const u8*>(storage.constData()), std::size_t(storage.size())};
+            return true;
+        }
+        const u8* begin = nullptr;
+        const u8* end = nullptr;
+        std::size_t got = 0;
+        bool inOnePiece = true;
+        if (!walk(entry.dword(0x74), m_fat, m_sectors, false, std::size_t(size), [&](Bytes piece) {
+                if (!begin)
+                    begin = piece.data;
+                else if (piece.data != end)
+                    inOnePiece = false;
+                end = piece.data + piece.size;
+                got += piece.size;
+            }))
+            return false;
+        if (!inOnePiece) {
+            storage.reserve(qsizetype(got));
+            if (!chain(entry.dword(0x74), m_fat, m_sectors, false, std::size_t(size), storage) ||
+                !whole(storage, std::size_t(size)))
+                return false;
+            out = Bytes{reinterpret_cast<const u8*>(storage.constData()), std::size_t(storage.size())};
+            return true;
+        }
+        if (std::size_t(end - begin) < size)
+            return fail("A stream of the compound document ends before its size");
+        out = Bytes{begin, std::size_t(size)};
+        return true;
+    }
+    return fail("The compound document holds no workbook");
+}
+
+bool CompoundFile::fail(const char* why)
+{
+    m_error = QString::fromUtf8(why);
+    return false;
+}
+
+Bytes CompoundFile::findStream(const char16_t* name) const
+{
+    const Bytes dir{reinterpret_cast<const u8*>(m_directory.constData()), std::size_t(m_directory.size())};
+    const std::size_t wanted = std::char_traits<char16_t>::length(name);
+    for (std::size_t at = 0; dir.has(at, 128); at += 128) {
+        const Bytes entry = Bytes{dir.data + at, 128};
+        if (entry.byte(0x42) != 2 || entry.word(0x40) != (wanted + 1) * 2) // a stream of that length
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; i < wanted && same; ++i)
+            same = QChar(entry.word(i * 2)).toLower() == QChar(name[i]).toLower();
+        if (same)
+            return entry;
+    }
+    return {};
+}
+
+Bytes CompoundFile::sector(u32 id) const
+{
+    const std::size_t at = (std::size_t(id) + 1) * m_sectorSize;
+    const Bytes rest = m_file.from(at);
+    return Bytes{rest.data, std::min(rest.size, m_sectorSize)};
+}
+
+bool CompoundFile::whole(QByteArray& out, std::size_t size)
+{
+    if (std::size_t(out.size()) < size) {
+        out.clear();
+        return fail("A stream of the compound document ends before its size");
+    }
+    out.truncate(qsizetype(size));
+    return true;
+}
+
+template <typename Take>
+bool CompoundFile::walk(u32 start, const std::vector<u32>& table, std::size_t count, bool mini, std::size_t wanted,
+                        Take take)
+{
+    const std::size_t unit = mini ? std::size_t(1) << m_miniShift : m_sectorSize;
+    std::size_t got = 0;
+    std::size_t steps = 0;
+    for (u32 id = start; id != kEndOfChain && got < wanted; id = table[id]) {
+        if (id == kFreeSector && got == 0)
+            break; // an empty stream
+        if (id >= count || id >= table.size())
+            return fail("A chain of the compound document leaves its table");
+        if (++steps > count)
+            return fail("A chain of the compound document loops");
+        Bytes piece;
+        if (mini) {
+            const std::size_t at = std::size_t(id) * unit;
+            if (at + unit > std::size_t(m_miniStream.size()))
+                return fail("A chain of the compound document leaves its mini stream");
+            piece = Bytes{reinterpret_cast<const u8*>(m_miniStream.constData()) + at, unit};
+        } else {
+            piece = sector(id);
+        }
+        take(piece);
+        got += piece.size;
+    }
+    return true;
+}
+
+bool CompoundFile::chain(u32 start, const std::vector<u32>& table, std::size_t count, bool mini, std::size_t wanted,
+                         QByteArray& out)
+{
+    out.truncate(0);
+    return walk(start, table, count, mini, wanted,
+                [&out](Bytes piece) { out.append(reinterpret_cast<const char*>(piece.data), qsizetype(piece.size)); });
+}
+
+bool CompoundFile::miniStream(u32 start, std::size_t size, QByteArray& out)
+{
+    if (!m_miniLoaded) {
+        const Bytes root{reinterpret_cast<const u8*>(m_directory.constData()), std::size_t(m_directory.size())};
+        if (root.byte(0x42) != 5)
+            return fail("The compound document has no root entry");
+        const std::size_t rootSize = std::size_t(std::min<u64>(root.dword(0x78), u64(kMaxFileBytes)));
+        if (!chain(root.dword(0x74), m_fat, m_sectors, false, rootSize, m_miniStream))
+            return false;
+        if (std::size_t(m_miniStream.size()) < rootSize)
+            return fail("A stream of the compound document ends before its size");
+        QByteArray table;
+        if (!chain(m_file.dword(0x3C), m_fat, m_sectors, false, m_file.size, table))
+            return false;
+        const Bytes t{reinterpret_cast<const u8*>(table.constData()), std::size_t(table.size())};
+        for (std::size_t i = 0; t.has(i * 4, 4); ++i)
+            m_miniFat.push_back(t.dword(i * 4));
+        m_miniLoaded = true;
+    }
+    const std::size_t miniSectors = std::size_t(m_miniStream.size()) >> m_miniShift;
+    return chain(start, m_miniFat, miniSectors, true, size, out) && whole(out, size);
+}
+
+} // namespace platform::workbook

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/workbook/XlsRecords.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace platform::workbook {
+
+// The compound document an .xls file is: sectors chained through an allocation
+// table, a directory of storages and streams, small streams kept in a mini
+// stream of their own. Every chain and size in it is a claim, checked as it is
+// followed.
+class CompoundFile
+{
+    using Bytes = xls::Bytes;
+    using u32 = xls::u32;
+
+public:
+    bool open(const QByteArray& file);
+
+    // The workbook stream, by either of its names, looked for in the whole directory.
+    // A stream whose sectors follow one another in the file is read where it
+    // lies; only one spread over the file is copied together, into storage.
+    bool workbookStream(Bytes& out, QByteArray& storage);
+
+    const QString& error() const { return m_error; }
+
+private:
+    bool fail(const char* why);
+
+    Bytes findStream(const char16_t* name) const;
+
+    Bytes sector(u32 id) const;
+
+    // A stream whose chain ends before its size is a file cut short: none of it is read.
+    bool whole(QByteArray& out, std::size_t size);
+
+    // Follows a chain of sectors (or of mini sectors within the mini stream),
+    // handing each to take, up to the bytes wanted. A chain that leaves the
+    // table or runs longer than the sectors there are is broken.
+    template <typename Take>
+    bool walk(u32 start, const std::vector<u32>& table, std::size_t count, bool mini, std::size_t wanted, Take take);
+
+    // The same chain copied out, into whatever room out has reserved.
+    bool chain(u32 start, const std::vector<u32>& table, std::size_t count, bool mini, std::size_t wanted,
+               QByteArray& out);
+
+    bool miniStream(u32 start, std::size_t size, QByteArray& out);
+
+    Bytes m_file;
+    std::size_t m_sectorSize = 512;
+    std::size_t m_sectors = 0;
+    unsigned m_miniShift = 6;
+    u32 m_cutoff = 4096;
+    std::vector<u32> m_fat;
+    QByteArray m_directory;
+    bool m_miniLoaded = false;
+    QByteArray m_miniStream;
+    std::vector<u32> m_miniFat;
+    QString m_error;
+};
+
+} // namespace platform::workbook
