@@ -1,5 +1,6 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/RegularFile.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <chrono>
@@ -24,6 +26,7 @@ namespace {
 
 const QString kProductCode = QStringLiteral("QUENDAL-1A");
 QString g_applicationName = kProductCode;
+std::chrono::milliseconds g_lockWait{3000};
 
 QString fixed(const char* text)
 {
@@ -66,10 +69,6 @@ QString storeFile()
         .filePath(kProductCode + QLatin1Char('/') + g_applicationName + QLatin1String(".ini"));
 }
 
-// A write QSettings could not finish stays with it, and it tries that write
-// again when the next store object on that file is made, a mere read included.
-QString g_writeLeftOverIn;
-
 // QSettings writes under a lock file beside the file, which QLockFile opens by
 // name and reads when it is there already: a pipe there would hold the write for
 // ever, a device feed it without end, and a folder never goes as a stale lock
@@ -90,13 +89,28 @@ bool locksUsable(const QString& file)
     }
 }
 
-// QLockFile makes its lock file, locks it with flock and writes its pid into it at
-// once. One that stays empty was left by a writer stopped in between, and
-// QLockFile would take it as stale only once it is half a minute old, holding the
-// save (and a start that saves) that long. It is removed here when it is still
-// empty after a moment and nobody holds it locked, under its own removal lock as
-// QLockFile removes a stale one. Only the first empty lock down the chain is in
-// the way: those below it serve only to remove it.
+// Whether anyone, this process included, holds a record lock (fcntl's own or an
+// open file description's) on any part of the file.
+bool heldByRecordLock(int fd)
+{
+    struct flock probe = {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 0;
+    probe.l_len = 0;
+    // Asked as a lock of this description, so that this process's own locks count too.
+    if (::fcntl(fd, F_OFD_GETLK, &probe) != 0)
+        return true;
+    return probe.l_type != F_UNLCK;
+}
+
+// QLockFile makes its lock file, locks it with flock and fcntl and writes its pid
+// into it at once. One that stays empty was left by a writer stopped in between,
+// and QLockFile would take it as stale only once it is half a minute old, holding
+// the save (and a start that saves) that long. It is removed here when it is
+// still empty after a moment and nobody holds it locked in either way, under its
+// own removal lock as QLockFile removes a stale one. Only the first empty lock
+// down the chain is in the way: those below it serve only to remove it.
 void removeEmptyLock(const QString& file)
 {
     QByteArray lock = QFile::encodeName(file) + ".lock";
@@ -117,19 +131,9 @@ void removeEmptyLock(const QString& file)
         return;
     struct stat now;
     if (::fstat(fd, &now) == 0 && S_ISREG(now.st_mode) && now.st_dev == seen.st_dev && now.st_ino == seen.st_ino &&
-        now.st_size == 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        now.st_size == 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && !heldByRecordLock(fd))
         ::unlink(lock.constData());
     ::close(fd);
-}
-
-// Whether QSettings may write now: every lock usable, and an empty one left by a
-// stopped writer out of the way.
-bool locksReady(const QString& file)
-{
-    if (!locksUsable(file))
-        return false;
-    removeEmptyLock(file);
-    return true;
 }
 
 // QSettings opens the file by name and reads it whole, so a pipe there would hold
@@ -152,13 +156,7 @@ std::unique_ptr<QSettings> store(const QString& file)
         return nullptr;
     }
     check.close();
-    const bool leftOver = g_writeLeftOverIn == file;
-    if (leftOver && !locksReady(file))
-        return nullptr;
-    auto s = std::make_unique<QSettings>(file, QSettings::IniFormat);
-    if (leftOver && s->status() == QSettings::NoError)
-        g_writeLeftOverIn.clear();
-    return s;
+    return std::make_unique<QSettings>(file, QSettings::IniFormat);
 }
 
 std::unique_ptr<QSettings> store()
@@ -193,6 +191,89 @@ void makePrivate(const QString& fileName, bool create)
             ::close(fd);
     }
     setModeOf(file, S_IFREG, S_IRUSR | S_IWUSR);
+}
+
+// A reader that compares the file's size and time of writing with what it read
+// last (QSettings does) would take a file replaced within the same tick of the
+// clock by one of the same size for unchanged: the new one is dated a moment later.
+void markChanged(const QByteArray& file, const struct stat& before)
+{
+    struct stat after;
+    if (::stat(file.constData(), &after) != 0 || after.st_size != before.st_size)
+        return;
+    const auto ms = [](const timespec& t) { return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000; };
+    if (ms(after.st_mtim) > ms(before.st_mtim))
+        return;
+    const qint64 later = ms(before.st_mtim) + 1;
+    const timespec times[2]{{0, UTIME_OMIT}, {time_t(later / 1000), long(later % 1000) * 1000000}};
+    ::utimensat(AT_FDCWD, file.constData(), times, 0);
+}
+
+// QSettings takes the lock beside the file when it writes and waits for it
+// without end, so a live process holding it (however it holds it) would hold
+// every save, and a start that saves, as long as it liked. The lock is taken
+// here instead, for a bounded time; under it QSettings writes a private copy of
+// the file, which then replaces the file whole. QSettings never writes the file
+// itself, so it never waits on its lock.
+bool writeUnderLock(const QString& file, const std::vector<SettingsStore::Entry>& values)
+{
+    if (!locksUsable(file))
+        return false;
+    removeEmptyLock(file);
+    const QFileInfo info(file);
+    if (!QDir().mkpath(info.absolutePath()))
+        return false;
+    setModeOf(QFile::encodeName(info.absolutePath()), S_IFDIR, S_IRWXU);
+    QLockFile lock(file + QLatin1String(".lock"));
+    if (!lock.tryLock(g_lockWait))
+        return false;
+
+    // Read again under the lock: another save may have changed the file meanwhile.
+    QByteArray content;
+    switch (readRegularFile(file, maxFileBytes(FileKind::Settings), content)) {
+    case FileCheck::Ok:
+        break;
+    case FileCheck::CannotOpen: {
+        struct stat st;
+        if (::stat(QFile::encodeName(file).constData(), &st) != 0 && errno == ENOENT)
+            break;
+        return false;
+    }
+    default:
+        return false;
+    }
+    // In the settings folder, which only the user can enter: the file may hold a key.
+    const QTemporaryDir work(info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1String(".XXXXXX"));
+    if (!work.isValid())
+        return false;
+    const QString copy = work.filePath(QStringLiteral("salinan.ini"));
+    {
+        QFile out(copy);
+        if (!out.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner) ||
+            out.write(content) != content.size() || !out.flush())
+            return false;
+    }
+    {
+        QSettings writer(copy, QSettings::IniFormat);
+        if (writer.status() != QSettings::NoError)
+            return false;
+        for (const SettingsStore::Entry& e : values)
+            writer.setValue(fullKey(e.section, e.key), e.value);
+        writer.sync();
+        if (writer.status() != QSettings::NoError)
+            return false;
+    }
+    if (readRegularFile(copy, kNoByteBound, content) != FileCheck::Ok)
+        return false;
+    makePrivate(file, true);
+    const QByteArray target = QFile::encodeName(file);
+    struct stat before;
+    const bool existed = ::stat(target.constData(), &before) == 0;
+    if (!writeFileAtomically(file, content))
+        return false;
+    if (existed)
+        markChanged(target, before);
+    return true;
 }
 
 } // namespace
@@ -337,19 +418,17 @@ bool SettingsStore::setValues(const std::vector<Entry>& values)
     }
     if (same)
         return true;
-    // Looked at right before QSettings is given anything to write: refused, it
-    // holds nothing that a later sync would take the lock for.
-    if (!locksReady(file))
-        return false;
-    makePrivate(file, true);
-    for (const Entry& e : values)
-        s->setValue(fullKey(e.section, e.key), e.value);
-    s->sync();
-    if (s->status() != QSettings::NoError) {
-        g_writeLeftOverIn = file;
-        return false;
-    }
-    return true;
+    return writeUnderLock(file, values);
+}
+
+std::chrono::milliseconds SettingsStore::lockWait()
+{
+    return g_lockWait;
+}
+
+void SettingsStore::setLockWait(std::chrono::milliseconds wait)
+{
+    g_lockWait = wait;
 }
 
 void SettingsStore::makeFilePrivate()

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -43,7 +44,8 @@ public:
     // A store file that is no regular file of a settings file's size (a pipe, a
     // device, a folder, a huge file) reads as empty and is never written: a write
     // to it fails and changes nothing. So does a write while its lock file beside
-    // it is no such file either. The setters say whether the value is stored.
+    // it is no such file either, or while another process holds that lock for
+    // longer than lockWait. The setters say whether the value is stored.
     static QString value(const Setting& setting);
     static bool setValue(const Setting& setting, const QString& value);
 
@@ -63,6 +65,10 @@ public:
     // The file is kept readable by its owner only (0600, in a 0700 folder); this
     // sets those modes on a file made earlier by other means.
     static void makeFilePrivate();
+
+    // How long a write waits for the lock another process holds; tests shorten it.
+    static std::chrono::milliseconds lockWait();
+    static void setLockWait(std::chrono::milliseconds wait);
 
     static void setApplicationName(const QString& name);
     static QString applicationName();

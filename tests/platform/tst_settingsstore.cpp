@@ -1,6 +1,7 @@
 #include "platform/RegularFile.h"
 #include "platform/SettingsStore.h"
 #include "support/Doubles.h"
+#include "support/HeldLock.h"
 #include "support/NonRegularFiles.h"
 
 #include <QDateTime>
@@ -95,6 +96,8 @@ private slots:
     void kunciBukanFileBiasa();
     void tulisanTertundaTidakLewatKunciBukanFile_data() { testing::addBlockingNodeRows(); }
     void tulisanTertundaTidakLewatKunciBukanFile();
+    void kunciDipegangProsesLain_data();
+    void kunciDipegangProsesLain();
 
 private:
     QString file() const
@@ -202,6 +205,10 @@ void TestSettingsStore::beberapaNilaiSekaliTulis()
     // One value changed: written again.
     platform::SettingsStore::setValues({{QStringLiteral("A"), QStringLiteral("satu"), QStringLiteral("9")}});
     QCOMPARE(replaced.count(), 2);
+    // A file of the same size written within the same tick of the clock is read anew too.
+    QCOMPARE(platform::SettingsStore::value(QStringLiteral("A"), QStringLiteral("satu")), QStringLiteral("9"));
+    platform::SettingsStore::setValues({{QStringLiteral("A"), QStringLiteral("satu"), QStringLiteral("8")}});
+    QCOMPARE(platform::SettingsStore::value(QStringLiteral("A"), QStringLiteral("satu")), QStringLiteral("8"));
 }
 
 // A store file that is a pipe, a device, a folder or over a settings file's size
@@ -418,6 +425,52 @@ void TestSettingsStore::tulisanTertundaTidakLewatKunciBukanFile()
     QVERIFY(!platform::SettingsStore::setValue(platform::settings::mySqlUser(), QStringLiteral("guru")));
     QCOMPARE(isiBerkas(), isi);
     QVERIFY(kunci.unchanged());
+}
+
+void TestSettingsStore::kunciDipegangProsesLain_data()
+{
+    QTest::addColumn<int>("cara");
+    QTest::addColumn<bool>("berisi"); // the holder's pid written in it, as QLockFile writes it
+    using testing::HeldLock;
+    QTest::newRow("empty, held with flock") << int(HeldLock::Flock) << false;
+    QTest::newRow("empty, held with an fcntl lock alone") << int(HeldLock::Fcntl) << false;
+    QTest::newRow("empty, held with a lock of its open file") << int(HeldLock::Ofd) << false;
+    QTest::newRow("empty, held with flock and fcntl") << int(HeldLock::Flock | HeldLock::Fcntl) << false;
+    QTest::newRow("held as the settings library holds it") << int(HeldLock::Flock | HeldLock::Fcntl) << true;
+}
+
+// A settings lock that another live process holds, however it holds it, holds a
+// save only for a bounded time: the save fails, the lock and the file stay as they
+// are. Once that process has ended, its lock is stale and the next save goes through.
+void TestSettingsStore::kunciDipegangProsesLain()
+{
+    QFETCH(int, cara);
+    QFETCH(bool, berisi);
+    const QString kunci = file() + QStringLiteral(".lock");
+    QVERIFY(QDir().mkpath(QFileInfo(file()).absolutePath()));
+    const QByteArray isi("[SERVER]\nMySQLSERVER=server-lama\n");
+    tulisBerkas(isi);
+    const auto tunggu = platform::SettingsStore::lockWait();
+    const auto pulihkan = qScopeGuard([tunggu] { platform::SettingsStore::setLockWait(tunggu); });
+    platform::SettingsStore::setLockWait(std::chrono::milliseconds(300));
+    testing::HeldLock pemegang(kunci, cara, berisi);
+    QVERIFY(pemegang.held());
+    const QByteArray sebelum = keadaan(kunci);
+    const auto& server = platform::settings::mySqlServer();
+    {
+        testing::HangGuard guard;
+        QVERIFY(!platform::SettingsStore::setValue(server, QStringLiteral("server-baru")));
+        QVERIFY(!platform::SettingsStore::setValues({{QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("c")}}));
+    }
+    QCOMPARE(isiBerkas(), isi);
+    QCOMPARE(keadaan(kunci), sebelum);
+    QCOMPARE(QDir(QFileInfo(file()).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{QFileInfo(file()).fileName(), QFileInfo(kunci).fileName()}));
+
+    pemegang.release();
+    QVERIFY(platform::SettingsStore::setValue(server, QStringLiteral("server-baru")));
+    QCOMPARE(platform::SettingsStore::value(server), QStringLiteral("server-baru"));
+    QCOMPARE(keadaan(kunci), QByteArray("<tidak ada>"));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

@@ -24,6 +24,7 @@
 #include "support/Doubles.h"
 #include "support/Fixtures.h"
 #include "support/GuiDoubles.h"
+#include "support/HeldLock.h"
 #include "support/WindowSession.h"
 #include "support/NonRegularFiles.h"
 
@@ -40,6 +41,7 @@
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace shell::ui;
@@ -68,6 +70,8 @@ private slots:
     void mulaiPengaturanBukanFileBiasa();
     void mulaiKunciPengaturanBukanFileBiasa_data() { testing::addBlockingNodeRows(); }
     void mulaiKunciPengaturanBukanFileBiasa();
+    void mulaiKunciPengaturanDipegang_data();
+    void mulaiKunciPengaturanDipegang();
 
     void login_data();
     void login();
@@ -437,6 +441,52 @@ void TestJendela::mulaiKunciPengaturanBukanFileBiasa()
                                                 QStringLiteral("sShortDate")));
     QVERIFY(kunci.unchanged());
     QVERIFY(!QFileInfo::exists(pengaturan));
+}
+
+void TestJendela::mulaiKunciPengaturanDipegang_data()
+{
+    QTest::addColumn<int>("cara");
+    QTest::addColumn<bool>("berisi");
+    QTest::newRow("an empty lock held with flock") << int(testing::HeldLock::Flock) << false;
+    QTest::newRow("held as the settings library holds it")
+        << int(testing::HeldLock::Flock | testing::HeldLock::Fcntl) << true;
+}
+
+// A settings lock that another live process holds held the start at the regional
+// values the main window writes, for as long as that process liked: the save
+// gives up after its wait, the main window opens and the user is told.
+void TestJendela::mulaiKunciPengaturanDipegang()
+{
+    QFETCH(int, cara);
+    QFETCH(bool, berisi);
+    makeDatabase(true);
+    writeIni(dbPath());
+    platform::LocaleInfo::setCountryOverride(QStringLiteral("Indonesia"));
+    const QString pengaturan =
+        m_env->path(QStringLiteral("config/%1/%2.ini")
+                        .arg(platform::SettingsStore::organisationName(), platform::SettingsStore::applicationName()));
+    QVERIFY(QDir().mkpath(QFileInfo(pengaturan).absolutePath()));
+    const auto tunggu = platform::SettingsStore::lockWait();
+    const auto pulihkan = qScopeGuard([tunggu] { platform::SettingsStore::setLockWait(tunggu); });
+    platform::SettingsStore::setLockWait(std::chrono::milliseconds(300));
+    testing::HeldLock kunci(pengaturan + QStringLiteral(".lock"), cara, berisi);
+    QVERIFY(kunci.held());
+    testing::HangGuard guard;
+
+    shell::ui::Main();
+    frmLogin* login = frmLogin::instance();
+    QVERIFY(login && login->isVisible());
+    login->findChild<QComboBox*>(QStringLiteral("TxtNama"))->setEditText(QStringLiteral("Admin"));
+    login->findChild<QLineEdit*>(QStringLiteral("TxtPassword"))->setText(QStringLiteral("Rahasia"));
+    login->findChild<QAbstractButton*>(QStringLiteral("CmdLogin"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(FrmUtama::instance() && FrmUtama::instance()->isVisible());
+    QCOMPARE(m_boxes->shown.size(), 1);
+    QCOMPARE(m_boxes->shown[0].text, core::pesanPengaturanGagalDisimpan());
+    QVERIFY(!platform::RegionalValues::contains(QStringLiteral("HKEY_CURRENT_USER"),
+                                                QStringLiteral("Control Panel\\International"),
+                                                QStringLiteral("sShortDate")));
+    QVERIFY(QFileInfo(pengaturan + QStringLiteral(".lock")).isFile());
 }
 
 void TestJendela::login_data()
