@@ -210,12 +210,17 @@ bool databaseRegister(const QString& path, Periksa periksa)
     // of a transaction that never committed: only its key is proven there.
     const bool kunciSaja = periksa == Periksa::Pilihan && adaSampingDibaca(path);
     for (const QString& key : kunciDatabase()) {
+        // Nor can the engine read it alone: its first page may already count pages
+        // that are not written yet, or its pages wait in the log. Only that page is read.
+        if (kunciSaja) {
+            if (db::embeddedKeyFits(path, key))
+                return true;
+            continue;
+        }
         db::ConnectionPtr c =
             periksa == Periksa::Pilihan ? db::openEmbeddedUnchanged(path, key) : db::openEmbedded(path, key);
         if (!c)
             continue;
-        if (kunciSaja)
-            return true;
         for (const char* tabel : {"MASTERSISWA", "MASTERCATATAN", "MASTERUSER", "Pengaturan"}) {
             db::Error e;
             c->tableColumns(QString::fromLatin1(tabel), &e);

@@ -56,8 +56,9 @@ enum class LangkahRestore { Periksa, Salin, PeriksaSalinan, Tutup, SimpanLama, G
 using KaitanRestore = std::function<bool(LangkahRestore)>;
 
 // Replaces the database file at LokasiDatabase by the chosen backup: the backup
-// is checked where it is (it must open with the database key and, when no
-// journal or log lies beside it, hold the register's tables), and only then
+// is checked where it is (it must be written with the database key and, when no
+// journal or log lies beside it, open with it and hold the register's tables;
+// with one, its first page alone proves the key), and only then
 // copied beside the database with the journal or write-ahead log beside it and
 // checked again there, whole, while the database stays in use. The engine opens
 // that copy as it would open the backup, so a transaction that never committed

@@ -19,6 +19,8 @@
 #include <QTest>
 
 #include <cstdio>
+#include <cstring>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,6 +108,154 @@ int tulisLaluBerhenti()
     ::_exit(0);
 }
 
+// Keeps the files of a database as they lie at every write its writer makes:
+// before each write, truncation, sync or removal of the database, its journal or
+// its log, the three are copied into a folder of their own, numbered from 1, as a
+// backup copied at that moment would hold them, or as a writer killed right there
+// would leave them. The engine's files are made through it while it lives.
+class RekamTulisan
+{
+public:
+    RekamTulisan(const QString& database, const QString& folder) : m_database(database), m_folder(folder)
+    {
+        s_self = this;
+        m_base = sqlite3_vfs_find(nullptr);
+        m_vfs = *m_base;
+        m_vfs.zName = "rekam-tulisan";
+        m_vfs.szOsFile = int(sizeof(Berkas)) + m_base->szOsFile;
+        m_vfs.xOpen = buka;
+        m_vfs.xDelete = hapus;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~RekamTulisan()
+    {
+        sqlite3_vfs_unregister(&m_vfs);
+        s_self = nullptr;
+    }
+    RekamTulisan(const RekamTulisan&) = delete;
+    RekamTulisan& operator=(const RekamTulisan&) = delete;
+
+    void mulai() { m_aktif = true; }
+    // Keeps the files once more, as the writer left them, and records no more.
+    void berhenti()
+    {
+        simpan();
+        m_aktif = false;
+    }
+    // The folders made, in the order of the writes.
+    QStringList titik() const { return m_titik; }
+
+private:
+    struct Berkas
+    {
+        sqlite3_file base;
+        bool direkam;
+        sqlite3_file* asli() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+    };
+    static Berkas* dari(sqlite3_file* f) { return reinterpret_cast<Berkas*>(f); }
+
+    void simpan()
+    {
+        if (!m_aktif)
+            return;
+        const QString folder = m_folder + QStringLiteral("/%1").arg(m_titik.size() + 1, 4, 10, QLatin1Char('0'));
+        QDir().mkpath(folder);
+        const QString nama = QFileInfo(m_database).fileName();
+        for (const QString& akhiran : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal")}) {
+            if (QFileInfo::exists(m_database + akhiran))
+                QFile::copy(m_database + akhiran, folder + QLatin1Char('/') + nama + akhiran);
+        }
+        m_titik << folder;
+    }
+
+    static int buka(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        Berkas* b = dari(file);
+        b->base.pMethods = nullptr;
+        const int rc = s_self->m_base->xOpen(s_self->m_base, name, b->asli(), flags, outFlags);
+        if (rc != SQLITE_OK)
+            return rc;
+        b->direkam = (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL)) != 0;
+        s_self->m_metode = *b->asli()->pMethods;
+        s_self->m_metode.xClose = [](sqlite3_file* f) {
+            const int r = dari(f)->asli()->pMethods->xClose(dari(f)->asli());
+            f->pMethods = nullptr;
+            return r;
+        };
+        s_self->m_metode.xRead = [](sqlite3_file* f, void* p, int n, sqlite3_int64 o) {
+            return dari(f)->asli()->pMethods->xRead(dari(f)->asli(), p, n, o);
+        };
+        s_self->m_metode.xWrite = [](sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
+            if (dari(f)->direkam)
+                s_self->simpan();
+            return dari(f)->asli()->pMethods->xWrite(dari(f)->asli(), p, n, o);
+        };
+        s_self->m_metode.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
+            if (dari(f)->direkam)
+                s_self->simpan();
+            return dari(f)->asli()->pMethods->xTruncate(dari(f)->asli(), size);
+        };
+        s_self->m_metode.xSync = [](sqlite3_file* f, int how) {
+            if (dari(f)->direkam)
+                s_self->simpan();
+            return dari(f)->asli()->pMethods->xSync(dari(f)->asli(), how);
+        };
+        s_self->m_metode.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
+            return dari(f)->asli()->pMethods->xFileSize(dari(f)->asli(), size);
+        };
+        s_self->m_metode.xLock = [](sqlite3_file* f, int l) {
+            return dari(f)->asli()->pMethods->xLock(dari(f)->asli(), l);
+        };
+        s_self->m_metode.xUnlock = [](sqlite3_file* f, int l) {
+            return dari(f)->asli()->pMethods->xUnlock(dari(f)->asli(), l);
+        };
+        s_self->m_metode.xCheckReservedLock = [](sqlite3_file* f, int* out) {
+            return dari(f)->asli()->pMethods->xCheckReservedLock(dari(f)->asli(), out);
+        };
+        s_self->m_metode.xFileControl = [](sqlite3_file* f, int op, void* arg) {
+            return dari(f)->asli()->pMethods->xFileControl(dari(f)->asli(), op, arg);
+        };
+        s_self->m_metode.xSectorSize = [](sqlite3_file* f) {
+            return dari(f)->asli()->pMethods->xSectorSize(dari(f)->asli());
+        };
+        s_self->m_metode.xDeviceCharacteristics = [](sqlite3_file* f) {
+            return dari(f)->asli()->pMethods->xDeviceCharacteristics(dari(f)->asli());
+        };
+        s_self->m_metode.xShmMap = [](sqlite3_file* f, int pg, int sz, int extend, void volatile** p) {
+            return dari(f)->asli()->pMethods->xShmMap(dari(f)->asli(), pg, sz, extend, p);
+        };
+        s_self->m_metode.xShmLock = [](sqlite3_file* f, int offset, int n, int how) {
+            return dari(f)->asli()->pMethods->xShmLock(dari(f)->asli(), offset, n, how);
+        };
+        s_self->m_metode.xShmBarrier = [](sqlite3_file* f) { dari(f)->asli()->pMethods->xShmBarrier(dari(f)->asli()); };
+        s_self->m_metode.xShmUnmap = [](sqlite3_file* f, int del) {
+            return dari(f)->asli()->pMethods->xShmUnmap(dari(f)->asli(), del);
+        };
+        s_self->m_metode.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
+            return dari(f)->asli()->pMethods->xFetch(dari(f)->asli(), o, n, p);
+        };
+        s_self->m_metode.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) {
+            return dari(f)->asli()->pMethods->xUnfetch(dari(f)->asli(), o, p);
+        };
+        b->base.pMethods = &s_self->m_metode;
+        return SQLITE_OK;
+    }
+    static int hapus(sqlite3_vfs*, const char* name, int syncDir)
+    {
+        s_self->simpan();
+        return s_self->m_base->xDelete(s_self->m_base, name, syncDir);
+    }
+
+    static inline RekamTulisan* s_self = nullptr;
+    QString m_database;
+    QString m_folder;
+    sqlite3_vfs* m_base = nullptr;
+    sqlite3_vfs m_vfs{};
+    sqlite3_io_methods m_metode{};
+    bool m_aktif = false;
+    QStringList m_titik;
+};
+
 } // namespace
 
 class TestPulihkan : public QObject
@@ -139,6 +289,8 @@ private slots:
     void dibunuhDiTengah();
     void cadanganSetengahDitulis_data();
     void cadanganSetengahDitulis();
+    void cadanganDisalinDiSetiapTitikTulis_data();
+    void cadanganDisalinDiSetiapTitikTulis();
     void cadanganRobekTanpaJurnal();
     void jurnalBukanFileBiasa_data() { testing::addNonRegularFileRows(); }
     void jurnalBukanFileBiasa();
@@ -354,6 +506,9 @@ void TestPulihkan::fileDitolak_data()
     QTest::addColumn<HasilRestore>("hasil");
     QTest::newRow("a text file") << "teks" << HasilRestore::BukanDatabase;
     QTest::newRow("another key") << "kunci" << HasilRestore::BukanDatabase;
+    // Only the key is proven on the chosen file then, from its first page.
+    QTest::newRow("another key, a journal beside it") << "kunci+jurnal" << HasilRestore::BukanDatabase;
+    QTest::newRow("a text file, a log beside it") << "teks+log" << HasilRestore::BukanDatabase;
     QTest::newRow("no register tables") << "kosong" << HasilRestore::BukanDatabase;
     QTest::newRow("64 MiB of zeros") << "nol" << HasilRestore::BukanDatabase;
     QTest::newRow("the database itself") << "sendiri" << HasilRestore::FileDatabaseSendiri;
@@ -366,6 +521,11 @@ void TestPulihkan::fileDitolak()
     QFETCH(QString, jenis);
     QFETCH(HasilRestore, hasil);
     QString sumber = m_env->path(QStringLiteral("pilihan.mdb"));
+    QString samping;
+    if (const qsizetype plus = jenis.indexOf(QLatin1Char('+')); plus > 0) {
+        samping = jenis.mid(plus + 1) == QLatin1String("log") ? QStringLiteral("-wal") : QStringLiteral("-journal");
+        jenis.truncate(plus);
+    }
     if (jenis == QLatin1String("teks")) {
         QFile f(sumber);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -383,6 +543,11 @@ void TestPulihkan::fileDitolak()
         sumber = m_db;
     } else if (jenis == QLatin1String("tautan")) {
         QVERIFY(QFile::link(m_db, sumber));
+    }
+    if (!samping.isEmpty()) {
+        QFile f(sumber + samping);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write(QByteArray(4096, 'j')) == 4096);
     }
     // A file refused is checked where it is: not a byte of it is copied beside the database.
     testing::FolderWatch dibuat(m_env->path(QStringLiteral("db")));
@@ -745,6 +910,91 @@ void TestPulihkan::cadanganSetengahDitulis()
     QVERIFY(core::KoneksiDatabase()->execute(simpan, {db::Value(QStringLiteral("T0001"))}).ok());
     QCOMPARE(core::KoneksiDatabase()->execute(simpan, {db::Value(QStringLiteral("T0001"))}).kind,
              db::ErrorKind::DuplicateKey);
+}
+
+void TestPulihkan::cadanganDisalinDiSetiapTitikTulis_data()
+{
+    QTest::addColumn<QString>("cara");
+    QTest::newRow("an insert that grows the file") << "sisip";
+    QTest::newRow("a checkpoint of the log") << "log";
+}
+
+// A backup copied at any moment of a write to the register it was copied from
+// (or left by a writer killed there) is restored at the state the engine reads
+// it in, its journal or log beside it; only where the engine itself cannot open
+// it is it refused, and then the database stays as it was.
+void TestPulihkan::cadanganDisalinDiSetiapTitikTulis()
+{
+    QFETCH(QString, cara);
+    const QString asal = m_env->path(QStringLiteral("asal/2014-01-25-DatabaseLumbrast.mdb"));
+    QVERIFY(QDir().mkpath(QFileInfo(asal).absolutePath()));
+    buatCadanganSiswa(asal, 20);
+    QStringList titik;
+    {
+        RekamTulisan rekam(asal, m_env->path(QStringLiteral("titik")));
+        db::ConnectionPtr c = db::openEmbedded(asal, kunci());
+        QVERIFY(c);
+        const auto tulis = [&c](int dari, int sampai) {
+            for (int i = dari; i <= sampai; ++i)
+                QVERIFY(c->execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS, A_NamaLengkap) VALUES (?, ?)"),
+                                   {db::Value(QStringLiteral("T%1").arg(i, 4, 10, QLatin1Char('0'))),
+                                    db::Value(QStringLiteral("Baru %1 ").arg(i).leftJustified(240, QLatin1Char('x')))})
+                            .ok());
+        };
+        if (cara == QLatin1String("log")) {
+            QVERIFY(c->query(QStringLiteral("PRAGMA journal_mode = WAL")).ok());
+            QVERIFY(c->execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0")).ok());
+            for (int n = 0; n < 4; ++n) {
+                QVERIFY(c->begin().ok());
+                tulis(n * 30 + 1, n * 30 + 30);
+                QVERIFY(c->commit().ok());
+            }
+            rekam.mulai();
+            QVERIFY(c->query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")).ok());
+        } else {
+            // A small cache puts pages in the file before the commit.
+            QVERIFY(c->execute(QStringLiteral("PRAGMA cache_size = 5")).ok());
+            rekam.mulai();
+            QVERIFY(c->begin().ok());
+            tulis(1, 120);
+            QVERIFY(c->commit().ok());
+        }
+        // The writer closes the file: a log is folded in and removed.
+        c.reset();
+        rekam.berhenti();
+        titik = rekam.titik();
+    }
+    QVERIFY(titik.size() > 10);
+
+    QStringList salah;
+    QStringList sekarang = isiRegister(core::KoneksiDatabase());
+    for (const QString& folder : std::as_const(titik)) {
+        const QString pilihan = folder + QStringLiteral("/2014-01-25-DatabaseLumbrast.mdb");
+        // What the engine reads: a copy of the files opened as the engine opens a register.
+        const QString uji = m_env->path(QStringLiteral("uji"));
+        QDir(uji).removeRecursively();
+        QVERIFY(QDir().mkpath(uji));
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            QVERIFY(QFile::copy(folder + QLatin1Char('/') + name, uji + QLatin1Char('/') + name));
+        const QStringList harap =
+            isiRegister(db::openEmbedded(uji + QStringLiteral("/2014-01-25-DatabaseLumbrast.mdb"), kunci()));
+        const bool terbaca = harap.value(0) == QLatin1String("ok");
+
+        const HasilRestore hasil = settings::pulihkanDatabase(pilihan);
+        if (terbaca)
+            sekarang = harap;
+        const QStringList ada = isiRegister(core::KoneksiDatabase());
+        if (hasil != (terbaca ? HasilRestore::Berhasil : HasilRestore::BukanDatabase) || ada != sekarang)
+            salah << QStringLiteral("%1: %2, %3 rows in use, the engine reads %4")
+                         .arg(QFileInfo(folder).fileName(), hasil == HasilRestore::Berhasil ? QStringLiteral("restored")
+                                                            : hasil == HasilRestore::BukanDatabase
+                                                                ? QStringLiteral("refused")
+                                                                : QStringLiteral("failed"))
+                         .arg(ada.size() - 1)
+                         .arg(terbaca ? QStringLiteral("%1 rows").arg(harap.size() - 1) : QStringLiteral("nothing"));
+        QCOMPARE(sisaFile(), QStringList{QStringLiteral("Data Siswa.mdb")});
+    }
+    QCOMPARE(salah.join(QStringLiteral("; ")), QString());
 }
 
 // The file of a backup left mid-write, copied without its journal, holds part of

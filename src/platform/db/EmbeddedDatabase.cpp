@@ -14,7 +14,9 @@
 #include <future>
 #include <vector>
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <sqlite3.h>
 
 namespace db {
@@ -277,6 +279,40 @@ QByteArray saltOf(const QString& path)
     return salt.size() == kSaltBytes ? salt : QByteArray();
 }
 
+// Each page ends in a reserve holding its initialisation vector and the HMAC-SHA1
+// of its cipher text, that vector and its number, under a key derived from the
+// file's key in two rounds over the salt with each byte masked; the reserve is
+// rounded up to a whole cipher block. The first page's salt is not covered.
+constexpr int kPageBytes = 4096;
+constexpr int kIvBytes = 16;
+constexpr int kMacBytes = 20;
+constexpr int kReserveBytes = 48;
+constexpr int kMacKeyRounds = 2;
+constexpr char kMacSaltMask = 0x3a;
+
+bool firstPageFits(const QByteArray& page, const QByteArray& rawKey)
+{
+    const QByteArray key = QByteArray::fromHex(rawKey.mid(2, 2 * kKeyBytes));
+    QByteArray salt = page.left(kSaltBytes);
+    for (char& c : salt)
+        c ^= kMacSaltMask;
+    unsigned char macKey[kKeyBytes];
+    if (key.size() != kKeyBytes ||
+        PKCS5_PBKDF2_HMAC_SHA1(key.constData(), kKeyBytes, reinterpret_cast<const unsigned char*>(salt.constData()),
+                               kSaltBytes, kMacKeyRounds, kKeyBytes, macKey) != 1)
+        return false;
+    const int covered = kPageBytes - kSaltBytes - kReserveBytes + kIvBytes;
+    QByteArray data = page.mid(kSaltBytes, covered);
+    data.append("\x01\x00\x00\x00", 4); // the page's number, least significant byte first
+    unsigned char mac[EVP_MAX_MD_SIZE];
+    unsigned int macBytes = 0;
+    if (!HMAC(EVP_sha1(), macKey, kKeyBytes, reinterpret_cast<const unsigned char*>(data.constData()),
+              std::size_t(data.size()), mac, &macBytes) ||
+        macBytes != kMacBytes)
+        return false;
+    return CRYPTO_memcmp(mac, page.constData() + kSaltBytes + covered, kMacBytes) == 0;
+}
+
 ConnectionPtr openHandle(const QByteArray& file, const QByteArray& keyBytes, int flags, Error* error)
 {
     auto fail = [&](sqlite3* handle, int rc) -> ConnectionPtr {
@@ -366,6 +402,18 @@ ConnectionPtr openEmbedded(const QString& path, const QString& key, Error* error
 ConnectionPtr openEmbeddedUnchanged(const QString& path, const QString& key, Error* error)
 {
     return openExisting(path, key, true, error);
+}
+
+bool embeddedKeyFits(const QString& path, const QString& key)
+{
+    QFile file;
+    if (platform::openRegularFile(file, path, platform::kNoByteBound) != platform::FileCheck::Ok)
+        return false;
+    const QByteArray page = file.read(kPageBytes);
+    if (page.size() != kPageBytes)
+        return false;
+    const QByteArray raw = rawKeyFor(key.toUtf8(), page.left(kSaltBytes));
+    return !raw.isEmpty() && firstPageFits(page, raw);
 }
 
 ConnectionPtr createEmbedded(const QString& path, const QString& key, Error* error)

@@ -16,6 +16,13 @@ ConnectionPtr openEmbedded(const QString& path, const QString& key, Error* error
 // made, read or removed (a journal or log left there stays out of what is read).
 ConnectionPtr openEmbeddedUnchanged(const QString& path, const QString& key, Error* error = nullptr);
 
+// Whether the file's first page was written with this key. Only that page is
+// read and nothing else is asked of the file, so a file its writer left
+// mid-write (its page count ahead of its length, its newest pages in a log or
+// its old ones in a journal beside it) is judged by its key alone; the file and
+// what lies beside it are left as they are.
+bool embeddedKeyFits(const QString& path, const QString& key);
+
 // Starts deriving the key of an existing file for a passphrase on a helper
 // thread, so that the openEmbedded that follows finds it ready (or waits for it).
 void prepareEmbeddedKey(const QString& path, const QString& key);
