@@ -11,7 +11,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QTemporaryFile>
+#include <QScopeGuard>
 
 #include <array>
 #include <cerrno>
@@ -58,6 +58,22 @@ Salin dariPemeriksaan(platform::FileCheck check)
     }
 }
 
+// The random part of the program's own names beside a target: 16 lowercase
+// hexadecimal digits, so that a user's file named like one is never taken for it.
+const QString kPolaAcak = QStringLiteral("[0-9a-f]{16}");
+
+QString bagianAcak()
+{
+    return QStringLiteral("%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+}
+
+// The program's own name beside target, marked as tanda says.
+QString namaSendiri(const QString& target, const QString& tanda)
+{
+    const QFileInfo t(target);
+    return t.absoluteDir().filePath(QStringLiteral(".") + t.fileName() + QStringLiteral(".") + tanda + bagianAcak());
+}
+
 // A new file beside the target, holding every byte of the source, on disk; its
 // path in baru. Nothing is made for a target that may not be replaced.
 Salin salinKeFileBaru(const QString& sumber, const QString& target, QString& baru)
@@ -65,25 +81,38 @@ Salin salinKeFileBaru(const QString& sumber, const QString& target, QString& bar
     baru.clear();
     if (!platform::mayReplace(target))
         return Salin::TargetDitolak;
-    const QFileInfo t(target);
-    QTemporaryFile out(t.absoluteDir().filePath(QStringLiteral(".") + t.fileName() + QStringLiteral(".") +
-                                                kTandaSalinan + QStringLiteral("XXXXXX")));
-    out.setAutoRemove(true);
+    QFile out;
+    const auto buat = [&out, &target] {
+        for (int i = 0; i < 16; ++i) {
+            out.setFileName(namaSendiri(target, kTandaSalinan));
+            if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
+                return true;
+        }
+        return false;
+    };
+    auto hapus = qScopeGuard([&out] {
+        if (out.isOpen()) {
+            out.close();
+            out.remove();
+        }
+    });
     // The new file is made once the source has proved readable.
     const Salin dibaca = dariPemeriksaan(platform::readRegularFile(
-        sumber, platform::maxFileBytes(platform::FileKind::Database), [&out](const char* data, qint64 size) {
-            return (out.isOpen() || out.open()) && out.write(data, size) == size;
+        sumber, platform::maxFileBytes(platform::FileKind::Database), [&out, &buat](const char* data, qint64 size) {
+            return (out.isOpen() || buat()) && out.write(data, size) == size;
         }));
     if (dibaca != Salin::Berhasil)
         return dibaca;
     // An empty source gave no piece to write.
-    if (!out.isOpen() && !out.open())
+    if (!out.isOpen() && !buat())
         return Salin::Gagal;
     if (!out.flush() || ::fsync(out.handle()) != 0)
         return Salin::Gagal;
     // A replaced file keeps the permissions it had; a new one takes the source's.
+    const QFileInfo t(target);
     out.setPermissions(t.exists() ? QFile::permissions(target) : QFile::permissions(sumber));
-    out.setAutoRemove(false);
+    out.close();
+    hapus.dismiss();
     baru = out.fileName();
     return Salin::Berhasil;
 }
@@ -240,12 +269,8 @@ bool databaseRegister(const QString& path, Periksa periksa)
 // A second name for the old file (a hard link), so it can come back.
 QString simpanLama(const QString& target)
 {
-    const QFileInfo t(target);
     for (int i = 0; i < 16; ++i) {
-        const QString lama =
-            t.absoluteDir().filePath(QStringLiteral(".%1.%2%3")
-                                         .arg(t.fileName(), kTandaLama)
-                                         .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        const QString lama = namaSendiri(target, kTandaLama);
         if (::link(QFile::encodeName(target).constData(), QFile::encodeName(lama).constData()) == 0)
             return lama;
         if (errno != EEXIST)
@@ -254,13 +279,18 @@ QString simpanLama(const QString& target)
     return QString();
 }
 
+// What a folder may hold of the program's own: beside the database the copies
+// of a restore (with what the engine reads or makes beside a copy it checks) and
+// the old file under its second name, and beside a backup only the copies a
+// backup makes.
+enum class Folder { Database, Cadangan };
+
 // Removes the leftovers of killed backups and restores in the folder of file that
 // nothing has touched for more than an hour (a younger one may be another
 // workstation's copy in the making), and only the names the program itself
-// makes there: the copies of that file (with what the engine reads or makes
-// beside a copy it checks) and the file under its second name, and the copies of
-// a backup under its proposed name. A folder already in dilihat is skipped.
-QStringList hapusSisaDiFolder(const QString& file, QStringList& dilihat)
+// makes there for that file and for a backup under its proposed name. A folder
+// already in dilihat is skipped.
+QStringList hapusSisaDiFolder(const QString& file, Folder jenis, QStringList& dilihat)
 {
     const QString polaCadangan = QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2}(%1|%2)")
                                      .arg(QRegularExpression::escape(akhiranCadanganPengaturan()),
@@ -272,9 +302,11 @@ QStringList hapusSisaDiFolder(const QString& file, QStringList& dilihat)
         return {};
     dilihat << kunci;
     const QString nama = QRegularExpression::escape(info.fileName());
-    const QRegularExpression milikSendiri(
-        QStringLiteral("^\\.(%1\\.%2[A-Za-z0-9]{6}(-journal|-wal|-shm)?|%1\\.%3[0-9a-f]{8}|%4\\.%2[A-Za-z0-9]{6})$")
-            .arg(nama, kTandaSalinan, kTandaLama, polaCadangan));
+    const QString salinan = QStringLiteral("\\.%1%2").arg(kTandaSalinan, kPolaAcak);
+    const QString pola = jenis == Folder::Database ? QStringLiteral("%1%2(-journal|-wal|-shm)?|%1\\.%3%4|(%5)%2")
+                                                         .arg(nama, salinan, kTandaLama, kPolaAcak, polaCadangan)
+                                                   : QStringLiteral("(%1|%2)%3").arg(nama, polaCadangan, salinan);
+    const QRegularExpression milikSendiri(QStringLiteral("^\\.(%1)$").arg(pola));
     const QDateTime sekarang = waktuSekarang();
     QStringList dihapus;
     for (const QFileInfo& f : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
@@ -364,7 +396,7 @@ QList<bool> cadangkanDatabase(const QStringList& target)
         // A backup killed before its rename left its hidden copy, a whole register,
         // where the user keeps backups: old ones go before the next copy takes room there.
         if (!sumber.isEmpty())
-            hapusSisaDiFolder(platform::replacedPath(t), dilihat);
+            hapusSisaDiFolder(platform::replacedPath(t), Folder::Cadangan, dilihat);
         dibuat << (!sumber.isEmpty() && salinFileUtuh(sumber, t));
     }
     core::BukaKoneksi();
@@ -444,7 +476,7 @@ QStringList hapusSisaSalinan()
     QStringList dihapus;
     QStringList dilihat;
     for (const QString& file : {database, platform::replacedPath(database)})
-        dihapus << hapusSisaDiFolder(file, dilihat);
+        dihapus << hapusSisaDiFolder(file, Folder::Database, dilihat);
     return dihapus;
 }
 

@@ -1059,15 +1059,22 @@ void TestPulihkan::cadanganMembersihkanFoldernya()
         QVERIFY(f.flush());
         QVERIFY(f.setFileTime(sekarang.addSecs(7200 - umurDetik), QFileDevice::FileModificationTime));
     };
-    const QStringList lama{QStringLiteral(".2014-01-25-DatabaseLumbrast.mdb.salinan-AbCdEf"),
-                           QStringLiteral(".2013-12-31-Database.mdb.salinan-XyZuvw"),
+    const QStringList lama{QStringLiteral(".2014-01-25-DatabaseLumbrast.mdb.salinan-0123456789abcdef"),
+                           QStringLiteral(".2013-12-31-Database.mdb.salinan-fedcba9876543210"),
                            // The name this backup is saved under.
-                           QStringLiteral(".senin.mdb.salinan-QrStUv")};
+                           QStringLiteral(".senin.mdb.salinan-00ff00ff00ff00ff")};
     for (const QString& name : lama)
         buat(name, 3 * 3600);
-    const QStringList tetap{QStringLiteral(".2014-01-25-DatabaseLumbrast.mdb.salinan-MuDaaa"), // 59 minutes old
-                            QStringLiteral(".catatan.txt.salinan-abc123"), QStringLiteral(".selasa.mdb.salinan-AbCdEf"),
-                            QStringLiteral("2014-01-25-DatabaseLumbrast.mdb")};
+    const QStringList tetap{
+        QStringLiteral(".2014-01-25-DatabaseLumbrast.mdb.salinan-0000111122223333"), // 59 minutes old
+        QStringLiteral(".catatan.txt.salinan-0123456789abcdef"), QStringLiteral(".selasa.mdb.salinan-0123456789abcdef"),
+        QStringLiteral("2014-01-25-DatabaseLumbrast.mdb"),
+        // A user's own files named like the program's: another alphabet or length for the random part.
+        QStringLiteral(".senin.mdb.salinan-user01"), QStringLiteral(".senin.mdb.salinan-0123456789ABCDEF"),
+        QStringLiteral(".senin.mdb.salinan-0123456789abcde"),
+        // Names a backup never makes: a restore's old file and what the engine makes beside a restore's copy.
+        QStringLiteral(".senin.mdb.lama-0a1b2c3d"), QStringLiteral(".senin.mdb.lama-0123456789abcdef"),
+        QStringLiteral(".senin.mdb.salinan-0123456789abcdef-wal")};
     buat(tetap.front(), 59 * 60);
     for (qsizetype i = 1; i < tetap.size(); ++i)
         buat(tetap.at(i), 3 * 3600);
@@ -1087,16 +1094,28 @@ void TestPulihkan::sisaPemeriksaanSalinan_data()
 {
     QTest::addColumn<QString>("nama");
     QTest::addColumn<bool>("dihapus");
-    QTest::newRow("the copy's journal") << ".Data Siswa.mdb.salinan-AbCdEf-journal" << true;
-    QTest::newRow("the copy's log") << ".Data Siswa.mdb.salinan-AbCdEf-wal" << true;
-    QTest::newRow("the index of the copy's log") << ".Data Siswa.mdb.salinan-AbCdEf-shm" << true;
-    QTest::newRow("another ending") << ".Data Siswa.mdb.salinan-AbCdEf-lain" << false;
-    QTest::newRow("a backup's copy, never checked there") << ".2014-01-25-Database.mdb.salinan-AbCdEf-wal" << false;
-    QTest::newRow("the old file's log") << ".Data Siswa.mdb.lama-0a1b2c3d-wal" << false;
+    QTest::newRow("a restore's copy") << ".Data Siswa.mdb.salinan-0123456789abcdef" << true;
+    QTest::newRow("the copy's journal") << ".Data Siswa.mdb.salinan-0123456789abcdef-journal" << true;
+    QTest::newRow("the copy's log") << ".Data Siswa.mdb.salinan-0123456789abcdef-wal" << true;
+    QTest::newRow("the index of the copy's log") << ".Data Siswa.mdb.salinan-0123456789abcdef-shm" << true;
+    QTest::newRow("the old file under its second name") << ".Data Siswa.mdb.lama-0123456789abcdef" << true;
+    QTest::newRow("a backup's copy") << ".2014-01-25-Database.mdb.salinan-0123456789abcdef" << true;
+    QTest::newRow("another ending") << ".Data Siswa.mdb.salinan-0123456789abcdef-lain" << false;
+    QTest::newRow("a backup's copy, never checked there")
+        << ".2014-01-25-Database.mdb.salinan-0123456789abcdef-wal" << false;
+    QTest::newRow("the old file's log") << ".Data Siswa.mdb.lama-0123456789abcdef-wal" << false;
+    // A user's own files named like the program's.
+    QTest::newRow("a user's copy") << ".Data Siswa.mdb.salinan-user01" << false;
+    QTest::newRow("letters of another alphabet") << ".Data Siswa.mdb.salinan-0123456789ABCDEF" << false;
+    QTest::newRow("one digit short") << ".Data Siswa.mdb.salinan-0123456789abcde" << false;
+    QTest::newRow("one digit over") << ".Data Siswa.mdb.salinan-0123456789abcdef0" << false;
+    QTest::newRow("a user's old file") << ".Data Siswa.mdb.lama-0a1b2c3d" << false;
 }
 
-// The engine's files beside a restore's copy, left by a restore killed while it
-// checked the copy, go with the copy at the start's clean-up.
+// The start's clean-up beside the database takes the program's own leftovers
+// there and nothing else, whatever it is named like: the copies a restore or a
+// backup makes, what the engine makes beside a restore's copy while it checks
+// it, and the old file under its second name.
 void TestPulihkan::sisaPemeriksaanSalinan()
 {
     QFETCH(QString, nama);

@@ -353,20 +353,24 @@ void TestJendela::mulaiMenghapusSisaSalinanLama()
         // The file's times as if written that long before the start.
         QVERIFY(f.setFileTime(sekarang.addSecs(7200 - umurDetik), QFileDevice::FileModificationTime));
     };
-    const QStringList lama{QStringLiteral(".Siswa.mdb.salinan-AbCdEf"), QStringLiteral(".Siswa.mdb.lama-0a1b2c3d"),
-                           QStringLiteral(".2014-01-25-Database.mdb.salinan-XyZuvw"),
-                           QStringLiteral(".2013-12-31-DatabaseLumbrast.mdb.salinan-QrStUv")};
+    const QStringList lama{QStringLiteral(".Siswa.mdb.salinan-0123456789abcdef"),
+                           QStringLiteral(".Siswa.mdb.lama-0123456789abcdef"),
+                           QStringLiteral(".2014-01-25-Database.mdb.salinan-fedcba9876543210"),
+                           QStringLiteral(".2013-12-31-DatabaseLumbrast.mdb.salinan-00ff00ff00ff00ff")};
     for (const QString& name : lama)
         buat(name, 3 * 3600);
-    const QStringList tetap{QStringLiteral(".Siswa.mdb.salinan-MuDaaa"), // written 59 minutes ago
+    const QStringList tetap{QStringLiteral(".Siswa.mdb.salinan-0000111122223333"), // written 59 minutes ago
                             QStringLiteral(".Siswa.mdb.backup"), QStringLiteral(".Siswa.mdb.salinan-pndk"),
-                            QStringLiteral("Siswa.mdb.salinan-AbCdEf"), QStringLiteral(".Siswa.mdb.lama-bukanhex"),
-                            QStringLiteral("catatan.txt"),
+                            QStringLiteral("Siswa.mdb.salinan-0123456789abcdef"),
+                            QStringLiteral(".Siswa.mdb.lama-bukanhex"), QStringLiteral("catatan.txt"),
+                            // A user's own file named like a copy, the random part not the program's.
+                            QStringLiteral(".Siswa.mdb.salinan-user01"),
                             // Named as the program's copies are, but of files it never copies here.
-                            QStringLiteral(".notes.txt.salinan-abc123"), QStringLiteral(".Lain.mdb.salinan-AbCdEf"),
-                            QStringLiteral(".Siswa.mdb.bak.lama-0a1b2c3d"),
-                            QStringLiteral(".2014-01-25-Database.mdb.lama-0a1b2c3d"),
-                            QStringLiteral(".Rapor-DatabaseLumbrast.mdb.salinan-AbCdEf")};
+                            QStringLiteral(".notes.txt.salinan-0123456789abcdef"),
+                            QStringLiteral(".Lain.mdb.salinan-0123456789abcdef"),
+                            QStringLiteral(".Siswa.mdb.bak.lama-0123456789abcdef"),
+                            QStringLiteral(".2014-01-25-Database.mdb.lama-0123456789abcdef"),
+                            QStringLiteral(".Rapor-DatabaseLumbrast.mdb.salinan-0123456789abcdef")};
     buat(tetap.front(), 59 * 60);
     for (qsizetype i = 1; i < tetap.size(); ++i)
         buat(tetap.at(i), 3 * 3600);
