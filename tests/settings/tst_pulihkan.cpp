@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -292,8 +293,10 @@ private slots:
     void cadanganDisalinDiSetiapTitikTulis_data();
     void cadanganDisalinDiSetiapTitikTulis();
     void cadanganRobekTanpaJurnal();
-    void jurnalBukanFileBiasa_data() { testing::addNonRegularFileRows(); }
+    void jurnalBukanFileBiasa_data();
     void jurnalBukanFileBiasa();
+    void sampingSalinanDihapusSebelumGanti_data();
+    void sampingSalinanDihapusSebelumGanti();
     void cadanganMembersihkanFoldernya();
     void sisaPemeriksaanSalinan_data();
     void sisaPemeriksaanSalinan();
@@ -1018,30 +1021,95 @@ void TestPulihkan::cadanganRobekTanpaJurnal()
     QCOMPARE(sisaFile(), QStringList{QStringLiteral("Data Siswa.mdb")});
 }
 
+void TestPulihkan::jurnalBukanFileBiasa_data()
+{
+    QTest::addColumn<QString>("jenis");
+    QTest::addColumn<bool>("utuh"); // a whole backup, or one left mid-write
+    for (const char* kind : {"fifo", "link to /dev/zero", "device", "folder", "oversize"}) {
+        QTest::addRow("%s beside a whole backup", kind) << QString::fromLatin1(kind) << true;
+        QTest::addRow("%s beside a backup left mid-write", kind) << QString::fromLatin1(kind) << false;
+    }
+}
+
 // A journal beside the chosen backup that is a pipe, a device, a folder or over a
 // database's size cannot be read as the engine would read it: the backup is
 // refused at once, nothing is left beside the database, and the database stays.
+// That holds for a whole backup too, which the copy's check alone would pass.
 void TestPulihkan::jurnalBukanFileBiasa()
 {
     QFETCH(QString, jenis);
-    const QString pilihan = buatCadanganSetengahDitulis(QStringLiteral("sisip"));
+    QFETCH(bool, utuh);
+    const QString pilihan = utuh ? m_cadangan : buatCadanganSetengahDitulis(QStringLiteral("sisip"));
     QVERIFY(!pilihan.isEmpty());
     const QString jurnal = pilihan + QStringLiteral("-journal");
+    // What a reader that took it anyway finds: the journal itself, or for a whole
+    // backup nothing, which the engine passes over; either would restore the backup.
     QByteArray isi;
-    QCOMPARE(platform::readRegularFile(jurnal, platform::kNoByteBound, isi), platform::FileCheck::Ok);
-    QVERIFY(QFile::remove(jurnal));
+    if (!utuh) {
+        QCOMPARE(platform::readRegularFile(jurnal, platform::kNoByteBound, isi), platform::FileCheck::Ok);
+        QVERIFY(QFile::remove(jurnal));
+    }
     const qint64 batas = std::max(QFileInfo(pilihan).size(), qint64(isi.size()));
     if (jenis == QLatin1String("oversize"))
         platform::setMaxFileBytes(platform::FileKind::Database, batas);
-    // The journal itself in each: taking it anyway would restore the backup.
-    testing::NonRegularFile file(jenis, jurnal, isi, batas + 1);
-    QVERIFY(file.made());
+    std::unique_ptr<testing::NonRegularFile> file;
+    std::unique_ptr<testing::NonFileDestination> perangkat;
+    if (jenis == QLatin1String("device")) {
+        // The null device, made beside it: read, it gives nothing.
+        perangkat = std::make_unique<testing::NonFileDestination>(jenis, jurnal);
+        if (perangkat->needsRoot() && !perangkat->made())
+            QSKIP("device nodes can be made only by root");
+        QVERIFY(perangkat->made());
+    } else {
+        file = std::make_unique<testing::NonRegularFile>(jenis, jurnal, isi, batas + 1);
+        QVERIFY(file->made());
+    }
     QCOMPARE(settings::pulihkanDatabase(pilihan), HasilRestore::BukanDatabase);
-    QVERIFY(!file.readerBlocked());
+    if (file)
+        QVERIFY(!file->readerBlocked());
+    if (perangkat)
+        QVERIFY(perangkat->unchanged());
     QVERIFY(core::KoneksiDatabase()->isOpen());
     QCOMPARE(siswaLewatKoneksi(), QStringList{QStringLiteral("LAMA")});
     QCOMPARE(siswa(m_db), QStringList{QStringLiteral("LAMA")});
     QCOMPARE(sisaFile(), QStringList{QStringLiteral("Data Siswa.mdb")});
+}
+
+void TestPulihkan::sampingSalinanDihapusSebelumGanti_data()
+{
+    QTest::addColumn<QString>("samping");
+    QTest::addColumn<QByteArray>("isi");
+    // The engine neither reads nor removes a log beside a file in rollback mode.
+    QTest::newRow("a stray log") << "-wal" << QByteArray("bukan log");
+    QTest::newRow("an empty log") << "-wal" << QByteArray();
+    QTest::newRow("a journal that is none") << "-journal" << QByteArray(4096, 'j');
+}
+
+// What lies beside the copy once it is checked (what the chosen file had beside
+// it and the engine left there) is removed before the copy takes the database's
+// place, so nothing of it is left beside the database after the restore.
+void TestPulihkan::sampingSalinanDihapusSebelumGanti()
+{
+    QFETCH(QString, samping);
+    QFETCH(QByteArray, isi);
+    {
+        QFile f(m_cadangan + samping);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(isi), isi.size());
+    }
+    QStringList diGanti;
+    QCOMPARE(settings::pulihkanDatabase(m_cadangan,
+                                        [&](LangkahRestore l) {
+                                            if (l == LangkahRestore::Ganti)
+                                                diGanti = sisaFile();
+                                            return true;
+                                        }),
+             HasilRestore::Berhasil);
+    // The database, its second name and the copy, nothing beside the copy.
+    QCOMPARE(diGanti.filter(QRegularExpression(QStringLiteral("-(wal|journal|shm)$"))), QStringList());
+    QCOMPARE(diGanti.size(), 3);
+    QCOMPARE(sisaFile(), QStringList{QStringLiteral("Data Siswa.mdb")});
+    QCOMPARE(siswaLewatKoneksi(), QStringList{QStringLiteral("CADANGAN")});
 }
 
 // A backup killed between its copy and its rename leaves a whole register hidden
