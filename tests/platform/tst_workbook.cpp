@@ -5,6 +5,7 @@
 #include "platform/workbook/SheetBuilder.h"
 #include "platform/WorkbookReader.h"
 #include "support/BukuBermusuhan.h"
+#include "support/BukuDibaca.h"
 #include "support/BukuSel.h"
 #include "support/NonRegularFiles.h"
 
@@ -28,28 +29,14 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace testing::xls;
 using platform::WorkbookReader;
+using testing::keepSeed;
+using testing::selBuku;
 
 namespace {
 
 QString dataFile(const QString& name)
 {
     return qEnvironmentVariable("REGISTER_SOURCE_DIR") + u"/tests/platform/data/"_s + name;
-}
-
-// Every workbook a test makes is also a seed for the fuzzer, when it asks for them.
-void keepSeed(const QString& path)
-{
-    const QString corpus = qEnvironmentVariable("REGISTER_FUZZ_CORPUS");
-    if (corpus.isEmpty() || !QDir().mkpath(corpus))
-        return;
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly) || in.size() > 1024 * 1024)
-        return;
-    const QByteArray bytes = in.readAll();
-    const QString name = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
-    QFile out(QDir(corpus).filePath(name));
-    if (out.open(QIODevice::WriteOnly))
-        out.write(bytes);
 }
 
 long statusKb(const char* field)
@@ -1407,58 +1394,6 @@ void TestWorkbook::xlsKolomAkhir()
     QCOMPARE(int(t.rows.size()), 2);
     QCOMPARE(t.rows[0].toList(), (QStringList{{}, u"7"_s, u"9"_s}));
     QCOMPARE(t.rows[1].toList(), (QStringList{{}, {}, u"5"_s}));
-}
-
-// A workbook's cells as the reader gives them, one line each: "= name" opens a
-// sheet, "A1<tab>text" is a cell holding a value (the header row's too, a column
-// named by its place aside), with backslash, tab, line feed and carriage return
-// escaped; "!" stands for a workbook or sheet refused, the reason after it.
-QString selBuku(const QString& path)
-{
-    auto escaped = [](QStringView text) {
-        QString out;
-        for (QChar c : text) {
-            if (c == u'\\')
-                out += u"\\\\"_s;
-            else if (c == u'\t')
-                out += u"\\t"_s;
-            else if (c == u'\n')
-                out += u"\\n"_s;
-            else if (c == u'\r')
-                out += u"\\r"_s;
-            else if (c.unicode() < 0x20)
-                out += u"\\u%1"_s.arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-        return out;
-    };
-    auto place = [](int row, int column) {
-        QString letters;
-        for (int c = column + 1; c > 0; c = (c - 1) / 26)
-            letters.prepend(QChar(u'A' + (c - 1) % 26));
-        return letters + QString::number(row + 1);
-    };
-    QString out;
-    WorkbookReader reader;
-    if (!reader.open(path))
-        return u"! "_s + reader.errorString() + u'\n';
-    for (const QString& name : reader.sheetNames()) {
-        out += u"= "_s + escaped(name) + u'\n';
-        WorkbookReader::Table t;
-        if (!reader.readSheet(name, t)) {
-            out += u"! "_s + reader.errorString() + u'\n';
-            continue;
-        }
-        for (int c = 0; c < t.columns.size(); ++c)
-            if (t.columns[c] != u"F%1"_s.arg(c + 1))
-                out += place(t.headerRow, c) + u'\t' + escaped(t.columns[c]) + u'\n';
-        for (std::size_t r = 0; r < t.rows.size(); ++r)
-            for (int c = 0; c < t.rows.width(); ++c)
-                if (!t.rows.view(r, c).isEmpty())
-                    out += place(t.headerRow + 1 + int(r), c) + u'\t' + escaped(t.rows.view(r, c)) + u'\n';
-    }
-    return out;
 }
 
 void TestWorkbook::xlsDariLuar_data()

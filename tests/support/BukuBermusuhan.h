@@ -79,27 +79,59 @@ inline QByteArray biff(const QByteArray& globalsExtra, const QByteArray& sheetRe
     return globals(position) + bof(0x0010) + sheetRecords + (sheetEnds ? eof() : QByteArray());
 }
 
-// A version-3 compound file: the allocation table's sectors first (sector 0 on
-// for a stream that takes fewer than 127 sectors), then the directory, then the
-// stream, padded to whole sectors and to the size a stream of its own sectors
-// needs. The table can be changed before it is written.
-inline QByteArray compound(QByteArray stream, const std::function<void(std::vector<quint32>&)>& mangle = {})
+constexpr quint32 kNoEntry = 0xFFFFFFFF;
+
+// An entry of a compound file's directory below its root: a stream (type 2) and
+// its bytes, or a storage (type 1); the entries it links to by their number in
+// the directory, the root being entry 0 and the first entry given entry 1.
+struct DirectoryEntry
 {
-    if (stream.size() < 4096)
-        stream.append(QByteArray(4096 - stream.size(), '\0'));
-    const int streamSectors = int((stream.size() + 511) / 512);
-    stream.append(QByteArray(streamSectors * 512 - stream.size(), '\0'));
+    QString name;
+    QByteArray stream;
+    int type = 2;
+    quint32 left = kNoEntry;
+    quint32 right = kNoEntry;
+    quint32 child = kNoEntry;
+    qint64 size = -1; // the size the entry gives; -1: the stream as the file lays it out, padded
+};
+
+// A version-3 compound file: the allocation table's sectors first (sector 0 on
+// for streams that take fewer than 127 sectors), then the directory, then each
+// stream in turn, padded to whole sectors and to the size a stream of its own
+// sectors needs. The root's child is the entry given; the table can be changed
+// before it is written.
+inline QByteArray compound(const QList<DirectoryEntry>& given, quint32 rootChild = 1,
+                           const std::function<void(std::vector<quint32>&)>& mangle = {})
+{
+    QList<QByteArray> streams;
+    int streamSectors = 0;
+    for (const DirectoryEntry& e : given) {
+        QByteArray stream = e.type == 2 ? e.stream : QByteArray();
+        if (e.type == 2 && stream.size() < 4096)
+            stream.append(QByteArray(4096 - stream.size(), '\0'));
+        stream.append(QByteArray((stream.size() + 511) / 512 * 512 - stream.size(), '\0'));
+        streams.append(stream);
+        streamSectors += int(stream.size() / 512);
+    }
+    const int directorySectors = int(given.size()) / 4 + 1;
     int fatSectors = 1;
-    while (fatSectors * 128 < fatSectors + 1 + streamSectors)
+    while (fatSectors * 128 < fatSectors + directorySectors + streamSectors)
         ++fatSectors;
     const int directory = fatSectors;
-    const int first = fatSectors + 1;
     std::vector<quint32> fat(std::size_t(fatSectors) * 128, 0xFFFFFFFF);
     for (int i = 0; i < fatSectors; ++i)
         fat[std::size_t(i)] = 0xFFFFFFFD;
-    fat[std::size_t(directory)] = 0xFFFFFFFE;
-    for (int i = 0; i < streamSectors; ++i)
-        fat[std::size_t(first + i)] = i + 1 < streamSectors ? quint32(first + i + 1) : 0xFFFFFFFE;
+    auto chain = [&fat](int first, int count) {
+        for (int i = 0; i < count; ++i)
+            fat[std::size_t(first + i)] = i + 1 < count ? quint32(first + i + 1) : 0xFFFFFFFE;
+    };
+    chain(directory, directorySectors);
+    std::vector<int> starts;
+    for (int next = directory + directorySectors; const QByteArray& stream : streams) {
+        starts.push_back(stream.isEmpty() ? 0 : next);
+        chain(next, int(stream.size() / 512));
+        next += int(stream.size() / 512);
+    }
     if (mangle)
         mangle(fat);
 
@@ -114,19 +146,33 @@ inline QByteArray compound(QByteArray stream, const std::function<void(std::vect
     QByteArray table;
     for (quint32 v : fat)
         table += le32(v);
-    auto entry = [](const QString& name, int type, quint32 start, quint32 size, quint32 child) {
+    auto entry = [](const QString& name, int type, quint32 start, quint32 size, quint32 left, quint32 right,
+                    quint32 child) {
         QByteArray e;
         for (QChar c : name)
             e += le16(c.unicode());
         e.append(QByteArray(64 - e.size(), '\0'));
-        e += le16(int(name.size() + 1) * 2) + QByteArray(1, char(type)) + QByteArray(1, 1) + le32(0xFFFFFFFF) +
-             le32(0xFFFFFFFF) + le32(child) + QByteArray(16 + 4 + 16, '\0') + le32(start) + le32(size) + le32(0);
+        e += le16(int(name.size() + 1) * 2) + QByteArray(1, char(type)) + QByteArray(1, 1) + le32(left) + le32(right) +
+             le32(child) + QByteArray(16 + 4 + 16, '\0') + le32(start) + le32(size) + le32(0);
         return e;
     };
-    QByteArray entries = entry(QStringLiteral("Root Entry"), 5, 0xFFFFFFFE, 0, 1) +
-                         entry(QStringLiteral("Workbook"), 2, quint32(first), quint32(stream.size()), 0xFFFFFFFF);
-    entries.append(QByteArray(512 - entries.size(), '\0'));
-    return header + table + entries + stream;
+    QByteArray entries = entry(QStringLiteral("Root Entry"), 5, 0xFFFFFFFE, 0, kNoEntry, kNoEntry, rootChild);
+    for (qsizetype i = 0; i < given.size(); ++i) {
+        const DirectoryEntry& e = given[i];
+        const qint64 size = e.size >= 0 ? e.size : streams[i].size();
+        entries += entry(e.name, e.type, quint32(starts[std::size_t(i)]), quint32(size), e.left, e.right, e.child);
+    }
+    entries.append(QByteArray(directorySectors * 512 - entries.size(), '\0'));
+    QByteArray file = header + table + entries;
+    for (const QByteArray& stream : streams)
+        file += stream;
+    return file;
+}
+
+// A compound file whose root holds the one workbook stream.
+inline QByteArray compound(const QByteArray& stream, const std::function<void(std::vector<quint32>&)>& mangle = {})
+{
+    return compound({DirectoryEntry{QStringLiteral("Workbook"), stream}}, 1, mangle);
 }
 
 // ---- A sound workbook's records, to damage one of them -----------------------------
