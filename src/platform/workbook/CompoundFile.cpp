@@ -15,6 +15,7 @@ namespace {
 
 constexpr u32 kEndOfChain = 0xFFFFFFFE;
 constexpr u32 kFreeSector = 0xFFFFFFFF;
+constexpr u32 kNoEntry = 0xFFFFFFFF;
 
 } // namespace
 
@@ -59,12 +60,12 @@ bool CompoundFile::open(const QByteArray& file)
         difat = s.dword((perSector - 1) * 4);
     }
     m_fat.reserve(fatSectors.size() * perSector);
+    // A table sector may be the file's last sector, cut short: the entries it
+    // lacks are taken as free, so that a chain that needs one of them breaks.
     for (u32 id : fatSectors) {
         const Bytes s = sector(id);
-        if (s.size < m_sectorSize)
-            return fail("The compound document's allocation table is cut short");
         for (std::size_t i = 0; i < perSector; ++i)
-            m_fat.push_back(s.dword(i * 4));
+            m_fat.push_back(s.has(i * 4, 4) ? s.dword(i * 4) : kFreeSector);
     }
 
     QByteArray directory;
@@ -78,8 +79,12 @@ bool CompoundFile::open(const QByteArray& file)
 
 bool CompoundFile::workbookStream(Bytes& out, QByteArray& storage)
 {
+    std::vector<Bytes> entries;
+    if (!rootEntries(entries))
+        return false;
+    // Where both stand in the root, the later version's.
     for (const char16_t* name : {u"Workbook", u"Book"}) {
-        const Bytes entry = findStream(name);
+        const Bytes entry = named(entries, name);
         if (!entry.data)
             continue;
         const u64 size = m_sectorSize == 512 ? entry.dword(0x78) : entry.qword(0x78);
@@ -126,13 +131,37 @@ bool CompoundFile::fail(const char* why)
     return false;
 }
 
-Bytes CompoundFile::findStream(const char16_t* name) const
+bool CompoundFile::rootEntries(std::vector<Bytes>& out)
 {
     const Bytes dir{reinterpret_cast<const u8*>(m_directory.constData()), std::size_t(m_directory.size())};
+    // The directory's last entry may be cut short with the file: it is still linked to.
+    const std::size_t count = (dir.size + 127) / 128;
+    std::vector<bool> met(count, false);
+    std::vector<u32> next{dir.dword(0x4C)}; // the root entry's child
+    while (!next.empty()) {
+        const u32 id = next.back();
+        next.pop_back();
+        if (id == kNoEntry)
+            continue;
+        // A link out of the directory, or back to an entry met, would lead nowhere or round for ever.
+        if (id == 0 || id >= count || met[id])
+            return fail("The compound document's directory is damaged");
+        met[id] = true;
+        Bytes entry = dir.from(std::size_t(id) * 128);
+        entry.size = std::min<std::size_t>(entry.size, 128);
+        out.push_back(entry);
+        next.push_back(entry.dword(0x44)); // its left and right siblings, never its children
+        next.push_back(entry.dword(0x48));
+    }
+    return true;
+}
+
+Bytes CompoundFile::named(const std::vector<Bytes>& entries, const char16_t* name)
+{
     const std::size_t wanted = std::char_traits<char16_t>::length(name);
-    for (std::size_t at = 0; dir.has(at, 128); at += 128) {
-        const Bytes entry = Bytes{dir.data + at, 128};
-        if (entry.byte(0x42) != 2 || entry.word(0x40) != (wanted + 1) * 2) // a stream of that length
+    for (const Bytes& entry : entries) {
+        // A stream of that name's length, whole: one cut short lacks its place and size.
+        if (entry.size < 128 || entry.byte(0x42) != 2 || entry.word(0x40) != (wanted + 1) * 2)
             continue;
         bool same = true;
         for (std::size_t i = 0; i < wanted && same; ++i)
@@ -162,10 +191,10 @@ bool CompoundFile::whole(QByteArray& out, std::size_t size)
 
 template <typename Take>
 bool CompoundFile::walk(u32 start, const std::vector<u32>& table, std::size_t count, bool mini, std::size_t wanted,
-                        Take take)
+                        Take take, std::size_t* claimed)
 {
     const std::size_t unit = mini ? std::size_t(1) << m_miniShift : m_sectorSize;
-    std::size_t got = 0;
+    std::size_t got = 0; // by the sectors' size, whatever the file holds of the last
     std::size_t steps = 0;
     for (u32 id = start; id != kEndOfChain && got < wanted; id = table[id]) {
         if (id == kFreeSector && got == 0)
@@ -177,24 +206,34 @@ bool CompoundFile::walk(u32 start, const std::vector<u32>& table, std::size_t co
         Bytes piece;
         if (mini) {
             const std::size_t at = std::size_t(id) * unit;
-            if (at + unit > std::size_t(m_miniStream.size()))
+            if (at >= std::size_t(m_miniStream.size()))
                 return fail("A chain of the compound document leaves its mini stream");
-            piece = Bytes{reinterpret_cast<const u8*>(m_miniStream.constData()) + at, unit};
+            piece = Bytes{reinterpret_cast<const u8*>(m_miniStream.constData()) + at,
+                          std::min(unit, std::size_t(m_miniStream.size()) - at)};
         } else {
             piece = sector(id);
         }
         take(piece);
-        got += piece.size;
+        got += unit;
+        // Only where the file ends is a sector short; whatever came after it would be read out of place.
+        if (piece.size < unit) {
+            if (got < wanted && table[id] != kEndOfChain)
+                return fail("A stream of the compound document ends before its size");
+            break;
+        }
     }
+    if (claimed)
+        *claimed = got;
     return true;
 }
 
 bool CompoundFile::chain(u32 start, const std::vector<u32>& table, std::size_t count, bool mini, std::size_t wanted,
-                         QByteArray& out)
+                         QByteArray& out, std::size_t* claimed)
 {
     out.truncate(0);
-    return walk(start, table, count, mini, wanted,
-                [&out](Bytes piece) { out.append(reinterpret_cast<const char*>(piece.data), qsizetype(piece.size)); });
+    return walk(
+        start, table, count, mini, wanted,
+        [&out](Bytes piece) { out.append(reinterpret_cast<const char*>(piece.data), qsizetype(piece.size)); }, claimed);
 }
 
 bool CompoundFile::miniStream(u32 start, std::size_t size, QByteArray& out)
@@ -204,9 +243,12 @@ bool CompoundFile::miniStream(u32 start, std::size_t size, QByteArray& out)
         if (root.byte(0x42) != 5)
             return fail("The compound document has no root entry");
         const std::size_t rootSize = std::size_t(std::min<u64>(root.dword(0x78), u64(kMaxFileBytes)));
-        if (!chain(root.dword(0x74), m_fat, m_sectors, false, rootSize, m_miniStream))
+        // A chain that ends before the size is broken; a file that ends inside its last
+        // sector may still hold every small stream whole, which each stream's own size tells.
+        std::size_t claimed = 0;
+        if (!chain(root.dword(0x74), m_fat, m_sectors, false, rootSize, m_miniStream, &claimed))
             return false;
-        if (std::size_t(m_miniStream.size()) < rootSize)
+        if (claimed < rootSize)
             return fail("A stream of the compound document ends before its size");
         QByteArray table;
         if (!chain(m_file.dword(0x3C), m_fat, m_sectors, false, m_file.size, table))
@@ -216,7 +258,8 @@ bool CompoundFile::miniStream(u32 start, std::size_t size, QByteArray& out)
             m_miniFat.push_back(t.dword(i * 4));
         m_miniLoaded = true;
     }
-    const std::size_t miniSectors = std::size_t(m_miniStream.size()) >> m_miniShift;
+    const std::size_t miniSectors =
+        (std::size_t(m_miniStream.size()) + (std::size_t(1) << m_miniShift) - 1) >> m_miniShift;
     return chain(start, m_miniFat, miniSectors, true, size, out) && whole(out, size);
 }
 

@@ -21,8 +21,9 @@ class CompoundFile
 public:
     bool open(const QByteArray& file);
 
-    // The workbook stream, by either of its names, looked for in the whole directory.
-    // A stream whose sectors follow one another in the file is read where it
+    // The workbook stream, by either of its names, among the streams of the root
+    // storage: an embedded object keeps a workbook of its own in a storage of its
+    // own. A stream whose sectors follow one another in the file is read where it
     // lies; only one spread over the file is copied together, into storage.
     bool workbookStream(Bytes& out, QByteArray& storage);
 
@@ -31,7 +32,11 @@ public:
 private:
     bool fail(const char* why);
 
-    Bytes findStream(const char16_t* name) const;
+    // The entries that stand in the root storage itself, through the tree of
+    // siblings that begins at the root's child; the last may be cut short.
+    bool rootEntries(std::vector<Bytes>& out);
+
+    static Bytes named(const std::vector<Bytes>& entries, const char16_t* name);
 
     Bytes sector(u32 id) const;
 
@@ -39,14 +44,18 @@ private:
     bool whole(QByteArray& out, std::size_t size);
 
     // Follows a chain of sectors (or of mini sectors within the mini stream),
-    // handing each to take, up to the bytes wanted. A chain that leaves the
-    // table or runs longer than the sectors there are is broken.
+    // handing each to take, up to the bytes wanted; claimed, when given, is what
+    // the sectors followed hold by their size. A chain that leaves the table or
+    // runs longer than the sectors there are is broken. The file's last sector
+    // may be cut short: it ends the chain, and a chain going on past it runs
+    // past the file's end.
     template <typename Take>
-    bool walk(u32 start, const std::vector<u32>& table, std::size_t count, bool mini, std::size_t wanted, Take take);
+    bool walk(u32 start, const std::vector<u32>& table, std::size_t count, bool mini, std::size_t wanted, Take take,
+              std::size_t* claimed = nullptr);
 
     // The same chain copied out, into whatever room out has reserved.
     bool chain(u32 start, const std::vector<u32>& table, std::size_t count, bool mini, std::size_t wanted,
-               QByteArray& out);
+               QByteArray& out, std::size_t* claimed = nullptr);
 
     bool miniStream(u32 start, std::size_t size, QByteArray& out);
 

@@ -1,0 +1,239 @@
+#include "platform/WorkbookReader.h"
+#include "support/BukuBermusuhan.h"
+#include "support/BukuDibaca.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace testing::xls;
+using platform::WorkbookReader;
+using testing::keepSeed;
+using testing::selBuku;
+
+namespace {
+
+QString dataFile(const QString& name)
+{
+    return qEnvironmentVariable("REGISTER_SOURCE_DIR") + u"/tests/platform/data/"_s + name;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// ---- Excel 95's records -----------------------------------------------------------
+
+QByteArray bof5(int kind)
+{
+    return record(0x0809, le16(0x0500) + le16(kind) + QByteArray(4, '\0'));
+}
+
+// A cell of the one cell format an Excel 95 workbook here has.
+QByteArray head5(int row, int column)
+{
+    return le16(row) + le16(column) + le16(0);
+}
+
+QByteArray label5(int row, int column, const QByteArray& text)
+{
+    return record(0x0204, head5(row, column) + le16(int(text.size())) + text);
+}
+
+QByteArray number5(int row, int column, double value)
+{
+    QByteArray bits(8, '\0');
+    std::memcpy(bits.data(), &value, 8);
+    return record(0x0203, head5(row, column) + bits);
+}
+
+// An Excel 95 workbook stream of one sheet, its one cell format of the general number format.
+QByteArray biff5(const QByteArray& sheetName, const QByteArray& sheetRecords)
+{
+    auto globals = [&](quint32 position) {
+        return bof5(0x0005) + record(0x00E0, QByteArray(16, '\0')) +
+               record(0x0085,
+                      le32(position) + QByteArray(2, '\0') + QByteArray(1, char(sheetName.size())) + sheetName) +
+               eof();
+    };
+    const quint32 position = quint32(globals(0).size());
+    return globals(position) + bof5(0x0010) + sheetRecords + eof();
+}
+
+// An invoice of Excel 95, the file's own workbook where another is embedded.
+QByteArray invoice()
+{
+    return biff5("Faktur", label5(0, 0, "Barang") + label5(0, 1, "Jumlah") + label5(1, 0, "Buku tulis") +
+                               number5(1, 1, 12) + label5(2, 0, "Pensil") + number5(2, 1, 30));
+}
+
+const char* const kInvoiceCells = "= Faktur\nA1\tBarang\nB1\tJumlah\nA2\tBuku tulis\nB2\t12\nA3\tPensil\nB3\t30\n";
+
+// An Excel 97 workbook, as an embedded object holds it.
+QByteArray embedded()
+{
+    return biff({}, record(0x0204, cellHead(0, 0) + text8("tersemat")));
+}
+
+const char* const kEmbeddedCells = "= Data\nA1\ttersemat\n";
+
+// A compound file's sector, not the first of its chain, moved to the file's end,
+// the chain led through it there. For files made by compound() of one table sector.
+QByteArray sectorToEnd(QByteArray file, quint32 sector)
+{
+    const quint32 last = quint32(file.size() / 512 - 1);
+    file += file.mid((qsizetype(sector) + 1) * 512, 512);
+    file.replace((qsizetype(sector) + 1) * 512, 512, QByteArray(512, '\0'));
+    for (quint32 i = 0; i < 128; ++i)
+        if (dwordAt(file, 512 + i * 4) == sector)
+            file.replace(512 + i * 4, 4, le32(last));
+    file.replace(512 + last * 4, 4, le32(dwordAt(file, 512 + sector * 4)));
+    file.replace(512 + sector * 4, 4, le32(0xFFFFFFFF));
+    return file;
+}
+
+} // namespace
+
+class TestXlsSandi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void bukuSendiri_data();
+    void bukuSendiri();
+    void sektorTerakhirPendek_data();
+    void sektorTerakhirPendek();
+
+private:
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+        f.close();
+        keepSeed(path);
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+void TestXlsSandi::bukuSendiri_data()
+{
+    // The workbook stream is the root storage's own; an embedded object keeps a
+    // workbook stream of its own in a storage of its own.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("cells"); // empty: refused
+
+    // The embedded object's storage first in the root, its Workbook stream listed
+    // before the file's own Book, an Excel 95 invoice.
+    DirectoryEntry object{u"MBD0002A7C1"_s, {}, 1};
+    object.left = 3;
+    object.child = 2;
+    QTest::newRow("an embedded Excel 97 workbook listed before the file's own")
+        << compound({object, {u"Workbook"_s, embedded()}, {u"Book"_s, invoice()}})
+        << QString::fromLatin1(kInvoiceCells);
+    DirectoryEntry book{u"Book"_s, invoice()};
+    book.right = 2;
+    QTest::newRow("Book and Workbook both in the root")
+        << compound({book, {u"Workbook"_s, embedded()}}) << QString::fromLatin1(kEmbeddedCells);
+    QTest::newRow("the name in capitals") << compound({{u"BOOK"_s, invoice()}}) << QString::fromLatin1(kInvoiceCells);
+    object.left = kNoEntry;
+    QTest::newRow("a workbook only in an embedded object")
+        << compound({object, {u"Workbook"_s, embedded()}}) << QString();
+
+    // A directory whose links lead out of it or round: refused, not followed for ever.
+    QTest::newRow("the root's child out of the directory") << compound({book}, 9) << QString();
+    QTest::newRow("the root's child the root") << compound({book}, 0) << QString();
+    DirectoryEntry self = book;
+    self.right = 1;
+    QTest::newRow("an entry its own sibling") << compound({self}) << QString();
+    DirectoryEntry back{u"Workbook"_s, embedded()};
+    back.left = 1;
+    QTest::newRow("two entries each the other's sibling") << compound({book, back}) << QString();
+}
+
+void TestXlsSandi::bukuSendiri()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, cells);
+    const QString path = writeFile(u"buku.xls"_s, bytes);
+    if (cells.isEmpty()) {
+        WorkbookReader reader;
+        QVERIFY(!reader.open(path));
+        QVERIFY(!reader.errorString().isEmpty());
+        return;
+    }
+    QCOMPARE(selBuku(path), cells);
+}
+
+void TestXlsSandi::sektorTerakhirPendek_data()
+{
+    // A file that ends 11 bytes inside its last sector, every stream in it whole
+    // or not: it reads as the whole file where the workbook stream is whole.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("whole"); // the file read whole; empty: refused
+
+    const QList<QPair<const char*, bool>> files{
+        {"register-gnumeric.xls", true},  // its allocation table last
+        {"register-gnumeric5.xls", true}, // the same, Excel 95's
+        {"register-perl.xls", true},      // the same
+        {"register-jxl.xls", true},       // its directory last, its last entry linked to
+        {"register-xlwt.xls", true},      // its directory last
+        {"register-lo.xls", true},        // the same, two sectors of it
+        {"kecil.xls", true},              // its directory last, the root's only entry whole
+    };
+    for (const auto& [name, reads] : files) {
+        const QString path = dataFile(QString::fromLatin1(name));
+        QTest::addRow("%s", name) << readFile(path).chopped(11) << (reads ? path : QString());
+    }
+
+    // A stream whose chain runs through the file's last sector before its other
+    // sectors, the file cut inside it: what follows that sector would be read in
+    // its place. Here the bytes cut are a whole cell, the records after it in step.
+    // The stream's second sector, which that chain leads to, ends with a number cell.
+    QByteArray stream;
+    for (int pad = 1; pad <= 32 && stream.isEmpty(); ++pad) {
+        QByteArray sheet = record(0x0204, cellHead(0, 0) + text8("NIS")) +
+                           record(0x0204, cellHead(0, 1) + text8("Nilai")) +
+                           record(0x0204, cellHead(1, 0) + text8(QByteArray(pad, 'x')));
+        for (int r = 2; r < 140; ++r)
+            sheet += record(0x0204, cellHead(r, 0) + text8(QByteArray::number(10000 + r))) +
+                     record(0x027E, cellHead(r, 1) + le32(quint32(r) << 2 | 2));
+        const QByteArray made = biff({}, sheet);
+        for (qsizetype at = 0; at + 4 <= made.size(); at += 4 + wordAt(made, at + 2))
+            if (wordAt(made, at) == 0x027E && at + 14 == 1024)
+                stream = made;
+    }
+    QVERIFY(!stream.isEmpty());
+    // Its last sector has room to spare, as writers leave it: the sectors hold more than the stream's size.
+    QVERIFY(stream.size() % 512 != 0 && stream.size() % 512 <= 512 - 14);
+    DirectoryEntry workbook{u"Workbook"_s, stream};
+    workbook.size = stream.size();
+    QTest::newRow("a chain through the cut sector") << sectorToEnd(compound({workbook}), 3).chopped(14) << QString();
+}
+
+void TestXlsSandi::sektorTerakhirPendek()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, whole);
+    const QString path = writeFile(u"pendek.xls"_s, bytes);
+    if (whole.isEmpty()) {
+        WorkbookReader reader;
+        QVERIFY(!reader.open(path));
+        QVERIFY(!reader.errorString().isEmpty());
+        return;
+    }
+    QCOMPARE(selBuku(path).split(u'\n'), selBuku(whole).split(u'\n'));
+}
+
+QTEST_GUILESS_MAIN(TestXlsSandi)
+#include "tst_xlssandi.moc"
