@@ -1,5 +1,13 @@
-// Writes the school's workbook of cells.tsv (see make-workbook-fixtures) with Apache POI.
+// Writes the school's workbook of cells.tsv (see make-workbook-fixtures) with Apache POI:
+//   WPoi.java CELLS OUT [rc4 | cryptoapi | cryptoapi40 | xor]
+// The third argument encrypts the workbook as Excel does when it is given no
+// password of the user's own, with its default password, in that way.
+import org.apache.poi.hssf.record.FilePassRecord;
+import org.apache.poi.hssf.record.crypto.Biff8EncryptionKey;
 import org.apache.poi.hssf.usermodel.*;
+import org.apache.poi.poifs.crypt.EncryptionInfo;
+import org.apache.poi.poifs.crypt.EncryptionMode;
+import org.apache.poi.poifs.crypt.cryptoapi.CryptoAPIEncryptionHeader;
 import org.apache.poi.ss.usermodel.*;
 import org.apache.poi.ss.util.CellRangeAddress;
 import java.io.*;
@@ -51,9 +59,34 @@ public class WPoi {
         }
         // Formulas keep the value they give, as a spreadsheet program saves them.
         HSSFFormulaEvaluator.evaluateAllFormulaCells(book);
+        if (args.length > 2)
+            encrypt(book, args[2]);
         try (OutputStream out = new FileOutputStream(args[1])) {
             book.write(out);
         }
+    }
+
+    // POI writes CryptoAPI with a 40-bit key when given a password; any other way
+    // goes through a FILEPASS record of its own, put in place of that one.
+    static void encrypt(HSSFWorkbook book, String how) throws Exception {
+        Biff8EncryptionKey.setCurrentUserPassword("VelvetSweatshop");
+        book.write(new ByteArrayOutputStream());
+        EncryptionMode mode = how.startsWith("cryptoapi") ? EncryptionMode.cryptoAPI
+                              : how.equals("rc4")         ? EncryptionMode.binaryRC4
+                                                          : EncryptionMode.xor;
+        FilePassRecord record = new FilePassRecord(mode);
+        EncryptionInfo info = record.getEncryptionInfo();
+        if (how.equals("cryptoapi"))
+            ((CryptoAPIEncryptionHeader) info.getHeader()).setKeySize(128);
+        if (mode != EncryptionMode.cryptoAPI) {
+            // POI encrypts the summary streams only with CryptoAPI, and refuses to write
+            // the others unless told they are left in the clear, as these ways leave them.
+            java.lang.reflect.Field flags = EncryptionInfo.class.getDeclaredField("encryptionFlags");
+            flags.setAccessible(true);
+            flags.setInt(info, EncryptionInfo.flagDocProps.setBoolean(info.getEncryptionFlags(), true));
+        }
+        int at = book.getInternalWorkbook().findFirstRecordLocBySid(FilePassRecord.sid);
+        book.getInternalWorkbook().getRecords().set(at, record);
     }
 
     static CellStyle style(HSSFWorkbook book, Map<String, CellStyle> styles, String format) {

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace testing::xls;
@@ -16,6 +17,9 @@ using testing::keepSeed;
 using testing::selBuku;
 
 namespace {
+
+const QString kOwnPassword = u"The workbook is protected by a password"_s;
+const QString kUnknown = u"The workbook is encrypted in a way that cannot be read"_s;
 
 QString dataFile(const QString& name)
 {
@@ -83,6 +87,30 @@ QByteArray embedded()
 
 const char* const kEmbeddedCells = "= Data\nA1\ttersemat\n";
 
+// ---- Changing a workbook stream's records --------------------------------------------
+
+// Where a stream's first record of a kind begins; -1 when it has none.
+qsizetype recordAt(const QByteArray& stream, int type)
+{
+    for (qsizetype at = 0; at + 4 <= stream.size(); at += 4 + wordAt(stream, at + 2))
+        if (wordAt(stream, at) == type)
+            return at;
+    return -1;
+}
+
+// A fixture's workbook stream, its FILEPASS record's body changed, in a compound file of its own.
+QByteArray filePassChanged(const QString& fixture, const std::function<void(QByteArray&)>& change)
+{
+    QByteArray stream = workbookStream(readFile(dataFile(fixture)));
+    const qsizetype at = recordAt(stream, 0x002F);
+    if (at < 0)
+        return {};
+    QByteArray body = stream.mid(at + 4, wordAt(stream, at + 2));
+    change(body);
+    stream.replace(at, 4 + wordAt(stream, at + 2), record(0x002F, body));
+    return compound(stream);
+}
+
 // A compound file's sector, not the first of its chain, moved to the file's end,
 // the chain led through it there. For files made by compound() of one table sector.
 QByteArray sectorToEnd(QByteArray file, quint32 sector)
@@ -106,6 +134,10 @@ class TestXlsSandi : public QObject
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void sandiBawaan_data();
+    void sandiBawaan();
+    void sandiLain_data();
+    void sandiLain();
     void bukuSendiri_data();
     void bukuSendiri();
     void sektorTerakhirPendek_data();
@@ -125,6 +157,90 @@ private:
 
     QTemporaryDir m_dir;
 };
+
+void TestXlsSandi::sandiBawaan_data()
+{
+    // Encrypted without a password of the user's own, with the default one: every
+    // sheet read as the same cells unencrypted (a fixture of the same writer) or
+    // as kept beside Excel's (see data/sandi/README.md).
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("same"); // a workbook of the same cells, or a file of them
+
+    QTest::newRow("RC4, POI") << u"sandi/poi-rc4.xls"_s << u"register-poi.xls"_s;
+    QTest::newRow("CryptoAPI RC4 128-bit, POI") << u"sandi/poi-cryptoapi.xls"_s << u"register-poi.xls"_s;
+    QTest::newRow("CryptoAPI RC4 40-bit, POI") << u"sandi/poi-kecil-cryptoapi40.xls"_s << u"sandi/poi-kecil.xls"_s;
+    QTest::newRow("XOR, POI") << u"sandi/poi-kecil-xor.xls"_s << u"sandi/poi-kecil.xls"_s;
+    QTest::newRow("RC4, LibreOffice") << u"sandi/lo-rc4.xls"_s << u"jenis-sel.xls"_s;
+    QTest::newRow("RC4, Excel") << u"sandi/poi-50833.xls"_s << u"sandi/poi-50833.cells"_s;
+    QTest::newRow("XOR, Excel 95") << u"sandi/poi-60284.xls"_s << u"sandi/poi-60284.cells"_s;
+}
+
+void TestXlsSandi::sandiBawaan()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, same);
+    const QString expected =
+        same.endsWith(u".cells"_s) ? QString::fromUtf8(readFile(dataFile(same))) : selBuku(dataFile(same));
+    QVERIFY(expected.contains(u'\t') && !expected.contains(u'!'));
+    const QString read = selBuku(dataFile(file));
+    QCOMPARE(read.split(u'\n'), expected.split(u'\n'));
+}
+
+void TestXlsSandi::sandiLain_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("why");
+
+    // A password of the workbook's own, in each of the three ways.
+    for (const char* name : {"poi-password.xls", "poi-xor-encryption-abc.xls", "poi-35897-type4.xls"})
+        QTest::addRow("a password of its own: %s", name)
+            << readFile(dataFile(u"sandi/"_s + QLatin1String(name))) << kOwnPassword;
+
+    // The default password's workbooks, their password verifier changed: refused before anything is decrypted.
+    auto flip = [](qsizetype at) { return [at](QByteArray& body) { body[at] = char(body[at] ^ 0x01); }; };
+    QTest::newRow("RC4, its verifier's digest changed") // its last byte
+        << filePassChanged(u"sandi/poi-rc4.xls"_s, flip(53)) << kOwnPassword;
+    QTest::newRow("CryptoAPI RC4, its verifier's digest changed")
+        << filePassChanged(u"sandi/poi-cryptoapi.xls"_s, [](QByteArray& body) { body[body.size() - 1] ^= 0x01; })
+        << kOwnPassword;
+    QTest::newRow("XOR, its verifier changed")
+        << filePassChanged(u"sandi/poi-kecil-xor.xls"_s, flip(4)) << kOwnPassword;
+    QTest::newRow("XOR of Excel 95, its key changed")
+        << filePassChanged(u"sandi/poi-60284.xls"_s, flip(0)) << kOwnPassword;
+
+    // Encryption of kinds this reader does not know.
+    QTest::newRow("RC4 of version 1.2") << filePassChanged(u"sandi/poi-rc4.xls"_s, [](QByteArray& body) {
+        body.replace(4, 2, le16(2));
+    }) << kUnknown;
+    QTest::newRow("CryptoAPI with AES") << filePassChanged(u"sandi/poi-cryptoapi.xls"_s, [](QByteArray& body) {
+        body.replace(14 + 8, 4, le32(0x660E));
+    }) << kUnknown;
+    QTest::newRow("a kind of encryption of its own")
+        << filePassChanged(u"sandi/poi-rc4.xls"_s, [](QByteArray& body) { body.replace(0, 2, le16(2)); }) << kUnknown;
+
+    // A FILEPASS record short of its fields, and one twice.
+    QTest::newRow("RC4's record a byte short")
+        << filePassChanged(u"sandi/poi-rc4.xls"_s, [](QByteArray& body) { body.chop(1); })
+        << u"A record's length does not fit its kind"_s;
+    QTest::newRow("CryptoAPI's header longer than its record")
+        << filePassChanged(u"sandi/poi-cryptoapi.xls"_s,
+                           [](QByteArray& body) { body.replace(10, 4, le32(quint32(body.size()))); })
+        << u"A record's length does not fit its kind"_s;
+    QByteArray twice = workbookStream(readFile(dataFile(u"sandi/poi-rc4.xls"_s)));
+    const qsizetype at = recordAt(twice, 0x002F);
+    twice.insert(at, twice.mid(at, 4 + wordAt(twice, at + 2)));
+    QTest::newRow("two FILEPASS records") << compound(twice) << u"The workbook is encrypted twice"_s;
+}
+
+void TestXlsSandi::sandiLain()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
+    QVERIFY(!bytes.isEmpty());
+    WorkbookReader reader;
+    QVERIFY(!reader.open(writeFile(u"sandi.xls"_s, bytes)));
+    QCOMPARE(reader.errorString(), why);
+}
 
 void TestXlsSandi::bukuSendiri_data()
 {
@@ -183,13 +299,16 @@ void TestXlsSandi::sektorTerakhirPendek_data()
     QTest::addColumn<QString>("whole"); // the file read whole; empty: refused
 
     const QList<QPair<const char*, bool>> files{
-        {"register-gnumeric.xls", true},  // its allocation table last
-        {"register-gnumeric5.xls", true}, // the same, Excel 95's
-        {"register-perl.xls", true},      // the same
-        {"register-jxl.xls", true},       // its directory last, its last entry linked to
-        {"register-xlwt.xls", true},      // its directory last
-        {"register-lo.xls", true},        // the same, two sectors of it
-        {"kecil.xls", true},              // its directory last, the root's only entry whole
+        {"register-gnumeric.xls", true},    // its allocation table last
+        {"register-gnumeric5.xls", true},   // the same, Excel 95's
+        {"register-perl.xls", true},        // the same
+        {"register-jxl.xls", true},         // its directory last, its last entry linked to
+        {"register-xlwt.xls", true},        // its directory last
+        {"register-lo.xls", true},          // the same, two sectors of it
+        {"sandi/poi-50833.xls", true},      // Excel's, its directory last, encrypted
+        {"sandi/poi-kecil.xls", true},      // the mini stream's sectors last, its last few bytes free
+        {"sandi/poi-kecil-xor.xls", false}, // the same, the workbook in its last few bytes
+        {"kecil.xls", true},                // its directory last, the root's only entry whole
     };
     for (const auto& [name, reads] : files) {
         const QString path = dataFile(QString::fromLatin1(name));

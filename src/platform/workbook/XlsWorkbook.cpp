@@ -5,6 +5,7 @@
 #include "platform/workbook/LargePages.h"
 #include "platform/workbook/Limits.h"
 #include "platform/workbook/SheetBuilder.h"
+#include "platform/workbook/XlsDecrypt.h"
 #include "platform/workbook/XlsRecords.h"
 
 #include <QHash>
@@ -348,6 +349,7 @@ struct XlsWorkbook::Impl
         RecordCourse course(biff8);
         QSet<QString> names; // as spreadsheet programs compare them, letter case aside
         bool ended = false;
+        bool decrypted = false;
         while (!ended && reader.next(r)) {
             if (!course.step(r, reader, true))
                 return fail(course.why());
@@ -355,8 +357,19 @@ struct XlsWorkbook::Impl
             case kEof:
                 ended = true;
                 break;
-            case kFilePass:
-                return fail("The workbook is protected by a password");
+            case kFilePass: {
+                // Encrypted with the default password: the rest is read from a decrypted copy.
+                QByteArray plain;
+                const char* why = nullptr;
+                if (decrypted || !decryptWorkbook(stream, reader.at(), r.body, biff8, plain, why))
+                    return fail(decrypted ? "The workbook is encrypted twice" : why);
+                decrypted = true;
+                copied = std::move(plain);
+                file = QByteArray();
+                stream = Bytes{reinterpret_cast<const u8*>(copied.constData()), std::size_t(copied.size())};
+                reader = RecordReader(stream, reader.at());
+                break;
+            }
             case kDateMode:
                 date1904 = r.body.word(0) == 1;
                 break;
