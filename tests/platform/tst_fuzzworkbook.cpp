@@ -27,7 +27,8 @@ void TestFuzzWorkbook::masukan_data()
     QTest::addColumn<QByteArray>("input");
     const QString root = qEnvironmentVariable("REGISTER_SOURCE_DIR");
     QStringList kinds;
-    for (const QString& folder : {u"tests/platform/data"_s, u"tests/platform/data/real"_s, u"tests/import/data"_s}) {
+    for (const QString& folder : {u"tests/platform/data"_s, u"tests/platform/data/real"_s,
+                                  u"tests/platform/data/sandi"_s, u"tests/import/data"_s}) {
         const QDir dir(root + u'/' + folder);
         for (const QFileInfo& info : dir.entryInfoList({u"*.xls"_s, u"*.xlsx"_s}, QDir::Files, QDir::Name)) {
             QFile file(info.filePath());
