@@ -301,28 +301,33 @@ quintptr WindowManagerDisplay::inputFocus()
     return reply ? reply->focus : 0;
 }
 
-bool WindowManagerDisplay::type(const QString& text)
+quint8 WindowManagerDisplay::keyFor(quint32 keysym)
 {
-    if (!ready())
-        return false;
     xcb_connection_t* x = m_x;
     const xcb_setup_t* setup = xcb_get_setup(x);
     const int count = setup->max_keycode - setup->min_keycode + 1;
     auto mapping = owned(
         xcb_get_keyboard_mapping_reply(x, xcb_get_keyboard_mapping(x, setup->min_keycode, uint8_t(count)), nullptr));
     if (!mapping)
-        return false;
+        return 0;
     const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping.get());
     const int perKey = mapping->keysyms_per_keycode;
+    for (int k = 0; k < count; ++k) {
+        if (keysyms[k * perKey] == keysym)
+            return quint8(setup->min_keycode + k);
+    }
+    return 0;
+}
+
+bool WindowManagerDisplay::type(const QString& text)
+{
+    if (!ready())
+        return false;
+    xcb_connection_t* x = m_x;
     for (const QChar c : text) {
         // Unshifted keys only: their keysym is the character's own code, but Enter's.
         constexpr xcb_keysym_t kReturn = 0xff0d;
-        const xcb_keysym_t wanted = c == u'\n' ? kReturn : xcb_keysym_t(c.unicode());
-        xcb_keycode_t key = 0;
-        for (int k = 0; k < count && !key; ++k) {
-            if (keysyms[k * perKey] == wanted)
-                key = xcb_keycode_t(setup->min_keycode + k);
-        }
+        const xcb_keycode_t key = keyFor(c == u'\n' ? kReturn : xcb_keysym_t(c.unicode()));
         if (!key)
             return false;
         xcb_test_fake_input(x, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
@@ -330,6 +335,60 @@ bool WindowManagerDisplay::type(const QString& text)
     }
     auto sync = owned(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
     return bool(sync);
+}
+
+bool WindowManagerDisplay::pressTogether(const QList<quint32>& keysyms)
+{
+    if (!ready())
+        return false;
+    QList<xcb_keycode_t> keys;
+    for (const quint32 keysym : keysyms) {
+        keys << keyFor(keysym);
+        if (!keys.last())
+            return false;
+    }
+    xcb_connection_t* x = m_x;
+    for (const xcb_keycode_t key : std::as_const(keys))
+        xcb_test_fake_input(x, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    const bool held = windowManagerCaughtUp();
+    for (auto key = keys.crbegin(); key != keys.crend(); ++key)
+        xcb_test_fake_input(x, XCB_KEY_RELEASE, *key, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    return windowManagerCaughtUp() && held;
+}
+
+bool WindowManagerDisplay::windowManagerCaughtUp()
+{
+    if (!ready())
+        return false;
+    // Both window managers say, for a window they do not manage, what frame
+    // they would give it, on a property of that window: once it is there they
+    // have handled every event the server sent them before the question.
+    xcb_connection_t* x = m_x;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+    const xcb_window_t asker = xcb_generate_id(x);
+    xcb_create_window(x, XCB_COPY_FROM_PARENT, asker, screen->root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    const xcb_atom_t extents = atomNamed(x, "_NET_FRAME_EXTENTS");
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = asker;
+    event.type = atomNamed(x, "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(x, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(x);
+    bool answered = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!answered && std::chrono::steady_clock::now() < until) {
+        auto reply =
+            owned(xcb_get_property_reply(x, xcb_get_property(x, 0, asker, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+        answered = reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 16;
+        if (!answered)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    xcb_destroy_window(x, asker);
+    xcb_flush(x);
+    return answered;
 }
 
 bool WindowManagerDisplay::click(QPoint where)

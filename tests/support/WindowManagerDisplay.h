@@ -68,6 +68,22 @@ public:
     // end as the Enter key; false when a character has no key.
     bool type(const QString& text);
 
+    // Presses the keys given by their keysyms together, as a user does a
+    // shortcut (Alt+Tab: 0xffe9, 0xff09), holds them until the window manager
+    // has seen them and lets them go in the reverse order, and waits for the
+    // window manager to see that too. A window manager that takes the
+    // keyboard on such a shortcut (to switch windows) does so only once it
+    // handles it, and would miss keys let go before; a user's fingers are
+    // slower than that. False when a key is not on the keyboard or the window
+    // manager does not keep up.
+    bool pressTogether(const QList<quint32>& keysyms);
+
+    // Waits until the window manager has handled what the X server had for it
+    // before this call (the keys it takes for itself, say): it answers a
+    // question asked after them. False when it does not answer within a few
+    // seconds.
+    bool windowManagerCaughtUp();
+
     // Clicks the left mouse button at a place on the screen, as a user does,
     // through the X server's test pointer.
     bool click(QPoint where);
@@ -77,6 +93,8 @@ private:
     bool managerUp(const QByteArray& name);
     void stop(pid_t& pid);
     static QList<QRect> buttonsDrawnRightOfTitle(const QImage& titleBar);
+    // The key that gives the keysym unshifted, 0 when none does.
+    quint8 keyFor(quint32 keysym);
 
     pid_t m_xvfb = -1;
     pid_t m_wm = -1;

@@ -15,6 +15,11 @@ namespace {
 // focus to the control that had it: disabling the owner took the focus from it,
 // and a window manager that activates the owner again would otherwise put it in
 // the first control of the owner's tab chain (in the main window, the home page's).
+// Until then the dialog tells the window manager it is modal to its owner, which
+// is what it is to a user: Alt+Tab then passes over the owner for the dialog
+// (openbox leaves a torn-off menu out of Alt+Tab, see setFixedFrame, but not a
+// modal one; metacity gives the dialog the keyboard it would give the owner),
+// and openbox gives the dialog the keyboard back after a message box over it.
 class OwnerRelease : public QObject
 {
 public:
@@ -27,6 +32,12 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Show is sent after the native window is made and before it is mapped.
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
+            auto* dialog = static_cast<QWidget*>(watched);
+            if (m_owner && dialog->isWindow() && dialog->windowHandle())
+                x11::declareState(dialog->windowHandle(), "_NET_WM_STATE_MODAL");
+        }
         // A spontaneous hide is the window manager minimising the dialog, not a close.
         if (event->type() == QEvent::Hide && !event->spontaneous()) {
             watched->removeEventFilter(this);

@@ -18,7 +18,9 @@ void setFixedFrame(QWidget* window, Qt::WindowType type = Qt::Dialog, CloseBox c
 // top-level window without a QObject parent (so disabling the owner leaves it
 // usable), kept above the owner through its transient parent. The owner is
 // disabled while the dialog is shown and enabled again the first time the
-// dialog closes, hides (Esc, reject) or is destroyed. The caller keeps the
+// dialog closes, hides (Esc, reject) or is destroyed; until then the window
+// manager is told the dialog is modal to the owner (Qt is not: it would block
+// the owner's window as the disabling does already). The caller keeps the
 // dialog's lifetime, e.g. with Qt::WA_DeleteOnClose.
 void showOwned(QWidget* dialog, QWidget* owner);
 

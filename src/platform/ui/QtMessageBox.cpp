@@ -126,7 +126,9 @@ void makeRoomForTitle(QMessageBox& box, const QString& text)
 // Openbox does so over a fixed dialog: to openbox that is a torn-off menu (see
 // setFixedFrame), a helper window, which its focus return passes over for a
 // normal window of the same program, the dialog's owner, disabled while the
-// dialog is open; the keys typed next would go nowhere. Watches the first
+// dialog is open; the keys typed next would go nowhere. (A dialog shown owned
+// says it is modal to its owner, which openbox's focus return does take; this
+// stays for a window manager that takes no such hint.) Watches the first
 // window to take the keyboard after the box, for a while at most.
 class KeyboardBack : public QObject
 {

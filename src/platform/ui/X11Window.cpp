@@ -96,6 +96,23 @@ void declareWindowTypeFirst(QWindow* window, const QByteArray& type)
     xcb_flush(x);
 }
 
+void declareState(QWindow* window, const QByteArray& state)
+{
+    xcb_connection_t* x = connection();
+    if (!x || !window || !window->handle())
+        return;
+    const auto id = xcb_window_t(window->winId());
+    const xcb_atom_t property = atom(x, "_NET_WM_STATE");
+    const xcb_atom_t added = atom(x, state);
+    QList<uint32_t> states = items(x, id, property, XCB_ATOM_ATOM);
+    if (states.contains(added))
+        return;
+    states << added;
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, property, XCB_ATOM_ATOM, 32, uint32_t(states.size()),
+                        states.constData());
+    xcb_flush(x);
+}
+
 QMargins frameExtents(QWindow* window)
 {
     xcb_connection_t* x = connection();

@@ -21,6 +21,12 @@ QByteArray windowManagerName();
 // it is mapped.
 void declareWindowTypeFirst(QWindow* window, const QByteArray& type);
 
+// Adds the state named (as "_NET_WM_STATE_MODAL") to the states the window
+// declares, unless it is there already. A window manager reads them when it
+// maps the window: call it once the native window is made and before it is
+// mapped (Qt keeps what it finds there, adding its own).
+void declareState(QWindow* window, const QByteArray& state);
+
 // The frame the window manager will put around the window, asked of it before
 // the window is mapped (a window manager frames a window only as it maps it).
 // Null when it does not answer in time, or does not say it answers at all.

@@ -49,8 +49,8 @@ using shell::ui::FrmUtama;
 // box drawn where the design has none does what the window's Cancel does; the
 // windows designed centred on the screen open there, frame and all; the dialogs
 // a user types into take the keyboard, and have it back after a message box
-// over them; and the backgrounds of the maximised catalogue and student list
-// run down their whole height.
+// over them and after Alt+Tab; and the backgrounds of the maximised catalogue
+// and student list run down their whole height.
 class TestBingkaiWm : public QObject
 {
     Q_OBJECT
@@ -68,6 +68,8 @@ private slots:
     void ketikan();
     void ketikanSetelahPesan_data();
     void ketikanSetelahPesan();
+    void altTab_data();
+    void altTab();
     void tombolTutupLokasi_data();
     void tombolTutupLokasi();
     void judulKotakPesan();
@@ -472,6 +474,49 @@ void TestBingkaiWm::ketikanSetelahPesan()
     QDir().mkpath(folder);
     const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(u", "_s, u"-"_s).replace(u' ', u'-');
     w->screen()->grabWindow(0).save(QDir(folder).filePath(row + u"-setelah-pesan-wm.png"_s));
+}
+
+void TestBingkaiWm::altTab_data()
+{
+    QTest::addColumn<QString>("jendela");
+    QTest::addColumn<QString>("kotak");
+    // Dialogs over the main window, of both kinds a fixed dialog is, and where
+    // the typing goes.
+    QTest::newRow("AaSiswaInput") << u"AaSiswaInput"_s << u"NIS"_s;
+    QTest::newRow("FrmOperator, a tool window") << u"FrmOperator"_s << u"TxtNama"_s;
+}
+
+void TestBingkaiWm::altTab()
+{
+    QFETCH(QString, jendela);
+    QFETCH(QString, kotak);
+    QWidget* w = buka(jendela);
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    testing::WindowManagerDisplay* display = testing::WindowManagerDisplay::instance();
+    QTRY_COMPARE(display->inputFocus(), quintptr(w->winId()));
+    QTRY_COMPARE(QApplication::activeWindow(), w);
+    QWidget* field = w->findChild<QWidget*>(kotak);
+    QVERIFY(field);
+    field->setFocus();
+
+    // Alt+Tab, as a user switches windows: the main window behind the dialog
+    // is disabled, so the switch ends in the dialog, and so do the keys typed next.
+    constexpr quint32 kAlt = 0xffe9;
+    constexpr quint32 kTab = 0xff09;
+    QVERIFY(display->pressTogether({kAlt, kTab}));
+    QTRY_COMPARE(display->inputFocus(), quintptr(w->winId()));
+    QVERIFY(display->type(u"4512"_s));
+    const auto text = [field] {
+        if (auto* line = qobject_cast<QLineEdit*>(field))
+            return line->text();
+        return QString();
+    };
+    QTRY_COMPARE(text(), u"4512"_s);
+    const QString folder = qEnvironmentVariable("REGISTER_ARTIFACT_DIR", QDir::current().filePath(u"test-artifacts"_s));
+    QDir().mkpath(folder);
+    const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(u", "_s, u"-"_s).replace(u' ', u'-');
+    w->screen()->grabWindow(0).save(QDir(folder).filePath(row + u"-alt-tab-wm.png"_s));
 }
 
 void TestBingkaiWm::tombolTutupLokasi_data()
