@@ -1,5 +1,6 @@
 #include "platform/ui/QtMessageBox.h"
 
+#include "platform/ui/OwnedDialog.h"
 #include "platform/ui/X11Window.h"
 
 #include <QApplication>
@@ -189,6 +190,10 @@ MessageBox::Button QtMessageBox::show(const MessageBox::Request& request)
         box.setEscapeButton(QMessageBox::Cancel);
     else if (buttons == MessageBox::Ok)
         box.setEscapeButton(QMessageBox::Ok);
+    // A box has no minimise or maximise button: under openbox, minimising it
+    // took the window it was shown over along and left every other window of
+    // the program blocked, with nothing on the screen to answer.
+    setFixedFrame(&box);
     makeRoomForTitle(box, request.text);
 
     box.exec();

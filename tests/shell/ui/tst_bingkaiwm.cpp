@@ -1,3 +1,4 @@
+#include "catalogue/Catatan.h"
 #include "catalogue/ui/CcKatalogSiswa.h"
 #include "catalogue/ui/CcKatalogSiswaCari.h"
 #include "catalogue/ui/CcKatalogSiswaCatatan.h"
@@ -49,8 +50,9 @@ using shell::ui::FrmUtama;
 // box drawn where the design has none does what the window's Cancel does; the
 // windows designed centred on the screen open there, frame and all; the dialogs
 // a user types into take the keyboard, and have it back after a message box
-// over them and after Alt+Tab; and the backgrounds of the maximised catalogue
-// and student list run down their whole height.
+// over them and after Alt+Tab; message boxes have no minimise or maximise
+// button either; and the backgrounds of the maximised catalogue and student
+// list run down their whole height.
 class TestBingkaiWm : public QObject
 {
     Q_OBJECT
@@ -70,6 +72,8 @@ private slots:
     void ketikanSetelahPesan();
     void altTab_data();
     void altTab();
+    void kotakPesanTanpaKecilBesar_data();
+    void kotakPesanTanpaKecilBesar();
     void tombolTutupLokasi_data();
     void tombolTutupLokasi();
     void judulKotakPesan();
@@ -517,6 +521,66 @@ void TestBingkaiWm::altTab()
     QDir().mkpath(folder);
     const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(u", "_s, u"-"_s).replace(u' ', u'-');
     w->screen()->grabWindow(0).save(QDir(folder).filePath(row + u"-alt-tab-wm.png"_s));
+}
+
+void TestBingkaiWm::kotakPesanTanpaKecilBesar_data()
+{
+    QTest::addColumn<QString>("jendela");
+    QTest::addColumn<QString>("teks");
+    QTest::addColumn<QString>("judul");
+    QTest::addColumn<int>("tombol");
+    // Boxes over the windows they are shown over: minimising a box took its
+    // window along, and left the windows the box blocks with no way back to it.
+    QTest::newRow("the delete question over the catalogue")
+        << u"CcKatalogSiswa"_s << catalogue::pertanyaanHapusCatatan(u"7"_s, u"1/2/2014 08:00:00"_s, u"Terlambat"_s)
+        << u"Hapus"_s << int(platform::MessageBox::Yes | platform::MessageBox::No);
+    QTest::newRow("a notice over the input dialog")
+        << u"AaSiswaInput"_s << u"NIS belum diisi."_s << QString() << int(platform::MessageBox::Ok);
+}
+
+void TestBingkaiWm::kotakPesanTanpaKecilBesar()
+{
+    QFETCH(QString, jendela);
+    QFETCH(QString, teks);
+    QFETCH(QString, judul);
+    QFETCH(int, tombol);
+    QWidget* w = buka(jendela);
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTRY_COMPARE(QApplication::activeWindow(), w);
+
+    testing::WindowManagerDisplay* display = testing::WindowManagerDisplay::instance();
+    testing::WindowManagerDisplay::Frame f;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        // Framed, with the close box alone, or whatever the window manager settles on.
+        const bool framed = QTest::qWaitFor([&] {
+            f = display->frameOf(box->winId());
+            return f.actions.contains(u"_NET_WM_ACTION_MOVE"_s) && f.buttonsRightOfTitle == 1;
+        });
+        if (!framed)
+            qInfo("not framed with the close box alone in time");
+        // The whole screen, to see the box over its window.
+        QTest::qWait(200);
+        const QString folder =
+            qEnvironmentVariable("REGISTER_ARTIFACT_DIR", QDir::current().filePath(u"test-artifacts"_s));
+        QDir().mkpath(folder);
+        box->screen()->grabWindow(0).save(QDir(folder).filePath(jendela + u"-kotak-pesan-wm.png"_s));
+        box->buttons().first()->click();
+    });
+    platform::QtMessageBox().show({teks, judul, platform::MessageBox::Question, platform::MessageBox::Buttons(tombol),
+                                   platform::MessageBox::NoButton});
+    qInfo().noquote() << display->manager() << jendela << "box buttons" << f.buttonsRightOfTitle << f.types;
+    const QString actions = f.actions.join(u' ');
+    QVERIFY2(f.actions.contains(u"_NET_WM_ACTION_MOVE"_s), qPrintable(actions));
+    QVERIFY2(!f.actions.contains(u"_NET_WM_ACTION_MINIMIZE"_s), qPrintable(actions));
+    QVERIFY2(!f.actions.contains(u"_NET_WM_ACTION_MAXIMIZE_HORZ"_s), qPrintable(actions));
+    QVERIFY2(!f.actions.contains(u"_NET_WM_ACTION_MAXIMIZE_VERT"_s), qPrintable(actions));
+    // It keeps its close box, the one button on its title bar.
+    QVERIFY2(f.actions.contains(u"_NET_WM_ACTION_CLOSE"_s), qPrintable(actions));
+    QCOMPARE(f.buttonsRightOfTitle, 1);
 }
 
 void TestBingkaiWm::tombolTutupLokasi_data()
