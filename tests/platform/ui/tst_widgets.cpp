@@ -33,6 +33,8 @@ private slots:
     void ownedDialogReleasesOwner();
     void messageBoxAnswers_data();
     void messageBoxAnswers();
+    void messageBoxKeyboardAfter_data();
+    void messageBoxKeyboardAfter();
     void emptyTitleStaysEmpty();
 };
 
@@ -324,6 +326,54 @@ void WidgetsTest::messageBoxAnswers()
     QCOMPARE(shownButtons.testFlag(QMessageBox::Ok), request.buttons.testFlag(MessageBox::Ok));
     QCOMPARE(stayedOpen, staysOpen);
     QCOMPARE(int(result), answer);
+}
+
+void WidgetsTest::messageBoxKeyboardAfter_data()
+{
+    QTest::addColumn<bool>("toDisabledOwner");
+    QTest::addColumn<bool>("backToDialog");
+    // Where the keyboard goes once the box is gone, as a window manager may give
+    // it: the dialog's disabled owner takes no keys, so the dialog has it back;
+    // a window the user can work in keeps it.
+    QTest::newRow("to the disabled owner") << true << true;
+    QTest::newRow("to another enabled window") << false << false;
+}
+
+void WidgetsTest::messageBoxKeyboardAfter()
+{
+    QFETCH(bool, toDisabledOwner);
+    QFETCH(bool, backToDialog);
+
+    QWidget owner;
+    owner.setObjectName(QStringLiteral("owner"));
+    owner.resize(400, 300);
+    owner.show();
+    QWidget other;
+    other.setObjectName(QStringLiteral("other"));
+    other.resize(200, 100);
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QPointer<QDialog> dialog = new QDialog;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    platform::showOwned(dialog, &owner);
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QVERIFY(!owner.isEnabled());
+
+    QTimer::singleShot(0, this, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Ok)->click();
+    });
+    platform::QtMessageBox().show(
+        {QStringLiteral("NIS belum diisi."), QString(), MessageBox::Information, MessageBox::Ok, MessageBox::Ok});
+    QWidget* taker = toDisabledOwner ? &owner : &other;
+    taker->activateWindow();
+    QWidget* expected = backToDialog ? dialog.data() : taker;
+    QTRY_COMPARE(QApplication::activeWindow(), expected);
+    // And it stays there.
+    QTest::qWait(200);
+    QCOMPARE(QApplication::activeWindow(), expected);
+    delete dialog;
 }
 
 void WidgetsTest::emptyTitleStaysEmpty()
