@@ -233,6 +233,8 @@ private slots:
     void registerBesar();
     void bukuBermusuhan_data();
     void bukuBermusuhan();
+    void referensiHurufKecil_data();
+    void referensiHurufKecil();
     void selJauhTetapHemat();
     void galatTerhapusOlehBacaanBaik();
     void prosesAnak_data();
@@ -665,7 +667,8 @@ void TestWorkbook::bukuBermusuhan_data()
 
     QTest::newRow("column past XFD") << u"a.xlsx"_s << zipped(u"h1.xlsx"_s, paket(kHeader + cell("XFE2"))) << true;
     QTest::newRow("four column letters") << u"a.xlsx"_s << zipped(u"h2.xlsx"_s, paket(kHeader + cell("AAAA2"))) << true;
-    QTest::newRow("small letters") << u"a.xlsx"_s << zipped(u"h2b.xlsx"_s, paket(kHeader + cell("b2"))) << true;
+    QTest::newRow("small letters past XFD")
+        << u"a.xlsx"_s << zipped(u"h2b.xlsx"_s, paket(kHeader + cell("xfe2"))) << true;
     QTest::newRow("row zero") << u"a.xlsx"_s << zipped(u"h3.xlsx"_s, paket(kHeader + "<row r=\"0\"/>")) << true;
     QTest::newRow("negative row") << u"a.xlsx"_s << zipped(u"h4.xlsx"_s, paket(kHeader + "<row r=\"-5\"/>")) << true;
     QTest::newRow("huge row") << u"a.xlsx"_s
@@ -771,6 +774,36 @@ void TestWorkbook::bukuBermusuhan()
     QVERIFY(t.columns.isEmpty() && t.rows.empty());
     // Refused cheaply, whatever the file claims (how fast is bench_workbook's to say).
     QVERIFY2(peakKb() - before < 16 * 1024, qPrintable(QString::number(peakKb() - before)));
+}
+
+void TestWorkbook::referensiHurufKecil_data()
+{
+    QTest::addColumn<QByteArray>("reference");
+    QTest::addColumn<int>("column");
+    QTest::newRow("a2") << QByteArray("a2") << 0;
+    QTest::newRow("b2, the only cell of its row") << QByteArray("b2") << 1;
+    QTest::newRow("aB2") << QByteArray("aB2") << 27;
+    QTest::newRow("Ab2") << QByteArray("Ab2") << 27;
+    QTest::newRow("xfd2, the last column") << QByteArray("xfd2") << 16383;
+}
+
+// Some writers write their cell references in small letters ("a1"): they name
+// the same places as capitals do.
+void TestWorkbook::referensiHurufKecil()
+{
+    QFETCH(QByteArray, reference);
+    QFETCH(int, column);
+    const QByteArray header = "<row r=\"1\"><c r=\"a1\" t=\"s\"><v>0</v></c><c r=\"b1\" t=\"s\"><v>1</v></c></row>";
+    WorkbookReader reader;
+    WorkbookReader::Table t;
+    QVERIFY(reader.open(writeZip(m_dir.filePath(u"kecil.xlsx"_s),
+                                 paket(header + "<row r=\"2\"><c r=\"" + reference + "\"><v>7</v></c></row>"))));
+    QVERIFY2(reader.readSheet(u"Data"_s, t), qPrintable(reader.errorString()));
+    QCOMPARE(t.columns.mid(0, 2), (QStringList{u"NIS"_s, u"Nama"_s}));
+    QCOMPARE(int(t.columns.size()), std::max(2, column + 1));
+    QCOMPARE(int(t.rows.size()), 1);
+    for (int c = 0; c < t.rows.width(); ++c)
+        QCOMPARE(t.rows[0].at(c), c == column ? u"7"_s : QString());
 }
 
 void TestWorkbook::selJauhTetapHemat()

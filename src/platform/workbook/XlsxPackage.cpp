@@ -374,18 +374,21 @@ private:
     bool m_inCellXfs = false;
 };
 
-// A cell reference such as "AB12": one to three capital letters for a column up
-// to XFD, then a row number from 1 to 1,048,576, and nothing else. Both count
-// from 0; false for anything else.
+// A cell reference such as "AB12": one to three letters for a column up to XFD,
+// in either case (some writers write "ab12"), then a row number from 1 to
+// 1,048,576, and nothing else. Both count from 0; false for anything else.
 bool parseReference(const char* ref, int& column, int& row)
 {
     int c = 0;
     int letters = 0;
     const char* p = ref;
-    for (; *p >= 'A' && *p <= 'Z'; ++p) {
+    for (;; ++p) {
+        const char letter = *p >= 'a' && *p <= 'z' ? char(*p - 'a' + 'A') : *p;
+        if (letter < 'A' || letter > 'Z')
+            break;
         if (++letters > 3)
             return false;
-        c = c * 26 + (*p - 'A' + 1);
+        c = c * 26 + (letter - 'A' + 1);
     }
     if (letters == 0 || c > kMaxColumns)
         return false;
