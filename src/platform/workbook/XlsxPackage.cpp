@@ -269,17 +269,14 @@ public:
     void end(const char*) override {}
 };
 
-// Every string of the table in one buffer, and where each lies in it.
-struct SharedStrings
-{
-    QString text;
-    std::vector<SheetBuilder::Kept> items;
-};
-
+// The shared strings, put at the start of the sheet's text as they come, as the
+// builder keeps a cell's text; items tells where each lies.
 class SharedStringsHandler : public XmlHandler
 {
 public:
-    SharedStrings strings;
+    explicit SharedStringsHandler(SheetBuilder& builder) : m_builder(builder) {}
+    std::vector<SheetBuilder::Kept> items;
+
     void start(const char* local, const XML_Char**) override
     {
         if (is(local, "si")) {
@@ -300,13 +297,19 @@ public:
                 fail(QStringLiteral("A shared string is longer than a cell can hold"));
                 return;
             }
-            if (std::int64_t(strings.items.size()) >= kMaxSharedStrings ||
-                strings.text.size() + s.size() > kMaxTextChars) {
+            m_chars += s.size();
+            if (std::int64_t(items.size()) >= kMaxSharedStrings || m_chars > kMaxTextChars) {
                 fail(QStringLiteral("The workbook has more shared strings than can be read"));
                 return;
             }
-            strings.items.push_back({std::uint32_t(strings.text.size()), std::uint32_t(s.size())});
-            strings.text += s;
+            SheetBuilder::Kept kept;
+            if (!s.isEmpty()) {
+                QChar* room = m_builder.textRoom(std::size_t(s.size()), kept);
+                if (!room)
+                    return fail(m_builder.error());
+                std::memcpy(room, s.constData(), std::size_t(s.size()) * sizeof(QChar));
+            }
+            items.push_back(kept);
         } else if (is(local, "rPh")) {
             m_inPhonetic = false;
         } else if (is(local, "t")) {
@@ -325,6 +328,8 @@ public:
     }
 
 private:
+    SheetBuilder& m_builder;
+    std::int64_t m_chars = 0;
     std::string m_current;
     bool m_inItem = false;
     bool m_inPhonetic = false;
@@ -786,11 +791,11 @@ struct XlsxPackage::Impl
         return true;
     }
 
-    // The shared strings, and the styles once: none when the package has no such
-    // part, an error when it names one that is missing or cannot be read.
-    bool loadShared(SharedStrings& sharedStrings)
+    // The shared strings, into the builder, and the styles once: none when the
+    // package has no such part, an error when it names one that is missing or
+    // cannot be read.
+    bool loadShared(SharedStringsHandler& strings)
     {
-        SharedStringsHandler strings;
         switch (parse(sharedStringsPart, strings)) {
         case PartStatus::Broken:
             return false;
@@ -801,7 +806,6 @@ struct XlsxPackage::Impl
             }
             break;
         case PartStatus::Read:
-            sharedStrings = std::move(strings.strings);
             break;
         }
         if (loadedStyles)
@@ -850,12 +854,11 @@ bool XlsxPackage::readSheet(int index, SheetBuilder& builder)
         return false;
     }
     d->left = d->afterOpen;
-    // The table takes the shared strings over whole, so they are read anew for
-    // each sheet rather than kept here as well.
-    SharedStrings strings;
+    // The table keeps the shared strings in its own text, so they are read anew
+    // for each sheet rather than kept here as well.
+    SharedStringsHandler strings(builder);
     if (!d->loadShared(strings))
         return false;
-    builder.startWith(std::move(strings.text));
     SheetHandler handler(strings.items, d->kinds, d->date1904, builder);
     switch (d->parse(d->sheetParts.value(d->sheets[std::size_t(index)].relId), handler)) {
     case PartStatus::Missing:
