@@ -13,10 +13,10 @@
 // two cells, each holding one shared string of 32,767 characters), in both
 // formats, and the .xls bomb at 35,000 rows; a long text of its own in every
 // cell, and as many long shared strings of their own, each at the most that
-// stays under 1 MB or well past the bound on a sheet's text; 14 million date
-// cells; 100 million empty elements; long shared strings as many as a file of
-// 1 MB may inflate to, each in a cell, the file padded to 1 MB with bytes that
-// nothing reads.
+// stays under 1 MB or well past what a sheet may keep; 14 million date cells;
+// 100 million empty elements; 1,380 long shared strings, each in a cell (45
+// million characters, read whole), the file padded to 1 MB with bytes that
+// nothing reads, which buy it the most time a file under 1 MB may take.
 //
 // Beside them, not bound by the 2 s: the register of 50,000 students in 81
 // columns as this program exports it, and a register of 10,000 rows in 81

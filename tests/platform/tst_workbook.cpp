@@ -3,6 +3,7 @@
 #include "platform/workbook/CellText.h"
 #include "platform/workbook/Isolated.h"
 #include "platform/workbook/SheetBuilder.h"
+#include "platform/workbook/XlsxPackage.h"
 #include "platform/WorkbookReader.h"
 #include "support/BukuBermusuhan.h"
 #include "support/BukuDibaca.h"
@@ -114,6 +115,49 @@ Parts paket(const QByteArray& sheet, const QByteArray& strings = "<sst><si><t>NI
 }
 
 const QByteArray kHeader = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c></row>";
+
+// The small package with one of its parts stuffed, right after its first tag,
+// with a unit repeated to so many bytes: written in pieces at the best
+// compression, so that the part inflates a thousand times its size. No seed for
+// the fuzzer, which would unpack it whole.
+QString paketDiisi(const QString& path, const QByteArray& part, const QByteArray& unit, qint64 bytes)
+{
+    zipFile zip = zipOpen64(path.toUtf8().constData(), 0);
+    for (const auto& [name, content] : paket(kHeader)) {
+        zipOpenNewFileInZip64(zip, name.constData(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                              Z_BEST_COMPRESSION, 1);
+        auto write = [zip](const QByteArray& b) { zipWriteInFileInZip(zip, b.constData(), unsigned(b.size())); };
+        if (name == part) {
+            const qsizetype tag = content.indexOf('>') + 1;
+            write(content.left(tag));
+            const QByteArray block = unit.repeated(1024 * 1024 / unit.size());
+            for (qint64 done = 0; done < bytes; done += block.size())
+                write(block);
+            write(content.mid(tag));
+        } else {
+            write(content);
+        }
+        zipCloseFileInZip(zip);
+    }
+    zipClose(zip, nullptr);
+    return path;
+}
+
+// The long text that a formula of row r gives in a sheet of cached formula
+// strings: the same long sentence in every row, and a figure of the row's own.
+QString teksRumus(int row)
+{
+    static const QString sentence = [] {
+        static const char* const words[] = {"Nilai", "ujian", "akhir", "semester", "ganjil", "rapor",    "kelas",
+                                            "siswa", "hadir", "izin",  "sakit",    "tugas",  "harian",   "praktik",
+                                            "sikap", "baik",  "cukup", "amat",     "perlu",  "bimbingan"};
+        QString text;
+        for (int i = 0; i < 190; ++i)
+            text += QLatin1String(words[i * 7 % 20]) + u' ' + QLatin1String(words[(i * 3 + 1) % 20]) + u' ';
+        return text;
+    }();
+    return sentence + QString::number(row * 7919 % 100003);
+}
 
 // A workbook as one generator writes it, through libxlsxwriter.
 QString tulisXlsx(const QString& path, bool constantMemory)
@@ -235,6 +279,9 @@ private slots:
     void bukuBermusuhan();
     void referensiHurufKecil_data();
     void referensiHurufKecil();
+    void lembarMengembangJauh();
+    void paketDibatasi_data();
+    void paketDibatasi();
     void selJauhTetapHemat();
     void galatTerhapusOlehBacaanBaik();
     void prosesAnak_data();
@@ -804,6 +851,81 @@ void TestWorkbook::referensiHurufKecil()
     QCOMPARE(int(t.rows.size()), 1);
     for (int c = 0; c < t.rows.width(); ++c)
         QCOMPARE(t.rows[0].at(c), c == column ? u"7"_s : QString());
+}
+
+// A sheet of long cached formula strings, as a spreadsheet program writes one:
+// it inflates some 70 times its file, past any bound on how far a file may
+// inflate, and reads whole.
+void TestWorkbook::lembarMengembangJauh()
+{
+    const int rows = 18000;
+    QByteArray sheet = kHeader;
+    for (int r = 2; r <= rows + 1; ++r) {
+        const QByteArray n = QByteArray::number(r);
+        sheet += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n +
+                 "\" t=\"str\"><f>CONCATENATE(A" + n + ",&quot; &quot;,Laporan!B" + n + ")</f><v>" +
+                 teksRumus(r).toUtf8() + "</v></c></row>";
+    }
+    const QString path = writeZip(m_dir.filePath(u"rumus.xlsx"_s), paket(sheet));
+    const double ratio = double(sheet.size()) / double(QFileInfo(path).size());
+    QVERIFY2(ratio > 60 && ratio < 80, qPrintable(QString::number(ratio)));
+    WorkbookReader reader;
+    WorkbookReader::Table t;
+    QVERIFY2(reader.open(path) && reader.readSheet(u"Data"_s, t), qPrintable(reader.errorString()));
+    QCOMPARE(t.columns, (QStringList{u"NIS"_s, u"Nama"_s}));
+    QCOMPARE(int(t.rows.size()), rows);
+    for (int r = 0; r < rows; ++r) {
+        if (t.rows.view(std::size_t(r), 0) != QString::number(r + 2) ||
+            t.rows.view(std::size_t(r), 1) != teksRumus(r + 2))
+            QFAIL(qPrintable(u"Row %1 reads %2"_s.arg(r + 2).arg(t.rows[std::size_t(r)].toList().join(u'|').left(80))));
+    }
+}
+
+void TestWorkbook::paketDibatasi_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("ms"); // what opening and reading a sheet may take
+    QTest::addColumn<QString>("reason");
+    const QString late = u"Reading the package takes longer than a file of its size may"_s;
+    // XML that yields nothing, a thousand times its file, given 10 ms, far more than
+    // the small parts around it take: refused on the clock as it inflates, the
+    // sheet long before it reaches the size a part may have.
+    QTest::newRow("elements that say nothing, past a part's size, in the sheet")
+        << paketDiisi(m_dir.filePath(u"waktu-lembar.xlsx"_s), "xl/worksheets/sheet1.xml", "<x/>", 513LL << 20) << 10
+        << late;
+    QTest::newRow("blanks in the shared strings")
+        << paketDiisi(m_dir.filePath(u"waktu-teks.xlsx"_s), "xl/sharedStrings.xml", " ", 128LL << 20) << 10 << late;
+    QTest::newRow("elements that say nothing in the sheet list, when opening")
+        << paketDiisi(m_dir.filePath(u"waktu-buku.xlsx"_s), "xl/workbook.xml", "<x/>", 128LL << 20) << 10 << late;
+    // Texts a small file inflates to, held by what a sheet may keep, whatever
+    // time it is given: 7,000 texts of their own of 32,767 characters, and 3,900
+    // shared strings as long, which the bound on a sheet's text leaves whole.
+    const QString inlined = m_dir.filePath(u"simpan-sel.xlsx"_s);
+    QVERIFY(testing::writeInlineTextBombXlsx(inlined, 7000));
+    QTest::newRow("long texts of their own") << inlined << 600000 << u"The sheet holds more cells than can be read"_s;
+    const QString strings = m_dir.filePath(u"simpan-string.xlsx"_s);
+    QVERIFY(testing::writeStringsBombXlsx(strings, 3900));
+    QTest::newRow("long shared strings") << strings << 600000
+                                         << u"The workbook has more shared strings than can be read"_s;
+}
+
+void TestWorkbook::paketDibatasi()
+{
+    QFETCH(QString, file);
+    QFETCH(int, ms);
+    QFETCH(QString, reason);
+    using namespace platform::workbook;
+    QFile in(file);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    QVERIFY(bytes.size() < 1024 * 1024);
+    const long before = startPeak();
+    XlsxPackage package(ReadTime{std::chrono::milliseconds(ms), std::chrono::milliseconds(0)});
+    SheetBuilder builder;
+    QVERIFY(!(package.open(bytes) && package.readSheet(0, builder)));
+    QCOMPARE(package.error(), reason);
+    // What it kept stays well inside what a reading process may take.
+    QVERIFY2(peakKb() - before < 224 * 1024, qPrintable(QString::number(peakKb() - before)));
 }
 
 void TestWorkbook::selJauhTetapHemat()
@@ -1460,44 +1582,45 @@ void TestWorkbook::xlsDariLuar()
 void TestWorkbook::bomTeks_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<int>("rows"); // -1: refused
+    QTest::addColumn<int>("rows");     // -1: refused
+    QTest::addColumn<bool>("oneText"); // every cell holds one string, kept once; else each a text of its own
     // Every cell holds one shared string of 32,767 characters: 40,000 cells come
     // to 1.3 billion characters from a file of some 600 KB. Read, the string kept once.
     QTest::newRow("xls: one string in every cell")
-        << writeFile(m_dir.filePath(u"bom.xls"_s), textBombXls(20000)) << 20000;
+        << writeFile(m_dir.filePath(u"bom.xls"_s), textBombXls(20000)) << 20000 << true;
     const QString shared = m_dir.filePath(u"bom.xlsx"_s);
     QVERIFY(testing::writeTextBombXlsx(shared, 20000));
     keepSeed(shared);
-    QTest::newRow("xlsx: one string in every cell") << shared << 20000;
+    QTest::newRow("xlsx: one string in every cell") << shared << 20000 << true;
     // Texts of their own, 1,000 of 32,767 characters: 33 MB of XML from a file of
-    // 50 to 60 KB, past what a file of that size may inflate to (16 MB and 32 bytes
-    // for each of its own), while the texts stay far under a sheet's bound on text.
-    // Refused.
+    // 50 to 60 KB, which inflates some 600 times, while the texts stay far under
+    // what a sheet may keep and take little time to read. Read whole.
     const QString inlined = m_dir.filePath(u"bom-sel.xlsx"_s);
     QVERIFY(testing::writeInlineTextBombXlsx(inlined, 1000));
     keepSeed(inlined);
-    QTest::newRow("xlsx: a long text in every cell") << inlined << -1;
+    QTest::newRow("xlsx: a long text in every cell") << inlined << 1000 << false;
     const QString strings = m_dir.filePath(u"bom-string.xlsx"_s);
     QVERIFY(testing::writeStringsBombXlsx(strings, 1000));
     keepSeed(strings);
-    QTest::newRow("xlsx: a long shared string of its own for every cell") << strings << -1;
-    // Made to inflate hundreds of times: a date in 14 million cells, and 100
-    // million elements that say nothing. Refused once they pass what a file of
-    // their size may inflate to.
+    QTest::newRow("xlsx: a long shared string of its own for every cell") << strings << 1000 << false;
+    // Made to inflate hundreds of times: a date in 14 million cells, past the cells
+    // a sheet may hold, and 100 million elements that say nothing, past the time a
+    // file of their size may take. Refused.
     const QString dates = m_dir.filePath(u"bom-tanggal.xlsx"_s);
     QVERIFY(testing::writeDateBombXlsx(dates, 14000000));
     keepSeed(dates);
-    QTest::newRow("xlsx: a date in every cell") << dates << -1;
+    QTest::newRow("xlsx: a date in every cell") << dates << -1 << false;
     const QString elements = m_dir.filePath(u"bom-elemen.xlsx"_s);
     QVERIFY(testing::writeEmptyElementsBombXlsx(elements, 100));
     keepSeed(elements);
-    QTest::newRow("xlsx: elements that say nothing") << elements << -1;
+    QTest::newRow("xlsx: elements that say nothing") << elements << -1 << false;
 }
 
 void TestWorkbook::bomTeks()
 {
     QFETCH(QString, file);
     QFETCH(int, rows);
+    QFETCH(bool, oneText);
     QVERIFY(QFileInfo(file).size() < 1024 * 1024);
     WorkbookReader reader;
     WorkbookReader::Table t;
@@ -1509,8 +1632,17 @@ void TestWorkbook::bomTeks()
         return;
     }
     QVERIFY2(read, qPrintable(reader.errorString()));
-    QCOMPARE(t.columns, (QStringList{u"NIS"_s, u"Alamat"_s}));
     QCOMPARE(int(t.rows.size()), rows);
+    if (!oneText) {
+        QCOMPARE(t.columns, QStringList{u"NIS"_s});
+        for (std::size_t r = 0; r < t.rows.size(); ++r) {
+            const QStringView v = t.rows.view(r, 0);
+            if (v.size() != 32767 || !v.startsWith(QString(32760, u'a')))
+                QFAIL(qPrintable(u"Row %1 holds a text of %2 characters"_s.arg(r).arg(v.size())));
+        }
+        return;
+    }
+    QCOMPARE(t.columns, (QStringList{u"NIS"_s, u"Alamat"_s}));
     const QStringView first = t.rows.view(0, 0);
     QCOMPARE(first.size(), 32767);
     QVERIFY(first == QString(32767, u'a'));

@@ -636,7 +636,7 @@ inline bool writeEmptyElementsBombXlsx(const QString& path, int millions)
 }
 
 // Pads a package with a part that nothing reads, random bytes stored as they
-// are: the file grows by them, and so does what it may inflate to.
+// are: the file grows by them, and so does the time it may take to read.
 inline bool padPackage(const QString& path, int bytes)
 {
     zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_ADDINZIP);

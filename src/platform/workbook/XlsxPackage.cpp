@@ -11,7 +11,9 @@
 #include <expat.h>
 #include <minizip/unzip.h>
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -53,13 +55,7 @@ bool parseInt(const char* text, long long& value)
     return ec == std::errc() && p == end;
 }
 
-// What opening a package and reading one of its sheets may still inflate, and
-// how many elements they may still go through.
-struct Budget
-{
-    std::int64_t bytes = 0;
-    std::int64_t elements = 0;
-};
+using Clock = std::chrono::steady_clock;
 
 class XmlHandler
 {
@@ -80,7 +76,7 @@ public:
     const QString& why() const { return m_why; }
 
 private:
-    friend bool parseXml(unzFile, XmlHandler&, Budget&, QString&);
+    friend bool parseXml(unzFile, XmlHandler&, Clock::time_point, QString&);
     friend void XMLCALL onStart(void*, const XML_Char*, const XML_Char**);
     friend void XMLCALL onEnd(void*, const XML_Char*);
     friend void XMLCALL onText(void*, const XML_Char*, int);
@@ -88,7 +84,6 @@ private:
     void seen() { m_lastEvent = XML_GetCurrentByteIndex(m_parser); }
 
     XML_Parser m_parser = nullptr;
-    Budget* m_budget = nullptr;
     QString m_why;
     int m_depth = 0;
     XML_Index m_lastEvent = 0;
@@ -102,10 +97,6 @@ void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** atts)
     h->seen();
     if (++h->m_depth > kMaxXmlDepth) {
         h->fail(QStringLiteral("The XML nests too deep"));
-        return;
-    }
-    if (--h->m_budget->elements < 0) {
-        h->fail(QStringLiteral("The package holds more elements than a file of its size may"));
         return;
     }
     h->start(localName(name), atts);
@@ -137,10 +128,10 @@ void XMLCALL onDoctype(void* data, const XML_Char*, const XML_Char*, const XML_C
 }
 
 // Parses the entry that is current in the archive as it is inflated, within the
-// bounds on its size, its depth and its longest run without an event. What it
-// inflates to and the elements it holds are taken from the budget, and the parse
-// fails once either is spent.
-bool parseXml(unzFile zip, XmlHandler& handler, Budget& budget, QString& why)
+// bounds on its size, its depth and its longest run without an event, and until
+// the deadline: XML made to inflate costs time with every byte, whatever it
+// yields, and the clock is looked at once for each block inflated.
+bool parseXml(unzFile zip, XmlHandler& handler, Clock::time_point deadline, QString& why)
 {
     if (unzOpenCurrentFile(zip) != UNZ_OK) {
         why = QStringLiteral("A part of the package cannot be opened");
@@ -148,7 +139,6 @@ bool parseXml(unzFile zip, XmlHandler& handler, Budget& budget, QString& why)
     }
     XML_Parser parser = XML_ParserCreate("UTF-8");
     handler.m_parser = parser;
-    handler.m_budget = &budget;
     XML_SetUserData(parser, &handler);
     XML_SetElementHandler(parser, onStart, onEnd);
     XML_SetCharacterDataHandler(parser, onText);
@@ -166,14 +156,8 @@ bool parseXml(unzFile zip, XmlHandler& handler, Budget& budget, QString& why)
             break;
         }
         fed += n;
-        budget.bytes -= n;
         if (fed > kMaxPartBytes) {
             why = QStringLiteral("A part of the package is larger than can be read");
-            ok = false;
-            break;
-        }
-        if (budget.bytes < 0) {
-            why = QStringLiteral("The package inflates to more than a file of its size may");
             ok = false;
             break;
         }
@@ -191,10 +175,14 @@ bool parseXml(unzFile zip, XmlHandler& handler, Budget& budget, QString& why)
         }
         if (n == 0)
             break;
+        if (Clock::now() > deadline) {
+            why = QStringLiteral("Reading the package takes longer than a file of its size may");
+            ok = false;
+            break;
+        }
     }
     XML_ParserFree(parser);
     handler.m_parser = nullptr;
-    handler.m_budget = nullptr;
     if (unzCloseCurrentFile(zip) != UNZ_OK && ok) {
         why = QStringLiteral("A part of the package is damaged");
         ok = false;
@@ -269,6 +257,10 @@ public:
     void end(const char*) override {}
 };
 
+// What a sheet's table keeps of a cell beside its text: its row, its column and
+// where its text lies.
+constexpr std::int64_t kCellBytes = 4 * sizeof(std::uint32_t);
+
 // The shared strings, put at the start of the sheet's text as they come, as the
 // builder keeps a cell's text; items tells where each lies.
 class SharedStringsHandler : public XmlHandler
@@ -276,6 +268,8 @@ class SharedStringsHandler : public XmlHandler
 public:
     explicit SharedStringsHandler(SheetBuilder& builder) : m_builder(builder) {}
     std::vector<SheetBuilder::Kept> items;
+    // What the table keeps of them, in bytes.
+    std::int64_t keptBytes() const { return m_keptBytes; }
 
     void start(const char* local, const XML_Char**) override
     {
@@ -297,8 +291,8 @@ public:
                 fail(QStringLiteral("A shared string is longer than a cell can hold"));
                 return;
             }
-            m_chars += s.size();
-            if (std::int64_t(items.size()) >= kMaxSharedStrings || m_chars > kMaxTextChars) {
+            m_keptBytes += std::int64_t(sizeof(SheetBuilder::Kept) + std::size_t(s.size()) * sizeof(QChar));
+            if (std::int64_t(items.size()) >= kMaxSharedStrings || m_keptBytes > kMaxKeptBytes) {
                 fail(QStringLiteral("The workbook has more shared strings than can be read"));
                 return;
             }
@@ -329,7 +323,7 @@ public:
 
 private:
     SheetBuilder& m_builder;
-    std::int64_t m_chars = 0;
+    std::int64_t m_keptBytes = 0;
     std::string m_current;
     bool m_inItem = false;
     bool m_inPhonetic = false;
@@ -463,10 +457,11 @@ CellType cellType(const char* t)
 class SheetHandler : public XmlHandler
 {
 public:
-    // The builder's text begins with the shared strings, where items finds them.
-    SheetHandler(const std::vector<SheetBuilder::Kept>& items, const std::vector<FormatKind>& kinds, bool date1904,
-                 SheetBuilder& builder)
-        : m_strings(items), m_kinds(kinds), m_date1904(date1904), m_builder(builder)
+    // The builder's text begins with the shared strings, where items finds them;
+    // they keep so many bytes already.
+    SheetHandler(const std::vector<SheetBuilder::Kept>& items, std::int64_t keptBytes,
+                 const std::vector<FormatKind>& kinds, bool date1904, SheetBuilder& builder)
+        : m_strings(items), m_kinds(kinds), m_date1904(date1904), m_builder(builder), m_keptBytes(keptBytes)
     {
     }
 
@@ -567,7 +562,8 @@ private:
             if (!parseInt(raw.c_str(), i) || i < 0 || std::size_t(i) >= m_strings.size())
                 return fail(QStringLiteral("A cell refers to a shared string the workbook lacks"));
             if (!m_builder.addKept(m_row, m_column, m_strings[std::size_t(i)]))
-                fail(m_builder.error());
+                return fail(m_builder.error());
+            keep(0);
             return;
         }
         const bool number = m_type == CellType::Number;
@@ -577,12 +573,15 @@ private:
         CachedValue* slot = cacheSlot(raw, kind);
         if (slot && holds(*slot, raw, m_type, kind)) {
             if (!m_builder.addKept(m_row, m_column, slot->kept))
-                fail(m_builder.error());
+                return fail(m_builder.error());
+            keep(0);
             return;
         }
         SheetBuilder::Kept kept;
         if (!m_builder.add(m_row, m_column, valueText(raw, kind), &kept))
             return fail(m_builder.error());
+        if (kept.length > 0 && !keep(kept.length))
+            return;
         if (slot) {
             std::memcpy(slot->raw, raw.data(), raw.size());
             slot->size = static_cast<unsigned char>(raw.size());
@@ -591,6 +590,16 @@ private:
             slot->used = true;
             slot->kept = kept;
         }
+    }
+
+    // A cell placed, with the characters of a text of its own.
+    bool keep(std::uint32_t chars)
+    {
+        m_keptBytes += kCellBytes + std::int64_t(chars) * std::int64_t(sizeof(QChar));
+        if (m_keptBytes <= kMaxKeptBytes)
+            return true;
+        fail(QStringLiteral("The sheet holds more cells than can be read"));
+        return false;
     }
 
     // The text of a value that is no shared string.
@@ -662,6 +671,7 @@ private:
     bool m_inInline = false;
     bool m_inText = false;
     bool m_inPhonetic = false;
+    std::int64_t m_keptBytes;
     std::vector<CachedValue> m_cache = std::vector<CachedValue>(4096);
 };
 
@@ -693,6 +703,9 @@ enum class PartStatus { Read, Missing, Broken };
 
 struct XlsxPackage::Impl
 {
+    explicit Impl(ReadTime time) : allowed(time) {}
+
+    ReadTime allowed;
     MemoryFile file;
     unzFile zip = nullptr;
     QString error;
@@ -708,10 +721,11 @@ struct XlsxPackage::Impl
     bool loadedStyles = false;
     std::vector<FormatKind> kinds;
 
-    // What opening the package and reading a sheet may take, what opening has
-    // left of it, and what the read under way has left.
-    Budget afterOpen;
-    Budget left;
+    // The time opening the package and reading a sheet may take, what opening
+    // took of it, and when the read under way must be done.
+    Clock::duration budget{};
+    Clock::duration opening{};
+    Clock::time_point deadline;
 
     ~Impl()
     {
@@ -725,7 +739,7 @@ struct XlsxPackage::Impl
         if (part.isEmpty() || unzLocateFile(zip, name.constData(), 2) != UNZ_OK)
             return PartStatus::Missing;
         QString why;
-        if (!parseXml(zip, handler, left, why)) {
+        if (!parseXml(zip, handler, deadline, why)) {
             error = why;
             return PartStatus::Broken;
         }
@@ -734,8 +748,9 @@ struct XlsxPackage::Impl
 
     bool open(const QByteArray& bytes)
     {
-        const auto size = std::int64_t(bytes.size());
-        left = Budget{kInflateFloorBytes + kInflateRatio * size, kElementsFloor + kElementsPerByte * size};
+        const Clock::time_point start = Clock::now();
+        budget = std::max(allowed.floor, allowed.perMegabyte * std::int64_t(bytes.size()) / (1024 * 1024));
+        deadline = start + budget;
         file = MemoryFile{bytes, 0};
         zlib_filefunc64_def io = memoryFileFunctions(file);
         zip = unzOpen2_64("workbook", &io);
@@ -787,7 +802,7 @@ struct XlsxPackage::Impl
         const QString styles = rels.targetOfType("/styles");
         stylesNamed = !styles.isEmpty();
         stylesPart = stylesNamed ? resolveTarget(base, styles) : base + QStringLiteral("/styles.xml");
-        afterOpen = left;
+        opening = Clock::now() - start;
         return true;
     }
 
@@ -829,13 +844,15 @@ struct XlsxPackage::Impl
     }
 };
 
-XlsxPackage::XlsxPackage() : d(std::make_unique<Impl>()) {}
+XlsxPackage::XlsxPackage() : XlsxPackage(ReadTime{kReadFloor, kReadPerMegabyte}) {}
+
+XlsxPackage::XlsxPackage(ReadTime allowed) : d(std::make_unique<Impl>(allowed)) {}
 
 XlsxPackage::~XlsxPackage() = default;
 
 bool XlsxPackage::open(const QByteArray& data)
 {
-    d = std::make_unique<Impl>();
+    d = std::make_unique<Impl>(d->allowed);
     return d->open(data);
 }
 
@@ -853,13 +870,13 @@ bool XlsxPackage::readSheet(int index, SheetBuilder& builder)
         d->error = QStringLiteral("No sheet of that name");
         return false;
     }
-    d->left = d->afterOpen;
+    d->deadline = Clock::now() + d->budget - d->opening;
     // The table keeps the shared strings in its own text, so they are read anew
     // for each sheet rather than kept here as well.
     SharedStringsHandler strings(builder);
     if (!d->loadShared(strings))
         return false;
-    SheetHandler handler(strings.items, d->kinds, d->date1904, builder);
+    SheetHandler handler(strings.items, strings.keptBytes(), d->kinds, d->date1904, builder);
     switch (d->parse(d->sheetParts.value(d->sheets[std::size_t(index)].relId), handler)) {
     case PartStatus::Missing:
         d->error = QStringLiteral("The sheet cannot be found in the workbook");

@@ -4,20 +4,31 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 
 namespace platform::workbook {
 
 class SheetBuilder;
 
+// The time opening a package and reading one of its sheets may take, wall clock:
+// a floor for any file, and for a larger one so much for each megabyte of it.
+struct ReadTime
+{
+    std::chrono::milliseconds floor;
+    std::chrono::milliseconds perMegabyte;
+};
+
 // An .xlsx package held in memory: its sheet list, and one sheet's cells read on
 // request. The package's styles are read once, with the first sheet, its shared
 // strings with each sheet, whose table takes them over; a part that is named but
-// cannot be read fails the read.
+// cannot be read fails the read, and so does a read that takes longer than the
+// package's size allows.
 class XlsxPackage
 {
 public:
     XlsxPackage();
+    explicit XlsxPackage(ReadTime allowed);
     ~XlsxPackage();
     XlsxPackage(const XlsxPackage&) = delete;
     XlsxPackage& operator=(const XlsxPackage&) = delete;
