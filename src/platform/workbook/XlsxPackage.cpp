@@ -268,8 +268,12 @@ class SharedStringsHandler : public XmlHandler
 public:
     explicit SharedStringsHandler(SheetBuilder& builder) : m_builder(builder) {}
     std::vector<SheetBuilder::Kept> items;
-    // What the table keeps of them, in bytes.
-    std::int64_t keptBytes() const { return m_keptBytes; }
+    // What they take, in bytes: their text, and the room of the list of where
+    // each lies, which grows ahead of it.
+    std::int64_t keptBytes() const
+    {
+        return m_chars * std::int64_t(sizeof(QChar)) + std::int64_t(items.capacity() * sizeof(SheetBuilder::Kept));
+    }
 
     void start(const char* local, const XML_Char**) override
     {
@@ -291,8 +295,7 @@ public:
                 fail(QStringLiteral("A shared string is longer than a cell can hold"));
                 return;
             }
-            m_keptBytes += std::int64_t(sizeof(SheetBuilder::Kept) + std::size_t(s.size()) * sizeof(QChar));
-            if (std::int64_t(items.size()) >= kMaxSharedStrings || m_keptBytes > kMaxKeptBytes) {
+            if (std::int64_t(items.size()) >= kMaxSharedStrings) {
                 fail(QStringLiteral("The workbook has more shared strings than can be read"));
                 return;
             }
@@ -304,6 +307,9 @@ public:
                 std::memcpy(room, s.constData(), std::size_t(s.size()) * sizeof(QChar));
             }
             items.push_back(kept);
+            m_chars += s.size();
+            if (keptBytes() > kMaxKeptBytes)
+                fail(QStringLiteral("The workbook has more shared strings than can be read"));
         } else if (is(local, "rPh")) {
             m_inPhonetic = false;
         } else if (is(local, "t")) {
@@ -323,7 +329,7 @@ public:
 
 private:
     SheetBuilder& m_builder;
-    std::int64_t m_keptBytes = 0;
+    std::int64_t m_chars = 0;
     std::string m_current;
     bool m_inItem = false;
     bool m_inPhonetic = false;
