@@ -19,9 +19,11 @@
 // nothing reads, which buy it the most time a file under 1 MB may take.
 //
 // Beside them, not bound by the 2 s: the register of 50,000 students in 81
-// columns as this program exports it, and a register of 10,000 rows in 81
-// columns of numbers and texts (some 20 MB) as Python's xlwt writes an .xls
-// (python3-xlwt, run with /usr/bin/python3), each of which must be read whole.
+// columns as this program exports it, a register of 10,000 rows in 81 columns of
+// numbers and texts (some 20 MB) as Python's xlwt writes an .xls (python3-xlwt,
+// run with /usr/bin/python3), and a sheet of 28,000 long cached formula strings
+// that inflates 73 times its file of just under 1 MB, within the time a file of
+// that size may take; each must be read whole.
 //
 // The median of the five reads is held to the 2 s, and the largest sum of the
 // two peaks to the 256 MB; a reading process that gives no figures fails.
@@ -41,6 +43,7 @@
 #include "Pasangan.h"
 #include "RegisterContoh.h"
 #include "support/BukuBermusuhan.h"
+#include "support/BukuRumus.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -341,6 +344,7 @@ int main(int argc, char** argv)
               {"empty elements bomb .xlsx, 100 million", path("bom-elemen.xlsx")},
               {"shared strings bomb .xlsx, 1,380 strings, padded to 1 MB", path("bom-string-1mb.xlsx")},
               {"honest register .xlsx, 50,000 x 81, exported", path("register.xlsx"), 50000},
+              {"honest sheet .xlsx, 28,000 long formula texts", path("rumus.xlsx"), 28000},
               {"honest register .xls, 10,000 x 81, xlwt", path("register-xlwt.xls"), kBarisXlwt}};
     std::fprintf(stderr, "Writing the hostile workbooks...\n");
     if (!tulis(buku()[0].path, testing::xls::textBombXls(20000)) ||
@@ -350,7 +354,7 @@ int main(int argc, char** argv)
         !testing::writeStringsBombXlsx(buku()[4].path, 3900) || !testing::writeDateBombXlsx(buku()[5].path, 14000000) ||
         !testing::writeEmptyElementsBombXlsx(buku()[6].path, 100) ||
         !testing::writeStringsBombXlsx(buku()[7].path, 1380) || !testing::padPackage(buku()[7].path, 930 * 1024) ||
-        !tulisRegister(buku()[8].path, 50000)) {
+        !tulisRegister(buku()[8].path, 50000) || !testing::writeFormulaTextsXlsx(buku()[9].path, 28000)) {
         std::fprintf(stderr, "The files could not be written\n");
         return 1;
     }
