@@ -294,7 +294,9 @@ bool WorkbookReader::open(const QString& path)
         ok = d->xlsx.open(d->data);
         if (!ok)
             d->error = d->xlsx.error();
-    } else if (kind == QByteArray("\xD0\xCF\x11\xE0", 4)) {
+    } else if (kind == QByteArray("\xD0\xCF\x11\xE0", 4) ||
+               // Excel 2 to 4 wrote the records alone, from a BOF record of any version on.
+               (kind[0] == '\x09' && QByteArrayView("\x00\x02\x04\x08", 4).contains(kind[1]) && kind[3] == 0)) {
         d->kind = Impl::Kind::Xls;
         ok = d->openXls();
     } else {

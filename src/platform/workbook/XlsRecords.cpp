@@ -2,219 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 
 namespace platform::workbook::xls {
-
-namespace {
-
-// Kinds the reader does not interpret but measures.
-enum Other : u16 {
-    kBiff2Dimensions = 0x0000,
-    kCalcCount = 0x000C,
-    kCalcMode = 0x000D,
-    kPrecision = 0x000E,
-    kRefMode = 0x000F,
-    kDelta = 0x0010,
-    kIteration = 0x0011,
-    kProtect = 0x0012,
-    kPassword = 0x0013,
-    kWinProtect = 0x0019,
-    kVerticalPageBreaks = 0x001A,
-    kHorizontalPageBreaks = 0x001B,
-    kSelection = 0x001D,
-    kLeftMargin = 0x0026,
-    kRightMargin = 0x0027,
-    kTopMargin = 0x0028,
-    kBottomMargin = 0x0029,
-    kPrintHeaders = 0x002A,
-    kPrintGridLines = 0x002B,
-    kWindow1 = 0x003D,
-    kBackup = 0x0040,
-    kPane = 0x0041,
-    kDefColWidth = 0x0055,
-    kUncalced = 0x005E,
-    kSaveRecalc = 0x005F,
-    kTemplate = 0x0060,
-    kObjProtect = 0x0063,
-    kColInfo = 0x007D,
-    kGuts = 0x0080,
-    kWsBool = 0x0081,
-    kGridSet = 0x0082,
-    kHCenter = 0x0083,
-    kVCenter = 0x0084,
-    kWriteProt = 0x0086,
-    kCountry = 0x008C,
-    kHideObj = 0x008D,
-    kPalette = 0x0092,
-    kStandardWidth = 0x0099,
-    kFilterMode = 0x009B,
-    kFnGroupCount = 0x009C,
-    kAutoFilterInfo = 0x009D,
-    kScl = 0x00A0,
-    kSetup = 0x00A1,
-    kMms = 0x00C1,
-    kBookBool = 0x00DA,
-    kScenProtect = 0x00DD,
-    kInterfaceEnd = 0x00E2,
-    kMergedCells = 0x00E5,
-    kExtSst = 0x00FF,
-    kTabId = 0x013D,
-    kUsesElfs = 0x0160,
-    kDsf = 0x0161,
-    kProt4Rev = 0x01AF,
-    kDVal = 0x01B2,
-    kRefreshAll = 0x01B7,
-    kProt4RevPass = 0x01BC,
-    kExcel9File = 0x01C0,
-    kRecalcId = 0x01C1,
-    kDefaultRowHeight = 0x0225,
-    kTable = 0x0236,
-    kWindow2 = 0x023E,
-};
-
-// A record whose fields after a count of its own (at countAt, of countSize bytes)
-// are so many items of itemSize bytes.
-bool counted(const Bytes& b, std::size_t head, std::size_t countAt, std::size_t itemSize)
-{
-    return b.size >= head && b.size - head == std::size_t(b.word(countAt)) * itemSize;
-}
-
-// Row, first column, then the cells' fields of cellSize bytes each, then the last
-// column. Its value is not held against the count: a writer that misplaces it
-// still gives the record a length its cells fill.
-bool runOfCells(const Bytes& b, std::size_t cellSize)
-{
-    const std::size_t n = b.size;
-    return n >= 6 + cellSize && (n - 6) % cellSize == 0;
-}
-
-} // namespace
-
-bool fitsItsKind(const RecordView& r, bool biff8)
-{
-    const Bytes& b = r.body;
-    const std::size_t n = b.size;
-    switch (r.type) {
-    case kBof:
-        return n == 8 || n == 16; // BIFF5's and BIFF8's
-    case kBiff2Dimensions:
-        return n == 8 || n == 10; // BIFF2's, and as later versions lay it out
-    case kWriteProt:
-        return n == 0 || n == 2; // one writer gives it a word
-    case kEof:
-    case kInterfaceEnd:
-    case kTemplate:
-    case kFilterMode:
-    case kExcel9File:
-        return n == 0;
-    case kDateMode:
-    case kCalcCount:
-    case kCalcMode:
-    case kPrecision:
-    case kRefMode:
-    case kIteration:
-    case kUncalced:
-    case kSaveRecalc:
-    case kProtect:
-    case kPassword:
-    case kWinProtect:
-    case kObjProtect:
-    case kScenProtect:
-    case kPrintHeaders:
-    case kPrintGridLines:
-    case kGridSet:
-    case kHCenter:
-    case kVCenter:
-    case kWsBool:
-    case kDefColWidth:
-    case kStandardWidth:
-    case kCodePage:
-    case kBackup:
-    case kHideObj:
-    case kBookBool:
-    case kFnGroupCount:
-    case kAutoFilterInfo:
-    case kMms:
-    case kUsesElfs:
-    case kDsf:
-    case kProt4Rev:
-    case kProt4RevPass:
-    case kRefreshAll:
-        return n == 2;
-    case kCountry:
-    case kScl:
-    case kDefaultRowHeight:
-        return n == 4;
-    case kDelta:
-    case kLeftMargin:
-    case kRightMargin:
-    case kTopMargin:
-    case kBottomMargin:
-    case kGuts:
-    case kRecalcId:
-        return n == 8;
-    case kPane:
-        return n == 10 || n == 9; // its last byte is unused, and older writers leave it out
-    case kWindow1:
-        return n == 18;
-    case kWindow2:
-        // BIFF8's, without its zoom fields or the reserved ones after them, as writers differ.
-        return biff8 ? n == 18 || n == 14 || n == 10 : n == 10;
-    case kSetup:
-        return n == 34;
-    case kDVal:
-        return n == 18;
-    case kTable:
-        return n == 16 || n == 18; // a reserved word after it, as one writer has it
-    case kRow:
-        return n == 16;
-    case kDimensions:
-        return biff8 ? n == 14 || n == 16 : n == 10; // one writer adds two bytes to BIFF8's
-    case kColInfo:
-        return n >= 10 && n <= 12; // its last field is unused: writers leave it out in part or whole
-    case kIndex:
-        // Its head (rows as 32-bit numbers in BIFF8), then the offset of each DBCELL.
-        return n >= (biff8 ? 16u : 12u) && (n - (biff8 ? 16 : 12)) % 4 == 0;
-    case kDbCell:
-        return n >= 4 && n % 2 == 0;
-    case kSelection:
-        return n >= 9 && n - 9 == std::size_t(b.word(7)) * 6;
-    case kVerticalPageBreaks:
-    case kHorizontalPageBreaks:
-        return counted(b, 2, 0, biff8 ? 6 : 2);
-    case kMergedCells:
-        return counted(b, 2, 0, 8);
-    case kPalette:
-        return counted(b, 2, 0, 4);
-    case kTabId:
-        return n % 2 == 0;
-    case kExtSst:
-        return n >= 2 && (n - 2) % 8 == 0;
-    case kXf:
-        return n == (biff8 ? 20u : 16u);
-    case kSst:
-        return n >= 8;
-    case kBlank:
-        return n == 6;
-    case kNumber:
-        return n == 14;
-    case kRk:
-    case kLabelSst:
-        return n == 10;
-    case kBoolErr:
-        return n == 8 || n == 9; // as one spreadsheet program writes it, a byte more
-    case kMulRk:
-        return runOfCells(b, 6);
-    case kMulBlank:
-        return runOfCells(b, 2);
-    case kFormula:
-        // The cell, its value, its flags, then the formula's tokens, which data of their own may follow.
-        return n >= 22 && std::size_t(b.word(20)) <= n - 22;
-    default:
-        return true;
-    }
-}
 
 namespace {
 
@@ -258,25 +47,6 @@ bool knownKind(u16 type)
     return (kKinds.bits[type >> 6] >> (type & 63)) & 1;
 }
 
-bool RecordCourse::step(const RecordView& r, const RecordReader& reader, bool checked)
-{
-    if (knownKind(r.type)) {
-        if (checked && !fitsItsKind(r, m_biff8)) {
-            m_why = "A record's length does not fit its kind";
-            return false;
-        }
-        return true;
-    }
-    // A writer's record of its own stands among sound ones; bytes read out of
-    // step seldom make one record of a known kind, let alone two in a row.
-    RecordView next;
-    if (reader.peekRecord(next) && !knownKind(next.type)) {
-        m_why = "Records of no known kind follow one another";
-        return false;
-    }
-    return true;
-}
-
 namespace {
 
 // Past that many records without a DBCELL record, a sheet's records are not
@@ -294,6 +64,8 @@ bool isCell(u16 type)
     case kRString:
     case kLabelSst:
     case kFormula:
+    case kFormula4Kind:
+    case 0x0206: // BIFF3's
     case kMulRk:
     case kMulBlank:
         return true;
@@ -303,18 +75,6 @@ bool isCell(u16 type)
 }
 
 } // namespace
-
-bool SheetCourse::takesInRecords(Bytes tail) const
-{
-    if (tail.size < 4)
-        return false;
-    RecordReader reader(tail);
-    RecordView r;
-    while (reader.next(r))
-        if (!knownKind(r.type) || !fitsItsKind(r, m_biff8))
-            return false;
-    return reader.at() == tail.size;
-}
 
 // A cell record whose kind was damaged would be passed over, its cell lost. A
 // record of no known kind among a row's cells that begins with that row and a
@@ -336,20 +96,14 @@ bool SheetCourse::holdsCellAmongCells(const RecordView& r, std::size_t at) const
     return afterPrevious || beforeNext;
 }
 
-SheetCourse::Row& SheetCourse::row(u16 number)
-{
-    if (m_rows.empty())
-        m_rows.resize(0x10000);
-    return m_rows[number];
-}
-
 bool SheetCourse::recordAt(std::size_t at, u16 type) const
 {
     if (!m_stream.has(at, 4) || m_stream.word(at) != type)
         return false;
-    const RecordView r{
-        type, Bytes{m_stream.data + at + 4, std::min<std::size_t>(m_stream.word(at + 2), m_stream.size - at - 4)}};
-    return r.body.size == m_stream.word(at + 2) && fitsItsKind(r, m_biff8);
+    const std::size_t n = m_stream.word(at + 2);
+    if (!m_stream.has(at + 4, n))
+        return false;
+    return type == kRow ? n == 16 : n >= 4 && n % 2 == 0;
 }
 
 bool SheetCourse::step(const RecordView& r, std::size_t at)
@@ -376,39 +130,15 @@ bool SheetCourse::step(const RecordView& r, std::size_t at)
     const bool cell = isCell(r.type);
     m_afterCell = cell;
     if (cell) {
-        // Data may follow a formula's tokens, but not whole records read in step
-        // to its end: those are the records after it, taken in by a length too long.
-        if (r.type == kFormula && takesInRecords(b.from(22 + std::size_t(b.word(20)))))
-            return fail("A formula takes in the records after it");
-        Row& s = row(b.word(0));
         const int first = b.word(2);
-        const int last = r.type == kMulRk      ? first + int(b.size - 6) / 6 - 1
-                         : r.type == kMulBlank ? first + int(b.size - 6) / 2 - 1
+        const int fields = b.size >= 6 ? int(b.size - 6) : 0;
+        const int last = r.type == kMulRk      ? first + fields / 6 - 1
+                         : r.type == kMulBlank ? first + fields / 2 - 1
                                                : first;
-        s.firstCell = s.firstCell < 0 ? first : std::min(s.firstCell, first);
-        s.lastCell = std::max(s.lastCell, last);
-        m_lastCell = u32(b.word(0)) << 16 | u32(last);
-        m_strayCell = m_strayCell || (!m_blockRows.empty() && !s.inBlock);
+        m_lastCell = u32(b.word(0)) << 16 | u32(std::max(first, last));
         return true;
     }
     switch (r.type) {
-    case kDefaultRowHeight:
-        m_defaultHeight = b.word(2) & 0x7FFF;
-        break;
-    case kRow: {
-        Row& s = row(b.word(0));
-        s.hasRecord = true;
-        s.first = b.word(2);
-        s.last = b.word(4);
-        s.plain = m_defaultHeight == (b.word(6) & 0x7FFF) && (b.dword(12) & 0xF7) == 0;
-        if (!s.inBlock) {
-            s.inBlock = true;
-            if (m_blockRows.empty())
-                m_blockStart = at;
-            m_blockRows.push_back(b.word(0));
-        }
-        break;
-    }
     case kIndex:
         // Writers put it before the rows; one after them is not held against them.
         if (!m_indexed && m_dbCells == 0) {
@@ -421,23 +151,13 @@ bool SheetCourse::step(const RecordView& r, std::size_t at)
         break;
     case kDbCell: {
         // It says how far back its block's first ROW record begins. Where that is
-        // where the block's first ROW record was read, the block is as the writer
-        // laid it out, and a cell of a row outside it was moved there. Where it is
         // inside a record read, and a ROW record is found there, that record took
         // it in.
         const u32 back = b.dword(0);
         const std::size_t target = back <= at ? at - back : at;
-        if (!m_blockRows.empty() && target == m_blockStart) {
-            if (m_strayCell)
-                return fail("A cell lies outside its row's block");
-        } else if (!m_startsLost && !m_starts.empty() && target >= m_starts.front() && target < at &&
-                   !std::binary_search(m_starts.begin(), m_starts.end(), target) && recordAt(target, kRow)) {
+        if (!m_startsLost && !m_starts.empty() && target >= m_starts.front() && target < at &&
+            !std::binary_search(m_starts.begin(), m_starts.end(), target) && recordAt(target, kRow))
             return fail("A record takes in the ROW record a DBCELL record places inside it");
-        }
-        for (u16 number : m_blockRows)
-            m_rows[number].inBlock = false;
-        m_blockRows.clear();
-        m_strayCell = false;
         m_starts.assign(1, at);
         m_startsLost = false;
         ++m_dbCells;
@@ -446,25 +166,6 @@ bool SheetCourse::step(const RecordView& r, std::size_t at)
     default:
         break;
     }
-    return true;
-}
-
-bool SheetCourse::finish()
-{
-    // Where every row holding cells says which columns they take, a row of no
-    // format of its own that says it holds cells and has none has lost them.
-    // Rows without cells have ROW records too, and one writer claims column 0 to 1
-    // for them.
-    if (m_rows.empty())
-        return true;
-    bool agree = true;
-    for (const Row& s : m_rows)
-        agree = agree && (!s.hasRecord || s.firstCell < 0 || (s.first == s.firstCell && s.last == s.lastCell + 1));
-    if (!agree)
-        return true;
-    for (const Row& s : m_rows)
-        if (s.hasRecord && s.firstCell < 0 && s.plain && s.last > s.first && !(s.first == 0 && s.last == 1))
-            return fail("A row's cells are missing");
     return true;
 }
 

@@ -5,14 +5,13 @@
 #include <cstring>
 #include <vector>
 
-// The records of a legacy workbook stream, read one after another, and what
-// tells the reader that it has run out of step with them. Every record says its
-// own length, so one wrong length makes every record after it read from shifted
-// bytes; those may still look like records, end the sheet early or hide its
-// cells. Writers differ in which records they write and in how they fill the
-// optional ones, so only what no writer writes is damage: a kind at a length no
-// writer gives it, a record of no kind the format defines followed by another
-// such, a record that takes in one that the sheet's own pointers place inside it.
+// The records of a legacy workbook stream, read one after another. Every record
+// says its own length; a writer may make a record longer than its fields (later
+// versions append fields) or write records of its own, so a record the reader
+// does not interpret is passed over whatever its kind and length, and one it
+// interprets is read by its fields. What is left to tell that the records were
+// read out of step is what the stream itself places: its substreams, and the
+// records its own pointers find inside another record read.
 namespace platform::workbook::xls {
 
 using u8 = std::uint8_t;
@@ -70,6 +69,7 @@ enum Record : u16 {
     kRow = 0x0208,
     kIndex = 0x020B,
     kRk = 0x027E,
+    kFormula4Kind = 0x0406, // BIFF4's, which some writers put in later versions' sheets
     kFormat = 0x041E,
     kBof = 0x0809,
 };
@@ -112,86 +112,41 @@ private:
     std::size_t m_at;
 };
 
-// Whether a record is as long as its kind and its own counts make it in any
-// writer's hands, whether the reader uses that kind or not; records holding a
-// string are measured where it is read. A length that does not fit is damage.
-bool fitsItsKind(const RecordView& r, bool biff8);
-
 // Whether the format defines records of this kind, in any of its versions:
 // writers put records of older versions into newer streams.
 bool knownKind(u16 type);
 
-// Follows the records of one substream (the globals, or a worksheet with the
-// charts inside it) and holds each against what follows it: a record of a kind
-// no version defines is passed over when the record after it is sound, and a
-// second such in a row is bytes read out of step.
-class RecordCourse
-{
-public:
-    explicit RecordCourse(bool biff8) : m_biff8(biff8) {}
-
-    // A record just read from reader. Lengths are held against their kinds only
-    // where checked says so (not inside a chart).
-    bool step(const RecordView& r, const RecordReader& reader, bool checked);
-    const char* why() const { return m_why; }
-
-private:
-    bool m_biff8;
-    const char* m_why = "";
-};
-
 // Follows the records of one worksheet, those of the charts inside it aside, and
-// uses what the sheet says of itself where it agrees with the records met: the
-// offsets its index gives of the DBCELL records closing its row blocks, where
-// each DBCELL says its block's first ROW record begins, and the cells each ROW
-// record says its row holds. Writers fill these wrongly, so a disagreement alone
-// refuses nothing; a record found where they place it, but inside another record
-// read, tells that the records were read out of step, and where they agree they
-// tell a cell moved out of its row or cells lost. Every record of the sheet's own
-// goes through step, in order, then finish after the sheet's end record; either
-// is false, with why() set, at the first sign of damage.
+// holds them against what the sheet's own pointers place: the offsets its index
+// gives of the DBCELL records closing its row blocks, and where each DBCELL says
+// its block's first ROW record begins. Writers fill these wrongly, so a pointer
+// that misses refuses nothing; a record found where one points, but inside
+// another record read, tells that the records were read out of step. So does a
+// record of no known kind that holds a cell where its row's cells leave room
+// for one: a cell whose kind was damaged, passed over, would be lost.
 class SheetCourse
 {
 public:
     SheetCourse(Bytes stream, bool biff8) : m_stream(stream), m_biff8(biff8) {}
 
-    // A record of the sheet's own, beginning at offset at of the workbook stream.
+    // A record of the sheet's own, beginning at offset at of the workbook stream;
+    // false, with why() set, at the first sign of records read out of step.
     bool step(const RecordView& r, std::size_t at);
-    bool finish();
     const char* why() const { return m_why; }
 
 private:
-    struct Row
-    {
-        u16 first = 0; // the span its ROW record gives
-        u16 last = 0;
-        bool hasRecord = false;
-        bool plain = false; // of the default height and no format of its own
-        bool inBlock = false;
-        int firstCell = -1; // the columns its cells take
-        int lastCell = -1;
-    };
-
     bool fail(const char* why)
     {
         m_why = why;
         return false;
     }
-    Row& row(u16 number);
-    // Whether a record of that type, and of a length it may have, begins at offset at.
+    // Whether a record of that type, and of a length writers give it, begins at offset at.
     bool recordAt(std::size_t at, u16 type) const;
-    // Whether bytes are whole records of known kinds and lengths, one or more.
-    bool takesInRecords(Bytes tail) const;
     bool holdsCellAmongCells(const RecordView& r, std::size_t at) const;
 
     Bytes m_stream;
     bool m_biff8;
     const char* m_why = "";
-    int m_defaultHeight = -1;
-    std::vector<Row> m_rows; // by row number, once the sheet has a ROW record or a cell
-    std::vector<u16> m_blockRows;
-    std::size_t m_blockStart = 0; // where its first ROW record begins
-    bool m_strayCell = false;     // a cell of a row that has no ROW record in the block
     // Where the records read since the last DBCELL record began, that one included.
     std::vector<std::size_t> m_starts;
     bool m_startsLost = false;

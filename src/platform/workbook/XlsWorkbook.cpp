@@ -1,17 +1,20 @@
 #include "platform/workbook/XlsWorkbook.h"
 
 #include "platform/workbook/CellText.h"
+#include "platform/workbook/CodePage.h"
 #include "platform/workbook/CompoundFile.h"
 #include "platform/workbook/LargePages.h"
 #include "platform/workbook/Limits.h"
 #include "platform/workbook/SheetBuilder.h"
 #include "platform/workbook/XlsDecrypt.h"
+#include "platform/workbook/XlsOlder.h"
 #include "platform/workbook/XlsRecords.h"
 
 #include <QHash>
 #include <QSet>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -24,16 +27,6 @@ using namespace xls;
 namespace {
 
 // ---- Records of the workbook stream -----------------------------------------------
-
-// Windows-1252, in which older workbooks keep their 8-bit texts.
-QChar cp1252(u8 c)
-{
-    static const char16_t high[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                      0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-    return c >= 0x80 && c < 0xA0 ? QChar(high[c - 0x80]) : QChar(char16_t(c));
-}
 
 // A record's body and the CONTINUE records after it, read as one run of bytes,
 // where a string's characters that cross into the next piece start it with a
@@ -147,6 +140,7 @@ private:
     {
         std::size_t left = count;
         while (left > 0) {
+            // A piece may hold its option byte alone: the characters go on in the next.
             if (m_piece < m_pieces.size() && m_at == m_pieces[m_piece].size) {
                 if (++m_piece >= m_pieces.size())
                     return false;
@@ -155,6 +149,7 @@ private:
                 if (!bytes(&f, 1))
                     return false;
                 wide = f & 0x01;
+                continue;
             }
             if (m_piece >= m_pieces.size())
                 return false;
@@ -195,14 +190,22 @@ struct XlsWorkbook::Impl
     struct Sheet
     {
         QString name;
-        u32 position;
+        u32 position = 0;
+        bool worksheet = true;
+        // An 8-bit name, decoded once the globals have said their code page.
+        std::size_t nameAt = 0;
+        std::size_t nameBytes = 0;
     };
 
     QByteArray file;   // held for the stream, which is mostly read where it lies in it
     QByteArray copied; // the stream, when its sectors lie apart
     Bytes stream;
+    int version = 8;
     bool biff8 = true;
+    bool lone = false;      // a worksheet of Excel 2 to 4 alone in its stream
+    bool workbook4 = false; // a BIFF4 workbook, its sheets inside its globals
     bool date1904 = false;
+    CodePage codePage;
     std::vector<Sheet> sheets;
     std::int64_t sharedChars = 0;
     u64 sharedCount = 0;
@@ -210,9 +213,13 @@ struct XlsWorkbook::Impl
     LargeArray<u32> sharedAt;       // where each shared string begins in a sheet's text, and where the last ends
     u32 sharedEnd = 0;
     CellChars number;
+    // Number formats by their number; the older versions number them in order.
     QHash<int, FormatKind> formats;
+    int olderFormats = 0;
     std::vector<int> xfFormats;
-    std::vector<FormatKind> xfKinds; // what each cell format makes of a number, found once a sheet is read
+    std::vector<FormatKind> xfKinds; // what each cell format makes of a number
+    bool kindsStale = true;
+    int ixfe = 0; // the XF the last IXFE record named, for BIFF2 cells
     QString error;
     std::size_t globalsEnd = 0; // where the sheets' records may begin
 
@@ -222,79 +229,109 @@ struct XlsWorkbook::Impl
         return false;
     }
 
-    bool damaged() { return fail("A record's length does not fit its kind"); }
+    bool shortRecord() { return fail("A record is shorter than its fields"); }
+
+    // Whatever follows a substream's end record in step: the next substream's BOF,
+    // or the end of the stream, padded with zeros or not. An end record read out
+    // of step is followed by anything else.
+    bool endsInStep(std::size_t at) const
+    {
+        if (stream.has(at, 4) && anyBof(stream.word(at)))
+            return true;
+        for (std::size_t i = at; i < stream.size; ++i)
+            if (stream.data[i] != 0)
+                return false;
+        return true;
+    }
+
+    // 8-bit text in the workbook's code page.
+    QString eightBit(std::size_t at, std::size_t count) { return codePage.decode(stream.data + at, count); }
 
     // A string in one record from at: its count of the given size, then in BIFF8
-    // its option byte, then its characters (8-bit ones in Windows-1252 in older
-    // workbooks). They end the record, or, given end, where they end goes there.
-    // False when they do not fit.
-    bool recordText(Bytes b, std::size_t at, bool shortCount, QString& out, std::size_t* end = nullptr) const
+    // its option byte (left out by some writers of an empty string), then its
+    // characters; before BIFF8 so many bytes in the workbook's code page. Where
+    // they end goes into end when asked. False when they do not fit, or with clip
+    // those that fit are taken.
+    bool recordText(Bytes b, std::size_t at, bool shortCount, QString& out, std::size_t* end = nullptr,
+                    bool clip = false)
     {
         out.clear();
         if (!b.has(at, shortCount ? 1 : 2))
             return false;
-        const std::size_t count = shortCount ? b.byte(at) : b.word(at);
+        std::size_t count = shortCount ? b.byte(at) : b.word(at);
         std::size_t from = at + (shortCount ? 1 : 2);
-        bool wide = false;
-        if (biff8) {
-            if (!b.has(from, 1))
-                return false;
-            wide = b.byte(from++) & 0x01;
+        if (clip) {
+            const std::size_t room = b.size - std::min(b.size, from + (biff8 ? 1 : 0));
+            count = std::min(count, biff8 && (b.byte(from) & 0x01) ? room / 2 : room);
         }
+        if (!biff8) {
+            if (!b.has(from, count))
+                return false;
+            out = codePage.decode(b.data + from, count);
+            if (end)
+                *end = from + count;
+            return true;
+        }
+        if (count == 0 && !b.has(from, 1)) {
+            if (end)
+                *end = from;
+            return true;
+        }
+        if (!b.has(from, 1))
+            return false;
+        const bool wide = b.byte(from++) & 0x01;
         const std::size_t width = wide ? 2 : 1;
         if (!b.has(from, count * width))
             return false;
         out.resize(qsizetype(count));
         QChar* o = out.data();
         for (std::size_t i = 0; i < count; ++i)
-            o[i] = wide    ? QChar(b.word(from + 2 * i))
-                   : biff8 ? QChar(char16_t(b.data[from + i]))
-                           : cp1252(b.data[from + i]);
-        const std::size_t last = from + count * width;
+            o[i] = wide ? QChar(b.word(from + 2 * i)) : QChar(char16_t(b.data[from + i]));
         if (end)
-            *end = last;
-        return end || last == b.size;
+            *end = from + count * width;
+        return true;
     }
 
-    // The shared strings of an SST record and its CONTINUE records, checked, and
-    // with into, their texts put at the end of its text one after another.
-    bool readStrings(const RecordView& sst, RecordReader& reader, SheetBuilder* into)
+    // The shared strings of an SST record and its CONTINUE records, and with into,
+    // their texts put at the end of its text one after another. The count the
+    // record gives is a hint: as many strings as it says are read while bytes are
+    // left, and bytes left after them are passed over. A string that runs out of
+    // the records is damage. The strings read are counted into count.
+    bool readStrings(const RecordView& sst, RecordReader& reader, SheetBuilder* into, u64& count)
     {
+        if (sst.body.size < 8)
+            return shortRecord();
         Pieces p;
         p.add(sst.body.from(8));
         RecordView more;
         while (reader.peek() == kContinue && reader.next(more))
             p.add(more.body);
-        const u32 unique = sst.body.dword(4);
-        if (u64(unique) > u64(kMaxSharedStrings))
-            return fail("The workbook has more shared strings than can be read");
-        if (!into)
-            sharedCount += unique;
+        const u32 claimed = sst.body.dword(4);
         std::int64_t& chars = sharedChars;
-        for (u32 i = 0; i < unique; ++i) {
+        for (u32 i = 0; i < claimed && !p.atEnd(); ++i) {
+            if (count >= u64(kMaxSharedStrings))
+                return fail("The workbook has more shared strings than can be read");
             bool ok = true;
-            const u16 count = p.word(ok);
+            const u16 length = p.word(ok);
             QChar* text = nullptr;
             if (ok && into) {
                 SheetBuilder::Kept kept;
-                text = into->textRoom(count, kept);
+                text = into->textRoom(length, kept);
                 if (!text) {
                     error = into->error();
                     return false;
                 }
                 if (!sharedAt.push_back(kept.offset))
                     return fail("The workbook has more shared strings than can be read");
-                sharedEnd = kept.offset + count;
+                sharedEnd = kept.offset + length;
             }
-            if (!ok || !p.sharedText(count, text))
+            if (!ok || !p.sharedText(length, text))
                 return fail("The workbook's shared strings are damaged");
-            if (chars + count > kMaxTextChars)
+            if (chars + length > kMaxTextChars)
                 return fail("The workbook has more shared strings than can be read");
-            chars += count;
+            chars += length;
+            ++count;
         }
-        // Bytes left over, a CONTINUE record twice say, would have moved the texts read.
-        if (!p.atEnd())
-            return fail("The workbook's shared strings do not fill their records");
         return true;
     }
 
@@ -309,56 +346,144 @@ struct XlsWorkbook::Impl
             return fail("The workbook has more shared strings than can be read");
         sharedChars = 0;
         sharedEnd = 0;
+        u64 count = 0;
         for (std::size_t at : sstAt) {
             RecordReader reader(stream, at);
             RecordView r;
-            if (!reader.next(r) || !readStrings(r, reader, &builder))
+            if (!reader.next(r) || !readStrings(r, reader, &builder, count))
                 return false;
         }
         // The last string ends where the text goes on.
         return sharedAt.push_back(sharedEnd) || fail("The workbook has more shared strings than can be read");
     }
 
+    // A FORMAT record: the later versions number their formats by a field, the
+    // older ones by their order. False when it is not whole.
+    bool readFormat(const RecordView& r)
+    {
+        int key = 0;
+        QString code;
+        if (version >= 5) {
+            if (r.type != kFormat)
+                return true;
+            key = r.body.word(0);
+            // A format's code only tells dates from numbers: one cut short by its
+            // writer is read as far as it goes, as other readers do.
+            if (!recordText(r.body, 2, !biff8, code, nullptr, true))
+                return shortRecord();
+        } else {
+            const int at = olderFormatTextAt(r.type, version);
+            if (at < 0)
+                return true;
+            key = olderFormats++;
+            if (!recordText(r.body, std::size_t(at), true, code, nullptr, true))
+                return shortRecord();
+        }
+        if (formats.size() >= kMaxStyles)
+            return fail("The workbook has more number formats than can be read");
+        formats.insert(key, customFormatKind(code));
+        kindsStale = true;
+        return true;
+    }
+
+    // An XF record of the stream's version: its number format.
+    bool readXf(const RecordView& r)
+    {
+        const int at = version >= 5 ? (r.type == kXf ? 2 : -1) : olderXfFormatAt(r.type, version);
+        if (at < 0)
+            return true;
+        if (!r.body.has(std::size_t(at), version >= 5 ? 2 : 1))
+            return shortRecord();
+        if (xfFormats.size() >= std::size_t(kMaxStyles))
+            return fail("The workbook has more cell formats than can be read");
+        const int key =
+            version >= 5 ? r.body.word(std::size_t(at)) : r.body.byte(std::size_t(at)) & (version == 2 ? 0x3F : 0xFF);
+        xfFormats.push_back(key);
+        kindsStale = true;
+        return true;
+    }
+
+    // Records the globals and, in the older versions, each sheet give the whole
+    // workbook: false with the error set when one is not whole.
+    bool readSetting(const RecordView& r)
+    {
+        switch (r.type) {
+        case kDateMode:
+            if (r.body.size < 2)
+                return shortRecord();
+            date1904 = r.body.word(0) == 1;
+            return true;
+        case kCodePage:
+            if (r.body.size < 2)
+                return shortRecord();
+            // BIFF8 text is Unicode whatever the page; 1200 says so of it.
+            if (!biff8)
+                codePage.select(r.body.word(0));
+            return true;
+        case kFormat:
+        case kFormat2:
+            return readFormat(r);
+        case kXf:
+        case kXf2:
+        case kXf3:
+        case kXf4:
+            return readXf(r);
+        default:
+            return true;
+        }
+    }
+
     bool open(const QByteArray& bytes)
     {
-        CompoundFile cf;
-        if (!cf.open(bytes)) {
-            error = cf.error();
-            return false;
-        }
         file = bytes;
-        if (!cf.workbookStream(stream, copied)) {
-            error = cf.error();
-            return false;
+        if (bytes.startsWith(QByteArrayView("\xD0\xCF\x11\xE0", 4))) {
+            CompoundFile cf;
+            if (!cf.open(bytes) || !cf.workbookStream(stream, copied)) {
+                error = cf.error();
+                return false;
+            }
+        } else {
+            // Excel 2 to 4 wrote a worksheet or workbook as the stream alone.
+            stream = Bytes{reinterpret_cast<const u8*>(file.constData()), std::size_t(file.size())};
         }
         RecordReader reader(stream);
         RecordView r;
-        if (!reader.next(r) || r.type != kBof)
+        if (!reader.next(r) || !anyBof(r.type))
             return fail("The workbook stream does not begin as a workbook");
-        const u16 version = r.body.word(0);
-        if (version == 0x0600)
-            biff8 = true;
-        else if (version == 0x0500)
-            biff8 = false;
-        else
+        version = bofVersion(r);
+        if (version == 0)
             return fail("The workbook is of a version that cannot be read");
+        if (r.body.size < 4)
+            return shortRecord();
+        biff8 = version == 8;
+        if (version <= 4) {
+            const u16 kind = r.body.word(2);
+            if (kind == kWorksheetKind)
+                return openLone(reader);
+            if (version != 4 || kind != kWorkbook4Kind)
+                return fail("The workbook holds no worksheet that can be read");
+            workbook4 = true;
+        }
 
-        if (!fitsItsKind(r, biff8))
-            return damaged();
-
-        RecordCourse course(biff8);
-        QSet<QString> names; // as spreadsheet programs compare them, letter case aside
         bool ended = false;
         bool decrypted = false;
+        int depth = 0; // inside a BIFF4 workbook's sheet
         while (!ended && reader.next(r)) {
-            if (!course.step(r, reader, true))
-                return fail(course.why());
+            if (workbook4 && (depth > 0 || isBof(r.type, version))) {
+                depth += isBof(r.type, version) ? 1 : r.type == kEof ? -1 : 0;
+                continue;
+            }
+            if (!readSetting(r))
+                return false;
             switch (r.type) {
             case kEof:
                 ended = true;
                 break;
             case kFilePass: {
                 // Encrypted with the default password: the rest is read from a decrypted copy.
+                // Excel 2 to 4 encrypted otherwise, and are not read.
+                if (version < 5)
+                    return fail("The workbook is protected by a password");
                 QByteArray plain;
                 const char* why = nullptr;
                 if (decrypted || !decryptWorkbook(stream, reader.at(), r.body, biff8, plain, why))
@@ -370,45 +495,36 @@ struct XlsWorkbook::Impl
                 reader = RecordReader(stream, reader.at());
                 break;
             }
-            case kDateMode:
-                date1904 = r.body.word(0) == 1;
-                break;
-            case kFormat: {
-                const int id = r.body.word(0);
-                QString code;
-                if (!recordText(r.body, 2, !biff8, code))
-                    return damaged();
-                if (formats.size() >= kMaxStyles)
-                    return fail("The workbook has more number formats than can be read");
-                formats.insert(id, customFormatKind(code));
+            case kBoundSheet: {
+                // A BIFF4 workbook's holds the name alone; its sheets come with SHEETHDR records.
+                if (workbook4)
+                    break;
+                Sheet sheet{{}, r.body.dword(0), r.body.byte(5) == 0};
+                if (!r.body.has(0, 6))
+                    return shortRecord();
+                if (!namedAt(r, 6, sheet))
+                    return false;
+                sheets.push_back(std::move(sheet));
                 break;
             }
-            case kXf:
-                if (xfFormats.size() >= std::size_t(kMaxStyles))
-                    return fail("The workbook has more cell formats than can be read");
-                xfFormats.push_back(r.body.word(2));
-                break;
-            case kBoundSheet: {
-                QString name;
-                if (!recordText(r.body, 6, true, name))
-                    return damaged();
-                // A sheet's name is how the import asks for it: a second sheet of one name is a record twice.
-                const QString folded = name.toCaseFolded();
-                if (names.contains(folded))
-                    return fail("The workbook has two sheets of one name");
-                names.insert(folded);
-                // Worksheets only: charts and macro sheets hold no table.
-                if (r.body.byte(5) != 0)
+            case kSheetHeader4: {
+                if (!workbook4)
                     break;
-                if (sheets.size() >= std::size_t(kMaxSheets))
-                    return fail("The workbook has more sheets than can be read");
-                sheets.push_back({name, r.body.dword(0)});
+                RecordView next;
+                if (!reader.peekRecord(next) || !isBof(next.type, version) || next.body.size < 4)
+                    return fail("The sheet cannot be found in the workbook");
+                Sheet sheet{{}, u32(reader.at()), next.body.word(2) == kWorksheetKind};
+                if (!namedAt(r, 4, sheet))
+                    return false;
+                sheets.push_back(std::move(sheet));
                 break;
             }
             case kSst:
                 // Only checked here: they are noted when a sheet is read.
+                if (!biff8)
+                    break;
                 sstAt.push_back(reader.at() - 4 - r.body.size);
-                if (!readStrings(r, reader, nullptr))
+                if (!readStrings(r, reader, nullptr, sharedCount))
                     return false;
                 break;
             default:
@@ -419,6 +535,63 @@ struct XlsWorkbook::Impl
         if (!ended)
             return fail("The workbook's globals end before their end record");
         globalsEnd = reader.at();
+        if (!workbook4 && !endsInStep(globalsEnd))
+            return fail("The workbook's globals end where no sheet begins");
+        // Writers list their sheets and write them in that order: globals read out
+        // of step lose the records that list them.
+        const bool sheetFollows = stream.has(globalsEnd, 4) && anyBof(stream.word(globalsEnd));
+        if (!workbook4 && sheetFollows &&
+            std::none_of(sheets.begin(), sheets.end(), [&](const Sheet& s) { return s.position == globalsEnd; }))
+            return fail("The workbook's globals do not list the sheet that follows them");
+        // The names in the code page the globals gave, wherever they gave it.
+        QSet<QString> names; // as spreadsheet programs compare them, letter case aside
+        std::vector<Sheet> worksheets;
+        for (Sheet& sheet : sheets) {
+            if (!biff8)
+                sheet.name = eightBit(sheet.nameAt, sheet.nameBytes);
+            // A sheet's name is how the import asks for it: a second sheet of one name is a record twice.
+            const QString folded = sheet.name.toCaseFolded();
+            if (names.contains(folded))
+                return fail("The workbook has two sheets of one name");
+            names.insert(folded);
+            // Worksheets only: charts and macro sheets hold no table.
+            if (!sheet.worksheet)
+                continue;
+            if (worksheets.size() >= std::size_t(kMaxSheets))
+                return fail("The workbook has more sheets than can be read");
+            worksheets.push_back(std::move(sheet));
+        }
+        sheets = std::move(worksheets);
+        return true;
+    }
+
+    // A sheet's name, in a record from at: its count of one byte, then its text.
+    bool namedAt(const RecordView& r, std::size_t at, Sheet& sheet)
+    {
+        if (biff8)
+            return recordText(r.body, at, true, sheet.name) || shortRecord();
+        sheet.nameBytes = r.body.byte(at);
+        sheet.nameAt = std::size_t(r.body.data - stream.data) + at + 1;
+        return r.body.has(at + 1, sheet.nameBytes) || shortRecord();
+    }
+
+    // A worksheet of Excel 2 to 4 alone in its stream, its settings among its
+    // records: listed under the name spreadsheet programs give it, and read
+    // through to its end here, so that a file cut short or locked is refused as
+    // it is opened.
+    bool openLone(RecordReader& reader)
+    {
+        lone = true;
+        RecordView r;
+        int depth = 1;
+        while (depth > 0 && reader.next(r)) {
+            if (r.type == kFilePass)
+                return fail("The workbook is protected by a password");
+            depth += isBof(r.type, version) ? 1 : r.type == kEof ? -1 : 0;
+        }
+        if (depth > 0)
+            return fail("The sheet ends before its end record");
+        sheets.push_back({QStringLiteral("Sheet1")});
         return true;
     }
 
@@ -426,9 +599,16 @@ struct XlsWorkbook::Impl
     {
         if (xf >= xfFormats.size())
             return FormatKind::General;
-        const int id = xfFormats[xf];
-        const auto custom = formats.constFind(id);
-        return custom != formats.cend() ? custom.value() : builtInFormatKind(id);
+        return formatKind(xfFormats[xf]);
+    }
+
+    FormatKind formatKind(int key) const
+    {
+        const auto custom = formats.constFind(key);
+        if (custom != formats.cend())
+            return custom.value();
+        // The older versions' formats are all in the workbook: their numbers are no built-in ones.
+        return version >= 5 ? builtInFormatKind(key) : FormatKind::General;
     }
 
     void findKinds()
@@ -436,12 +616,28 @@ struct XlsWorkbook::Impl
         xfKinds.resize(xfFormats.size());
         for (std::size_t xf = 0; xf < xfFormats.size(); ++xf)
             xfKinds[xf] = kindOf(u16(xf));
+        kindsStale = false;
+    }
+
+    FormatKind xfKind(u16 xf)
+    {
+        if (kindsStale)
+            findKinds();
+        return xf < xfKinds.size() ? xfKinds[xf] : FormatKind::General;
+    }
+
+    // A BIFF2 cell's format, from its attributes.
+    FormatKind attributesKind(const Bytes& b)
+    {
+        const Biff2Attributes a = biff2Attributes(b);
+        if (xfFormats.empty())
+            return formatKind(a.format);
+        return xfKind(a.xf == 63 ? u16(ixfe) : a.xf);
     }
 
     // A number cell's text, made for each cell anew in one buffer.
-    QStringView numberCell(double value, u16 xf)
+    QStringView numberCell(double value, FormatKind kind)
     {
-        const FormatKind kind = xf < xfKinds.size() ? xfKinds[xf] : FormatKind::General;
         if (kind == FormatKind::General)
             numberText(value, number);
         else
@@ -466,17 +662,27 @@ struct XlsWorkbook::Impl
         if (index < 0 || std::size_t(index) >= sheets.size())
             return fail("No sheet of that name");
         // A sheet begins past the globals, with a worksheet's own BOF: not the
-        // globals', nor a chart's inside another sheet.
+        // globals', nor a chart's inside another sheet. A BIFF4 workbook's were
+        // found inside its globals, where its records said.
         const std::size_t position = sheets[std::size_t(index)].position;
         RecordReader reader(stream, position);
         RecordView r;
-        if (position < globalsEnd || !reader.next(r) || r.type != kBof || !fitsItsKind(r, biff8) ||
-            r.body.word(2) != kWorksheetKind)
+        if ((!workbook4 && !lone && position < globalsEnd) || !reader.next(r) || !isBof(r.type, version) ||
+            r.body.size < 4 || r.body.word(2) != kWorksheetKind)
             return fail("The sheet cannot be found in the workbook");
 
-        if (!putStrings(builder))
-            return false;
-        findKinds();
+        if (version <= 4) {
+            // Each sheet of the older versions brings its own formats.
+            formats.clear();
+            olderFormats = 0;
+            xfFormats.clear();
+            kindsStale = true;
+            ixfe = 0;
+        } else {
+            if (!putStrings(builder))
+                return false;
+            findKinds();
+        }
         auto put = [&](int row, int column, QStringView text) {
             if (builder.add(row, column, text))
                 return true;
@@ -490,19 +696,17 @@ struct XlsWorkbook::Impl
             error = builder.error();
             return false;
         };
+        auto cut = [&] { return fail("A cell runs out of its record"); };
         // Embedded charts bring their own BOF and EOF; their records are not the sheet's.
         int depth = 1;
         bool pending = false; // a formula whose text comes in the next STRING record
         int pendingRow = 0;
         int pendingColumn = 0;
-        RecordCourse records(biff8);
         SheetCourse course(stream, biff8);
         for (std::size_t start = reader.at(); depth > 0 && reader.next(r); start = reader.at()) {
-            if (!records.step(r, reader, depth == 1 || r.type == kBof || r.type == kEof))
-                return fail(records.why());
-            if (depth == 1 && !course.step(r, start))
+            if (version >= 5 && depth == 1 && !course.step(r, start))
                 return fail(course.why());
-            if (r.type == kBof) {
+            if (isBof(r.type, version)) {
                 ++depth;
                 continue;
             }
@@ -515,78 +719,86 @@ struct XlsWorkbook::Impl
             const Bytes& b = r.body;
             const int row = b.word(0);
             const int column = b.word(2);
-            const u16 xf = b.word(4);
             bool ok = true;
             switch (r.type) {
             case kNumber:
-                if (b.has(6, 8))
-                    ok = put(row, column, numberCell(b.number(6), xf));
+                if (!b.has(6, 8))
+                    return cut();
+                ok = put(row, column, numberCell(b.number(6), xfKind(b.word(4))));
                 pending = false;
                 break;
             case kRk:
-                if (b.has(6, 4))
-                    ok = put(row, column, numberCell(rk(b.dword(6)), xf));
+                if (!b.has(6, 4))
+                    return cut();
+                ok = put(row, column, numberCell(rk(b.dword(6)), xfKind(b.word(4))));
                 pending = false;
                 break;
             case kMulRk:
-                for (std::size_t at = 4, c = 0; ok && b.has(at, 6) && at + 6 < b.size; at += 6, ++c)
-                    ok = put(row, column + int(c), numberCell(rk(b.dword(at + 2)), b.word(at)));
+                // Its cells fill it to its last field, the last column, whatever that says.
+                if (b.size < 12)
+                    return cut();
+                for (std::size_t at = 4, c = 0; ok && at + 6 < b.size; at += 6, ++c)
+                    ok = put(row, column + int(c), numberCell(rk(b.dword(at + 2)), xfKind(b.word(at))));
                 pending = false;
                 break;
             case kLabelSst: {
+                if (!b.has(6, 4))
+                    return cut();
                 const u32 i = b.dword(6);
-                if (!b.has(6, 4) || std::size_t(i) + 1 >= sharedAt.size())
+                if (std::size_t(i) + 1 >= sharedAt.size())
                     return fail("A cell refers to a shared string the workbook lacks");
                 ok = putShared(row, column, i);
                 pending = false;
                 break;
             }
-            case kLabel: {
+            case kLabel:
+            case kRString: {
+                // A text cell; RSTRING's runs of formatting after the text are not read.
                 QString text;
                 if (!recordText(b, 6, false, text))
-                    return damaged();
-                ok = put(row, column, text);
-                pending = false;
-                break;
-            }
-            case kRString: {
-                // The text, then its runs of formatting: a count, and four bytes each
-                // (one byte and two each in the older workbooks).
-                QString text;
-                std::size_t end = 0;
-                if (!recordText(b, 6, false, text, &end) || !b.has(end, biff8 ? 2 : 1) ||
-                    end + (biff8 ? 2 + std::size_t(b.word(end)) * 4 : 1 + std::size_t(b.byte(end)) * 2) != b.size)
-                    return damaged();
+                    return cut();
                 ok = put(row, column, text);
                 pending = false;
                 break;
             }
             case kBoolErr:
-                if (b.has(6, 2) && b.byte(7) == 0)
+                if (!b.has(6, 2))
+                    return cut();
+                if (b.byte(7) == 0)
                     ok = put(row, column, b.byte(6) ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
                 pending = false;
                 break;
             case kFormula:
+            case kFormula3:
+            case kFormula4: {
+                // BIFF2's keeps three attribute bytes where the later ones keep the XF.
+                const bool attributes = version == 2 && r.type == kFormula;
+                const std::size_t at = attributes ? 7 : 6;
+                if (!b.has(at, 8))
+                    return cut();
                 pending = false;
-                if (!b.has(6, 8))
-                    break;
-                if (b.byte(12) == 0xFF && b.byte(13) == 0xFF) {
-                    switch (b.byte(6)) {
+                if (b.byte(at + 6) == 0xFF && b.byte(at + 7) == 0xFF) {
+                    switch (b.byte(at)) {
                     case 0: // text, in the STRING record that follows
                         pending = true;
                         pendingRow = row;
                         pendingColumn = column;
                         break;
                     case 1:
-                        ok = put(row, column, b.byte(8) ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+                        ok = put(row, column, b.byte(at + 2) ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
                         break;
                     default: // an error value or an empty text shows nothing
                         break;
                     }
                 } else {
-                    ok = put(row, column, numberCell(b.number(6), xf));
+                    ok = put(row, column, numberCell(b.number(at), attributes ? attributesKind(b) : xfKind(b.word(4))));
                 }
                 break;
+            }
+            case kString2:
+                if (version > 4)
+                    break;
+                [[fallthrough]];
             case kString:
                 if (pending) {
                     QString text;
@@ -597,9 +809,9 @@ struct XlsWorkbook::Impl
                             p.add(r.body);
                         bool fine = true;
                         const u16 count = p.word(fine);
-                        if (!fine || !p.string8(count, false, text) || !p.atEnd())
+                        if (!fine || !p.string8(count, false, text))
                             return fail("A formula's text is damaged");
-                    } else if (!recordText(b, 0, false, text)) {
+                    } else if (!recordText(b, 0, version == 2, text)) {
                         return fail("A formula's text is damaged");
                     }
                     ok = put(pendingRow, pendingColumn, text);
@@ -607,6 +819,8 @@ struct XlsWorkbook::Impl
                 pending = false;
                 break;
             default:
+                if (version <= 4 && !readOlder(r, row, column, ok, put))
+                    return false;
                 break;
             }
             if (!ok)
@@ -615,9 +829,53 @@ struct XlsWorkbook::Impl
         // A sheet cut short would be read in part.
         if (depth > 0)
             return fail("The sheet ends before its end record");
-        if (!course.finish())
-            return fail(course.why());
+        // An end record read out of step ends the sheet early, its later cells lost.
+        if (!workbook4 && !endsInStep(reader.at()))
+            return fail("The sheet's end record is not where the sheet ends");
         return true;
+    }
+
+    // The records of the older versions: their settings, given in each sheet, and
+    // BIFF2's cells, which carry attribute bytes in place of an XF.
+    template <typename Put> bool readOlder(const RecordView& r, int row, int column, bool& ok, Put& put)
+    {
+        const Bytes& b = r.body;
+        if (!readSetting(r))
+            return false;
+        switch (r.type) {
+        case kFilePass:
+            return fail("The workbook is protected by a password");
+        case kIxfe2:
+            if (!b.has(0, 2))
+                return shortRecord();
+            ixfe = b.word(0);
+            return true;
+        case kInteger2:
+            if (!b.has(7, 2))
+                return fail("A cell runs out of its record");
+            ok = put(row, column, numberCell(double(b.word(7)), attributesKind(b)));
+            return true;
+        case kNumber2:
+            if (!b.has(7, 8))
+                return fail("A cell runs out of its record");
+            ok = put(row, column, numberCell(b.number(7), attributesKind(b)));
+            return true;
+        case kLabel2: {
+            QString text;
+            if (!recordText(b, 7, true, text))
+                return fail("A cell runs out of its record");
+            ok = put(row, column, text);
+            return true;
+        }
+        case kBoolErr2:
+            if (!b.has(7, 2))
+                return fail("A cell runs out of its record");
+            if (b.byte(8) == 0)
+                ok = put(row, column, b.byte(7) ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+            return true;
+        default:
+            return true;
+        }
     }
 };
 
