@@ -1,0 +1,381 @@
+// The .xls reader on what spreadsheet programs write beside BIFF8: Excel 2, 3 and
+// 4 files (a worksheet or a BIFF4 workbook as the record stream alone), Excel 95
+// text in its workbook's code page, and the records of sound BIFF8 files that
+// are longer, shorter or of other kinds than the format's own.
+
+#include "platform/WorkbookReader.h"
+#include "support/BukuBermusuhan.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace testing::xls;
+using platform::WorkbookReader;
+
+namespace {
+
+QByteArray le64(double v)
+{
+    QByteArray b(8, '\0');
+    std::memcpy(b.data(), &v, 8);
+    return b;
+}
+
+// ---- Excel 2 to 4 ----------------------------------------------------------------
+
+QByteArray attributes(int xf, int format)
+{
+    return QByteArray(1, char(xf)) + QByteArray(1, char(format)) + QByteArray(1, '\0');
+}
+
+// A BIFF2 cell: row, column, its three attribute bytes.
+QByteArray cell2(int row, int column, int xf = 0, int format = 0)
+{
+    return le16(row) + le16(column) + attributes(xf, format);
+}
+
+QByteArray byteText(const QByteArray& bytes)
+{
+    return QByteArray(1, char(bytes.size())) + bytes;
+}
+
+QByteArray wordText(const QByteArray& bytes)
+{
+    return le16(int(bytes.size())) + bytes;
+}
+
+QByteArray olderBof(int type, int version, int kind)
+{
+    return record(type, le16(version) + le16(kind) + (type == 0x0009 ? QByteArray() : le16(0)));
+}
+
+// A formula's value as the record keeps it: a number, or a text whose STRING follows.
+QByteArray textResult()
+{
+    return QByteArray::fromHex("000000000000FFFF");
+}
+
+// The same worksheet in each version: a header, a student with a whole number, a
+// date by its format, a truth value, a formula's number and a formula's text.
+QByteArray biff2Sheet(bool withXf)
+{
+    QByteArray s = olderBof(0x0009, 0x0002, 0x0010);
+    s += record(0x001E, byteText("General")) + record(0x001E, byteText("m/d/yyyy"));
+    // With XF records the date's XF is named by an IXFE record (63 in the cell).
+    const int dateXf = withXf ? 63 : 0;
+    if (withXf)
+        s += record(0x0043, QByteArray(2, '\0') + QByteArray(1, 0)) +
+             record(0x0043, QByteArray(2, '\0') + QByteArray(1, 1));
+    s += record(0x0004, cell2(0, 0) + byteText("NIS")) + record(0x0004, cell2(0, 1) + byteText("Masuk")) +
+         record(0x0004, cell2(0, 2) + byteText("Lulus")) + record(0x0004, cell2(0, 3) + byteText("Rumus"));
+    s += record(0x0002, cell2(1, 0) + le16(10007));
+    if (withXf)
+        s += record(0x0044, le16(1));
+    s += record(0x0003, cell2(1, 1, dateXf, withXf ? 0 : 1) + le64(41664));
+    s += record(0x0005, cell2(1, 2) + QByteArray(1, 1) + QByteArray(1, 0));
+    s += record(0x0001, cell2(1, 4));
+    s += record(0x0006, cell2(2, 3) + le64(2.5) + QByteArray(1, 0) + QByteArray(1, 0));
+    s += record(0x0006, cell2(3, 3) + textResult() + QByteArray(1, 0) + QByteArray(1, 0)) +
+         record(0x0007, byteText("lulus"));
+    return s + eof();
+}
+
+QByteArray cell3(int row, int column, int xf = 0)
+{
+    return le16(row) + le16(column) + le16(xf);
+}
+
+// BIFF3 and BIFF4 lay their cells out as the later versions do; their formats
+// are numbered by their order, and their XF records name them in a byte.
+QByteArray biff34Sheet(int version, const QByteArray& globals = {})
+{
+    const int bofType = version == 3 ? 0x0209 : 0x0409;
+    QByteArray s = olderBof(bofType, version == 3 ? 0x0300 : 0x0400, 0x0010) + globals;
+    auto format = [&](const QByteArray& code) {
+        return version == 3 ? record(0x001E, byteText(code)) : record(0x041E, le16(0) + byteText(code));
+    };
+    const int xfType = version == 3 ? 0x0243 : 0x0443;
+    s += format("General") + format("d-mmm-yy");
+    s += record(xfType, QByteArray(1, 0) + QByteArray(1, 0) + QByteArray(10, '\0')) +
+         record(xfType, QByteArray(1, 0) + QByteArray(1, 1) + QByteArray(10, '\0'));
+    s += record(0x0204, cell3(0, 0) + wordText("NIS")) + record(0x0204, cell3(0, 1) + wordText("Masuk")) +
+         record(0x0204, cell3(0, 2) + wordText("Lulus")) + record(0x0204, cell3(0, 3) + wordText("Rumus"));
+    s += record(0x027E, cell3(1, 0) + le32(10007u << 2 | 2));
+    s += record(0x0203, cell3(1, 1, 1) + le64(41664));
+    s += record(0x0205, cell3(1, 2) + QByteArray(1, 1) + QByteArray(1, 0));
+    s += record(0x0201, cell3(1, 4));
+    const int formula = version == 3 ? 0x0206 : 0x0406;
+    s += record(formula, cell3(2, 3) + le64(2.5) + le16(0) + le16(0));
+    s += record(formula, cell3(3, 3) + textResult() + le16(0) + le16(0)) + record(0x0207, wordText("lulus"));
+    return s + eof();
+}
+
+const QStringList kOlderCells{u"A1 NIS"_s,       u"B1 Masuk"_s, u"C1 Lulus"_s, u"D1 Rumus"_s, u"A2 10007"_s,
+                              u"B2 1/25/2014"_s, u"C2 TRUE"_s,  u"D3 2.5"_s,   u"D4 lulus"_s};
+
+// Every sheet's cells as "A1 text", after a line "= name" for the sheet; "!" and
+// the reason for a workbook or sheet refused.
+QStringList cellsOf(const QString& path)
+{
+    WorkbookReader reader;
+    if (!reader.open(path))
+        return {u"! "_s + reader.errorString()};
+    QStringList out;
+    for (const QString& name : reader.sheetNames()) {
+        out << u"= "_s + name;
+        WorkbookReader::Table t;
+        if (!reader.readSheet(name, t)) {
+            out << u"! "_s + reader.errorString();
+            continue;
+        }
+        auto place = [](int row, int column) { return QString(QChar(u'A' + column)) + QString::number(row + 1); };
+        for (int c = 0; c < t.columns.size(); ++c)
+            if (t.columns[c] != u"F%1"_s.arg(c + 1))
+                out << place(t.headerRow, c) + u' ' + t.columns[c];
+        for (std::size_t r = 0; r < t.rows.size(); ++r)
+            for (int c = 0; c < t.rows.width(); ++c)
+                if (!t.rows.view(r, c).isEmpty())
+                    out << place(t.headerRow + 1 + int(r), c) + u' ' + t.rows.view(r, c).toString();
+    }
+    return out;
+}
+
+QStringList sheet(const QString& name, const QStringList& cells)
+{
+    return QStringList{u"= "_s + name} + cells;
+}
+
+// ---- Excel 95: BIFF5 -------------------------------------------------------------
+
+QByteArray bof5(int kind)
+{
+    return record(0x0809, le16(0x0500) + le16(kind) + le16(0x0DBB) + le16(0x07CC));
+}
+
+// A BIFF5 workbook of one sheet, its name and a text cell in 8-bit bytes, the
+// code page given (none for 0).
+QByteArray biff5(int codePage, const QByteArray& name, const QByteArray& text)
+{
+    auto globals = [&](quint32 position) {
+        return bof5(0x0005) + (codePage ? record(0x0042, le16(codePage)) : QByteArray()) +
+               record(0x0085, le32(position) + QByteArray(2, '\0') + byteText(name)) + eof();
+    };
+    const QByteArray sheetRecords = bof5(0x0010) + record(0x0204, cell3(0, 0) + wordText("Nama")) +
+                                    record(0x0204, cell3(1, 0) + wordText(text)) + eof();
+    return compound(globals(quint32(globals(0).size())) + sheetRecords);
+}
+
+// ---- BIFF8 records as sound files have them ---------------------------------------
+
+QByteArray header()
+{
+    return record(0x0204, cellHead(0, 0) + text8("NIS")) + record(0x0204, cellHead(0, 1) + text8("Nama"));
+}
+
+QByteArray student(int row, const QByteArray& name)
+{
+    return record(0x027E, cellHead(row, 0) + le32(quint32(10000 + row) << 2 | 2)) +
+           record(0x0204, cellHead(row, 1) + text8(name));
+}
+
+QByteArray rowRecord(int row, int first, int last)
+{
+    return record(0x0208, le16(row) + le16(first) + le16(last) + le16(255) + le32(0) + le32(0x100));
+}
+
+} // namespace
+
+class TestXlsLama : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void lama_data();
+    void lama();
+    void kodeHalaman_data();
+    void kodeHalaman();
+    void catatanSehat_data();
+    void catatanSehat();
+    void bukanBiff();
+
+private:
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+void TestXlsLama::lama_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("cells");
+
+    const QStringList alone = sheet(u"Sheet1"_s, kOlderCells);
+    // A BIFF2 cell's date is its format's: named in its attributes without XF
+    // records, through its XF (and an IXFE record) with them.
+    QTest::newRow("Excel 2, formats in the cells") << biff2Sheet(false) << alone;
+    QTest::newRow("Excel 2, formats through XF and IXFE records") << biff2Sheet(true) << alone;
+    QTest::newRow("Excel 3") << biff34Sheet(3) << alone;
+    QTest::newRow("Excel 4") << biff34Sheet(4) << alone;
+    // Excel 3 saved into a compound file, as some programs keep the older streams.
+    QTest::newRow("Excel 3 in a compound file") << compound(biff34Sheet(3)) << alone;
+    // 1904 dates and text in the sheet's code page, given in the sheet itself.
+    QStringList in1904 = kOlderCells;
+    in1904[5] = u"B2 1/26/2018"_s;
+    QTest::newRow("Excel 4, 1904 dates") << biff34Sheet(4, record(0x0022, le16(1))) << sheet(u"Sheet1"_s, in1904);
+    QByteArray cyrillic = biff34Sheet(4, record(0x0042, le16(1251)));
+    cyrillic.replace(QByteArray("\x03\x00NIS", 5), QByteArray("\x03\x00\xcd\xc8\xd1", 5));
+    QStringList nis = kOlderCells;
+    nis[0] = u"A1 НИС"_s;
+    QTest::newRow("Excel 4, code page 1251") << cyrillic << sheet(u"Sheet1"_s, nis);
+
+    // A BIFF4 workbook: its sheets follow SHEETHDR records inside its globals, each
+    // with its own formats; the sheet names in the globals' code page.
+    auto sheetHeader = [](const QByteArray& name, const QByteArray& sheetBytes) {
+        return record(0x008F, le32(quint32(sheetBytes.size())) + byteText(name)) + sheetBytes;
+    };
+    const QByteArray chart = olderBof(0x0409, 0x0400, 0x0020) + record(0x0204, cell3(0, 0) + wordText("x")) + eof();
+    const QByteArray book = olderBof(0x0409, 0x0400, 0x0100) + record(0x0042, le16(1251)) +
+                            record(0x0085, byteText("Data")) + record(0x0085, byteText("\xc4\xe0\xed\xed\xfb\xe5")) +
+                            record(0x0085, byteText("Chart")) + record(0x008E, le32(0)) +
+                            sheetHeader("Data", biff34Sheet(4)) + sheetHeader("Chart", chart) +
+                            sheetHeader("\xc4\xe0\xed\xed\xfb\xe5", biff34Sheet(4, record(0x0022, le16(1)))) + eof();
+    QTest::newRow("Excel 4 workbook") << book << sheet(u"Data"_s, kOlderCells) + sheet(u"Данные"_s, in1904);
+
+    // Cut short or locked, as the later versions are refused.
+    QByteArray cut = biff34Sheet(4);
+    cut.chop(6);
+    QTest::newRow("Excel 4 cut short") << cut << QStringList{u"!"_s};
+    QTest::newRow("Excel 4 locked") << biff34Sheet(4, record(0x002F, QByteArray(2, '\0'))) << QStringList{u"!"_s};
+    // A cell that runs out of its record: its text, its number.
+    QByteArray shortLabel = biff2Sheet(false);
+    shortLabel.replace(byteText("Masuk"), QByteArray(1, 9) + "Masuk");
+    QTest::newRow("Excel 2, a text longer than its record") << shortLabel << QStringList{u"= Sheet1"_s, u"!"_s};
+}
+
+void TestXlsLama::lama()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, cells);
+    QStringList read = cellsOf(write(u"lama.xls"_s, bytes));
+    for (QString& line : read)
+        if (line.startsWith(u'!'))
+            line = u"!"_s; // a reason is for the file's reader; that it is refused counts
+    QCOMPARE(read, cells);
+}
+
+void TestXlsLama::kodeHalaman_data()
+{
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("expectedName");
+    QTest::addColumn<QString>("expectedText");
+
+    QTest::newRow("1251") << 1251 << QByteArray("\xcb\xe8\xf1\xf2") << QByteArray("\xc8\xe2\xe0\xed") << u"Лист"_s
+                          << u"Иван"_s;
+    // Double-byte: the count is in bytes, the characters fewer.
+    QTest::newRow("932") << 932 << QByteArray("\x83\x56\x81\x5b\x83\x67") << QByteArray("\x8e\x52\x93\x63\x5c")
+                         << u"シート"_s << u"山田\\"_s;
+    QTest::newRow("936") << 936 << QByteArray("\xb1\xed") << QByteArray("\xd5\xc5\xc8\xfd") << u"表"_s << u"张三"_s;
+    QTest::newRow("949") << 949 << QByteArray("\xc7\xa5") << QByteArray("\xb1\xe8") << u"표"_s << u"김"_s;
+    QTest::newRow("950") << 950 << QByteArray("\xaa\xed") << QByteArray("\xb1\x69") << u"表"_s << u"張"_s;
+    QTest::newRow("1250") << 1250 << QByteArray("List") << QByteArray("\x8a\xe9\xe8") << u"List"_s << u"Šéč"_s;
+    QTest::newRow("1253") << 1253 << QByteArray("\xd6\xfd\xeb\xeb\xef") << QByteArray("\xc1") << u"Φύλλο"_s << u"Α"_s;
+    QTest::newRow("Mac Roman") << 10000 << QByteArray("\x80") << QByteArray("\x8e") << u"Ä"_s << u"é"_s;
+    QTest::newRow("Mac Central European") << 10029 << QByteArray("\x81") << QByteArray("\x8b") << u"Ā"_s << u"č"_s;
+    QTest::newRow("850") << 850 << QByteArray("\x80") << QByteArray("\x82") << u"Ç"_s << u"é"_s;
+    // Without a CODEPAGE record, or with one the system cannot decode, as Windows-1252.
+    QTest::newRow("none") << 0 << QByteArray("\x80") << QByteArray("\xe9") << u"€"_s << u"é"_s;
+    QTest::newRow("unknown") << 12345 << QByteArray("\x80") << QByteArray("\xe9") << u"€"_s << u"é"_s;
+}
+
+void TestXlsLama::kodeHalaman()
+{
+    QFETCH(int, codePage);
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, expectedName);
+    QFETCH(QString, expectedText);
+    QCOMPARE(cellsOf(write(u"95.xls"_s, biff5(codePage, name, text))),
+             sheet(expectedName, {u"A1 Nama"_s, u"A2 "_s + expectedText}));
+}
+
+void TestXlsLama::catatanSehat_data()
+{
+    // Records as sound files have them, each beside a register of two students:
+    // a record passed over whatever its length and kind, one read by its fields
+    // however longer, counts and pointers taken as hints.
+    QTest::addColumn<QByteArray>("globals");
+    QTest::addColumn<QByteArray>("rows");
+
+    const QByteArray students = student(1, "Ani") + student(2, "Budi");
+    const QByteArray sst = record(0x00FC, le32(2) + le32(2) + text8("NIS") + text8("Nama"));
+    const QByteArray sstCells = record(0x00FD, cellHead(0, 0) + le32(0)) + record(0x00FD, cellHead(0, 1) + le32(1));
+    QTest::newRow("INTERFACEEND of 2 bytes") << record(0x00E2, le16(0)) << header() + students;
+    QTest::newRow("PROTECT of 4 bytes, EXTSST of 1,020")
+        << record(0x0012, le32(0)) + sst + record(0x00FF, QByteArray(1020, '\0')) << sstCells + students;
+    QTest::newRow("DELTA of 16 bytes") << QByteArray() << record(0x0010, QByteArray(16, '\0')) + header() + students;
+    QTest::newRow("zero-length records of kind 0 after the margins")
+        << QByteArray()
+        << record(0x0026, QByteArray(8, '\0')) + record(0x0000, {}) + record(0x0027, QByteArray(8, '\0')) +
+               record(0x0000, {}) + header() + students;
+    QTest::newRow("SELECTION a byte longer than its count")
+        << QByteArray()
+        << header() + students +
+               record(0x001D, QByteArray(1, 3) + le16(0) + le16(0) + le16(0) + le16(1) + QByteArray(6, '\0') +
+                                  QByteArray(1, '\0'));
+    QByteArray writerOwn;
+    for (int i = 0; i < 11; ++i)
+        writerOwn += record(0x027D, le16(i) + le16(7));
+    QTest::newRow("eleven records of a writer's own kind in a row") << writerOwn << writerOwn + header() + students;
+    QTest::newRow("an empty LABEL without its option byte")
+        << QByteArray() << header() + students + record(0x0204, cellHead(3, 1) + le16(0));
+    QTest::newRow("NUMBER of 18 bytes") << QByteArray()
+                                        << header() + record(0x0203, cellHead(1, 0) + le64(10001) + le32(0)) +
+                                               record(0x0204, cellHead(1, 1) + text8("Ani")) + student(2, "Budi");
+    // The table's string cut where a CONTINUE record begins that holds its option byte alone.
+    const QByteArray split = record(0x00FC, le32(2) + le32(2) + text8("NIS") + le16(4) + QByteArray(1, '\0') + "Na") +
+                             record(0x003C, QByteArray(1, '\0')) + record(0x003C, QByteArray(1, '\0') + "ma");
+    QTest::newRow("a CONTINUE record holding its option byte alone") << split << sstCells + students;
+    QTest::newRow("shared strings fewer than counted")
+        << record(0x00FC, le32(9) + le32(9) + text8("NIS") + text8("Nama")) << sstCells + students;
+    QTest::newRow("a ROW record with no cells, in a sheet of comments")
+        << QByteArray() << rowRecord(5, 0, 3) + header() + students;
+    // Row blocks whose ROW records run a row ahead of their cells, a DBCELL after each.
+    const QByteArray ahead = rowRecord(1, 0, 2) + rowRecord(2, 0, 2) + header() + student(1, "Ani") +
+                             record(0x00D7, le32(0) + le16(0) + le16(0)) + rowRecord(3, 0, 2) + student(2, "Budi") +
+                             record(0x00D7, le32(0) + le16(0));
+    QTest::newRow("ROW records a row ahead of their cells") << QByteArray() << ahead;
+}
+
+void TestXlsLama::catatanSehat()
+{
+    QFETCH(QByteArray, globals);
+    QFETCH(QByteArray, rows);
+    QCOMPARE(cellsOf(write(u"sehat.xls"_s, compound(biff(globals, rows)))),
+             sheet(u"Data"_s, {u"A1 NIS"_s, u"B1 Nama"_s, u"A2 10001"_s, u"B2 Ani"_s, u"A3 10002"_s, u"B3 Budi"_s}));
+}
+
+// A file that begins with no BOF of any version, nor as a compound file, is no workbook.
+void TestXlsLama::bukanBiff()
+{
+    WorkbookReader reader;
+    QVERIFY(!reader.open(write(u"teks.xls"_s, "NIS;Nama\n10001;Ani\n")));
+    QCOMPARE(reader.errorString(), u"The file is not a workbook"_s);
+}
+
+QTEST_GUILESS_MAIN(TestXlsLama)
+#include "tst_xlslama.moc"
