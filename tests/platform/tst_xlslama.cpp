@@ -200,6 +200,8 @@ private slots:
     void lama();
     void kodeHalaman_data();
     void kodeHalaman();
+    void berkas_data();
+    void berkas();
     void catatanSehat_data();
     void catatanSehat();
     void bukanBiff();
@@ -311,6 +313,25 @@ void TestXlsLama::kodeHalaman()
     QFETCH(QString, expectedText);
     QCOMPARE(cellsOf(write(u"95.xls"_s, biff5(codePage, name, text))),
              sheet(expectedName, {u"A1 Nama"_s, u"A2 "_s + expectedText}));
+}
+
+void TestXlsLama::berkas_data()
+{
+    // Excel 95 files a spreadsheet program wrote in a code page of its own
+    // (data/lama/README.md), each read as kept beside it.
+    QTest::addColumn<QString>("file");
+    const QDir dir(qEnvironmentVariable("REGISTER_SOURCE_DIR") + u"/tests/platform/data/lama"_s);
+    for (const QString& name : dir.entryList({u"*.xls"_s}, QDir::Files, QDir::Name))
+        QTest::newRow(qPrintable(name)) << dir.filePath(name);
+    QVERIFY(dir.entryList({u"*.xls"_s}).size() >= 2);
+}
+
+void TestXlsLama::berkas()
+{
+    QFETCH(QString, file);
+    QFile kept(file.chopped(4) + u".cells"_s);
+    QVERIFY2(kept.open(QIODevice::ReadOnly), qPrintable(kept.fileName()));
+    QCOMPARE(cellsOf(file), QString::fromUtf8(kept.readAll()).split(u'\n', Qt::SkipEmptyParts));
 }
 
 void TestXlsLama::catatanSehat_data()
