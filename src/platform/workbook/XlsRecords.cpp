@@ -7,6 +7,216 @@ namespace platform::workbook::xls {
 
 namespace {
 
+// Kinds the reader does not interpret but measures.
+enum Other : u16 {
+    kBiff2Dimensions = 0x0000,
+    kCalcCount = 0x000C,
+    kCalcMode = 0x000D,
+    kPrecision = 0x000E,
+    kRefMode = 0x000F,
+    kDelta = 0x0010,
+    kIteration = 0x0011,
+    kProtect = 0x0012,
+    kPassword = 0x0013,
+    kWinProtect = 0x0019,
+    kVerticalPageBreaks = 0x001A,
+    kHorizontalPageBreaks = 0x001B,
+    kSelection = 0x001D,
+    kLeftMargin = 0x0026,
+    kRightMargin = 0x0027,
+    kTopMargin = 0x0028,
+    kBottomMargin = 0x0029,
+    kPrintHeaders = 0x002A,
+    kPrintGridLines = 0x002B,
+    kWindow1 = 0x003D,
+    kBackup = 0x0040,
+    kPane = 0x0041,
+    kDefColWidth = 0x0055,
+    kUncalced = 0x005E,
+    kSaveRecalc = 0x005F,
+    kTemplate = 0x0060,
+    kObjProtect = 0x0063,
+    kColInfo = 0x007D,
+    kGuts = 0x0080,
+    kWsBool = 0x0081,
+    kGridSet = 0x0082,
+    kHCenter = 0x0083,
+    kVCenter = 0x0084,
+    kWriteProt = 0x0086,
+    kCountry = 0x008C,
+    kHideObj = 0x008D,
+    kPalette = 0x0092,
+    kStandardWidth = 0x0099,
+    kFilterMode = 0x009B,
+    kFnGroupCount = 0x009C,
+    kAutoFilterInfo = 0x009D,
+    kScl = 0x00A0,
+    kSetup = 0x00A1,
+    kMms = 0x00C1,
+    kBookBool = 0x00DA,
+    kScenProtect = 0x00DD,
+    kInterfaceEnd = 0x00E2,
+    kMergedCells = 0x00E5,
+    kExtSst = 0x00FF,
+    kTabId = 0x013D,
+    kUsesElfs = 0x0160,
+    kDsf = 0x0161,
+    kProt4Rev = 0x01AF,
+    kDVal = 0x01B2,
+    kRefreshAll = 0x01B7,
+    kProt4RevPass = 0x01BC,
+    kExcel9File = 0x01C0,
+    kRecalcId = 0x01C1,
+    kDefaultRowHeight = 0x0225,
+    kTable = 0x0236,
+    kWindow2 = 0x023E,
+};
+
+// A record whose fields after a count of its own (at countAt, of countSize bytes)
+// are so many items of itemSize bytes.
+bool counted(const Bytes& b, std::size_t head, std::size_t countAt, std::size_t itemSize)
+{
+    return b.size >= head && b.size - head == std::size_t(b.word(countAt)) * itemSize;
+}
+
+// Row, first column, then the cells' fields of cellSize bytes each, then the last
+// column. Its value is not held against the count: a writer that misplaces it
+// still gives the record a length its cells fill.
+bool runOfCells(const Bytes& b, std::size_t cellSize)
+{
+    const std::size_t n = b.size;
+    return n >= 6 + cellSize && (n - 6) % cellSize == 0;
+}
+
+} // namespace
+
+bool lengthWritersGive(const RecordView& r, bool biff8)
+{
+    const Bytes& b = r.body;
+    const std::size_t n = b.size;
+    switch (r.type) {
+    case kBof:
+        return n == 8 || n == 16; // BIFF5's and BIFF8's
+    case kBiff2Dimensions:
+        return n == 8 || n == 10; // BIFF2's, and as later versions lay it out
+    case kWriteProt:
+        return n == 0 || n == 2; // one writer gives it a word
+    case kEof:
+    case kInterfaceEnd:
+    case kTemplate:
+    case kFilterMode:
+    case kExcel9File:
+        return n == 0;
+    case kDateMode:
+    case kCalcCount:
+    case kCalcMode:
+    case kPrecision:
+    case kRefMode:
+    case kIteration:
+    case kUncalced:
+    case kSaveRecalc:
+    case kProtect:
+    case kPassword:
+    case kWinProtect:
+    case kObjProtect:
+    case kScenProtect:
+    case kPrintHeaders:
+    case kPrintGridLines:
+    case kGridSet:
+    case kHCenter:
+    case kVCenter:
+    case kWsBool:
+    case kDefColWidth:
+    case kStandardWidth:
+    case kCodePage:
+    case kBackup:
+    case kHideObj:
+    case kBookBool:
+    case kFnGroupCount:
+    case kAutoFilterInfo:
+    case kMms:
+    case kUsesElfs:
+    case kDsf:
+    case kProt4Rev:
+    case kProt4RevPass:
+    case kRefreshAll:
+        return n == 2;
+    case kCountry:
+    case kScl:
+    case kDefaultRowHeight:
+        return n == 4;
+    case kDelta:
+    case kLeftMargin:
+    case kRightMargin:
+    case kTopMargin:
+    case kBottomMargin:
+    case kGuts:
+    case kRecalcId:
+        return n == 8;
+    case kPane:
+        return n == 10 || n == 9; // its last byte is unused, and older writers leave it out
+    case kWindow1:
+        return n == 18;
+    case kWindow2:
+        // BIFF8's, without its zoom fields or the reserved ones after them, as writers differ.
+        return biff8 ? n == 18 || n == 14 || n == 10 : n == 10;
+    case kSetup:
+        return n == 34;
+    case kDVal:
+        return n == 18;
+    case kTable:
+        return n == 16 || n == 18; // a reserved word after it, as one writer has it
+    case kRow:
+        return n == 16;
+    case kDimensions:
+        return biff8 ? n == 14 || n == 16 : n == 10; // one writer adds two bytes to BIFF8's
+    case kColInfo:
+        return n >= 10 && n <= 12; // its last field is unused: writers leave it out in part or whole
+    case kIndex:
+        // Its head (rows as 32-bit numbers in BIFF8), then the offset of each DBCELL.
+        return n >= (biff8 ? 16u : 12u) && (n - (biff8 ? 16 : 12)) % 4 == 0;
+    case kDbCell:
+        return n >= 4 && n % 2 == 0;
+    case kSelection:
+        return n >= 9 && n - 9 == std::size_t(b.word(7)) * 6;
+    case kVerticalPageBreaks:
+    case kHorizontalPageBreaks:
+        return counted(b, 2, 0, biff8 ? 6 : 2);
+    case kMergedCells:
+        return counted(b, 2, 0, 8);
+    case kPalette:
+        return counted(b, 2, 0, 4);
+    case kTabId:
+        return n % 2 == 0;
+    case kExtSst:
+        return n >= 2 && (n - 2) % 8 == 0;
+    case kXf:
+        return n == (biff8 ? 20u : 16u);
+    case kSst:
+        return n >= 8;
+    case kBlank:
+        return n == 6;
+    case kNumber:
+        return n == 14;
+    case kRk:
+    case kLabelSst:
+        return n == 10;
+    case kBoolErr:
+        return n == 8 || n == 9; // as one spreadsheet program writes it, a byte more
+    case kMulRk:
+        return runOfCells(b, 6);
+    case kMulBlank:
+        return runOfCells(b, 2);
+    case kFormula:
+        // The cell, its value, its flags, then the formula's tokens, which data of their own may follow.
+        return n >= 22 && std::size_t(b.word(20)) <= n - 22;
+    default:
+        return true;
+    }
+}
+
+namespace {
+
 // The kinds defined one by one, in order.
 constexpr u16 kOtherKinds[] = {
     0x002F, 0x0031, 0x0032, 0x0033, 0x0034, 0x0036, 0x0037, 0x003C, 0x003D, 0x003E, 0x0040, 0x0041, 0x0042,
@@ -125,8 +335,10 @@ bool SheetCourse::step(const RecordView& r, std::size_t at)
         if (target > at && recordAt(target, kDbCell))
             return fail("A record takes in the DBCELL record the sheet's index places inside it");
     }
-    if (!knownKind(r.type) && holdsCellAmongCells(r, at))
-        return fail("A record of no known kind holds a cell where the row's cells leave room for it");
+    // A writer's own record, or one of the format's at a length writers give it,
+    // may stand anywhere; a cell whose kind was damaged keeps its cell's length.
+    if ((!knownKind(r.type) || (!isCell(r.type) && !lengthWritersGive(r, m_biff8))) && holdsCellAmongCells(r, at))
+        return fail("A record of another kind holds a cell where the row's cells leave room for it");
     const bool cell = isCell(r.type);
     m_afterCell = cell;
     if (cell) {

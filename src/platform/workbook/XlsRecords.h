@@ -112,6 +112,11 @@ private:
     std::size_t m_at;
 };
 
+// Whether a record is as long as its kind and its own counts make it in the
+// hands of the writers known; records holding a string are not measured. Only a
+// hint: writers append fields and give records lengths of their own.
+bool lengthWritersGive(const RecordView& r, bool biff8);
+
 // Whether the format defines records of this kind, in any of its versions:
 // writers put records of older versions into newer streams.
 bool knownKind(u16 type);
@@ -122,8 +127,9 @@ bool knownKind(u16 type);
 // its block's first ROW record begins. Writers fill these wrongly, so a pointer
 // that misses refuses nothing; a record found where one points, but inside
 // another record read, tells that the records were read out of step. So does a
-// record of no known kind that holds a cell where its row's cells leave room
-// for one: a cell whose kind was damaged, passed over, would be lost.
+// record of no known kind, or of a kind at a length no writer gives it, that
+// holds a cell where its row's cells leave room for one: a cell whose kind was
+// damaged, passed over, would be lost.
 class SheetCourse
 {
 public:

@@ -231,6 +231,11 @@ struct XlsWorkbook::Impl
 
     bool shortRecord() { return fail("A record is shorter than its fields"); }
 
+    // No version lets a record hold more: a writer continues a longer one in
+    // CONTINUE records. A longer length is a record read out of step.
+    static constexpr std::size_t kMaxRecordBytes = 8224;
+    bool tooLong() { return fail("A record is longer than any record may be"); }
+
     // Whatever follows a substream's end record in step: the next substream's BOF,
     // or the end of the stream, padded with zeros or not. An end record read out
     // of step is followed by anything else.
@@ -469,6 +474,8 @@ struct XlsWorkbook::Impl
         bool decrypted = false;
         int depth = 0; // inside a BIFF4 workbook's sheet
         while (!ended && reader.next(r)) {
+            if (r.body.size > kMaxRecordBytes)
+                return tooLong();
             if (workbook4 && (depth > 0 || isBof(r.type, version))) {
                 depth += isBof(r.type, version) ? 1 : r.type == kEof ? -1 : 0;
                 continue;
@@ -704,6 +711,8 @@ struct XlsWorkbook::Impl
         int pendingColumn = 0;
         SheetCourse course(stream, biff8);
         for (std::size_t start = reader.at(); depth > 0 && reader.next(r); start = reader.at()) {
+            if (r.body.size > kMaxRecordBytes)
+                return tooLong();
             if (version >= 5 && depth == 1 && !course.step(r, start))
                 return fail(course.why());
             if (isBof(r.type, version)) {
