@@ -330,9 +330,18 @@ private slots:
     void tanggalLewat9999();
     void bukanFileBiasa_data() { testing::addNonRegularFileRows(); }
     void bukanFileBiasa();
+    // Of the damaged registers the reader may read or refuse (refusedOrWhole), at
+    // most one in ten is read with cells other than the register's.
+    void cleanupTestCase()
+    {
+        QVERIFY2(m_damageReadOtherwise <= 1 + m_passedDamage / 10,
+                 qPrintable(u"%1 of %2"_s.arg(m_damageReadOtherwise).arg(m_passedDamage)));
+    }
 
 private:
     QTemporaryDir m_dir;
+    int m_passedDamage = 0;
+    int m_damageReadOtherwise = 0;
 };
 
 void TestWorkbook::xlsx_data()
@@ -1189,7 +1198,7 @@ void TestWorkbook::xlsRusak_data()
     QTest::newRow("whole register") << registerXls(80) << true << 80;
     QTest::newRow("a MULRK record a byte longer") << registerXls(3000, Damage::MulRkLonger, 2559) << true << -1;
     QTest::newRow("a ROW record that swallows the next row's cells")
-        << registerXls(1500, Damage::RowSwallowsCells, 700) << true << refusedOrWhole(1500);
+        << registerXls(1500, Damage::RowSwallowsCells, 700) << true << -1;
     QTest::newRow("a text cell turned into an end record with its body")
         << registerXls(80, Damage::TextCellEnds, 61) << true << -1;
     // The globals no longer list the sheet that follows them: refused as the workbook opens.
@@ -1259,7 +1268,7 @@ void TestWorkbook::xlsRusak_data()
             row = firstInSheet(list, 0x0208, row + 1);
         if (row >= 0)
             QTest::addRow("%s: a ROW record that swallows the next row's cells", name)
-                << compound(rowSwallowsCells(stream, row)) << true << refusedOrWhole(200);
+                << compound(rowSwallowsCells(stream, row)) << true << -1;
         const int formula = firstInSheet(list, 0x0006);
         for (int delta : {1, 3, 6})
             if (formula >= 0)
@@ -1276,7 +1285,7 @@ void TestWorkbook::xlsRusak_data()
             for (int j = i + 1; j < list.size() && isCell(list[j].type) && wordAt(list[j].body, 0) == next; ++j)
                 length += 4 + int(list[j].body.size());
             QTest::addRow("%s: a FORMULA record that swallows the next row's cells", name)
-                << compound(lengthChanged(stream, i, length)) << true << refusedOrWhole(200);
+                << compound(lengthChanged(stream, i, length)) << true << -1;
             break;
         }
 
@@ -1382,6 +1391,7 @@ void TestWorkbook::xlsRusak()
     WorkbookReader reader;
     WorkbookReader::Table t;
     const bool either = rows <= refusedOrWhole(0);
+    m_passedDamage += either ? 1 : 0;
     const bool opened = reader.open(writeFile(m_dir.filePath(u"potong.xls"_s), bytes));
     if (!either)
         QCOMPARE(opened, opens);
@@ -1390,8 +1400,29 @@ void TestWorkbook::xlsRusak()
         return;
     }
     const bool read = reader.readSheet(u"Data"_s, t);
+    if (either && !read) {
+        QVERIFY(!reader.errorString().isEmpty());
+        return;
+    }
     if (either) {
-        QVERIFY(read || !reader.errorString().isEmpty());
+        // Read: whole as written, or, now and then, otherwise (counted, see cleanupTestCase).
+        WorkbookReader written;
+        WorkbookReader::Table w;
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).section(u':', 0, 0);
+        QVERIFY(written.open(name.endsWith(u".xls"_s) ? dataFile(name) : QString()) || !name.endsWith(u".xls"_s));
+        const bool whole = name.endsWith(u".xls"_s) ? written.readSheet(u"Data"_s, w) && t.columns == w.columns &&
+                                                          t.rows.size() == w.rows.size() &&
+                                                          [&] {
+                                                              for (std::size_t r = 0; r < w.rows.size(); ++r)
+                                                                  if (t.rows[r].toList() != w.rows[r].toList())
+                                                                      return false;
+                                                              return true;
+                                                          }()
+                                                    : int(t.rows.size()) == -2 - rows;
+        if (!whole) {
+            ++m_damageReadOtherwise;
+            qInfo("read with other cells");
+        }
         return;
     }
     QCOMPARE(read, rows >= 0);

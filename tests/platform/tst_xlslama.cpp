@@ -205,6 +205,8 @@ private slots:
     void catatanSehat_data();
     void catatanSehat();
     void bukanBiff();
+    void rusak_data();
+    void rusak();
 
 private:
     QString write(const QString& name, const QByteArray& bytes)
@@ -396,6 +398,35 @@ void TestXlsLama::bukanBiff()
     WorkbookReader reader;
     QVERIFY(!reader.open(write(u"teks.xls"_s, "NIS;Nama\n10001;Ani\n")));
     QCOMPARE(reader.errorString(), u"The file is not a workbook"_s);
+}
+
+void TestXlsLama::rusak_data()
+{
+    // Records read out of step, or a cell whose kind was damaged, beside sound
+    // records the same rules pass: each sheet is refused, its cells not read in part.
+    QTest::addColumn<QByteArray>("rows");
+    const QByteArray students = student(1, "Ani") + student(2, "Budi");
+    QTest::newRow("a record longer than any record may be")
+        << header() + record(0x0877, QByteArray(8225, '\0')) + students;
+    // A margin record whose length takes in the student's cells after it.
+    const QByteArray cells = student(1, "Ani");
+    QByteArray margin = record(0x0026, QByteArray(8, '\0')) + cells;
+    margin.replace(2, 2, le16(8 + int(cells.size())));
+    QTest::newRow("a record that takes in the cells after it") << header() + margin + student(2, "Budi");
+    // The name cell between the student's number and the next cell of the row
+    // turned into a ROW record, at its cell's length.
+    QTest::newRow("a cell's kind turned into another's")
+        << header() + record(0x027E, cellHead(1, 0) + le32(10001u << 2 | 2)) +
+               record(0x0208, cellHead(1, 1) + le32(0)) + record(0x0204, cellHead(1, 2) + text8("x")) +
+               student(2, "Budi");
+}
+
+void TestXlsLama::rusak()
+{
+    QFETCH(QByteArray, rows);
+    const QStringList read = cellsOf(write(u"rusak.xls"_s, compound(biff({}, rows))));
+    QCOMPARE(read.size(), 2);
+    QVERIFY2(read[1].startsWith(u'!'), qPrintable(read.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestXlsLama)

@@ -259,6 +259,11 @@ bool knownKind(u16 type)
 
 namespace {
 
+// Records taken in from where the bytes begin that a record's length put out of
+// step: within the first few bytes of the one that takes them in.
+constexpr std::size_t kTakenInFrom = 20;
+constexpr std::size_t kTakenInWithin = 64;
+
 // Past that many records without a DBCELL record, a sheet's records are not
 // kept to hold a DBCELL against: writers close a block every 32 rows.
 constexpr std::size_t kMaxBlockRecords = 1 << 16;
@@ -284,7 +289,45 @@ bool isCell(u16 type)
     }
 }
 
+// The bytes a cell's fields take, its value's included.
+std::size_t cellBytes(u16 type)
+{
+    switch (type) {
+    case kBlank:
+        return 6;
+    case kMulBlank:
+    case kBoolErr:
+    case kLabel:
+    case kRString:
+        return 8;
+    case kRk:
+    case kLabelSst:
+        return 10;
+    case kMulRk:
+        return 12;
+    case kNumber:
+        return 14;
+    default: // the formulas
+        return 20;
+    }
+}
+
 } // namespace
+
+bool SheetCourse::takesInCells(Bytes tail) const
+{
+    if (tail.size < 4)
+        return false;
+    RecordReader reader(tail);
+    RecordView r;
+    bool cell = false;
+    while (reader.next(r)) {
+        if (!knownKind(r.type) || !lengthWritersGive(r, m_biff8) || (isCell(r.type) && r.body.size < cellBytes(r.type)))
+            return false;
+        cell = cell || isCell(r.type);
+    }
+    return cell && reader.at() == tail.size;
+}
 
 // A cell record whose kind was damaged would be passed over, its cell lost. A
 // record of no known kind among a row's cells that begins with that row and a
@@ -339,13 +382,30 @@ bool SheetCourse::step(const RecordView& r, std::size_t at)
     // may stand anywhere; a cell whose kind was damaged keeps its cell's length.
     if ((!knownKind(r.type) || (!isCell(r.type) && !lengthWritersGive(r, m_biff8))) && holdsCellAmongCells(r, at))
         return fail("A record of another kind holds a cell where the row's cells leave room for it");
+    // Bytes past the fields of a row or a cell that are whole records in step,
+    // a cell among them: the records after it, taken in by a length too long. A
+    // writer appends fields, not records.
+    const std::size_t fields = r.type == kFormula && b.size >= 22     ? 22 + std::size_t(b.word(20))
+                               : r.type == kRow                       ? 16
+                               : r.type == kNumber                    ? 14
+                               : r.type == kRk || r.type == kLabelSst ? 10
+                                                                      : 0;
+    if (fields > 0 && fields < b.size && takesInCells(b.from(fields)))
+        return fail("A record takes in the cells after it");
+    // A length made wrong, in a record passed over, has the records after it
+    // read out of step until one of them ends where a record read in step does:
+    // those it took in are whole records from a few bytes into it on.
+    if (fields == 0 && !isCell(r.type) && b.size >= kTakenInFrom)
+        for (std::size_t from = 0; from <= kTakenInWithin; ++from)
+            if (takesInCells(b.from(from)))
+                return fail("A record takes in the cells after it");
     const bool cell = isCell(r.type);
     m_afterCell = cell;
     if (cell) {
         const int first = b.word(2);
-        const int fields = b.size >= 6 ? int(b.size - 6) : 0;
-        const int last = r.type == kMulRk      ? first + fields / 6 - 1
-                         : r.type == kMulBlank ? first + fields / 2 - 1
+        const int runBytes = b.size >= 6 ? int(b.size - 6) : 0;
+        const int last = r.type == kMulRk      ? first + runBytes / 6 - 1
+                         : r.type == kMulBlank ? first + runBytes / 2 - 1
                                                : first;
         m_lastCell = u32(b.word(0)) << 16 | u32(std::max(first, last));
         return true;

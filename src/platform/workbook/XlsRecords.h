@@ -149,6 +149,8 @@ private:
     // Whether a record of that type, and of a length writers give it, begins at offset at.
     bool recordAt(std::size_t at, u16 type) const;
     bool holdsCellAmongCells(const RecordView& r, std::size_t at) const;
+    // Whether bytes are whole records of known kinds at lengths writers give them, a cell among them.
+    bool takesInCells(Bytes tail) const;
 
     Bytes m_stream;
     bool m_biff8;
