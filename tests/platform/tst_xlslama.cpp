@@ -118,6 +118,31 @@ QByteArray biff34Sheet(int version, const QByteArray& globals = {})
 const QStringList kOlderCells{u"A1 NIS"_s,       u"B1 Masuk"_s, u"C1 Lulus"_s, u"D1 Rumus"_s, u"A2 10007"_s,
                               u"B2 1/25/2014"_s, u"C2 TRUE"_s,  u"D3 2.5"_s,   u"D4 lulus"_s};
 
+// The same cells where the sheet counts its dates from 1904.
+QStringList olderIn1904()
+{
+    QStringList cells = kOlderCells;
+    cells[5] = u"B2 1/26/2018"_s;
+    return cells;
+}
+
+// A BIFF4 workbook: its sheets follow SHEETHDR records inside its globals, each
+// with its own formats; the sheet names in the globals' code page. A chart
+// between them; the second sheet counts its dates from 1904.
+QByteArray biff4Book()
+{
+    auto sheetHeader = [](const QByteArray& name, const QByteArray& sheetBytes) {
+        return record(0x008F, le32(quint32(sheetBytes.size())) + byteText(name)) + sheetBytes;
+    };
+    const QByteArray chart = olderBof(0x0409, 0x0400, 0x0020) + record(0x0204, cell3(0, 0) + wordText("x")) + eof();
+    const QByteArray book = olderBof(0x0409, 0x0400, 0x0100) + record(0x0042, le16(1251)) +
+                            record(0x0085, byteText("Data")) + record(0x0085, byteText("\xc4\xe0\xed\xed\xfb\xe5")) +
+                            record(0x0085, byteText("Chart")) + record(0x008E, le32(0)) +
+                            sheetHeader("Data", biff34Sheet(4)) + sheetHeader("Chart", chart) +
+                            sheetHeader("\xc4\xe0\xed\xed\xfb\xe5", biff34Sheet(4, record(0x0022, le16(1)))) + eof();
+    return book;
+}
+
 // Every sheet's cells as "A1 text", after a line "= name" for the sheet; "!" and
 // the reason for a workbook or sheet refused.
 QStringList cellsOf(const QString& path)
@@ -205,6 +230,7 @@ private slots:
     void catatanSehat_data();
     void catatanSehat();
     void bukanBiff();
+    void lamaSheetAcak();
     void rusak_data();
     void rusak();
 
@@ -236,9 +262,8 @@ void TestXlsLama::lama_data()
     // Excel 3 saved into a compound file, as some programs keep the older streams.
     QTest::newRow("Excel 3 in a compound file") << compound(biff34Sheet(3)) << alone;
     // 1904 dates and text in the sheet's code page, given in the sheet itself.
-    QStringList in1904 = kOlderCells;
-    in1904[5] = u"B2 1/26/2018"_s;
-    QTest::newRow("Excel 4, 1904 dates") << biff34Sheet(4, record(0x0022, le16(1))) << sheet(u"Sheet1"_s, in1904);
+    QTest::newRow("Excel 4, 1904 dates") << biff34Sheet(4, record(0x0022, le16(1)))
+                                         << sheet(u"Sheet1"_s, olderIn1904());
     QByteArray cyrillic = biff34Sheet(4, record(0x0042, le16(1251)));
     cyrillic.replace(QByteArray("\x03\x00NIS", 5), QByteArray("\x03\x00\xcd\xc8\xd1", 5));
     QStringList nis = kOlderCells;
@@ -247,16 +272,8 @@ void TestXlsLama::lama_data()
 
     // A BIFF4 workbook: its sheets follow SHEETHDR records inside its globals, each
     // with its own formats; the sheet names in the globals' code page.
-    auto sheetHeader = [](const QByteArray& name, const QByteArray& sheetBytes) {
-        return record(0x008F, le32(quint32(sheetBytes.size())) + byteText(name)) + sheetBytes;
-    };
-    const QByteArray chart = olderBof(0x0409, 0x0400, 0x0020) + record(0x0204, cell3(0, 0) + wordText("x")) + eof();
-    const QByteArray book = olderBof(0x0409, 0x0400, 0x0100) + record(0x0042, le16(1251)) +
-                            record(0x0085, byteText("Data")) + record(0x0085, byteText("\xc4\xe0\xed\xed\xfb\xe5")) +
-                            record(0x0085, byteText("Chart")) + record(0x008E, le32(0)) +
-                            sheetHeader("Data", biff34Sheet(4)) + sheetHeader("Chart", chart) +
-                            sheetHeader("\xc4\xe0\xed\xed\xfb\xe5", biff34Sheet(4, record(0x0022, le16(1)))) + eof();
-    QTest::newRow("Excel 4 workbook") << book << sheet(u"Data"_s, kOlderCells) + sheet(u"Данные"_s, in1904);
+    QTest::newRow("Excel 4 workbook") << biff4Book()
+                                      << sheet(u"Data"_s, kOlderCells) + sheet(u"Данные"_s, olderIn1904());
 
     // Cut short or locked, as the later versions are refused.
     QByteArray cut = biff34Sheet(4);
@@ -398,6 +415,18 @@ void TestXlsLama::bukanBiff()
     WorkbookReader reader;
     QVERIFY(!reader.open(write(u"teks.xls"_s, "NIS;Nama\n10001;Ani\n")));
     QCOMPARE(reader.errorString(), u"The file is not a workbook"_s);
+}
+
+// Each sheet of a BIFF4 workbook is read by its own settings, whichever was read before.
+void TestXlsLama::lamaSheetAcak()
+{
+    WorkbookReader reader;
+    QVERIFY(reader.open(write(u"buku4.xls"_s, biff4Book())));
+    WorkbookReader::Table t;
+    QVERIFY2(reader.readSheet(u"Данные"_s, t), qPrintable(reader.errorString()));
+    QCOMPARE(t.rows.view(0, 1).toString(), u"1/26/2018"_s);
+    QVERIFY(reader.readSheet(u"Data"_s, t));
+    QCOMPARE(t.rows.view(0, 1).toString(), u"1/25/2014"_s);
 }
 
 void TestXlsLama::rusak_data()

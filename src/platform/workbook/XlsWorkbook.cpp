@@ -219,7 +219,9 @@ struct XlsWorkbook::Impl
     std::vector<int> xfFormats;
     std::vector<FormatKind> xfKinds; // what each cell format makes of a number
     bool kindsStale = true;
-    int ixfe = 0; // the XF the last IXFE record named, for BIFF2 cells
+    int ixfe = 0;              // the XF the last IXFE record named, for BIFF2 cells
+    bool bookDate1904 = false; // as the globals left them, for each sheet of the older versions
+    int bookCodePage = CodePage::kWindowsLatin;
     QString error;
     std::size_t globalsEnd = 0; // where the sheets' records may begin
 
@@ -542,6 +544,8 @@ struct XlsWorkbook::Impl
         if (!ended)
             return fail("The workbook's globals end before their end record");
         globalsEnd = reader.at();
+        bookDate1904 = date1904;
+        bookCodePage = codePage.id();
         if (!workbook4 && !endsInStep(globalsEnd))
             return fail("The workbook's globals end where no sheet begins");
         // Writers list their sheets and write them in that order: globals read out
@@ -679,7 +683,10 @@ struct XlsWorkbook::Impl
             return fail("The sheet cannot be found in the workbook");
 
         if (version <= 4) {
-            // Each sheet of the older versions brings its own formats.
+            // Each sheet of the older versions brings its own formats and may
+            // bring its own date base and code page: none of another sheet's.
+            date1904 = bookDate1904;
+            codePage.select(bookCodePage);
             formats.clear();
             olderFormats = 0;
             xfFormats.clear();

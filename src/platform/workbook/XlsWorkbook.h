@@ -10,8 +10,9 @@ namespace platform::workbook {
 
 class SheetBuilder;
 
-// A legacy .xls workbook held in memory: the compound file, its workbook stream
-// (BIFF8, and BIFF5/7 of the older versions), the worksheets' names and one
+// A legacy .xls workbook held in memory: the compound file and its workbook
+// stream (BIFF8, BIFF5/7 of Excel 5 and 95), or the record stream alone of an
+// Excel 2, 3 or 4 worksheet or BIFF4 workbook; the worksheets' names and one
 // worksheet's cells. A formula cell gives the value the file keeps for it.
 class XlsWorkbook
 {
