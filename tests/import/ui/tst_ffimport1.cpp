@@ -448,18 +448,22 @@ void TestFfImport1::bukuRusak_data()
     // Damage inside one record of a register, which was read as a whole sheet with rows missing.
     using namespace testing::xls;
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("a MULRK record a byte longer") << registerXls(3000, Damage::MulRkLonger, 2559);
-    QTest::newRow("a text cell turned into an end record with its body") << registerXls(80, Damage::TextCellEnds, 61);
-    QTest::newRow("the sheet's offset at the globals") << registerXls(1500, Damage::SheetAtGlobals);
+    QTest::addColumn<bool>("opens"); // false: refused as it is opened, its globals read out of step
+    QTest::newRow("a MULRK record a byte longer") << registerXls(3000, Damage::MulRkLonger, 2559) << true;
+    QTest::newRow("a text cell turned into an end record with its body")
+        << registerXls(80, Damage::TextCellEnds, 61) << true;
+    QTest::newRow("the sheet's offset at the globals") << registerXls(1500, Damage::SheetAtGlobals) << false;
     QTest::newRow("a ROW record that swallows the next row's cells")
-        << registerXls(1500, Damage::RowSwallowsCells, 700);
+        << registerXls(1500, Damage::RowSwallowsCells, 700) << true;
 }
 
 void TestFfImport1::bukuRusak()
 {
-    // The workbook opens; its sheet, once chosen, is refused with the page's message,
-    // shows nothing, and nothing of it is stored.
+    // The workbook opens and its sheet, once chosen, is refused, or the workbook
+    // is refused as it is opened: either way with the page's message, showing
+    // nothing, and nothing of it is stored.
     QFETCH(QByteArray, bytes);
+    QFETCH(bool, opens);
     FfImport1* page = bukaDariDaftarSiswa();
     QVERIFY(page);
     QFile file(m_env->path(u"rusak.xls"_s));
@@ -467,9 +471,13 @@ void TestFfImport1::bukuRusak()
     file.close();
     m_files->queue(file.fileName());
     klik(page, u"CmdCari"_s);
-    QVERIFY(m_boxes->shown.isEmpty());
-    QCOMPARE(isiDaftar(sheets(page)), QStringList{u"Data"_s});
-    pilihSheet(page, u"Data"_s);
+    if (opens) {
+        QVERIFY(m_boxes->shown.isEmpty());
+        QCOMPARE(isiDaftar(sheets(page)), QStringList{u"Data"_s});
+        pilihSheet(page, u"Data"_s);
+    } else {
+        QCOMPARE(sheets(page)->count(), 0);
+    }
     QCOMPARE(m_boxes->shown.size(), 1);
     QCOMPARE(m_boxes->shown.front().text, u"File Excel tidak dapat dibuka atau dibaca."_s);
     QCOMPARE(page->model()->rowCount(), 0);
