@@ -1570,6 +1570,8 @@ void TestWorkbook::xlsPanjangJenis()
 void TestWorkbook::xlsNamaKembar_data()
 {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("kosong"); // the name the empty sheet is listed under, where it is laid out
     // The school's workbook as Apache POI wrote it (Data, Tanggal, Kosong), its
     // sheet records changed, everything else laid out anew around them.
     const QList<Rec> list = records(workbookStream(bacaData(u"register-poi.xls"_s)));
@@ -1584,24 +1586,40 @@ void TestWorkbook::xlsNamaKembar_data()
     };
     QList<Rec> twice = list;
     twice.insert(sheets[0] + 1, Rec{0x0085, list[sheets[0]].body});
-    QTest::newRow("a sheet record twice") << compound(joined(twice));
+    QTest::newRow("a sheet record twice")
+        << compound(joined(twice)) << QStringList{u"Data"_s, u"Data_2"_s, u"Tanggal"_s, u"Kosong"_s} << QString();
     QList<Rec> renamed = list;
     renamed[sheets[2]] = named(list[sheets[2]], "DATA");
-    QTest::newRow("a second sheet of the name in capitals") << compound(joined(renamed));
+    QTest::newRow("a second sheet of the name in capitals")
+        << compound(joined(renamed)) << QStringList{u"Data"_s, u"Tanggal"_s, u"DATA_2"_s} << u"DATA_2"_s;
     renamed[sheets[2]] = named(list[sheets[2]], "tanggal");
-    QTest::newRow("a third sheet of the second's name in small letters") << compound(joined(renamed));
+    QTest::newRow("a third sheet of the second's name in small letters")
+        << compound(joined(renamed)) << QStringList{u"Data"_s, u"Tanggal"_s, u"tanggal_2"_s} << u"tanggal_2"_s;
+    renamed[sheets[1]] = named(list[sheets[1]], "Data_2");
+    renamed[sheets[2]] = named(list[sheets[2]], "data");
+    QTest::newRow("a sheet named as the second of a name would be")
+        << compound(joined(renamed)) << QStringList{u"Data"_s, u"Data_2"_s, u"data_3"_s} << u"data_3"_s;
 }
 
-// Two sheets of one name, as letter case aside spreadsheet programs compare them,
-// are a sheet record twice: no writer writes it, and the import could ask for
-// only one of them.
+// Writers that lose the letters a code page lacks (one writes "_" for each) give
+// two sheets one name, as letter case aside spreadsheet programs compare them.
+// Each is listed, the later ones numbered as spreadsheet programs show them, so
+// that the import can ask for every sheet.
 void TestWorkbook::xlsNamaKembar()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, names);
+    QFETCH(QString, kosong);
     WorkbookReader reader;
-    QVERIFY(!reader.open(writeFile(m_dir.filePath(u"kembar.xls"_s), bytes)));
-    QCOMPARE(reader.errorString(), u"The workbook has two sheets of one name"_s);
-    QVERIFY(reader.sheetNames().isEmpty());
+    QVERIFY2(reader.open(writeFile(m_dir.filePath(u"kembar.xls"_s), bytes)), qPrintable(reader.errorString()));
+    QCOMPARE(reader.sheetNames(), names);
+    WorkbookReader::Table t;
+    QVERIFY2(reader.readSheet(u"Data"_s, t), qPrintable(reader.errorString()));
+    QCOMPARE(int(t.rows.size()), 200);
+    if (kosong.isEmpty())
+        return;
+    QVERIFY2(reader.readSheet(kosong, t), qPrintable(reader.errorString()));
+    QVERIFY(t.columns.isEmpty() && t.rows.empty());
 }
 
 void TestWorkbook::xlsKolomAkhir_data()

@@ -399,6 +399,10 @@ void TestXlsLama::catatanSehat_data()
                              record(0x00D7, le32(0) + le16(0) + le16(0)) + rowRecord(3, 0, 2) + student(2, "Budi") +
                              record(0x00D7, le32(0) + le16(0));
     QTest::newRow("ROW records a row ahead of their cells") << QByteArray() << ahead;
+    // One writer keeps a long table or drawing in one record, past the 8,224 bytes
+    // the format gives a record, rather than continue it.
+    QTest::newRow("records longer than 8,224 bytes")
+        << record(0x00EB, QByteArray(9000, '\x0F')) << header() + record(0x00EC, QByteArray(20000, '\0')) + students;
 }
 
 void TestXlsLama::catatanSehat()
@@ -435,8 +439,6 @@ void TestXlsLama::rusak_data()
     // records the same rules pass: each sheet is refused, its cells not read in part.
     QTest::addColumn<QByteArray>("rows");
     const QByteArray students = student(1, "Ani") + student(2, "Budi");
-    QTest::newRow("a record longer than any record may be")
-        << header() + record(0x0877, QByteArray(8225, '\0')) + students;
     // A margin record whose length takes in the student's cells after it.
     const QByteArray cells = student(1, "Ani");
     QByteArray margin = record(0x0026, QByteArray(8, '\0')) + cells;

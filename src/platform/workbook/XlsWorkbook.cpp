@@ -233,11 +233,6 @@ struct XlsWorkbook::Impl
 
     bool shortRecord() { return fail("A record is shorter than its fields"); }
 
-    // No version lets a record hold more: a writer continues a longer one in
-    // CONTINUE records. A longer length is a record read out of step.
-    static constexpr std::size_t kMaxRecordBytes = 8224;
-    bool tooLong() { return fail("A record is longer than any record may be"); }
-
     // Whatever follows a substream's end record in step: the next substream's BOF,
     // or the end of the stream, padded with zeros or not. An end record read out
     // of step is followed by anything else.
@@ -476,8 +471,6 @@ struct XlsWorkbook::Impl
         bool decrypted = false;
         int depth = 0; // inside a BIFF4 workbook's sheet
         while (!ended && reader.next(r)) {
-            if (r.body.size > kMaxRecordBytes)
-                return tooLong();
             if (workbook4 && (depth > 0 || isBof(r.type, version))) {
                 depth += isBof(r.type, version) ? 1 : r.type == kEof ? -1 : 0;
                 continue;
@@ -556,15 +549,25 @@ struct XlsWorkbook::Impl
             return fail("The workbook's globals do not list the sheet that follows them");
         // The names in the code page the globals gave, wherever they gave it.
         QSet<QString> names; // as spreadsheet programs compare them, letter case aside
+        QHash<QString, int> nextNumber;
         std::vector<Sheet> worksheets;
         for (Sheet& sheet : sheets) {
             if (!biff8)
                 sheet.name = eightBit(sheet.nameAt, sheet.nameBytes);
-            // A sheet's name is how the import asks for it: a second sheet of one name is a record twice.
+            // A sheet's name is how the import asks for it. Writers that lose the
+            // letters a code page lacks give two sheets one name: the later one
+            // is named as spreadsheet programs show it, with a number after it.
             const QString folded = sheet.name.toCaseFolded();
-            if (names.contains(folded))
-                return fail("The workbook has two sheets of one name");
-            names.insert(folded);
+            if (names.contains(folded)) {
+                int& n = nextNumber[folded]; // the number given last to this name, 0 at first
+                QString other;
+                do {
+                    n = std::max(n, 1) + 1;
+                    other = sheet.name + QLatin1Char('_') + QString::number(n);
+                } while (names.contains(other.toCaseFolded()));
+                sheet.name = other;
+            }
+            names.insert(sheet.name.toCaseFolded());
             // Worksheets only: charts and macro sheets hold no table.
             if (!sheet.worksheet)
                 continue;
@@ -718,8 +721,6 @@ struct XlsWorkbook::Impl
         int pendingColumn = 0;
         SheetCourse course(stream, biff8);
         for (std::size_t start = reader.at(); depth > 0 && reader.next(r); start = reader.at()) {
-            if (r.body.size > kMaxRecordBytes)
-                return tooLong();
             if (version >= 5 && depth == 1 && !course.step(r, start))
                 return fail(course.why());
             if (isBof(r.type, version)) {
