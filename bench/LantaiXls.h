@@ -7,7 +7,9 @@
 // directory (read where it lies when its sectors follow one another, copied
 // together when they do not), its records walked one after another, and the
 // shared strings decoded, each into one buffer used again for the next; nothing
-// is kept. Written here from the formats alone, sharing nothing with the reader.
+// is kept. A file of the oldest versions, which is the workbook stream itself,
+// is walked as it is. Written here from the formats alone, sharing nothing with
+// the reader.
 
 #include "Pasangan.h"
 
@@ -119,6 +121,50 @@ private:
     std::size_t m_at = 0;
 };
 
+// The records of a workbook stream, one after another; the shared strings decoded.
+inline HasilXls walkRecords(const unsigned char* stream, std::size_t length)
+{
+    using pasangan::Gagal;
+    HasilXls hasil;
+    std::u16string buffer(65535, u'\0');
+    for (std::size_t p = 0; p + 4 <= length;) {
+        const std::uint16_t type = w16(stream + p);
+        const std::size_t body = w16(stream + p + 2);
+        if (p + 4 + body > length)
+            throw Gagal("a record runs past the stream");
+        ++hasil.records;
+        if (type == 0x00FC && body >= 8) {
+            Potongan s;
+            s.bagian.emplace_back(stream + p + 12, body - 8);
+            const std::uint32_t unique = w32(stream + p + 8);
+            p += 4 + body;
+            while (p + 4 <= length && w16(stream + p) == 0x003C) {
+                const std::size_t more = w16(stream + p + 2);
+                if (p + 4 + more > length)
+                    throw Gagal("a record runs past the stream");
+                s.bagian.emplace_back(stream + p + 4, more);
+                ++hasil.records;
+                p += 4 + more;
+            }
+            for (std::uint32_t i = 0; i < unique; ++i) {
+                std::uint16_t count = 0, runs = 0;
+                unsigned char flags = 0;
+                unsigned char ext[4] = {0, 0, 0, 0};
+                if (!s.word(count) || !s.byte(flags) || ((flags & 0x08) && !s.word(runs)) ||
+                    ((flags & 0x04) && !(s.byte(ext[0]) && s.byte(ext[1]) && s.byte(ext[2]) && s.byte(ext[3]))) ||
+                    !s.teks(count, flags & 0x01, buffer.data()) || !s.lewati(std::size_t(runs) * 4 + w32(ext)))
+                    throw Gagal("the shared strings are damaged");
+                ++hasil.strings;
+                hasil.characters += count;
+            }
+            continue;
+        }
+        p += 4 + body;
+    }
+    benchmark::DoNotOptimize(buffer.data());
+    return hasil;
+}
+
 } // namespace rinci
 
 inline HasilXls lantaiXls(const QString& path)
@@ -151,9 +197,13 @@ inline HasilXls lantaiXls(const QString& path)
         got += std::size_t(n);
     }
     ::close(fd);
-    if (got != size || size < 512)
+    if (got != size || size < 4)
         throw Gagal("the .xls file cannot be read");
     const unsigned char* f = bytes;
+    // The oldest versions' files are the workbook stream itself, with no compound file around it.
+    static const unsigned char kCompound[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    if (size < 512 || std::memcmp(f, kCompound, sizeof kCompound) != 0)
+        return walkRecords(f, size);
 
     const std::size_t sector = std::size_t(1) << w16(f + 0x1E);
     const std::size_t perSector = sector / 4;
@@ -241,45 +291,7 @@ inline HasilXls lantaiXls(const QString& path)
         }
     }
 
-    // The records, one after another; the shared strings decoded.
-    HasilXls hasil;
-    std::u16string buffer(65535, u'\0');
-    for (std::size_t p = 0; p + 4 <= length;) {
-        const std::uint16_t type = w16(stream + p);
-        const std::size_t body = w16(stream + p + 2);
-        if (p + 4 + body > length)
-            throw Gagal("a record runs past the stream");
-        ++hasil.records;
-        if (type == 0x00FC && body >= 8) {
-            Potongan s;
-            s.bagian.emplace_back(stream + p + 12, body - 8);
-            const std::uint32_t unique = w32(stream + p + 8);
-            p += 4 + body;
-            while (p + 4 <= length && w16(stream + p) == 0x003C) {
-                const std::size_t more = w16(stream + p + 2);
-                if (p + 4 + more > length)
-                    throw Gagal("a record runs past the stream");
-                s.bagian.emplace_back(stream + p + 4, more);
-                ++hasil.records;
-                p += 4 + more;
-            }
-            for (std::uint32_t i = 0; i < unique; ++i) {
-                std::uint16_t count = 0, runs = 0;
-                unsigned char flags = 0;
-                unsigned char ext[4] = {0, 0, 0, 0};
-                if (!s.word(count) || !s.byte(flags) || ((flags & 0x08) && !s.word(runs)) ||
-                    ((flags & 0x04) && !(s.byte(ext[0]) && s.byte(ext[1]) && s.byte(ext[2]) && s.byte(ext[3]))) ||
-                    !s.teks(count, flags & 0x01, buffer.data()) || !s.lewati(std::size_t(runs) * 4 + w32(ext)))
-                    throw Gagal("the shared strings are damaged");
-                ++hasil.strings;
-                hasil.characters += count;
-            }
-            continue;
-        }
-        p += 4 + body;
-    }
-    benchmark::DoNotOptimize(buffer.data());
-    return hasil;
+    return walkRecords(stream, length);
 }
 
 } // namespace lantai

@@ -76,6 +76,14 @@ inline std::vector<Kegagalan>& kegagalan()
     return daftar;
 }
 
+// Pairs that had nothing to measure on this machine (their workbooks are not
+// here, say), with the reason: neither a figure nor a failure.
+inline std::vector<Kegagalan>& dilewati()
+{
+    static std::vector<Kegagalan> daftar;
+    return daftar;
+}
+
 // The test server that scripts/test-db-server starts, when its address is set
 // (REGISTER_TEST_MYSQL_HOST, _PORT, _USER, _PASSWORD).
 inline bool adaServerUji()
@@ -138,6 +146,12 @@ inline void gagal(benchmark::State& state, const std::string& nama, const std::s
 {
     gagal(nama, mesin, sebab);
     state.SkipWithError((nama + " (" + mesin + "): " + kegagalan().back().sebab).c_str());
+}
+
+inline void lewati(benchmark::State& state, const std::string& nama, const std::string& mesin, const std::string& sebab)
+{
+    dilewati().push_back({nama, mesin, sebab});
+    state.SkipWithError((nama + " (" + mesin + "): skipped: " + sebab).c_str());
 }
 
 // A figure against its limit (at most); a limit of 0 only shows the figure.
@@ -261,6 +275,8 @@ inline int cetak()
                         limit, meleset(b) ? "  MISSED" : "");
         }
     }
+    for (const Kegagalan& k : dilewati())
+        std::printf("SKIPPED: %s (%s): %s\n", k.nama.c_str(), k.mesin.c_str(), k.sebab.c_str());
     int code = 0;
     for (const Kegagalan& k : kegagalan()) {
         std::printf("FAILED: %s (%s): %s\n", k.nama.c_str(), k.mesin.c_str(), k.sebab.c_str());
@@ -293,6 +309,8 @@ inline int cetak()
                 << '\n';
         for (const Kegagalan& k : kegagalan())
             out << "failed\t" << k.nama << '\t' << k.mesin << '\t' << k.sebab << '\n';
+        for (const Kegagalan& k : dilewati())
+            out << "skipped\t" << k.nama << '\t' << k.mesin << '\t' << k.sebab << '\n';
     }
     return code;
 }

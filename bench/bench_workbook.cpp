@@ -35,6 +35,13 @@
 // floor. Beside it, with no target, the same file read by the Python library
 // xlrd (python3-xlrd) where it is installed: opened and every row's values
 // taken, timed inside Python, the figure a user could pick instead.
+//
+// Many small workbooks, the same way: every sheet of every .xls file in the
+// public workbooks beside the repository (../shared/workbooks/public, or the
+// folder REGISTER_BENCH_WORKBOOKS names) that the reader opens and the floor
+// walks, read in this process one workbook after another, against the floor
+// walking them all, within 3x; xlrd's time for the same files beside it. The
+// pair is skipped, saying so, where the folder holds no .xls file.
 #include "platform/SpreadsheetWriter.h"
 #include "platform/WorkbookReader.h"
 #include "students/RecordSiswa.h"
@@ -52,6 +59,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <benchmark/benchmark.h>
 
@@ -60,6 +68,7 @@
 #include <set>
 #include <string>
 #include <sys/resource.h>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -324,6 +333,194 @@ print(sorted(times)[1], len(rows))
     }
 }
 
+// ---- many small workbooks: every sheet of every .xls in a folder, in one process ----
+
+const std::string kBacaBanyak = "read every sheet of many small .xls";
+const std::string kBacaBanyakXlrd = "read every sheet of many small .xls, by xlrd";
+
+// The workbooks chosen, and what reading them gives, found once before the samples.
+struct Banyak
+{
+    QString folder;
+    std::vector<QString> files; // those the reader opens and the floor walks
+    int left = 0;               // the folder's other .xls files
+    std::size_t sheets = 0;     // the sheets the reader reads
+    std::size_t cells = 0;      // the cells in them
+    std::size_t records = 0;    // the records the floor walks
+    std::size_t strings = 0;    // the shared strings it decodes
+    std::string why;            // why there is nothing to measure
+};
+
+Banyak& banyak()
+{
+    static Banyak b;
+    return b;
+}
+
+// REGISTER_BENCH_WORKBOOKS, or the public workbooks beside the repository.
+QString folderBanyak()
+{
+    const QString set = qEnvironmentVariable("REGISTER_BENCH_WORKBOOKS");
+    return set.isEmpty() ? QDir::cleanPath(QStringLiteral(REGISTER_SOURCE_DIR "/../shared/workbooks/public")) : set;
+}
+
+// Every sheet of every file, as the import's preview would read them one
+// workbook after another: the sheets read and their cells.
+std::pair<std::size_t, std::size_t> bacaSemua(const std::vector<QString>& files)
+{
+    std::size_t sheets = 0;
+    std::size_t cells = 0;
+    platform::WorkbookReader::Table table;
+    for (const QString& file : files) {
+        platform::WorkbookReader reader;
+        if (!reader.open(file))
+            continue;
+        for (const QString& name : reader.sheetNames()) {
+            if (!reader.readSheet(name, table))
+                continue;
+            ++sheets;
+            cells += std::size_t(table.columns.size());
+            for (std::size_t r = 0; r < table.rows.size(); ++r)
+                cells += table.rows.cellCount(r);
+        }
+    }
+    return {sheets, cells};
+}
+
+lantai::HasilXls lantaiSemua(const std::vector<QString>& files)
+{
+    lantai::HasilXls all;
+    for (const QString& file : files) {
+        const lantai::HasilXls one = lantai::lantaiXls(file);
+        all.records += one.records;
+        all.strings += one.strings;
+        all.characters += one.characters;
+    }
+    return all;
+}
+
+// The files the pair reads: every .xls of the folder that the reader opens and
+// the floor walks (a file refused whole costs the reader little, and the floor
+// cannot walk the encrypted ones); the sheets the reader refuses are read all
+// the same, but not counted.
+void pilihBanyak()
+{
+    Banyak& b = banyak();
+    b.folder = folderBanyak();
+    const QFileInfoList found = QDir(b.folder).entryInfoList({QStringLiteral("*.xls")}, QDir::Files, QDir::Name);
+    if (found.isEmpty()) {
+        b.why = "no .xls workbooks in " + b.folder.toStdString() + " (REGISTER_BENCH_WORKBOOKS names another folder)";
+        return;
+    }
+    for (const QFileInfo& info : found) {
+        platform::WorkbookReader reader;
+        bool walked = true;
+        try {
+            lantai::lantaiXls(info.filePath());
+        } catch (const pasangan::Gagal&) {
+            walked = false;
+        }
+        if (reader.open(info.filePath()) && walked)
+            b.files.push_back(info.filePath());
+        else
+            ++b.left;
+    }
+    std::tie(b.sheets, b.cells) = bacaSemua(b.files);
+    const lantai::HasilXls floor = lantaiSemua(b.files);
+    b.records = floor.records;
+    b.strings = floor.strings;
+    std::fprintf(stderr, "%zu workbooks of %s to read (%d others refused or not walked), %zu sheets, %zu cells\n",
+                 b.files.size(), qPrintable(b.folder), b.left, b.sheets, b.cells);
+}
+
+void BM_BacaBanyak(benchmark::State& state)
+{
+    const Banyak& b = banyak();
+    if (!b.why.empty()) {
+        pasangan::lewati(state, kBacaBanyak, pasangan::tanpaMesin, b.why);
+        return;
+    }
+    std::pair<std::size_t, std::size_t> dibaca;
+    lantai::HasilXls lantaiDibaca;
+    pasangan::ukur(
+        state, kBacaBanyak, pasangan::tanpaMesin, 3.0, [&] { lantaiDibaca = lantaiSemua(b.files); },
+        [&] { dibaca = bacaSemua(b.files); },
+        [&] {
+            dibaca = {};
+            lantaiDibaca = lantai::HasilXls();
+        },
+        [&](pasangan::Sisi sisi) {
+            if (sisi == pasangan::Sisi::Bare)
+                pasangan::harus(lantaiDibaca.records == b.records && lantaiDibaca.strings == b.strings,
+                                "the floor did not walk every workbook");
+            else
+                pasangan::harus(dibaca.first == b.sheets && dibaca.second == b.cells,
+                                "the reader did not read every sheet whole");
+        });
+    state.counters["workbooks"] = double(b.files.size());
+    state.counters["sheets"] = double(b.sheets);
+}
+
+// The same workbooks read by xlrd, every sheet's rows taken, three times in one
+// Python process; the median. A workbook xlrd refuses costs it its attempt.
+void BM_BacaBanyakXlrd(benchmark::State& state)
+{
+    static const char* const script = R"(
+import os, sys, time
+try:
+    import xlrd
+except ImportError:
+    print("none")
+    sys.exit(0)
+files = open(sys.argv[1], encoding="utf-8").read().split("\n")[:-1]
+quiet = open(os.devnull, "w")
+times = []
+for i in range(3):
+    t = time.perf_counter()
+    read = 0
+    for f in files:
+        try:
+            book = xlrd.open_workbook(f, logfile=quiet)
+            for sheet in book.sheets():
+                rows = [sheet.row_values(r) for r in range(sheet.nrows)]
+            read += 1
+        except Exception:
+            pass
+    times.append((time.perf_counter() - t) * 1000)
+print(sorted(times)[1], read)
+)";
+    const Banyak& b = banyak();
+    for (auto _ : state) {
+        if (!b.why.empty()) {
+            pasangan::lewati(state, kBacaBanyakXlrd, pasangan::tanpaMesin, b.why);
+            return;
+        }
+        QTemporaryFile list;
+        if (!list.open()) {
+            state.SkipWithError("no list of files for xlrd");
+            return;
+        }
+        for (const QString& file : b.files)
+            list.write(file.toUtf8() + '\n');
+        list.flush();
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), list.fileName()});
+        p.waitForFinished(600000);
+        const QStringList out = QString::fromUtf8(p.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+        if (!QFileInfo::exists(QStringLiteral("/usr/bin/python3")) || out.value(0) == QLatin1String("none")) {
+            state.SkipWithError("xlrd is not installed (python3-xlrd)");
+            return;
+        }
+        if (out.size() != 2) {
+            pasangan::gagal(state, kBacaBanyakXlrd, pasangan::tanpaMesin, "xlrd gave no figure");
+            return;
+        }
+        state.counters["median_ms"] = out[0].toDouble();
+        state.counters["workbooks_read"] = out[1].toDouble();
+        pasangan::catatBatas(kBacaBanyakXlrd, pasangan::tanpaMesin, out[0].toDouble(), 0, "ms");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -368,6 +565,12 @@ int main(int argc, char** argv)
             ->Iterations(5);
     benchmark::RegisterBenchmark("BM_BacaXls", BM_BacaXls)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
     benchmark::RegisterBenchmark("BM_BacaXlrd", BM_BacaXlrd)->Unit(benchmark::kMillisecond)->Iterations(1);
+    pilihBanyak();
+    benchmark::RegisterBenchmark("BM_BacaBanyak", BM_BacaBanyak)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(5.0);
+    benchmark::RegisterBenchmark("BM_BacaBanyakXlrd", BM_BacaBanyakXlrd)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RunSpecifiedBenchmarks();
     const int code = pasangan::cetak();
     benchmark::Shutdown();
