@@ -11,7 +11,6 @@
 
 #include <minizip/zip.h>
 
-#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -62,59 +61,10 @@ private:
     QByteArray m_bytes;
 };
 
-// The same for a child that lends its pieces: each block is copied as it is
-// lent, as the parent would take it, and given back only when the child waits
-// for it, so that the child fills as many rooms as it may before it waits.
-class LendingSink : public MemorySink
-{
-public:
-    bool lends() const override { return true; }
-    void lent() override
-    {
-        // The piece's head and where it lies were written last.
-        const QByteArray& b = bytes();
-        quint32 kind = 0;
-        quint32 count = 0;
-        quint64 at = 0;
-        std::memcpy(&kind, b.constData() + b.size() - 16, sizeof kind);
-        std::memcpy(&count, b.constData() + b.size() - 12, sizeof count);
-        std::memcpy(&at, b.constData() + b.size() - 8, sizeof at);
-        const std::size_t size = std::size_t(count) * (kind == kCellsLent ? 16 : 2);
-        m_blocks.push_back(QByteArray(reinterpret_cast<const char*>(quintptr(at)), qsizetype(size)));
-        m_places.push_back(at);
-        ++m_held;
-    }
-    std::size_t held() override { return m_held; }
-    bool waitForLent(std::size_t atMost) override
-    {
-        m_held = std::min(m_held, atMost);
-        return true;
-    }
-    qsizetype blocks() const { return m_blocks.size(); }
-    // Block i, when it was lent from at and is size bytes long.
-    bool copy(qsizetype i, std::uint64_t at, std::size_t size, void* to) const
-    {
-        if (i >= m_blocks.size() || m_places[i] != at || std::size_t(m_blocks[i].size()) != size)
-            return false;
-        if (size > 0)
-            std::memcpy(to, m_blocks[i].constData(), size);
-        return true;
-    }
-
-private:
-    static constexpr quint32 kCellsLent = 6;
-    QList<QByteArray> m_blocks;
-    QList<quint64> m_places;
-    std::size_t m_held = 0;
-};
-
 class MemorySource : public ByteSource
 {
 public:
-    explicit MemorySource(const QByteArray& bytes, const LendingSink* lender = nullptr)
-        : m_bytes(bytes), m_lender(lender)
-    {
-    }
+    explicit MemorySource(const QByteArray& bytes) : m_bytes(bytes) {}
     bool read(void* data, std::size_t size) override
     {
         if (size > std::size_t(m_bytes.size() - m_at))
@@ -124,22 +74,27 @@ public:
         m_at += qsizetype(size);
         return true;
     }
-    bool take(void* data, std::size_t size, std::uint64_t at) override
-    {
-        return m_lender && m_lender->copy(m_taken++, at, size, data);
-    }
-    bool atEnd() const { return m_at == m_bytes.size() && (!m_lender || m_taken == m_lender->blocks()); }
+    bool atEnd() const { return m_at == m_bytes.size(); }
 
 private:
     const QByteArray& m_bytes;
-    const LendingSink* m_lender;
     qsizetype m_at = 0;
-    qsizetype m_taken = 0;
 };
 
+bool same(const platform::WorkbookReader::Table& one, const platform::WorkbookReader::Table& other)
+{
+    if (other.columns != one.columns || other.rows.size() != one.rows.size() || other.rows.width() != one.rows.width())
+        return false;
+    for (std::size_t r = 0; r < one.rows.size() && r < 64; ++r)
+        for (int c = 0; c < one.rows.width() && c < 64; ++c)
+            if (other.rows[r].view(c) != one.rows[r].view(c))
+                return false;
+    return true;
+}
+
 // Every sheet read, its cells handed over as a child hands them to the parent,
-// whole and, from an .xls workbook, in pieces as they are read, written or lent:
-// each table made from what was handed over is the table made from the cells.
+// whole and, from an .xls workbook, in pieces as they are read: each table made
+// from what was handed over is the table made from the cells.
 template <typename Book> void readAll(Book& book)
 {
     const int sheets = int(book.sheetNames().size());
@@ -156,7 +111,6 @@ template <typename Book> void readAll(Book& book)
             __builtin_trap();
         // An .xls child hands its cells over in pieces as it reads them: the same table again.
         SheetBuilder pieces;
-        SheetBuilder lentPieces;
         bool inPieces = false;
         if constexpr (std::is_same_v<Book, XlsWorkbook>) {
             MemorySink sent;
@@ -167,35 +121,15 @@ template <typename Book> void readAll(Book& book)
             MemorySource received(sent.bytes());
             if (!pieces.readFrom(received) || !received.atEnd())
                 __builtin_trap();
-            LendingSink lent;
-            SheetBuilder lending;
-            lending.handTo(lent);
-            if (!book.readSheet(i, lending) || !lending.finish())
-                __builtin_trap();
-            MemorySource taken(lent.bytes(), &lent);
-            if (!lentPieces.readFrom(taken) || !taken.atEnd())
-                __builtin_trap();
             inPieces = true;
         }
         platform::WorkbookReader::Table table;
         platform::WorkbookReader::Table handed;
         platform::WorkbookReader::Table streamed;
-        platform::WorkbookReader::Table lentStreamed;
         cells.build(table);
         copy.build(handed);
         pieces.build(streamed);
-        lentPieces.build(lentStreamed);
-        auto same = [&table](const platform::WorkbookReader::Table& other) {
-            if (other.columns != table.columns || other.rows.size() != table.rows.size() ||
-                other.rows.width() != table.rows.width())
-                return false;
-            for (std::size_t r = 0; r < table.rows.size() && r < 64; ++r)
-                for (int c = 0; c < table.rows.width() && c < 64; ++c)
-                    if (other.rows[r].view(c) != table.rows[r].view(c))
-                        return false;
-            return true;
-        };
-        if (!same(handed) || (inPieces && (!same(streamed) || !same(lentStreamed))))
+        if (!same(table, handed) || (inPieces && !same(table, streamed)))
             __builtin_trap();
     }
 }

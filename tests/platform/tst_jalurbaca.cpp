@@ -1,18 +1,21 @@
 // How a workbook's bytes reach its cells: the file read whole in one go, an .xls
 // stream read where it lies in the file or copied together when its sectors lie
 // apart, shared strings made into text once, number texts made without a string
-// of their own; the .xls child that lists the sheets reading the first one asked
-// for, its cells lent to the parent or written to it, each claim held to the
-// bounds.
+// of their own; the one .xls child of a workbook reading every sheet asked for,
+// handing its cells over through the slots both processes map, each claim held
+// to the bounds and every wait to a clock; children that misbehave, played
+// here, stopped in time with little memory taken.
 #include "platform/RegularFile.h"
 #include "platform/WorkbookReader.h"
 #include "platform/workbook/CellText.h"
 #include "platform/workbook/Isolated.h"
 #include "platform/workbook/SheetBuilder.h"
+#include "platform/workbook/XlsChild.h"
 #include "platform/workbook/XlsWorkbook.h"
 #include "support/BukuBermusuhan.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -21,8 +24,10 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <limits>
+#include <string>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -74,12 +79,12 @@ QByteArray relaid(const QByteArray& file, const std::function<int(int, int)>& pl
     return out;
 }
 
-// Two sheets sharing their strings.
-QByteArray twoSheets()
+// Two sheets sharing their strings; the second's last cell holds the one given.
+QByteArray twoSheets(quint32 lastOfB = 2)
 {
     const QByteArray sst = record(0x00FC, le32(6) + le32(3) + text8("Nama") + text8("Ani") + text8("Budi"));
     const QByteArray a = bof(0x0010) + shared(0, 0, 0) + shared(1, 0, 1) + shared(2, 0, 2) + eof();
-    const QByteArray b = bof(0x0010) + shared(0, 0, 2) + shared(1, 0, 0) + shared(2, 0, 2) + eof();
+    const QByteArray b = bof(0x0010) + shared(0, 0, 2) + shared(1, 0, 0) + shared(2, 0, lastOfB) + eof();
     auto globals = [&](quint32 first, quint32 second) {
         auto sheet = [](quint32 at, const QByteArray& name) {
             return record(0x0085, le32(at) + QByteArray(2, '\0') + QByteArray(1, char(name.size())) +
@@ -120,13 +125,6 @@ Children childProcesses()
     return found;
 }
 
-// Lending as a test row wants it, and as it was after the row.
-struct Lending
-{
-    explicit Lending(bool allowed) { platform::workbook::setLendingAllowed(allowed); }
-    ~Lending() { platform::workbook::setLendingAllowed(true); }
-};
-
 // Writes bytes as the whole of the file at path.
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -134,21 +132,71 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-// Whether this system lets the parent take what a child lends.
-bool lendingWorks()
+// This process's peak of resident memory, in KB, counted again from now by the first.
+long statusKb(const char* field)
 {
-    using namespace platform::workbook;
-    IsolatedProcess process;
-    QString error;
-    // The child waits for a request that never comes: one that had ended already
-    // could not be read from, on any system.
-    return process.start(
-               [](ByteSource& requests, ByteSink&) {
-                   char request = 0;
-                   return requests.read(&request, 1);
-               },
-               IsolationLimits(), error) &&
-           process.lends();
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(in, line)) {
+        if (line.rfind(prefix, 0) == 0)
+            return std::stol(line.substr(prefix.size()));
+    }
+    return 0;
+}
+
+long startPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return statusKb("VmRSS");
+}
+
+long peakKb()
+{
+    return statusKb("VmHWM");
+}
+
+// What a child played here writes, as the real one does: the pieces of a sheet,
+// and the answer listing the sheets.
+template <typename T> QByteArray bytesOf(const T& value)
+{
+    return QByteArray(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+QByteArray piece(quint32 kind, quint32 count)
+{
+    return bytesOf(kind) + bytesOf(count);
+}
+
+QByteArray listed(const QStringList& names)
+{
+    QByteArray out = "Y" + bytesOf(quint32(names.size()));
+    for (const QString& n : names)
+        out += bytesOf(quint32(n.size())) + QByteArray(reinterpret_cast<const char*>(n.constData()), n.size() * 2);
+    return out;
+}
+
+bool send(platform::workbook::ChildChannel& channel, const QByteArray& bytes)
+{
+    return channel.write(bytes.constData(), std::size_t(bytes.size()));
+}
+
+// A child that lists one sheet and reads the request for it, then does what the
+// row plays; one that stays waits for a request that never comes.
+using Play = std::function<bool(platform::workbook::ChildChannel&)>;
+
+platform::workbook::XlsChild::Serve askedOnce(const Play& play)
+{
+    return [play](int, platform::workbook::ChildChannel& channel) {
+        quint32 asked = 0;
+        return send(channel, listed({u"A"_s})) && channel.read(&asked, sizeof asked) && play(channel);
+    };
+}
+
+bool stay(platform::workbook::ChildChannel& channel)
+{
+    quint32 never = 0;
+    return channel.read(&never, sizeof never);
 }
 
 QStringList column(const WorkbookReader::Table& t, int c)
@@ -173,12 +221,13 @@ private slots:
     void teksBersamaTakAda();
     void anakMenunggu_data();
     void anakMenunggu();
-    void bukuBerubah_data();
+    void lembarDitolakAnakTetap();
     void bukuBerubah();
-    void lembarBerpotong_data();
     void lembarBerpotong();
-    void pinjamanDiperiksa_data();
-    void pinjamanDiperiksa();
+    void anakNakal_data();
+    void anakNakal();
+    void namaSebanyakMungkin();
+    void anakTidakBerakhir();
     void teksAngka_data();
     void teksAngka();
     void teksAngkaSeperti15Digit();
@@ -278,15 +327,16 @@ void TestJalurBaca::teksBersamaTakAda()
 void TestJalurBaca::anakMenunggu_data()
 {
     QTest::addColumn<int>("then");
-    QTest::newRow("the child that listed the sheets reads the first asked for") << 0;
-    QTest::newRow("that child gone before it was asked: one of its own reads it") << 1;
+    QTest::newRow("the child that listed the sheets reads every one asked for") << 0;
+    QTest::newRow("that child gone before it was asked: no other is started") << 1;
     QTest::newRow("closed before a sheet was asked for") << 2;
 }
 
 void TestJalurBaca::anakMenunggu()
 {
-    // The child that lists the sheets waits to read one; whatever comes of it,
-    // no child is left behind, running or unwaited for, and every sheet reads.
+    // The child that lists the sheets stays to read them, one after another, and
+    // is the only one the workbook gets; whatever comes of it, no child is left
+    // behind, running or unwaited for.
     QFETCH(int, then);
     const QString path = m_dir.filePath(u"menunggu.xls"_s);
     QVERIFY(writeFile(path, twoSheets()));
@@ -295,69 +345,69 @@ void TestJalurBaca::anakMenunggu()
     QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
     const QList<pid_t> waiting = childProcesses().running;
     QCOMPARE(waiting.size(), 1);
+    WorkbookReader::Table t;
+    if (then == 0) {
+        for (const QString& sheet : {u"B"_s, u"A"_s, u"B"_s}) {
+            QVERIFY2(reader.readSheet(sheet, t), qPrintable(reader.errorString()));
+            QCOMPARE(column(t, 0), sheet == u"A"_s ? (QStringList{u"Nama"_s, u"Ani"_s, u"Budi"_s})
+                                                   : (QStringList{u"Budi"_s, u"Nama"_s, u"Budi"_s}));
+            QCOMPARE(childProcesses().running, waiting);
+            QCOMPARE(childProcesses().ended, 0);
+        }
+    }
     if (then == 1) {
         ::kill(waiting.front(), SIGKILL);
         QTRY_COMPARE(childProcesses().ended, 1);
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(!reader.readSheet(u"B"_s, t));
+            QCOMPARE(reader.errorString(), u"The child process has gone"_s);
+            QCOMPARE(childProcesses().running.size() + childProcesses().ended, 0);
+        }
     }
-    if (then == 2) {
-        reader.close();
-    } else {
-        WorkbookReader::Table t;
-        QVERIFY2(reader.readSheet(u"B"_s, t), qPrintable(reader.errorString()));
-        QCOMPARE(column(t, 0), (QStringList{u"Budi"_s, u"Nama"_s, u"Budi"_s}));
-        QCOMPARE(childProcesses().running.size() + childProcesses().ended, 0);
-        QVERIFY2(reader.readSheet(u"A"_s, t), qPrintable(reader.errorString()));
-        QCOMPARE(column(t, 0), (QStringList{u"Nama"_s, u"Ani"_s, u"Budi"_s}));
-    }
+    reader.close();
     QCOMPARE(childProcesses().running.size(), 0);
     QCOMPARE(childProcesses().ended, 0);
 }
 
-void TestJalurBaca::bukuBerubah_data()
+void TestJalurBaca::lembarDitolakAnakTetap()
 {
-    // The child of a later sheet reads the file as it is by then: with other
-    // sheets it is refused, with the same sheets they read as they are now.
-    QTest::addColumn<QByteArray>("now");
-    QTest::addColumn<bool>("read");
-    QByteArray renamed = twoSheets();
-    renamed.replace(renamed.indexOf(QByteArray("\x01\x00B", 3)) + 2, 1, "C");
-    QByteArray changed = twoSheets();
-    changed.replace(changed.indexOf(QByteArray("Ani")), 3, "Ina");
-    QTest::newRow("a sheet renamed") << renamed << false;
-    QTest::newRow("the same sheets, another text") << changed << true;
+    // A sheet the parser refuses gives its reason and leaves the child to read
+    // the next one.
+    const QString path = m_dir.filePath(u"ditolak.xls"_s);
+    QVERIFY(writeFile(path, twoSheets(99)));
+    WorkbookReader reader;
+    WorkbookReader::Table t;
+    QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
+    const QList<pid_t> child = childProcesses().running;
+    QVERIFY(!reader.readSheet(u"B"_s, t));
+    QCOMPARE(reader.errorString(), u"A cell refers to a shared string the workbook lacks"_s);
+    QVERIFY2(reader.readSheet(u"A"_s, t), qPrintable(reader.errorString()));
+    QCOMPARE(column(t, 0), (QStringList{u"Nama"_s, u"Ani"_s, u"Budi"_s}));
+    QCOMPARE(childProcesses().running, child);
 }
 
 void TestJalurBaca::bukuBerubah()
 {
-    QFETCH(QByteArray, now);
-    QFETCH(bool, read);
+    // The workbook is parsed once, when it is opened: a file changed after that
+    // reads as it was opened.
     const QString path = m_dir.filePath(u"berubah.xls"_s);
-    auto write = [&path](const QByteArray& bytes) { return writeFile(path, bytes); };
-    QVERIFY(write(twoSheets()));
+    QVERIFY(writeFile(path, twoSheets()));
     WorkbookReader reader;
     WorkbookReader::Table t;
     QVERIFY2(reader.open(path) && reader.readSheet(u"A"_s, t), qPrintable(reader.errorString()));
     QCOMPARE(column(t, 0), (QStringList{u"Nama"_s, u"Ani"_s, u"Budi"_s}));
-    QVERIFY(write(now));
-    QCOMPARE(reader.readSheet(u"A"_s, t), read);
-    QCOMPARE(reader.errorString().isEmpty(), read);
-    QCOMPARE(column(t, 0), read ? (QStringList{u"Nama"_s, u"Ina"_s, u"Budi"_s}) : QStringList{QString()});
-}
-
-void TestJalurBaca::lembarBerpotong_data()
-{
-    QTest::addColumn<bool>("lent");
-    QTest::newRow("lent") << true;
-    QTest::newRow("written, where the system keeps processes out of one another's memory") << false;
+    QByteArray changed = twoSheets();
+    changed.replace(changed.indexOf(QByteArray("Ani")), 3, "Ina");
+    QVERIFY(writeFile(path, changed));
+    QVERIFY2(reader.readSheet(u"A"_s, t), qPrintable(reader.errorString()));
+    QCOMPARE(column(t, 0), (QStringList{u"Nama"_s, u"Ani"_s, u"Budi"_s}));
 }
 
 void TestJalurBaca::lembarBerpotong()
 {
     // A sheet whose cells and texts come over from the child in many pieces,
-    // more than the child has rooms to lend them from at once, reads whole, each
-    // cell with its own text, a shared one where it was kept.
-    QFETCH(bool, lent);
-    const Lending lending(lent);
+    // more than its slots hold at once, reads whole, each cell with its own
+    // text, a shared one where it was kept.
     constexpr int kRows = 5000;
     const QByteArray sst = record(0x00FC, le32(kRows) + le32(1) + text8("AKTIF"));
     QByteArray sheet;
@@ -388,78 +438,144 @@ void TestJalurBaca::lembarBerpotong()
     }
 }
 
-void TestJalurBaca::pinjamanDiperiksa_data()
+void TestJalurBaca::anakNakal_data()
 {
-    // What a child lends is a claim as well: a block it does not hold, more cells
-    // or text than can be, or a loan from a child that may not lend, is refused
-    // before anything is kept. A loan well made reads as a piece written does.
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("lends");
-    QTest::addColumn<bool>("allowed");
-    QTest::addColumn<bool>("ok");
-    auto piece = [](quint32 kind, quint32 count) {
-        QByteArray out;
-        out.append(reinterpret_cast<const char*>(&kind), sizeof kind);
-        out.append(reinterpret_cast<const char*>(&count), sizeof count);
-        return out;
+    // A child taken over by its workbook may answer anything, or nothing: each
+    // is refused within the clock, with little memory taken whatever it claims.
+    using platform::workbook::ChildChannel;
+    using platform::workbook::kSlotBytes;
+    using platform::workbook::kSlots;
+    QTest::addColumn<platform::workbook::XlsChild::Serve>("serve");
+    QTest::addColumn<QString>("error");
+    const QString tooMuch = u"The child process handed back too much"_s;
+    const QString tooManyCells = u"The sheet holds more cells than can be read"_s;
+    const QString damaged = u"The sheet's cells are damaged"_s;
+    const QString tooLong = u"The child process took too long"_s;
+    const QString announced = u"The child process announced what it may not"_s;
+    auto listing = [](const QByteArray& answer) {
+        return platform::workbook::XlsChild::Serve(
+            [answer](int, ChildChannel& channel) { return send(channel, answer) && stay(channel); });
     };
-    auto at = [](const void* where) {
-        const auto address = quint64(reinterpret_cast<quintptr>(where));
-        return QByteArray(reinterpret_cast<const char*>(&address), sizeof address);
-    };
-    // Where they lie here is where they lie in the child, a copy of this process.
-    static const quint32 cells[2][4] = {{0, 0, 0, 2}, {1, 0, 0, 2}};
-    static const char16_t text[2] = {u'a', u'b'};
-    const QByteArray writtenCells = QByteArray(reinterpret_cast<const char*>(cells), sizeof cells);
-    const QByteArray end = piece(4, 0);
-    QTest::newRow("text and cells lent") << piece(7, 2) + at(text) + piece(6, 2) + at(cells) + end << 2 << true << true;
-    QTest::newRow("text lent, cells written")
-        << piece(7, 2) + at(text) + piece(2, 2) + writtenCells + end << 1 << true << true;
-    QTest::newRow("lent from where the child holds nothing")
-        << piece(7, 2) + at(reinterpret_cast<const void*>(quintptr(8))) + piece(2, 2) + writtenCells + end << 1 << true
-        << false;
-    QTest::newRow("more cells lent than can be")
-        << piece(7, 2) + at(text) + piece(6, 5000001) + at(cells) + end << 2 << true << false;
-    QTest::newRow("more text lent than can be") << piece(7, 128000001) + at(text) + end << 1 << true << false;
-    QTest::newRow("lent by a child that may not lend")
-        << piece(7, 2) + at(text) + piece(6, 2) + at(cells) + end << 2 << false << false;
+    const QByteArray ab = QByteArray("a\0b\0", 4);
+
+    QTest::newRow("lists a billion sheets") << listing("Y" + bytesOf(quint32(1) << 30)) << tooMuch;
+    QTest::newRow("lists more sheets than a workbook can") << listing("Y" + bytesOf(quint32(4097))) << tooMuch;
+    QTest::newRow("lists a sheet whose name takes 1 GiB")
+        << listing("Y" + bytesOf(quint32(1)) + bytesOf(quint32(1) << 29)) << tooMuch;
+    QTest::newRow("lists a sheet of a name longer than a workbook holds")
+        << listing("Y" + bytesOf(quint32(1)) + bytesOf(quint32(256)) + QByteArray(512, 'a')) << tooMuch;
+    QTest::newRow("refuses the workbook with a reason of 1 GiB") << listing("N" + bytesOf(quint32(1) << 30)) << tooMuch;
+    QTest::newRow("lists its sheets and more")
+        << listing(listed({u"A"_s}) + "x") << u"The child process handed back more than its result"_s;
+    QTest::newRow("lists half its sheets and stays")
+        << listing("Y" + bytesOf(quint32(2)) + bytesOf(quint32(0))) << tooLong;
+    QTest::newRow("claims 1 GiB of cells")
+        << askedOnce([](ChildChannel& c) { return send(c, piece(2, quint32(1) << 26)) && stay(c); }) << tooManyCells;
+    QTest::newRow("claims 1 GiB of text")
+        << askedOnce([](ChildChannel& c) { return send(c, piece(3, quint32(1) << 29)) && stay(c); }) << tooManyCells;
+    QTest::newRow("claims as many cells as a sheet holds, sends two and stays") << askedOnce([](ChildChannel& c) {
+        return send(c, piece(3, 2) + QByteArray("a\0b\0", 4) + piece(2, 5000000) + QByteArray(32, '\0')) && stay(c);
+    }) << tooLong;
+    QTest::newRow("sends a cell of 32,768 characters") << askedOnce([](ChildChannel& c) {
+        QByteArray cell = bytesOf(quint32(0)) + bytesOf(quint32(0)) + bytesOf(quint32(0)) + bytesOf(quint32(32768));
+        return send(c, piece(3, 32768) + QByteArray(65536, 'a') + piece(2, 1) + cell + piece(4, 0)) && stay(c);
+    }) << damaged;
+    QTest::newRow("sends a cell whose text it never sends") << askedOnce([ab](ChildChannel& c) {
+        QByteArray cell = bytesOf(quint32(0)) + bytesOf(quint32(0)) + bytesOf(quint32(2)) + bytesOf(quint32(2));
+        return send(c, piece(3, 2) + ab + piece(2, 1) + cell + piece(4, 0)) && stay(c);
+    }) << damaged;
+    QTest::newRow("keeps announcing its slots and never takes them back") << askedOnce([](ChildChannel& c) {
+        // Each slot a piece of one character, which this process reads out and gives back.
+        const QByteArray one = piece(3, 1) + QByteArray("a\0", 2);
+        for (quint32 i = 0;; ++i) {
+            std::memcpy(c.slot(i % kSlots), one.constData(), std::size_t(one.size()));
+            if (!c.announce(i % kSlots, quint32(one.size())))
+                return false;
+        }
+    }) << u"The child process does not take its slots back"_s;
+    QTest::newRow("announces a slot that is not there")
+        << askedOnce([](ChildChannel& c) { return c.announce(kSlots, 8) && stay(c); }) << announced;
+    QTest::newRow("announces more than a slot holds")
+        << askedOnce([](ChildChannel& c) { return c.announce(0, quint32(kSlotBytes) + 1) && stay(c); }) << announced;
+    QTest::newRow("sends half a sheet and stays")
+        << askedOnce([ab](ChildChannel& c) { return send(c, piece(3, 2) + ab) && stay(c); }) << tooLong;
 }
 
-void TestJalurBaca::pinjamanDiperiksa()
+void TestJalurBaca::anakNakal()
 {
-    QFETCH(QByteArray, bytes);
-    QFETCH(int, lends);
-    QFETCH(bool, allowed);
-    QFETCH(bool, ok);
     using namespace platform::workbook;
-    if (allowed && !lendingWorks())
-        QSKIP("this system keeps one process from reading another's memory");
-    const Lending lending(allowed);
-    SheetBuilder builder;
+    QFETCH(XlsChild::Serve, serve);
+    QFETCH(QString, error);
+    IsolationLimits limits;
+    limits.wallMilliseconds = 1500;
+    const QString path = m_dir.filePath(u"nakal.xls"_s);
+    QVERIFY(writeFile(path, twoSheets()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const long before = startPeak();
+    QElapsedTimer clock;
+    clock.start();
+    XlsChild child;
+    QStringList names;
+    QString why;
+    SheetBuilder cells;
+    const bool read = child.open(file.handle(), names, why, limits, serve) && child.readSheet(0, cells, why);
+    QVERIFY(!read);
+    QCOMPARE(why, error);
+    QVERIFY2(clock.elapsed() < limits.wallMilliseconds + 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(peakKb() - before < 64 * 1024, qPrintable(QString::number(peakKb() - before)));
+    QVERIFY(!child.running());
+    QCOMPARE(childProcesses().running.size() + childProcesses().ended, 0);
+    // Every read after gives the reason, and starts no child.
+    QString again;
+    QVERIFY(!child.readSheet(0, cells, again));
+    QCOMPARE(again, why);
+    QCOMPARE(childProcesses().running.size() + childProcesses().ended, 0);
+}
+
+void TestJalurBaca::namaSebanyakMungkin()
+{
+    // As many sheets as a workbook may list, each of the longest name, come
+    // through whole: the bound on the answer is no tighter than what it holds.
+    using namespace platform::workbook;
+    QStringList many;
+    for (int i = 0; i < 4096; ++i)
+        many << QString(251, QChar(u'a' + i % 26)) + QString::number(i).rightJustified(4, u'0');
+    const QString path = m_dir.filePath(u"banyak.xls"_s);
+    QVERIFY(writeFile(path, twoSheets()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    XlsChild child;
+    QStringList names;
     QString error;
-    // The child writes the pieces, then waits until the parent has taken what it lent.
-    const bool received = runIsolated(
-        [&bytes, lends](ByteSink& sink) {
-            if (!sink.write(bytes.constData(), std::size_t(bytes.size())))
-                return false;
-            for (int i = 0; i < lends; ++i)
-                sink.lent();
-            return sink.waitForLent(0);
-        },
-        [&builder](ByteSource& source, QString& refused) {
-            const bool read = builder.readFrom(source);
-            refused = builder.error();
-            return read;
-        },
-        IsolationLimits(), error);
-    QCOMPARE(received, ok);
-    QCOMPARE(error.isEmpty(), ok);
-    if (!ok)
-        return;
-    WorkbookReader::Table t;
-    builder.build(t);
-    QCOMPARE(t.columns, QStringList{u"ab"_s});
-    QCOMPARE(t.rows[0].at(0), u"ab"_s);
+    QVERIFY2(child.open(file.handle(), names, error, IsolationLimits(),
+                        [&many](int, ChildChannel& channel) { return send(channel, listed(many)) && stay(channel); }),
+             qPrintable(error));
+    QCOMPARE(names, many);
+}
+
+void TestJalurBaca::anakTidakBerakhir()
+{
+    // A child that answers and then stays, where it should end, is stopped and
+    // reaped when the clock runs out.
+    using namespace platform::workbook;
+    IsolationLimits limits;
+    limits.wallMilliseconds = 1000;
+    IsolatedProcess process;
+    QString error;
+    QVERIFY(
+        process.start([](ChildChannel& channel) { return send(channel, "hasil") && stay(channel); }, limits, error));
+    QByteArray answer(5, '\0');
+    QVERIFY2(process.receive([&answer](ByteSource& source, QString&) { return source.read(answer.data(), 5); }, error),
+             qPrintable(error));
+    QCOMPARE(answer, QByteArray("hasil"));
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!process.finish(error));
+    QCOMPARE(error, u"The child process did not end"_s);
+    QVERIFY2(clock.elapsed() < limits.wallMilliseconds + 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!process.running());
+    QCOMPARE(childProcesses().running.size() + childProcesses().ended, 0);
 }
 
 void TestJalurBaca::teksAngka_data()

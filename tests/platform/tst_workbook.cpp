@@ -1765,7 +1765,8 @@ void TestWorkbook::selDariAnakDiperiksa_data()
 {
     // What a child hands back is read as a claim: cells outside their text, past
     // the sheet, or more of them than can be, are refused before anything is kept,
-    // as are fewer bytes than claimed and more. The room it claims sizes nothing.
+    // as are fewer bytes than claimed and more. A count within the bounds sizes
+    // nothing until its items come.
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("ok");
     // The pieces a child hands its cells over in: a head of a kind and a count.
@@ -1782,12 +1783,9 @@ void TestWorkbook::selDariAnakDiperiksa_data()
                 out.append(reinterpret_cast<const char*>(&v), sizeof v);
         return out;
     };
-    // The room, the text, the cells, the end.
-    auto cells = [&](quint32 count, quint32 chars, const QList<QList<quint32>>& list, const QByteArray& text,
-                     quint64 room = 0) {
-        const quint64 sizes[2] = {room ? room : count, chars};
-        return piece(1, 0) + QByteArray(reinterpret_cast<const char*>(sizes), sizeof sizes) + piece(3, chars) + text +
-               piece(2, count) + cellBytes(list) + piece(4, 0);
+    // The text, the cells, the end.
+    auto cells = [&](quint32 count, quint32 chars, const QList<QList<quint32>>& list, const QByteArray& text) {
+        return piece(3, chars) + text + piece(2, count) + cellBytes(list) + piece(4, 0);
     };
     const QByteArray ab = QByteArray("a\0b\0", 4);
     QTest::newRow("two cells, one text shared") << cells(2, 2, {{0, 0, 0, 2}, {1, 0, 0, 2}}, ab) << true;
@@ -1795,8 +1793,10 @@ void TestWorkbook::selDariAnakDiperiksa_data()
         << piece(2, 1) + cellBytes({{0, 0, 0, 2}}) + piece(3, 1) + QByteArray("a\0", 2) + piece(2, 1) +
                cellBytes({{1, 0, 0, 2}}) + piece(3, 1) + QByteArray("b\0", 2) + piece(4, 0)
         << true;
-    QTest::newRow("room claimed past every bound")
-        << cells(2, 2, {{0, 0, 0, 2}, {1, 0, 0, 2}}, ab, quint64(1) << 40) << true;
+    QTest::newRow("cells claimed up to the bound, two sent")
+        << cells(5000000, 2, {{0, 0, 0, 2}, {1, 0, 0, 2}}, ab) << false;
+    QTest::newRow("text claimed up to the bound, two characters sent")
+        << cells(2, 128000000, {{0, 0, 0, 2}, {1, 0, 0, 2}}, ab) << false;
     QTest::newRow("text past its end") << cells(1, 2, {{0, 0, 1, 2}}, ab) << false;
     QTest::newRow("offset past the text") << cells(1, 2, {{0, 0, 0xFFFFFFFF, 2}}, ab) << false;
     QTest::newRow("empty cell") << cells(1, 2, {{0, 0, 0, 0}}, ab) << false;
@@ -1816,7 +1816,8 @@ void TestWorkbook::selDariAnakDiperiksa()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, ok);
     using namespace platform::workbook;
-    // The child hands the bytes over the pipe, as a child reading a sheet does.
+    // The child hands the bytes over, as a child reading a sheet does.
+    const long before = startPeak();
     SheetBuilder builder;
     QString error;
     const bool received =
@@ -1829,6 +1830,8 @@ void TestWorkbook::selDariAnakDiperiksa()
                     IsolationLimits(), error);
     QCOMPARE(received, ok);
     QCOMPARE(error.isEmpty(), ok);
+    // Whatever is claimed, this process holds what came.
+    QVERIFY2(peakKb() - before < 16 * 1024, qPrintable(QString::number(peakKb() - before)));
     if (!ok)
         return;
     WorkbookReader::Table t;

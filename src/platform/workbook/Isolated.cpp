@@ -2,23 +2,41 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <exception>
-#include <fcntl.h>
+#include <cstring>
 #include <malloc.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/uio.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace platform::workbook {
 
 namespace {
+
+// What goes over the socket. The child announces a slot it filled; the parent
+// gives a slot back, or asks, each a message of its own.
+struct Announcement
+{
+    std::uint32_t slot = 0;
+    std::uint32_t bytes = 0;
+};
+constexpr unsigned char kGiveBack = 'B';
+constexpr unsigned char kAsk = 'R';
+constexpr std::size_t kMaxRequest = 64;
+constexpr std::size_t kSlotsBytes = kSlots * kSlotBytes;
+// A child that was killed ends at once; this only keeps a stuck system from holding the caller.
+constexpr int kReapMilliseconds = 2000;
 
 // The address space this process holds now, in bytes; 0 when it cannot be told.
 qint64 addressSpace()
@@ -32,6 +50,44 @@ qint64 addressSpace()
     return n == 1 ? qint64(pages) * qint64(sysconf(_SC_PAGESIZE)) : 0;
 }
 
+// The child as a descriptor, to wait for its end with a clock and to signal it
+// whoever has reaped it; called directly, where the C library's declarations are not C++'s.
+int pidfdOpen(pid_t pid)
+{
+    return int(::syscall(SYS_pidfd_open, pid, 0));
+}
+
+bool pidfdKill(int pidfd)
+{
+    return ::syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0) == 0;
+}
+
+// Bytes written into a slot go past this process's caches, straight to memory:
+// this process reads them there, where lines still held in the writer's cache
+// would each have to be fetched from it, at many times the cost.
+void copyOut(unsigned char* to, const unsigned char* from, std::size_t size)
+{
+#if defined(__SSE2__)
+    const auto misaligned = std::size_t(-reinterpret_cast<std::uintptr_t>(to) & 15);
+    if (size < 4096 + misaligned) {
+        std::memcpy(to, from, size);
+        return;
+    }
+    std::memcpy(to, from, misaligned);
+    to += misaligned;
+    from += misaligned;
+    size -= misaligned;
+    auto* out = reinterpret_cast<__m128i*>(to);
+    const auto* in = reinterpret_cast<const __m128i*>(from);
+    for (std::size_t i = 0; i < size / 16; ++i)
+        _mm_stream_si128(out + i, _mm_loadu_si128(in + i));
+    _mm_sfence();
+    std::memcpy(to + (size & ~std::size_t(15)), from + (size & ~std::size_t(15)), size & 15);
+#else
+    std::memcpy(to, from, size);
+#endif
+}
+
 void setLimit(int resource, rlim_t value)
 {
     struct rlimit limit;
@@ -43,200 +99,77 @@ void setLimit(int resource, rlim_t value)
     setrlimit(resource, &limit);
 }
 
-bool writeAll(int fd, const char* data, qint64 size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, std::size_t(std::min<qint64>(size, 1 << 20)));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
-bool readAll(int fd, char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::read(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= std::size_t(n);
-    }
-    return true;
-}
-
-// Whether this process may read the child's memory: a byte of its own, which
-// lies at the same place in the child, a copy of it. Systems that keep processes
-// from reading one another's memory refuse.
-char g_probe = 1;
-bool g_lendingAllowed = true;
-
-bool canReadFrom(pid_t pid)
-{
-    char got = 0;
-    iovec local{&got, 1};
-    iovec remote{&g_probe, 1};
-    return ::process_vm_readv(pid, &local, 1, &remote, 1, 0) == 1 && got == g_probe;
-}
-
-// The child's side: requests come over one socket, which first says whether the
-// parent can take blocks lent, and gives each back over it; results go into the pipe.
-class ChildChannel : public ByteSink, public ByteSource
+// An answer as the parent reads it: slot after slot, each announcement checked,
+// its bytes copied out before anything looks at them, the slot given back once
+// it is read out, every wait within the wall clock of the call, and no more in
+// all than one answer may hold.
+class AnswerSource : public ByteSource
 {
 public:
-    ChildChannel(int requests, int results) : m_requests(requests), m_results(results) {}
-
-    // Each request waits, without a clock, until the parent asks or goes.
-    bool read(void* data, std::size_t size) override
-    {
-        return told() && readAll(m_requests, static_cast<char*>(data), size);
-    }
-    bool write(const void* data, std::size_t size) override
-    {
-        return writeAll(m_results, static_cast<const char*>(data), qint64(size));
-    }
-    bool lends() const override { return const_cast<ChildChannel*>(this)->told() && m_lends; }
-    void lent() override { ++m_held; }
-    std::size_t held() override
-    {
-        char back[64];
-        while (m_held > 0 && told()) {
-            const ssize_t n = ::recv(m_requests, back, std::min(m_held, sizeof back), MSG_DONTWAIT);
-            if (n <= 0)
-                break;
-            m_held -= std::size_t(n);
-        }
-        return m_held;
-    }
-    bool waitForLent(std::size_t atMost) override
-    {
-        while (m_held > atMost) {
-            char back = 0;
-            if (!told() || !readAll(m_requests, &back, 1))
-                return false;
-            --m_held;
-        }
-        return true;
-    }
-
-private:
-    bool told()
-    {
-        if (m_told)
-            return true;
-        char lend = 0;
-        if (!readAll(m_requests, &lend, 1))
-            return false;
-        m_told = true;
-        m_lends = lend == 1;
-        return true;
-    }
-
-    int m_requests;
-    int m_results;
-    bool m_told = false;
-    bool m_lends = false;
-    std::size_t m_held = 0; // blocks lent and not given back
-};
-
-// What the child writes, read within the wall clock and the limit on all it hands back.
-class PipeSource : public ByteSource
-{
-public:
-    PipeSource(int fd, const IsolationLimits& limits, qint64& total, pid_t lender = -1, int giveBack = -1)
-        : m_fd(fd), m_limits(limits), m_total(total), m_lender(lender), m_giveBack(giveBack)
+    AnswerSource(int socket, const unsigned char* shared, const IsolationLimits& limits)
+        : m_socket(socket), m_slots(shared), m_limits(limits)
     {
         m_clock.start();
     }
 
     bool read(void* data, std::size_t size) override
     {
-        if (!count(size))
-            return false;
-        auto* out = static_cast<char*>(data);
+        auto* out = static_cast<unsigned char*>(data);
         while (size > 0) {
-            const qint64 n = next(out, size);
-            if (n <= 0)
-                return n < 0 ? false : fail("The child process handed back too little");
+            if (m_left == 0 && !next())
+                return false;
+            const std::size_t n = std::min(size, m_left);
+            std::memcpy(out, m_slots + std::size_t(m_slot) * kSlotBytes + m_at, n);
             out += n;
-            size -= std::size_t(n);
+            size -= n;
+            m_at += n;
+            m_left -= n;
+            if (m_left == 0 && !giveBack())
+                return false;
         }
         return true;
     }
 
-    bool take(void* data, std::size_t size, std::uint64_t at) override
-    {
-        if (m_lender <= 0)
-            return fail("The child process lent what it may not");
-        if (!count(size))
-            return false;
-        if (left() <= 0)
-            return fail("The child process took too long");
-        // The block must be in the child whole; a large one may come in parts.
-        auto* out = static_cast<char*>(data);
-        while (size > 0) {
-            iovec local{out, size};
-            iovec remote{reinterpret_cast<void*>(static_cast<std::uintptr_t>(at)), size};
-            const ssize_t n = ::process_vm_readv(m_lender, &local, 1, &remote, 1, 0);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return fail("The child process lent what it does not hold");
-            out += n;
-            at += std::uint64_t(n);
-            size -= std::size_t(n);
-        }
-        const char back = 1;
-        return ::send(m_giveBack, &back, 1, MSG_NOSIGNAL) == 1 || fail("The child process lent what it does not hold");
-    }
-
-    // Nothing follows the result but the end of the pipe.
-    bool atEnd()
-    {
-        char extra;
-        const qint64 n = next(&extra, 1);
-        return n == 0 || (n > 0 && fail("The child process handed back more than its result"));
-    }
-
+    // The answer ended where its last slot did.
+    bool atEnd() { return m_left == 0 || fail("The child process handed back more than its result"); }
     qint64 left() const { return m_limits.wallMilliseconds - m_clock.elapsed(); }
     const QString& error() const { return m_error; }
 
 private:
-    bool count(std::size_t size)
+    bool next()
     {
-        if (qint64(size) > m_limits.outputBytes - m_total)
+        Announcement a;
+        for (;;) {
+            if (left() <= 0)
+                return fail("The child process took too long");
+            pollfd p{m_socket, POLLIN, 0};
+            if (::poll(&p, 1, int(left())) <= 0)
+                continue; // interrupted, or the clock decides
+            const ssize_t n = ::recv(m_socket, &a, sizeof a, MSG_DONTWAIT);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
+            if (n == 0)
+                return fail("The child process handed back too little");
+            if (n != ssize_t(sizeof a) || a.slot >= kSlots || a.bytes == 0 || a.bytes > kSlotBytes)
+                return fail("The child process announced what it may not");
+            break;
+        }
+        if (qint64(a.bytes) > m_limits.outputBytes - m_total)
             return fail("The child process handed back too much");
-        m_total += qint64(size);
+        m_total += a.bytes;
+        m_slot = a.slot;
+        m_at = 0;
+        m_left = a.bytes;
         return true;
     }
 
-    // Some bytes, 0 at the end of the pipe, -1 on a failure or when the time is up.
-    qint64 next(char* out, std::size_t size)
+    // An honest child holds no more than its slots, so a socket too full to take
+    // one back means one that does not read them.
+    bool giveBack()
     {
-        for (;;) {
-            if (left() <= 0) {
-                fail("The child process took too long");
-                return -1;
-            }
-            pollfd p{m_fd, POLLIN, 0};
-            const int ready = ::poll(&p, 1, int(left()));
-            if (ready <= 0)
-                continue; // interrupted, or the clock decides
-            const ssize_t n = ::read(m_fd, out, std::min<std::size_t>(size, 1 << 20));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                fail("The child process's result cannot be read");
-                return -1;
-            }
-            return n;
-        }
+        const unsigned char message[2] = {kGiveBack, static_cast<unsigned char>(m_slot)};
+        return ::send(m_socket, message, sizeof message, MSG_DONTWAIT | MSG_NOSIGNAL) == ssize_t(sizeof message) ||
+               fail("The child process does not take its slots back");
     }
 
     bool fail(const char* why)
@@ -246,18 +179,20 @@ private:
         return false;
     }
 
-    int m_fd;
+    int m_socket;
+    const unsigned char* m_slots;
     const IsolationLimits& m_limits;
-    qint64& m_total;
-    pid_t m_lender;
-    int m_giveBack;
     QElapsedTimer m_clock;
     QString m_error;
+    qint64 m_total = 0;
+    std::uint32_t m_slot = 0;
+    std::size_t m_at = 0;
+    std::size_t m_left = 0;
 };
 
 // The child starts with the address space the parent held when it forked.
 [[noreturn]] void child(const IsolatedProcess::Work& work, const IsolationLimits& limits, pid_t parent,
-                        qint64 addressSpace, int requests, int results)
+                        qint64 addressSpace, int socket, unsigned char* shared)
 {
     // Only the work runs here: no exit handlers, no flushing of buffers the parent
     // owns, no crash handler of the program's.
@@ -275,18 +210,101 @@ private:
     // room in the heap it shares with the parent would be copied as it is written,
     // and a block that grows is moved by the system rather than copied.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#ifdef MADV_POPULATE_WRITE
+    ::madvise(shared, kSlotsBytes, MADV_POPULATE_WRITE);
+#endif
     int code = 0;
     try {
-        ChildChannel channel(requests, results);
-        code = work(channel, channel) ? 0 : 2;
+        ChildChannel channel(socket, shared);
+        code = work(channel) && channel.flush() ? 0 : 2;
     } catch (...) {
         code = 3;
     }
-    ::close(results);
     ::_exit(code);
 }
 
 } // namespace
+
+bool ChildChannel::announce(std::uint32_t slot, std::uint32_t bytes)
+{
+    const Announcement a{slot, bytes};
+    return ::write(m_socket, &a, sizeof a) == ssize_t(sizeof a);
+}
+
+bool ChildChannel::cameBack(const unsigned char* message, long size)
+{
+    if (size != 2 || message[0] != kGiveBack || message[1] >= kSlots)
+        return false;
+    m_free |= 1u << message[1];
+    return true;
+}
+
+// A slot to fill: one the child holds, or the next the parent gives back.
+bool ChildChannel::takeSlot()
+{
+    while (m_free == 0) {
+        unsigned char message[2 + kMaxRequest];
+        const ssize_t n = ::read(m_socket, message, sizeof message);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || !cameBack(message, n))
+            return false; // the parent has gone, or asks in the middle of an answer
+    }
+    m_slot = __builtin_ctz(m_free);
+    m_free &= ~(1u << m_slot);
+    m_filled = 0;
+    return true;
+}
+
+bool ChildChannel::write(const void* data, std::size_t size)
+{
+    const auto* in = static_cast<const unsigned char*>(data);
+    while (size > 0) {
+        if (m_slot < 0 && !takeSlot())
+            return false;
+        const std::size_t n = std::min(size, kSlotBytes - m_filled);
+        copyOut(slot(std::uint32_t(m_slot)) + m_filled, in, n);
+        in += n;
+        size -= n;
+        m_filled += n;
+        if (m_filled == kSlotBytes && !flush())
+            return false;
+    }
+    return true;
+}
+
+bool ChildChannel::flush()
+{
+    if (m_slot < 0)
+        return true;
+    const auto filled = std::uint32_t(m_slot);
+    m_slot = -1;
+    if (m_filled > 0)
+        return announce(filled, std::uint32_t(m_filled));
+    m_free |= 1u << filled;
+    return true;
+}
+
+bool ChildChannel::read(void* data, std::size_t size)
+{
+    // The answer before is whole: this process asks for more only once it has it.
+    if (size > kMaxRequest || !flush())
+        return false;
+    for (;;) {
+        unsigned char message[2 + kMaxRequest];
+        const ssize_t n = ::read(m_socket, message, sizeof message);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        if (message[0] == kAsk && std::size_t(n) == size + 1) {
+            std::memcpy(data, message + 1, size);
+            return true;
+        }
+        if (!cameBack(message, n))
+            return false;
+    }
+}
 
 IsolatedProcess::~IsolatedProcess()
 {
@@ -297,76 +315,74 @@ bool IsolatedProcess::start(const Work& work, const IsolationLimits& limits, QSt
 {
     stop();
     m_limits = limits;
-    m_received = 0;
-    int requests[2];
-    int results[2];
-    // Requests go over a socket, which a write to a child that has gone fails
-    // rather than ending this process.
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, requests) != 0) {
-        error = QStringLiteral("No pipe for the child process");
+    m_gone.clear();
+    // One socket both ways, each message whole: a write to a child that has gone
+    // fails rather than ending this process.
+    int sockets[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sockets) != 0) {
+        error = QStringLiteral("No socket for the child process");
         return false;
     }
-    if (::pipe2(results, O_CLOEXEC) != 0) {
-        ::close(requests[0]);
-        ::close(requests[1]);
-        error = QStringLiteral("No pipe for the child process");
+    // Shared memory of no file: nothing the child does can shrink it under this
+    // process. Its pages are taken at once, here and in the child, which costs
+    // far less than a fault for each.
+    void* shared =
+        ::mmap(nullptr, kSlotsBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (shared == MAP_FAILED) {
+        ::close(sockets[0]);
+        ::close(sockets[1]);
+        error = QStringLiteral("No memory for the child process's answers");
         return false;
     }
-    // A sheet's cells come over in fewer, larger steps; the system's default stands where it refuses.
-    ::fcntl(results[0], F_SETPIPE_SZ, 1 << 20);
-    // Memory this process has freed goes back to the system first: the child
-    // would share what it keeps, and each page of it this process wrote to after
-    // would be copied, which costs more than the pages are worth kept.
-    ::malloc_trim(0);
     const pid_t parent = ::getpid();
     const qint64 held = addressSpace();
     const pid_t pid = ::fork();
     if (pid < 0) {
-        for (int fd : {requests[0], requests[1], results[0], results[1]})
-            ::close(fd);
+        ::close(sockets[0]);
+        ::close(sockets[1]);
+        ::munmap(shared, kSlotsBytes);
         error = QStringLiteral("No child process could be started");
         return false;
     }
-    if (pid == 0) {
-        ::close(requests[1]);
-        ::close(results[0]);
-        child(work, limits, parent, held, requests[0], results[1]);
-    }
-    ::close(requests[0]);
-    ::close(results[1]);
+    if (pid == 0)
+        child(work, limits, parent, held, sockets[1], static_cast<unsigned char*>(shared));
+    ::close(sockets[1]);
     m_pid = pid;
-    m_requests = requests[1];
-    m_results = results[0];
-    // The child learns first whether it may lend its blocks.
-    m_lends = g_lendingAllowed && canReadFrom(pid);
-    const char lend = m_lends ? 1 : 0;
-    if (::send(m_requests, &lend, 1, MSG_NOSIGNAL) != 1)
-        m_lends = false; // a child gone already shows when it is heard
+    m_pidfd = pidfdOpen(pid); // without it, the end is looked for now and then
+    m_socket = sockets[0];
+    m_slots = static_cast<unsigned char*>(shared);
     return true;
 }
 
-bool IsolatedProcess::request(const void* data, std::size_t size)
+bool IsolatedProcess::request(const void* data, std::size_t size, QString& error)
 {
-    return m_pid > 0 && ::send(m_requests, data, size, MSG_NOSIGNAL) == ssize_t(size);
-}
-
-bool IsolatedProcess::answered() const
-{
-    pollfd p{m_results, POLLIN, 0};
-    return m_pid <= 0 || ::poll(&p, 1, 0) != 0;
+    if (m_pid <= 0) {
+        error = m_gone.isEmpty() ? QStringLiteral("No child process is running") : m_gone;
+        return false;
+    }
+    unsigned char message[1 + kMaxRequest];
+    message[0] = kAsk;
+    std::memcpy(message + 1, data, std::min(size, kMaxRequest));
+    // A child that read every request before holds none; one that did not shows here.
+    if (size <= kMaxRequest && ::send(m_socket, message, size + 1, MSG_DONTWAIT | MSG_NOSIGNAL) == ssize_t(size + 1))
+        return true;
+    failed(errno == EAGAIN ? QStringLiteral("The child process does not take its requests")
+                           : QStringLiteral("The child process has gone"),
+           QString(), error);
+    return false;
 }
 
 bool IsolatedProcess::receive(const Receive& receive, QString& error)
 {
     if (m_pid <= 0) {
-        error = QStringLiteral("No child process is running");
+        error = m_gone.isEmpty() ? QStringLiteral("No child process is running") : m_gone;
         return false;
     }
-    PipeSource source(m_results, m_limits, m_received, m_lends ? m_pid : -1, m_requests);
+    AnswerSource source(m_socket, m_slots, m_limits);
     QString refused;
     bool received = false;
     try {
-        received = receive(source, refused);
+        received = receive(source, refused) && source.atEnd();
     } catch (...) {
         received = false; // no room for what the child claims
     }
@@ -378,72 +394,103 @@ bool IsolatedProcess::receive(const Receive& receive, QString& error)
 bool IsolatedProcess::finish(QString& error)
 {
     if (m_pid <= 0) {
-        error = QStringLiteral("No child process is running");
-        return false;
-    }
-    PipeSource source(m_results, m_limits, m_received);
-    if (!source.atEnd()) {
-        failed(source.error(), QString(), error);
+        error = m_gone.isEmpty() ? QStringLiteral("No child process is running") : m_gone;
         return false;
     }
     int status = 0;
-    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    m_pid = -1;
-    stop();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        error = WIFSIGNALED(status) ? QStringLiteral("The child process ended on signal %1").arg(WTERMSIG(status))
-                                    : QStringLiteral("The child process failed (%1)").arg(WEXITSTATUS(status));
+    if (!reap(false, m_limits.wallMilliseconds, status)) {
+        failed(QStringLiteral("The child process did not end"), QString(), error);
         return false;
     }
-    return true;
+    // Ended, and reaped: nothing may follow its answer.
+    pollfd p{m_socket, POLLIN, 0};
+    Announcement extra;
+    const bool more = ::poll(&p, 1, 0) > 0 && ::recv(m_socket, &extra, sizeof extra, MSG_DONTWAIT) > 0;
+    close();
+    if (WIFSIGNALED(status))
+        error = QStringLiteral("The child process ended on signal %1").arg(WTERMSIG(status));
+    else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        error = QStringLiteral("The child process failed (%1)").arg(WEXITSTATUS(status));
+    else if (more)
+        error = QStringLiteral("The child process handed back more than its result");
+    else
+        return true;
+    m_gone = error;
+    return false;
 }
 
 void IsolatedProcess::failed(const QString& sourceError, const QString& refused, QString& error)
 {
     // A child not heard out to its end is stopped: it may be waiting to write more.
-    ::kill(m_pid, SIGKILL);
     int status = 0;
-    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    m_pid = -1;
-    stop();
-    // What ended the child tells more than what its result lacked.
-    if (WIFSIGNALED(status) && WTERMSIG(status) != SIGKILL)
+    const bool ended = reap(true, kReapMilliseconds, status);
+    close();
+    // What ended the child tells more than what its answer lacked.
+    if (ended && WIFSIGNALED(status) && WTERMSIG(status) != SIGKILL)
         error = QStringLiteral("The child process ended on signal %1").arg(WTERMSIG(status));
-    else if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+    else if (ended && WIFEXITED(status) && WEXITSTATUS(status) != 0)
         error = QStringLiteral("The child process failed (%1)").arg(WEXITSTATUS(status));
     else if (!sourceError.isEmpty())
         error = sourceError;
     else
         error = refused.isEmpty() ? QStringLiteral("The child process handed back something unreadable") : refused;
+    m_gone = error;
 }
 
-void IsolatedProcess::stop()
+bool IsolatedProcess::reap(bool kill, int milliseconds, int& status)
 {
-    if (m_pid > 0) {
+    status = 0;
+    if (m_pid <= 0)
+        return true;
+    if (kill && (m_pidfd < 0 || !pidfdKill(m_pidfd)))
         ::kill(m_pid, SIGKILL);
-        while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const pid_t got = ::waitpid(m_pid, &status, WNOHANG);
+        if (got == m_pid || (got < 0 && errno != EINTR)) {
+            m_pid = -1;
+            return true;
         }
-        m_pid = -1;
+        const qint64 left = milliseconds - clock.elapsed();
+        if (left <= 0)
+            break;
+        pollfd p{m_pidfd, POLLIN, 0};
+        if (m_pidfd < 0)
+            ::usleep(useconds_t(std::min<qint64>(left, 2) * 1000));
+        else
+            ::poll(&p, 1, int(left));
     }
-    for (int* fd : {&m_requests, &m_results}) {
+    // Killed and still there, the system stuck: this process goes on without it.
+    if (kill)
+        m_pid = -1;
+    return false;
+}
+
+void IsolatedProcess::close()
+{
+    for (int* fd : {&m_socket, &m_pidfd}) {
         if (*fd >= 0)
             ::close(*fd);
         *fd = -1;
     }
+    if (m_slots)
+        ::munmap(m_slots, kSlotsBytes);
+    m_slots = nullptr;
 }
 
-void setLendingAllowed(bool allowed)
+void IsolatedProcess::stop()
 {
-    g_lendingAllowed = allowed;
+    int status = 0;
+    reap(true, kReapMilliseconds, status);
+    close();
 }
 
 bool runIsolated(const std::function<bool(ByteSink&)>& work, const std::function<bool(ByteSource&, QString&)>& receive,
                  const IsolationLimits& limits, QString& error)
 {
     IsolatedProcess process;
-    return process.start([&work](ByteSource&, ByteSink& results) { return work(results); }, limits, error) &&
+    return process.start([&work](ChildChannel& channel) { return work(channel); }, limits, error) &&
            process.receive(receive, error) && process.finish(error);
 }
 

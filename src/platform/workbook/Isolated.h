@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 #include <sys/types.h>
@@ -15,26 +16,65 @@ struct IsolationLimits
 {
     qint64 memoryBytes = 1024LL * 1024 * 1024; // address space the child may add to what it starts with
     int cpuSeconds = 20;
-    int wallMilliseconds = 30000;              // for each answer, counted from when it is awaited
-    qint64 outputBytes = 1024LL * 1024 * 1024; // the most the child may hand back
+    int wallMilliseconds = 30000;              // for each call that waits on the child, from its start
+    qint64 outputBytes = 1024LL * 1024 * 1024; // the most one answer may hold
+};
+
+// An answer comes over in memory both processes map, made before the child
+// starts: a few slots, each filled by the child and announced over its socket,
+// copied out by the parent and given back, while the child fills the next.
+constexpr std::uint32_t kSlots = 4;
+constexpr std::size_t kSlotBytes = std::size_t(1) << 20;
+
+// The child's end: requests come over its socket, answers go out through the
+// slots, each announced once it is full or the answer is whole (when the child
+// next waits for a request, or ends). The child holds at most the slots it was
+// given; once they are all announced it waits for one to come back.
+class ChildChannel : public ByteSource, public ByteSink
+{
+public:
+    ChildChannel(int socket, unsigned char* shared) : m_socket(socket), m_slots(shared) {}
+
+    // The next request, exactly size bytes; false once the parent has gone.
+    bool read(void* data, std::size_t size) override;
+    bool write(const void* data, std::size_t size) override;
+    // Announces what is written and not yet announced.
+    bool flush();
+
+    // What a child that does not keep to the above can do, for the tests that play one.
+    unsigned char* slot(std::uint32_t i) const { return m_slots + std::size_t(i) * kSlotBytes; }
+    bool announce(std::uint32_t slot, std::uint32_t bytes);
+
+private:
+    bool takeSlot();
+    bool cameBack(const unsigned char* message, long size);
+
+    int m_socket;
+    unsigned char* m_slots;
+    std::uint32_t m_free = (1u << kSlots) - 1; // the slots the child holds, one bit each
+    int m_slot = -1;                           // the slot being filled
+    std::size_t m_filled = 0;
 };
 
 // Work run in a child process of its own with limits on its memory and time,
-// which may stay to answer requests: the work reads them from its requests and
-// writes its answers into its results; the parent reads each answer as it comes,
-// straight into where it is kept.
-// A child that crashes, runs out of memory or time, hands back more than the
-// limit, less than the parent reads or more than that, is stopped, and the call
-// that saw it fails with the reason. The work gets a copy of this process's
-// memory and must not touch anything shared with it (connections, windows, files
-// being written). A child waiting for a request takes no time of its own and
-// ends with this process; one still running when its process object ends is stopped.
+// which may stay to answer requests: the work reads them from its channel and
+// writes its answers into it; the parent reads each answer as it comes, straight
+// into where it is kept.
+//
+// Every wait on the child is held to the wall clock of the call that waits. A
+// child that crashes, runs out of memory or time, answers more than the limit,
+// less than the parent reads or more than that, or does not take its slots
+// back, is stopped and reaped, and the call that saw it fails with the reason;
+// so does every later call. The work gets a copy of this process's memory and
+// must not touch anything shared with it (connections, windows, files being
+// written). A child waiting for a request takes no time of its own and ends with
+// this process; one still running when its process object ends is stopped.
 class IsolatedProcess
 {
 public:
-    using Work = std::function<bool(ByteSource& requests, ByteSink& results)>;
+    using Work = std::function<bool(ChildChannel& channel)>;
     // Reads one answer; false, with its reason in refused, when it cannot take it.
-    using Receive = std::function<bool(ByteSource& results, QString& refused)>;
+    using Receive = std::function<bool(ByteSource& answer, QString& refused)>;
 
     IsolatedProcess() = default;
     ~IsolatedProcess();
@@ -43,35 +83,30 @@ public:
 
     bool start(const Work& work, const IsolationLimits& limits, QString& error);
     bool running() const { return m_pid > 0; }
-    // Whether this process takes what the child lends (see ByteSink).
-    bool lends() const { return m_lends; }
-    // A request the work reads; false when the child no longer takes any.
-    bool request(const void* data, std::size_t size);
-    // Whether the child's next answer has begun to come, or the child has gone.
-    bool answered() const;
+    // A request the work reads (a few bytes); on false the child is stopped.
+    bool request(const void* data, std::size_t size, QString& error);
     // The child's next answer, read within the wall clock; on false the child is stopped.
     bool receive(const Receive& receive, QString& error);
-    // After the last answer: nothing may follow it, and the child must end well.
+    // After the last answer: nothing may follow it, and the child must end well, within the wall clock.
     bool finish(QString& error);
     // Stops the child, when it is still running.
     void stop();
 
 private:
     // Stops the child and tells why it failed, from how it ended, what the
-    // reading of its results met, and what the receiver refused.
+    // reading of its answer met, and what the receiver refused.
     void failed(const QString& sourceError, const QString& refused, QString& error);
+    // Kills the child when asked and waits for its end, at most so long; false when it did not end.
+    bool reap(bool kill, int milliseconds, int& status);
+    void close();
 
     pid_t m_pid = -1;
-    int m_requests = -1; // written here, read by the child
-    int m_results = -1;  // written by the child, read here
+    int m_pidfd = -1;  // the child, to wait for its end with a clock
+    int m_socket = -1; // requests and slots given back go out, announcements come in
+    unsigned char* m_slots = nullptr;
     IsolationLimits m_limits;
-    qint64 m_received = 0;
-    bool m_lends = false; // whether this process can read the child's memory
+    QString m_gone; // why the child was stopped, for the calls after
 };
-
-// Tests turn lending off, to read as on a system that keeps one process from
-// reading another's memory.
-void setLendingAllowed(bool allowed);
 
 // The same for work that answers once and ends.
 bool runIsolated(const std::function<bool(ByteSink&)>& work, const std::function<bool(ByteSource&, QString&)>& receive,

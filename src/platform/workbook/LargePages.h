@@ -11,10 +11,9 @@ namespace platform::workbook {
 // virtual machine. Smaller blocks, and systems without large pages, stay as they are.
 void preferLargePages(void* data, std::size_t size);
 
-// Memory of its own for a large array that is filled once: its room is reserved
-// at the most it may take, the system gives pages only where it is written, in
-// large pages where it has them (the room begins on a large page's boundary),
-// and the whole is given back at once. Room the system refuses leaves it empty.
+// Memory of its own for a large array: pages the system gives only where it is
+// written, moved rather than copied as the block grows, in large pages once it
+// is large, and given back whole at once. Room the system refuses leaves it as it was.
 class LargeBlock
 {
 public:
@@ -29,11 +28,10 @@ public:
     LargeBlock(const LargeBlock&) = delete;
     LargeBlock& operator=(const LargeBlock&) = delete;
 
-    // Room for so many bytes, none of it taken yet; what was held is given back.
-    bool reserve(std::size_t bytes);
-    // Gives back the room past the first bytes.
-    void shrink(std::size_t bytes);
-    // Takes the pages of the bytes from..from+bytes, ahead of their writing.
+    // Room for so many bytes, keeping the bytes held so far.
+    bool resize(std::size_t bytes);
+    // Takes the pages of the bytes from..from+bytes in one call, ahead of their
+    // writing: a fault for each costs many times more, on a virtual machine most of all.
     void prepare(std::size_t from, std::size_t bytes);
     void release();
     void* data() const { return m_data; }
@@ -50,27 +48,32 @@ private:
     std::size_t m_capacity = 0;
 };
 
-// An array of plain items in such a block, holding at most what it was reserved for.
+// An array of plain items in such a block, growing as items are added up to
+// the most it may hold: a small one takes a few pages, and a claim of many items
+// sizes nothing until they come.
 template <typename T> class LargeArray
 {
 public:
-    bool reserve(std::size_t count)
+    // Room for count items now, and for up to most in all (count, when less).
+    bool reserve(std::size_t count, std::size_t most = 0)
     {
         m_size = 0;
-        if (!m_block.reserve(count * sizeof(T)))
-            return false;
-        m_capacity = count;
-        return true;
+        m_capacity = 0;
+        m_most = most > count ? most : count;
+        if (room(count))
+            return true;
+        m_most = 0;
+        return false;
     }
     std::size_t size() const { return m_size; }
     std::size_t capacity() const { return m_capacity; }
     bool empty() const { return m_size == 0; }
     T* data() const { return static_cast<T*>(m_block.data()); }
     T& operator[](std::size_t i) const { return data()[i]; }
-    // Room for count more items at the end, or null past the reserved room.
+    // Room for count more items at the end, or null past the most it may hold.
     T* grow(std::size_t count)
     {
-        if (count > m_capacity - m_size)
+        if (count > m_capacity - m_size && !growRoom(count))
             return nullptr;
         T* at = data() + m_size;
         m_size += count;
@@ -84,24 +87,39 @@ public:
         return at != nullptr;
     }
     void clear() { m_size = 0; }
-    void resize(std::size_t count) { m_size = count < m_capacity ? count : m_capacity; }
-    // Takes the pages of items from..from+count ahead of their writing, within the room.
-    void prepare(std::size_t from, std::size_t count)
-    {
-        if (from < m_capacity)
-            m_block.prepare(from * sizeof(T), (count < m_capacity - from ? count : m_capacity - from) * sizeof(T));
-    }
+    // Takes the pages of items from..from+count ahead of their writing.
+    void prepare(std::size_t from, std::size_t count) { m_block.prepare(from * sizeof(T), count * sizeof(T)); }
+    // Keeps the first count items.
+    void truncate(std::size_t count) { m_size = count < m_size ? count : m_size; }
     // Gives back the room past the items held.
     void shrink()
     {
-        m_block.shrink(m_size * sizeof(T));
-        m_capacity = m_size;
+        room(m_size);
+        m_most = m_size;
     }
 
 private:
+    bool room(std::size_t count)
+    {
+        if (!m_block.resize(count * sizeof(T)))
+            return false;
+        m_capacity = count;
+        return true;
+    }
+    bool growRoom(std::size_t count)
+    {
+        if (count > m_most - m_size)
+            return false;
+        // Doubled, as a vector grows; the block moves without a copy.
+        std::size_t wanted = m_capacity * 2;
+        wanted = wanted < m_size + count ? m_size + count : wanted;
+        return room(wanted > m_most ? m_most : wanted);
+    }
+
     LargeBlock m_block;
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
+    std::size_t m_most = 0;
 };
 
 } // namespace platform::workbook

@@ -48,30 +48,22 @@ namespace workbook {
 namespace {
 
 // The pieces cells are handed over in: a head telling the piece's kind and how
-// many items follow it; cells and text lent say where they lie in the child
-// instead. A claim of room is read and sizes nothing: room is made at the bounds
-// and taken as the pieces come.
-enum PieceKind : std::uint32_t {
-    kRoom = 1,
-    kCells = 2,
-    kText = 3,
-    kEnd = 4,
-    kRefusal = 5,
-    kCellsLent = 6,
-    kTextLent = 7
-};
+// many items follow it. A count is a claim: it is held to the bounds, and the
+// room for the items is taken as they come, not as they are claimed.
+enum PieceKind : std::uint32_t { kCells = 2, kText = 3, kEnd = 4, kRefusal = 5 };
 struct PieceHead
 {
     std::uint32_t kind = 0;
     std::uint32_t count = 0;
 };
-// A piece handed over as the cells come: written, small enough to stay in the
-// cache; lent, a large page's worth, of which the other side takes one while the
-// next is filled. Past it, room for the longest text one string may hold.
+// A piece handed over as the cells come, small enough to stay in the cache;
+// past it, room for the longest text one string may hold.
 constexpr std::size_t kLongestText = 65535;
 constexpr std::size_t kPieceCells = 16384;
 constexpr std::size_t kPieceChars = 131072;
-constexpr std::size_t kLentBytes = std::size_t(2) << 20;
+// The room a builder starts with, which grows with the cells a sheet holds.
+constexpr std::size_t kFirstCells = 1024;
+constexpr std::size_t kFirstChars = 8192;
 constexpr std::uint32_t kMaxReasonBytes = 4096;
 
 } // namespace
@@ -91,16 +83,10 @@ bool SheetBuilder::tooMuch(qsizetype length)
 
 bool SheetBuilder::makeFirstRoom()
 {
-    std::size_t cells = std::size_t(kMaxCells);
-    std::size_t chars = std::size_t(kMaxTextChars);
-    if (m_sink) {
-        m_lending = m_sink->lends();
-        m_pieceCells = m_lending ? kLentBytes / sizeof(Cell) : kPieceCells;
-        m_pieceChars = m_lending ? kLentBytes / sizeof(char16_t) - kLongestText : kPieceChars;
-        cells = m_pieceCells;
-        chars = m_pieceChars + kLongestText;
-    }
-    if (m_cells.reserve(cells) && (m_inString || m_chars.reserve(chars)))
+    const bool ok = m_sink ? m_cells.reserve(kPieceCells) && m_chars.reserve(kPieceChars + kLongestText)
+                           : m_cells.reserve(kFirstCells, std::size_t(kMaxCells)) &&
+                                 (m_inString || m_chars.reserve(kFirstChars, std::size_t(kMaxTextChars)));
+    if (ok)
         return true;
     m_cells = LargeArray<Cell>();
     m_error = QStringLiteral("The sheet holds more cells than can be read");
@@ -118,7 +104,7 @@ inline bool SheetBuilder::place(int row, int column, std::uint32_t offset, std::
     if (!at)
         return placeWithRoom(cell);
     *at = cell;
-    if (m_sink && (m_cells.size() >= m_pieceCells || textSize() >= m_pieceChars))
+    if (m_sink && (m_cells.size() >= kPieceCells || textSize() >= kPieceChars))
         return handOver();
     return true;
 }
@@ -129,28 +115,16 @@ bool SheetBuilder::placeWithRoom(const Cell& cell)
         m_error = QStringLiteral("The sheet holds more cells than can be read");
         return false;
     }
-    if (m_sink && (m_cells.size() >= m_pieceCells || textSize() >= m_pieceChars))
+    if (m_sink && (m_cells.size() >= kPieceCells || textSize() >= kPieceChars))
         return handOver();
     return true;
 }
 
 bool SheetBuilder::handOver()
 {
-    // Lent, a piece says where it lies; the pieces lent before are given back
-    // before their room is filled again.
-    std::size_t lent = 0;
-    auto piece = [this, &lent](PieceKind kind, const void* items, std::size_t count, std::size_t size) {
-        const PieceHead head{m_lending ? (kind == kText ? kTextLent : kCellsLent) : kind, std::uint32_t(count)};
-        if (!m_sink->write(&head, sizeof head))
-            return false;
-        if (!m_lending)
-            return m_sink->write(items, count * size);
-        const auto at = std::uint64_t(reinterpret_cast<std::uintptr_t>(items));
-        if (!m_sink->write(&at, sizeof at))
-            return false;
-        m_sink->lent();
-        ++lent;
-        return true;
+    auto piece = [this](PieceKind kind, const void* items, std::size_t count, std::size_t size) {
+        const PieceHead head{kind, std::uint32_t(count)};
+        return m_sink->write(&head, sizeof head) && m_sink->write(items, count * size);
     };
     if (m_chars.size() > 0) {
         if (!piece(kText, m_chars.data(), m_chars.size(), sizeof(char16_t)))
@@ -162,31 +136,8 @@ bool SheetBuilder::handOver()
             return handOverFailed();
         m_handedCells += m_cells.size();
     }
-    if (m_lending && !nextRoom(lent))
-        return handOverFailed();
     m_chars.clear();
     m_cells.clear();
-    return true;
-}
-
-// The room lent last waits to be given back; the next piece is filled in the
-// room lent longest ago once it is back, or, while the other side is behind, in
-// a new one, up to a few.
-bool SheetBuilder::nextRoom(std::size_t lent)
-{
-    constexpr std::size_t kRooms = 4;
-    m_lentCount += lent;
-    m_lentRooms.push_back(Lent{std::move(m_cells), std::move(m_chars), m_lentCount});
-    const std::size_t afterOldest = m_lentCount - m_lentRooms.front().upTo;
-    if (m_sink->held() > afterOldest && m_rooms < kRooms) {
-        ++m_rooms;
-        return m_cells.reserve(m_pieceCells) && m_chars.reserve(m_pieceChars + kLongestText);
-    }
-    if (!m_sink->waitForLent(afterOldest))
-        return false;
-    m_cells = std::move(m_lentRooms.front().cells);
-    m_chars = std::move(m_lentRooms.front().chars);
-    m_lentRooms.pop_front();
     return true;
 }
 
@@ -287,21 +238,17 @@ void SheetBuilder::handTo(ByteSink& sink)
     m_chars = LargeArray<char16_t>();
 }
 
-// The end, or a refusal, comes once the other side holds nothing lent: the
-// child may end as soon as it has written them.
 bool SheetBuilder::finish()
 {
     const PieceHead end{kEnd, 0};
-    return m_sink && handOver() && (m_sink->waitForLent(0) || handOverFailed()) &&
-           (m_sink->write(&end, sizeof end) || handOverFailed());
+    return m_sink && handOver() && (m_sink->write(&end, sizeof end) || handOverFailed());
 }
 
 bool SheetBuilder::refuse(const QString& why)
 {
     const QByteArray reason = why.toUtf8().left(kMaxReasonBytes);
     const PieceHead head{kRefusal, std::uint32_t(reason.size())};
-    return m_sink && m_sink->waitForLent(0) && m_sink->write(&head, sizeof head) &&
-           m_sink->write(reason.constData(), std::size_t(reason.size()));
+    return m_sink && m_sink->write(&head, sizeof head) && m_sink->write(reason.constData(), std::size_t(reason.size()));
 }
 
 void SheetBuilder::build(WorkbookReader::Table& table)
@@ -322,7 +269,7 @@ void SheetBuilder::build(WorkbookReader::Table& table)
                 cells[out++] = cells[i];
         }
         count = out;
-        m_cells.resize(count);
+        m_cells.truncate(count);
     }
     if (count == 0) {
         *this = SheetBuilder();
@@ -422,61 +369,9 @@ bool SheetBuilder::looked(std::size_t from)
     return true;
 }
 
-// A piece's bytes, which follow its head or, lent, lie where it says.
-bool SheetBuilder::take(ByteSource& source, bool lent, void* to, std::size_t size)
-{
-    if (!lent)
-        return source.read(to, size);
-    std::uint64_t at = 0;
-    return source.read(&at, sizeof at) && source.take(to, size, at);
-}
-
-SheetBuilder::Room::Room(std::size_t bytes)
-{
-    if (m_cells.reserve(std::size_t(kMaxCells)) && m_chars.reserve(std::size_t(kMaxTextChars))) {
-        m_cellsWanted = std::min(bytes / 2 / sizeof(Cell), m_cells.capacity());
-        m_charsWanted = std::min(bytes / 2 / sizeof(char16_t), m_chars.capacity());
-    }
-}
-
-bool SheetBuilder::Room::step()
-{
-    // The text first, which the shared strings begin, then the cells.
-    if (m_charsReady < m_charsWanted) {
-        const std::size_t count = std::min(kLentBytes / sizeof(char16_t), m_charsWanted - m_charsReady);
-        m_chars.prepare(m_charsReady, count);
-        m_charsReady += count;
-        return true;
-    }
-    if (m_cellsReady < m_cellsWanted) {
-        const std::size_t count = std::min(kLentBytes / sizeof(Cell), m_cellsWanted - m_cellsReady);
-        m_cells.prepare(m_cellsReady, count);
-        m_cellsReady += count;
-        return true;
-    }
-    return false;
-}
-
-bool SheetBuilder::readFrom(ByteSource& source, Room* room)
+bool SheetBuilder::readFrom(ByteSource& source)
 {
     *this = SheetBuilder();
-    // Pages taken ahead of the pieces, while the other side is still at work on
-    // the next: a piece then only copies.
-    std::size_t cellsReady = 0;
-    std::size_t charsReady = 0;
-    if (room && room->m_cells.capacity() > 0) {
-        m_cells = std::move(room->m_cells);
-        m_chars = std::move(room->m_chars);
-        cellsReady = room->m_cellsReady;
-        charsReady = room->m_charsReady;
-    }
-    auto ahead = [](auto& items, std::size_t& ready) {
-        const std::size_t wanted = items.size() + 2 * kLentBytes / sizeof(items[0]);
-        if (ready < wanted) {
-            items.prepare(ready, wanted - ready);
-            ready = wanted;
-        }
-    };
     auto fail = [this](const QString& why) {
         *this = SheetBuilder();
         m_error = why;
@@ -484,7 +379,23 @@ bool SheetBuilder::readFrom(ByteSource& source, Room* room)
     };
     const QString damaged = QStringLiteral("The sheet's cells are damaged");
     const QString tooMany = QStringLiteral("The sheet holds more cells than can be read");
-    // Room at the bounds, of which only the pages the pieces fill are taken.
+    // The items of a piece, a part at a time into room taken as they come, each
+    // part looked at once it is here: what the other side claims sizes nothing.
+    auto items = [&](auto& into, std::size_t count, std::size_t part, const auto& look) {
+        for (std::size_t left = count; left > 0;) {
+            const std::size_t n = std::min(left, part);
+            auto* at = into.grow(n);
+            if (!at)
+                return fail(tooMany);
+            into.prepare(std::size_t(at - into.data()), n);
+            if (!source.read(at, n * sizeof(*at)))
+                return fail(QString());
+            if (!look(std::size_t(at - into.data())))
+                return fail(damaged);
+            left -= n;
+        }
+        return true;
+    };
     if (!makeRoom())
         return fail(tooMany);
     for (;;) {
@@ -492,35 +403,18 @@ bool SheetBuilder::readFrom(ByteSource& source, Room* room)
         if (!source.read(&head, sizeof head))
             return fail(QString());
         switch (head.kind) {
-        case kRoom: {
-            std::uint64_t claim[2] = {0, 0};
-            if (head.count != 0 || !source.read(claim, sizeof claim))
-                return fail(damaged);
-            break;
-        }
         case kCells:
-        case kCellsLent: {
-            // Claims checked before anything is sized by them.
-            Cell* at = m_cells.grow(head.count);
-            if (!at)
+            if (head.count > std::uint64_t(kMaxCells) - m_cells.size())
                 return fail(tooMany);
-            if (!take(source, head.kind == kCellsLent, at, std::size_t(head.count) * sizeof(Cell)))
-                return fail(QString());
-            if (!looked(std::size_t(at - m_cells.data())))
-                return fail(damaged);
-            ahead(m_cells, cellsReady);
+            if (!items(m_cells, head.count, kPieceCells, [this](std::size_t from) { return looked(from); }))
+                return false;
             break;
-        }
         case kText:
-        case kTextLent: {
-            char16_t* at = m_chars.grow(head.count);
-            if (!at)
+            if (head.count > std::uint64_t(kMaxTextChars) - m_chars.size())
                 return fail(tooMany);
-            if (!take(source, head.kind == kTextLent, at, std::size_t(head.count) * sizeof(char16_t)))
-                return fail(QString());
-            ahead(m_chars, charsReady);
+            if (!items(m_chars, head.count, kPieceChars, [](std::size_t) { return true; }))
+                return false;
             break;
-        }
         case kRefusal: {
             if (head.count > kMaxReasonBytes)
                 return fail(damaged);
@@ -531,14 +425,11 @@ bool SheetBuilder::readFrom(ByteSource& source, Room* room)
             m_refused = true;
             return false;
         }
-        case kEnd: {
-            if (head.count != 0)
-                return fail(damaged);
+        case kEnd:
             // Every cell's text within the text handed over.
-            if (m_textNeeded > m_chars.size())
+            if (head.count != 0 || m_textNeeded > m_chars.size())
                 return fail(damaged);
             return true;
-        }
         default:
             return fail(damaged);
         }

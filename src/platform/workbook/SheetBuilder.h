@@ -9,7 +9,6 @@
 #include <QStringView>
 
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 namespace platform::workbook {
@@ -52,32 +51,11 @@ public:
     // The table, taking over the cells and their text; the builder is left empty.
     void build(WorkbookReader::Table& table);
 
-    // Room for the cells and text a child process will hand over, made ready
-    // while it is still at work: reserved at the bounds, its pages taken a large
-    // page at a time, up to so many bytes, the text's first.
-    class Room
-    {
-    public:
-        explicit Room(std::size_t bytes);
-        // Takes the next pages; false once there are none left to take.
-        bool step();
-
-    private:
-        friend class SheetBuilder;
-        LargeArray<Cell> m_cells;
-        LargeArray<char16_t> m_chars;
-        std::size_t m_cellsWanted = 0;
-        std::size_t m_charsWanted = 0;
-        std::size_t m_cellsReady = 0;
-        std::size_t m_charsReady = 0;
-    };
-
     // The cells as bytes and back, for a child process to hand its cells over:
-    // written from the builder's own storage, or lent from it, read straight into
-    // the other's, which is the room made ready for them when there is one.
-    // Pieces of cells and of text, then an end, or a refusal with its reason.
+    // pieces of cells and of text, then an end, or a refusal with its reason;
+    // read into the builder's own storage, which grows as they come.
     bool writeTo(ByteSink& sink) const;
-    bool readFrom(ByteSource& source, Room* room = nullptr);
+    bool readFrom(ByteSource& source);
     // Hands the cells over as they come, in pieces, rather than keeping them: a
     // sheet of millions of cells then takes no memory of its own in the child
     // that reads it. Given before any cell; finish() sends what is left and the
@@ -96,14 +74,6 @@ private:
         LargeArray<char16_t> chars;
         QString text;
     };
-    // A room whose pieces are lent, and how many blocks had been lent by its own.
-    struct Lent
-    {
-        LargeArray<Cell> cells;
-        LargeArray<char16_t> chars;
-        std::size_t upTo = 0;
-    };
-
     bool inSheet(int row, int column)
     {
         return (unsigned(row) < unsigned(kMaxRows) && unsigned(column) < unsigned(kMaxColumns)) || outsideSheet();
@@ -114,8 +84,8 @@ private:
     bool place(int row, int column, std::uint32_t offset, std::uint32_t length);
     bool placeWithRoom(const Cell& cell);
     QChar* textRoomSlow(std::size_t count, Kept& kept);
-    // Room for the cells and text, as much as a sheet may hold, or a piece's worth
-    // for a builder handing them over; taken as they are written.
+    // Room for the cells and text, growing up to as much as a sheet may hold, or
+    // a piece's worth for a builder handing them over.
     bool makeRoom() { return m_cells.capacity() > 0 || makeFirstRoom(); }
     bool makeFirstRoom();
     std::uint64_t textSize() const { return m_inString ? std::uint64_t(m_text.size()) : m_chars.size(); }
@@ -126,9 +96,7 @@ private:
     std::uint64_t textSoFar() const { return m_handedChars + textSize(); }
     bool handOver();
     bool handOverFailed();
-    bool nextRoom(std::size_t lent);
     bool looked(std::size_t from);
-    static bool take(ByteSource& source, bool lent, void* to, std::size_t size);
 
     LargeArray<Cell> m_cells;
     LargeArray<char16_t> m_chars; // the text, unless it began with one given
@@ -140,12 +108,6 @@ private:
 
     // Handing the cells over as they come:
     ByteSink* m_sink = nullptr;
-    bool m_lending = false;       // in pieces lent, from a few rooms filled in turn
-    std::deque<Lent> m_lentRooms; // the oldest first
-    std::size_t m_rooms = 1;
-    std::size_t m_lentCount = 0;
-    std::size_t m_pieceCells = 0;
-    std::size_t m_pieceChars = 0;
     std::uint64_t m_handedCells = 0;
     std::uint64_t m_handedChars = 0;
 

@@ -1,0 +1,143 @@
+#include "platform/workbook/XlsChild.h"
+
+#include "platform/RegularFile.h"
+#include "platform/workbook/Limits.h"
+#include "platform/workbook/SheetBuilder.h"
+#include "platform/workbook/XlsWorkbook.h"
+
+#include <cstdint>
+
+namespace platform::workbook {
+
+namespace {
+
+// The answer to opening: 'Y', the count of sheets, then each name as its length
+// and its characters; or 'N' and the reason, its length first.
+constexpr char kListed = 'Y';
+constexpr char kRefused = 'N';
+// A sheet's name in the workbook's list has a count of one byte.
+constexpr std::uint32_t kMaxNameChars = 255;
+constexpr std::uint32_t kMaxReasonBytes = 4096;
+
+bool sendNames(const QStringList& names, ByteSink& sink)
+{
+    const auto count = std::uint32_t(names.size());
+    if (!sink.write(&kListed, 1) || !sink.write(&count, sizeof count))
+        return false;
+    for (const QString& name : names) {
+        const auto length = std::uint32_t(name.size());
+        if (!sink.write(&length, sizeof length) || !sink.write(name.constData(), std::size_t(length) * 2))
+            return false;
+    }
+    return true;
+}
+
+bool sendReason(const QString& why, ByteSink& sink)
+{
+    const QByteArray reason = why.toUtf8().left(kMaxReasonBytes);
+    const auto length = std::uint32_t(reason.size());
+    return sink.write(&kRefused, 1) && sink.write(&length, sizeof length) &&
+           sink.write(reason.constData(), std::size_t(length));
+}
+
+// The names, or the reason the workbook was refused, each held to what it can be.
+bool receiveNames(ByteSource& source, QString& refused, QStringList& names, QString& reason)
+{
+    char tag = 0;
+    std::uint32_t count = 0;
+    if (!source.read(&tag, 1) || !source.read(&count, sizeof count))
+        return false;
+    if (tag == kRefused && count <= kMaxReasonBytes) {
+        QByteArray why(qsizetype(count), Qt::Uninitialized);
+        if (!source.read(why.data(), count))
+            return false;
+        reason = why.isEmpty() ? QStringLiteral("The workbook cannot be read") : QString::fromUtf8(why);
+        return true;
+    }
+    if (tag != kListed || count > std::uint32_t(kMaxSheets)) {
+        refused = QStringLiteral("The child process handed back too much");
+        return false;
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint32_t length = 0;
+        if (!source.read(&length, sizeof length))
+            return false;
+        if (length > kMaxNameChars) {
+            refused = QStringLiteral("The child process handed back too much");
+            return false;
+        }
+        QString name(qsizetype(length), Qt::Uninitialized);
+        if (!source.read(name.data(), std::size_t(length) * 2))
+            return false;
+        names << name;
+    }
+    return true;
+}
+
+} // namespace
+
+bool XlsChild::serve(int file, ChildChannel& channel)
+{
+    QByteArray bytes;
+    XlsWorkbook book;
+    const FileCheck read = readOpenFile(file, maxFileBytes(FileKind::Workbook), bytes);
+    if (read != FileCheck::Ok)
+        return sendReason(read == FileCheck::TooLarge
+                              ? QStringLiteral("The file is larger than a workbook that can be read")
+                              : QStringLiteral("The file cannot be read"),
+                          channel);
+    if (!book.open(bytes))
+        return sendReason(book.error(), channel);
+    if (!sendNames(book.sheetNames(), channel))
+        return false;
+    // Each sheet asked for, until this process closes the workbook.
+    for (std::uint32_t index = 0; channel.read(&index, sizeof index);) {
+        SheetBuilder cells;
+        cells.handTo(channel);
+        if (!(book.readSheet(int(index), cells) ? cells.finish() : cells.refuse(book.error())))
+            return false;
+    }
+    return true;
+}
+
+bool XlsChild::open(int file, QStringList& names, QString& error, const IsolationLimits& limits, const Serve& serve)
+{
+    names.clear();
+    QString reason;
+    const bool listed =
+        m_process.start([file, serve](ChildChannel& channel) { return serve(file, channel); }, limits, error) &&
+        m_process.receive([&names, &reason](ByteSource& source,
+                                            QString& refused) { return receiveNames(source, refused, names, reason); },
+                          error);
+    if (listed && reason.isEmpty())
+        return true;
+    if (listed)
+        error = reason;
+    names.clear();
+    m_process.stop();
+    return false;
+}
+
+bool XlsChild::readSheet(int index, SheetBuilder& builder, QString& error)
+{
+    const auto asked = std::uint32_t(index);
+    bool refused = false;
+    const bool received =
+        m_process.request(&asked, sizeof asked, error) && m_process.receive(
+                                                              [&builder, &refused](ByteSource& source, QString& why) {
+                                                                  if (builder.readFrom(source))
+                                                                      return true;
+                                                                  // The parser's refusal: the child reads on.
+                                                                  refused = builder.refused();
+                                                                  why = builder.error();
+                                                                  return refused;
+                                                              },
+                                                              error);
+    if (received && refused) {
+        error = builder.error().isEmpty() ? QStringLiteral("The workbook cannot be read") : builder.error();
+        return false;
+    }
+    return received;
+}
+
+} // namespace platform::workbook
