@@ -23,8 +23,8 @@ class SheetBuilder;
 // Workbooks come from outside: a file that claims more than a sheet can hold, or
 // more cells, strings or sheets than the fixed bounds allow, is refused; memory
 // grows with the cells really present. An .xls file is parsed in a child process
-// of its own, with limits on its memory and time, which stays while the
-// workbook is open to read its sheets.
+// of its own, with limits on its memory and time, shut in by a filter on its
+// system calls, which stays while the workbook is open to read its sheets.
 class WorkbookReader
 {
 public:

@@ -3,8 +3,8 @@
 // apart, shared strings made into text once, number texts made without a string
 // of their own; the one .xls child of a workbook reading every sheet asked for,
 // handing its cells over through the slots both processes map, each claim held
-// to the bounds and every wait to a clock; children that misbehave, played
-// here, stopped in time with little memory taken.
+// to the bounds and every wait to a clock, and shut in by its filter; children
+// that misbehave, played here, stopped in time with little memory taken.
 #include "platform/RegularFile.h"
 #include "platform/WorkbookReader.h"
 #include "platform/workbook/CellText.h"
@@ -18,9 +18,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstring>
@@ -30,6 +32,10 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -156,6 +162,12 @@ long peakKb()
     return statusKb("VmHWM");
 }
 
+// Whether this system has the filter a child is shut in with.
+bool filtersChildren()
+{
+    return ::prctl(PR_GET_SECCOMP, 0, 0, 0, 0) >= 0 || errno != EINVAL;
+}
+
 // What a child played here writes, as the real one does: the pieces of a sheet,
 // and the answer listing the sheets.
 template <typename T> QByteArray bytesOf(const T& value)
@@ -228,6 +240,8 @@ private slots:
     void anakNakal();
     void namaSebanyakMungkin();
     void anakTidakBerakhir();
+    void kotakPasir_data();
+    void kotakPasir();
     void teksAngka_data();
     void teksAngka();
     void teksAngkaSeperti15Digit();
@@ -563,8 +577,8 @@ void TestJalurBaca::anakTidakBerakhir()
     limits.wallMilliseconds = 1000;
     IsolatedProcess process;
     QString error;
-    QVERIFY(
-        process.start([](ChildChannel& channel) { return send(channel, "hasil") && stay(channel); }, limits, error));
+    QVERIFY(process.start([](ChildChannel& channel) { return send(channel, "hasil") && stay(channel); }, limits, {},
+                          error));
     QByteArray answer(5, '\0');
     QVERIFY2(process.receive([&answer](ByteSource& source, QString&) { return source.read(answer.data(), 5); }, error),
              qPrintable(error));
@@ -576,6 +590,69 @@ void TestJalurBaca::anakTidakBerakhir()
     QVERIFY2(clock.elapsed() < limits.wallMilliseconds + 1000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!process.running());
     QCOMPARE(childProcesses().running.size() + childProcesses().ended, 0);
+}
+
+void TestJalurBaca::kotakPasir_data()
+{
+    // The child is shut in before it reads its workbook: it reads the file it was
+    // given and decodes the legacy code pages, and anything else a workbook that
+    // took it over might try ends it, the read refused as for a crash.
+    using platform::workbook::ChildChannel;
+    QTest::addColumn<platform::workbook::XlsChild::Serve>("serve");
+    QTest::addColumn<QStringList>("names"); // empty: killed
+    auto trying = [](const std::function<void()>& attempt) {
+        return platform::workbook::XlsChild::Serve([attempt](int, ChildChannel& channel) {
+            attempt();
+            return send(channel, listed({u"lolos"_s})) && stay(channel);
+        });
+    };
+    QTest::newRow("reads its workbook") << platform::workbook::XlsChild::Serve([](int file, ChildChannel& channel) {
+        char head[4] = {0, 0, 0, 0};
+        const bool read = ::pread(file, head, sizeof head, 0) == 4;
+        return read && send(channel, listed({QString::fromLatin1(QByteArray(head, 4).toHex())})) && stay(channel);
+    }) << QStringList{u"d0cf11e0"_s};
+    QTest::newRow("decodes Windows-1251 and Shift_JIS")
+        << platform::workbook::XlsChild::Serve([](int, ChildChannel& channel) {
+               QStringDecoder cyrillic("windows-1251");
+               QStringDecoder japanese("Shift_JIS");
+               const QString first = cyrillic.decode(QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2"));
+               const QString second = japanese.decode(QByteArray("\x93\xfa\x96\x7b"));
+               return send(channel, listed({first, second})) && stay(channel);
+           })
+        << QStringList{u"Привет"_s, u"日本"_s};
+    QTest::newRow("opens a file") << trying([] { ::open("/etc/hostname", O_RDONLY | O_CLOEXEC); }) << QStringList();
+    QTest::newRow("makes a socket") << trying([] { ::socket(AF_INET, SOCK_STREAM, 0); }) << QStringList();
+    QTest::newRow("calls userfaultfd") << trying([] { ::syscall(SYS_userfaultfd, 0); }) << QStringList();
+    QTest::newRow("writes to a descriptor it was not given")
+        << trying([] { (void)!::write(100, "x", 1); }) << QStringList();
+    QTest::newRow("maps memory that can run")
+        << trying([] { ::mmap(nullptr, 4096, PROT_READ | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0); })
+        << QStringList();
+    QTest::newRow("starts a process") << trying([] { ::fork(); }) << QStringList();
+    QTest::newRow("traces its parent") << trying([] { ::syscall(SYS_ptrace, 16 /* PTRACE_ATTACH */, ::getppid()); })
+                                       << QStringList();
+}
+
+void TestJalurBaca::kotakPasir()
+{
+    using namespace platform::workbook;
+    QFETCH(XlsChild::Serve, serve);
+    QFETCH(QStringList, names);
+    if (names.isEmpty() && !filtersChildren())
+        QSKIP("this system has no filter for system calls");
+    const QString path = m_dir.filePath(u"kotak.xls"_s);
+    QVERIFY(writeFile(path, twoSheets()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    IsolationLimits limits;
+    limits.wallMilliseconds = 5000;
+    XlsChild child;
+    QStringList listedNames;
+    QString error;
+    const bool opened = child.open(file.handle(), listedNames, error, limits, serve);
+    QCOMPARE(opened, !names.isEmpty());
+    QCOMPARE(listedNames, names);
+    QCOMPARE(error, names.isEmpty() ? u"The child process ended on signal %1"_s.arg(SIGSYS) : QString());
 }
 
 void TestJalurBaca::teksAngka_data()

@@ -1,6 +1,10 @@
 #include "platform/workbook/Isolated.h"
 
+#include "platform/workbook/Sandbox.h"
+
 #include <QElapsedTimer>
+#include <QHashSeed>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cerrno>
@@ -192,11 +196,11 @@ private:
 
 // The child starts with the address space the parent held when it forked.
 [[noreturn]] void child(const IsolatedProcess::Work& work, const IsolationLimits& limits, pid_t parent,
-                        qint64 addressSpace, int socket, unsigned char* shared)
+                        qint64 addressSpace, int socket, unsigned char* shared, const std::vector<int>& files)
 {
     // Only the work runs here: no exit handlers, no flushing of buffers the parent
     // owns, no crash handler of the program's.
-    for (int s : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGTERM, SIGINT})
+    for (int s : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGTERM, SIGINT, SIGSYS})
         std::signal(s, SIG_DFL);
     // A child waiting for a request does not outlive the program that would make it.
     if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
@@ -213,6 +217,12 @@ private:
 #ifdef MADV_POPULATE_WRITE
     ::madvise(shared, kSlotsBytes, MADV_POPULATE_WRITE);
 #endif
+    // What the filter would refuse, done before it: Qt's messages have nowhere to
+    // go, and its hashes take their seed from the system once.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    QHashSeed::globalSeed();
+    if (!enterSandbox(files, socket))
+        ::_exit(5);
     int code = 0;
     try {
         ChildChannel channel(socket, shared);
@@ -311,7 +321,8 @@ IsolatedProcess::~IsolatedProcess()
     stop();
 }
 
-bool IsolatedProcess::start(const Work& work, const IsolationLimits& limits, QString& error)
+bool IsolatedProcess::start(const Work& work, const IsolationLimits& limits, const std::vector<int>& files,
+                            QString& error)
 {
     stop();
     m_limits = limits;
@@ -345,7 +356,7 @@ bool IsolatedProcess::start(const Work& work, const IsolationLimits& limits, QSt
         return false;
     }
     if (pid == 0)
-        child(work, limits, parent, held, sockets[1], static_cast<unsigned char*>(shared));
+        child(work, limits, parent, held, sockets[1], static_cast<unsigned char*>(shared), files);
     ::close(sockets[1]);
     m_pid = pid;
     m_pidfd = pidfdOpen(pid); // without it, the end is looked for now and then
@@ -490,7 +501,7 @@ bool runIsolated(const std::function<bool(ByteSink&)>& work, const std::function
                  const IsolationLimits& limits, QString& error)
 {
     IsolatedProcess process;
-    return process.start([&work](ChildChannel& channel) { return work(channel); }, limits, error) &&
+    return process.start([&work](ChildChannel& channel) { return work(channel); }, limits, {}, error) &&
            process.receive(receive, error) && process.finish(error);
 }
 

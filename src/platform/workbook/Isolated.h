@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -61,6 +62,9 @@ private:
 // writes its answers into it; the parent reads each answer as it comes, straight
 // into where it is kept.
 //
+// Before the work begins the child is shut in: every descriptor closed but the
+// files it is given and its socket, and where the system has it, a filter that
+// ends the child at any system call but those reading needs (see Sandbox.h).
 // Every wait on the child is held to the wall clock of the call that waits. A
 // child that crashes, runs out of memory or time, answers more than the limit,
 // less than the parent reads or more than that, or does not take its slots
@@ -81,7 +85,8 @@ public:
     IsolatedProcess(const IsolatedProcess&) = delete;
     IsolatedProcess& operator=(const IsolatedProcess&) = delete;
 
-    bool start(const Work& work, const IsolationLimits& limits, QString& error);
+    // files: descriptors opened here that the work reads.
+    bool start(const Work& work, const IsolationLimits& limits, const std::vector<int>& files, QString& error);
     bool running() const { return m_pid > 0; }
     // A request the work reads (a few bytes); on false the child is stopped.
     bool request(const void* data, std::size_t size, QString& error);

@@ -105,7 +105,7 @@ bool XlsChild::open(int file, QStringList& names, QString& error, const Isolatio
     names.clear();
     QString reason;
     const bool listed =
-        m_process.start([file, serve](ChildChannel& channel) { return serve(file, channel); }, limits, error) &&
+        m_process.start([file, serve](ChildChannel& channel) { return serve(file, channel); }, limits, {file}, error) &&
         m_process.receive([&names, &reason](ByteSource& source,
                                             QString& refused) { return receiveNames(source, refused, names, reason); },
                           error);
