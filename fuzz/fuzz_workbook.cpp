@@ -2,10 +2,13 @@
 // and, for input that is neither, as the XML parts of an .xlsx package put
 // together here unpacked, so that mutations reach the XML and not only the
 // compressed bytes around it. The parts are separated by a byte 0x01: the sheet,
-// the shared strings, the styles and the workbook, in that order.
+// the shared strings, the styles and the workbook, in that order. An .xls file
+// is also read as the program reads it, by a child process shut in by its
+// filter, which must read what this process reads and never crash or be killed.
 #include "platform/WorkbookReader.h"
 #include "platform/workbook/MemoryFile.h"
 #include "platform/workbook/SheetBuilder.h"
+#include "platform/workbook/XlsChild.h"
 #include "platform/workbook/XlsWorkbook.h"
 #include "platform/workbook/XlsxPackage.h"
 
@@ -13,6 +16,9 @@
 
 #include <cstring>
 #include <type_traits>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 using namespace platform::workbook;
 
@@ -134,6 +140,44 @@ template <typename Book> void readAll(Book& book)
     }
 }
 
+// The .xls file read by the child the program starts, from a file of its own:
+// it opens what this process opens, lists the same sheets, and reads or refuses
+// each as this process does, with the same cells and the same reason.
+void readInChild(const QByteArray& input)
+{
+    // A refusal without a reason comes over as the reader's own.
+    auto reason = [](const QString& why) {
+        return why.isEmpty() ? QStringLiteral("The workbook cannot be read") : why;
+    };
+    const int fd = ::memfd_create("workbook", MFD_CLOEXEC);
+    if (fd < 0 || ::write(fd, input.constData(), std::size_t(input.size())) != ssize_t(input.size()))
+        __builtin_trap();
+    XlsWorkbook here;
+    const bool opened = here.open(input);
+    XlsChild child;
+    QStringList names;
+    QString error;
+    const bool childOpened = child.open(fd, names, error);
+    ::close(fd);
+    if (childOpened != opened || (opened ? names != here.sheetNames() : error != reason(here.error())))
+        __builtin_trap();
+    for (int i = 0; opened && i < int(names.size()) && i < 8; ++i) {
+        SheetBuilder mine;
+        SheetBuilder theirs;
+        const bool read = here.readSheet(i, mine);
+        if (child.readSheet(i, theirs, error) != read || (!read && error != reason(here.error())))
+            __builtin_trap();
+        if (!read)
+            continue; // a refused sheet's cells are dropped where they came over
+        platform::WorkbookReader::Table table;
+        platform::WorkbookReader::Table handed;
+        mine.build(table);
+        theirs.build(handed);
+        if (!same(table, handed))
+            __builtin_trap();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -150,5 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (xls.open(input))
             readAll(xls);
     }
+    if (input.startsWith("\xD0\xCF"))
+        readInChild(input);
     return 0;
 }
