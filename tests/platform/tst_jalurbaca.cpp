@@ -457,7 +457,6 @@ void TestJalurBaca::anakNakal_data()
     // A child taken over by its workbook may answer anything, or nothing: each
     // is refused within the clock, with little memory taken whatever it claims.
     using platform::workbook::ChildChannel;
-    using platform::workbook::kSlotBytes;
     using platform::workbook::kSlots;
     QTest::addColumn<platform::workbook::XlsChild::Serve>("serve");
     QTest::addColumn<QString>("error");
@@ -510,7 +509,7 @@ void TestJalurBaca::anakNakal_data()
     QTest::newRow("announces a slot that is not there")
         << askedOnce([](ChildChannel& c) { return c.announce(kSlots, 8) && stay(c); }) << announced;
     QTest::newRow("announces more than a slot holds")
-        << askedOnce([](ChildChannel& c) { return c.announce(0, quint32(kSlotBytes) + 1) && stay(c); }) << announced;
+        << askedOnce([](ChildChannel& c) { return c.announce(0, quint32(c.slotBytes()) + 1) && stay(c); }) << announced;
     QTest::newRow("sends half a sheet and stays")
         << askedOnce([ab](ChildChannel& c) { return send(c, piece(3, 2) + ab) && stay(c); }) << tooLong;
 }

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -38,7 +39,6 @@ struct Announcement
 constexpr unsigned char kGiveBack = 'B';
 constexpr unsigned char kAsk = 'R';
 constexpr std::size_t kMaxRequest = 64;
-constexpr std::size_t kSlotsBytes = kSlots * kSlotBytes;
 // A child that was killed ends at once; this only keeps a stuck system from holding the caller.
 constexpr int kReapMilliseconds = 2000;
 
@@ -110,8 +110,8 @@ void setLimit(int resource, rlim_t value)
 class AnswerSource : public ByteSource
 {
 public:
-    AnswerSource(int socket, const unsigned char* shared, const IsolationLimits& limits)
-        : m_socket(socket), m_slots(shared), m_limits(limits)
+    AnswerSource(int socket, const unsigned char* shared, std::size_t slotBytes, const IsolationLimits& limits)
+        : m_socket(socket), m_slots(shared), m_slotBytes(slotBytes), m_limits(limits)
     {
         m_clock.start();
     }
@@ -123,7 +123,7 @@ public:
             if (m_left == 0 && !next())
                 return false;
             const std::size_t n = std::min(size, m_left);
-            std::memcpy(out, m_slots + std::size_t(m_slot) * kSlotBytes + m_at, n);
+            std::memcpy(out, m_slots + std::size_t(m_slot) * m_slotBytes + m_at, n);
             out += n;
             size -= n;
             m_at += n;
@@ -154,7 +154,7 @@ private:
                 continue;
             if (n == 0)
                 return fail("The child process handed back too little");
-            if (n != ssize_t(sizeof a) || a.slot >= kSlots || a.bytes == 0 || a.bytes > kSlotBytes)
+            if (n != ssize_t(sizeof a) || a.slot >= kSlots || a.bytes == 0 || a.bytes > m_slotBytes)
                 return fail("The child process announced what it may not");
             break;
         }
@@ -185,6 +185,7 @@ private:
 
     int m_socket;
     const unsigned char* m_slots;
+    std::size_t m_slotBytes;
     const IsolationLimits& m_limits;
     QElapsedTimer m_clock;
     QString m_error;
@@ -196,7 +197,8 @@ private:
 
 // The child starts with the address space the parent held when it forked.
 [[noreturn]] void child(const IsolatedProcess::Work& work, const IsolationLimits& limits, pid_t parent,
-                        qint64 addressSpace, int socket, unsigned char* shared, const std::vector<int>& files)
+                        qint64 addressSpace, int socket, unsigned char* shared, std::size_t slotBytes,
+                        const std::vector<int>& files)
 {
     // Only the work runs here: no exit handlers, no flushing of buffers the parent
     // owns, no crash handler of the program's.
@@ -210,12 +212,13 @@ private:
     setLimit(RLIMIT_CPU, rlim_t(limits.cpuSeconds));
     setLimit(RLIMIT_CORE, 0);
     setLimit(RLIMIT_FSIZE, 0);
-    // Large blocks are mapped of their own: pages new to this process, where free
-    // room in the heap it shares with the parent would be copied as it is written,
-    // and a block that grows is moved by the system rather than copied.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    // Memory the child frees stays for the next sheet it reads: a page taken
+    // anew costs a fault, which costs more than filling it, most of all on a
+    // virtual machine, and a sheet's work takes the same blocks each time.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
 #ifdef MADV_POPULATE_WRITE
-    ::madvise(shared, kSlotsBytes, MADV_POPULATE_WRITE);
+    ::madvise(shared, kSlots * slotBytes, MADV_POPULATE_WRITE);
 #endif
     // What the filter would refuse, done before it: Qt's messages have nowhere to
     // go, and its hashes take their seed from the system once.
@@ -225,7 +228,7 @@ private:
         ::_exit(5);
     int code = 0;
     try {
-        ChildChannel channel(socket, shared);
+        ChildChannel channel(socket, shared, slotBytes);
         code = work(channel) && channel.flush() ? 0 : 2;
     } catch (...) {
         code = 3;
@@ -272,12 +275,12 @@ bool ChildChannel::write(const void* data, std::size_t size)
     while (size > 0) {
         if (m_slot < 0 && !takeSlot())
             return false;
-        const std::size_t n = std::min(size, kSlotBytes - m_filled);
+        const std::size_t n = std::min(size, m_slotBytes - m_filled);
         copyOut(slot(std::uint32_t(m_slot)) + m_filled, in, n);
         in += n;
         size -= n;
         m_filled += n;
-        if (m_filled == kSlotBytes && !flush())
+        if (m_filled == m_slotBytes && !flush())
             return false;
     }
     return true;
@@ -322,11 +325,12 @@ IsolatedProcess::~IsolatedProcess()
 }
 
 bool IsolatedProcess::start(const Work& work, const IsolationLimits& limits, const std::vector<int>& files,
-                            QString& error)
+                            QString& error, std::size_t answerBytes)
 {
     stop();
     m_limits = limits;
     m_gone.clear();
+    m_slotBytes = std::clamp(std::bit_ceil(answerBytes / kSlots), kMinSlotBytes, kMaxSlotBytes);
     // One socket both ways, each message whole: a write to a child that has gone
     // fails rather than ending this process.
     int sockets[2];
@@ -338,25 +342,29 @@ bool IsolatedProcess::start(const Work& work, const IsolationLimits& limits, con
     // process. Its pages are taken at once, here and in the child, which costs
     // far less than a fault for each.
     void* shared =
-        ::mmap(nullptr, kSlotsBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        ::mmap(nullptr, kSlots * m_slotBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (shared == MAP_FAILED) {
         ::close(sockets[0]);
         ::close(sockets[1]);
         error = QStringLiteral("No memory for the child process's answers");
         return false;
     }
+    // Memory this process has freed goes back to the system first: the child
+    // would share what it keeps, and each page of it this process wrote to while
+    // the child lives would be copied.
+    ::malloc_trim(0);
     const pid_t parent = ::getpid();
     const qint64 held = addressSpace();
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(sockets[0]);
         ::close(sockets[1]);
-        ::munmap(shared, kSlotsBytes);
+        ::munmap(shared, kSlots * m_slotBytes);
         error = QStringLiteral("No child process could be started");
         return false;
     }
     if (pid == 0)
-        child(work, limits, parent, held, sockets[1], static_cast<unsigned char*>(shared), files);
+        child(work, limits, parent, held, sockets[1], static_cast<unsigned char*>(shared), m_slotBytes, files);
     ::close(sockets[1]);
     m_pid = pid;
     m_pidfd = pidfdOpen(pid); // without it, the end is looked for now and then
@@ -389,7 +397,7 @@ bool IsolatedProcess::receive(const Receive& receive, QString& error)
         error = m_gone.isEmpty() ? QStringLiteral("No child process is running") : m_gone;
         return false;
     }
-    AnswerSource source(m_socket, m_slots, m_limits);
+    AnswerSource source(m_socket, m_slots, m_slotBytes, m_limits);
     QString refused;
     bool received = false;
     try {
@@ -486,7 +494,7 @@ void IsolatedProcess::close()
         *fd = -1;
     }
     if (m_slots)
-        ::munmap(m_slots, kSlotsBytes);
+        ::munmap(m_slots, kSlots * m_slotBytes);
     m_slots = nullptr;
 }
 

@@ -24,8 +24,11 @@ struct IsolationLimits
 // An answer comes over in memory both processes map, made before the child
 // starts: a few slots, each filled by the child and announced over its socket,
 // copied out by the parent and given back, while the child fills the next.
+// Slots are as large as the answers expected fill in a few, within these: a
+// small workbook's child gets little memory that must be made ready for it.
 constexpr std::uint32_t kSlots = 4;
-constexpr std::size_t kSlotBytes = std::size_t(1) << 20;
+constexpr std::size_t kMinSlotBytes = std::size_t(16) << 10;
+constexpr std::size_t kMaxSlotBytes = std::size_t(1) << 20;
 
 // The child's end: requests come over its socket, answers go out through the
 // slots, each announced once it is full or the answer is whole (when the child
@@ -34,7 +37,10 @@ constexpr std::size_t kSlotBytes = std::size_t(1) << 20;
 class ChildChannel : public ByteSource, public ByteSink
 {
 public:
-    ChildChannel(int socket, unsigned char* shared) : m_socket(socket), m_slots(shared) {}
+    ChildChannel(int socket, unsigned char* shared, std::size_t slotBytes)
+        : m_socket(socket), m_slots(shared), m_slotBytes(slotBytes)
+    {
+    }
 
     // The next request, exactly size bytes; false once the parent has gone.
     bool read(void* data, std::size_t size) override;
@@ -43,7 +49,8 @@ public:
     bool flush();
 
     // What a child that does not keep to the above can do, for the tests that play one.
-    unsigned char* slot(std::uint32_t i) const { return m_slots + std::size_t(i) * kSlotBytes; }
+    unsigned char* slot(std::uint32_t i) const { return m_slots + std::size_t(i) * m_slotBytes; }
+    std::size_t slotBytes() const { return m_slotBytes; }
     bool announce(std::uint32_t slot, std::uint32_t bytes);
 
 private:
@@ -52,6 +59,7 @@ private:
 
     int m_socket;
     unsigned char* m_slots;
+    std::size_t m_slotBytes;
     std::uint32_t m_free = (1u << kSlots) - 1; // the slots the child holds, one bit each
     int m_slot = -1;                           // the slot being filled
     std::size_t m_filled = 0;
@@ -85,8 +93,10 @@ public:
     IsolatedProcess(const IsolatedProcess&) = delete;
     IsolatedProcess& operator=(const IsolatedProcess&) = delete;
 
-    // files: descriptors opened here that the work reads.
-    bool start(const Work& work, const IsolationLimits& limits, const std::vector<int>& files, QString& error);
+    // files: descriptors opened here that the work reads; answerBytes: about
+    // how much one answer holds, which sizes the slots.
+    bool start(const Work& work, const IsolationLimits& limits, const std::vector<int>& files, QString& error,
+               std::size_t answerBytes = kSlots * kMaxSlotBytes);
     bool running() const { return m_pid > 0; }
     // A request the work reads (a few bytes); on false the child is stopped.
     bool request(const void* data, std::size_t size, QString& error);
@@ -109,6 +119,7 @@ private:
     int m_pidfd = -1;  // the child, to wait for its end with a clock
     int m_socket = -1; // requests and slots given back go out, announcements come in
     unsigned char* m_slots = nullptr;
+    std::size_t m_slotBytes = 0;
     IsolationLimits m_limits;
     QString m_gone; // why the child was stopped, for the calls after
 };

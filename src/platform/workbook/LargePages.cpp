@@ -39,17 +39,40 @@ bool LargeBlock::resize(std::size_t bytes)
         release();
         return true;
     }
-    const std::size_t size = roundUp(bytes, kPage);
+    const bool large = bytes >= kLargeFrom;
+    const std::size_t size = roundUp(bytes, large ? kLargePage : kPage);
     if (size < bytes)
         return false;
     if (size == m_capacity)
         return true;
-    void* moved = m_data ? ::mremap(m_data, m_capacity, size, MREMAP_MAYMOVE)
-                         : ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* moved = MAP_FAILED;
+    if (!large || size < m_capacity) {
+        moved = m_data ? ::mremap(m_data, m_capacity, size, MREMAP_MAYMOVE)
+                       : ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    } else {
+        // Large room begins on a large page's boundary, moved there whole,
+        // where its pages can be large ones and stay so; the room around it is given back.
+        void* around =
+            ::mmap(nullptr, size + kLargePage, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (around == MAP_FAILED)
+            return false;
+        const auto at = reinterpret_cast<std::uintptr_t>(around);
+        const auto begin = roundUp(at, kLargePage);
+        auto* place = reinterpret_cast<void*>(begin);
+        moved = m_data ? ::mremap(m_data, m_capacity, size, MREMAP_MAYMOVE | MREMAP_FIXED, place)
+                       : ::mmap(place, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+        if (moved == MAP_FAILED) {
+            ::munmap(around, size + kLargePage);
+            return false;
+        }
+        if (begin > at)
+            ::munmap(around, begin - at);
+        if (at + kLargePage > begin)
+            ::munmap(reinterpret_cast<void*>(begin + size), at + kLargePage - begin);
+        ::madvise(moved, size, MADV_HUGEPAGE);
+    }
     if (moved == MAP_FAILED)
         return false;
-    if (size >= kLargeFrom && size > m_capacity)
-        ::madvise(moved, size, MADV_HUGEPAGE);
     m_data = moved;
     m_capacity = size;
     return true;

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include <sys/stat.h>
+
 namespace platform::workbook {
 
 namespace {
@@ -104,8 +106,12 @@ bool XlsChild::open(int file, QStringList& names, QString& error, const Isolatio
 {
     names.clear();
     QString reason;
+    // A sheet's table takes about as many bytes as the file.
+    struct stat st;
+    const std::size_t expected = ::fstat(file, &st) == 0 && st.st_size > 0 ? std::size_t(st.st_size) : 0;
     const bool listed =
-        m_process.start([file, serve](ChildChannel& channel) { return serve(file, channel); }, limits, {file}, error) &&
+        m_process.start([file, serve](ChildChannel& channel) { return serve(file, channel); }, limits, {file}, error,
+                        expected) &&
         m_process.receive([&names, &reason](ByteSource& source,
                                             QString& refused) { return receiveNames(source, refused, names, reason); },
                           error);
