@@ -13,9 +13,6 @@
 #include <cstdio>
 #include <cstring>
 #include <malloc.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -64,32 +61,6 @@ int pidfdOpen(pid_t pid)
 bool pidfdKill(int pidfd)
 {
     return ::syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0) == 0;
-}
-
-// Bytes written into a slot go past this process's caches, straight to memory:
-// this process reads them there, where lines still held in the writer's cache
-// would each have to be fetched from it, at many times the cost.
-void copyOut(unsigned char* to, const unsigned char* from, std::size_t size)
-{
-#if defined(__SSE2__)
-    const auto misaligned = std::size_t(-reinterpret_cast<std::uintptr_t>(to) & 15);
-    if (size < 4096 + misaligned) {
-        std::memcpy(to, from, size);
-        return;
-    }
-    std::memcpy(to, from, misaligned);
-    to += misaligned;
-    from += misaligned;
-    size -= misaligned;
-    auto* out = reinterpret_cast<__m128i*>(to);
-    const auto* in = reinterpret_cast<const __m128i*>(from);
-    for (std::size_t i = 0; i < size / 16; ++i)
-        _mm_stream_si128(out + i, _mm_loadu_si128(in + i));
-    _mm_sfence();
-    std::memcpy(to + (size & ~std::size_t(15)), from + (size & ~std::size_t(15)), size & 15);
-#else
-    std::memcpy(to, from, size);
-#endif
 }
 
 void setLimit(int resource, rlim_t value)
@@ -215,7 +186,7 @@ private:
     // Memory the child frees stays for the next sheet it reads: a page taken
     // anew costs a fault, which costs more than filling it, most of all on a
     // virtual machine, and a sheet's work takes the same blocks each time.
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
 #ifdef MADV_POPULATE_WRITE
     ::madvise(shared, kSlots * slotBytes, MADV_POPULATE_WRITE);
@@ -276,7 +247,7 @@ bool ChildChannel::write(const void* data, std::size_t size)
         if (m_slot < 0 && !takeSlot())
             return false;
         const std::size_t n = std::min(size, m_slotBytes - m_filled);
-        copyOut(slot(std::uint32_t(m_slot)) + m_filled, in, n);
+        std::memcpy(slot(std::uint32_t(m_slot)) + m_filled, in, n);
         in += n;
         size -= n;
         m_filled += n;
@@ -349,10 +320,6 @@ bool IsolatedProcess::start(const Work& work, const IsolationLimits& limits, con
         error = QStringLiteral("No memory for the child process's answers");
         return false;
     }
-    // Memory this process has freed goes back to the system first: the child
-    // would share what it keeps, and each page of it this process wrote to while
-    // the child lives would be copied.
-    ::malloc_trim(0);
     const pid_t parent = ::getpid();
     const qint64 held = addressSpace();
     const pid_t pid = ::fork();

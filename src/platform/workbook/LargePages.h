@@ -11,9 +11,10 @@ namespace platform::workbook {
 // virtual machine. Smaller blocks, and systems without large pages, stay as they are.
 void preferLargePages(void* data, std::size_t size);
 
-// Memory of its own for a large array: pages the system gives only where it is
-// written, moved rather than copied as the block grows, in large pages once it
-// is large, and given back whole at once. Room the system refuses leaves it as it was.
+// Memory for an array that may grow large: a small one from the heap, a large
+// one of its own, in large pages, moved rather than copied as it grows, its
+// pages given only where it is written and back whole at once. Room the
+// system refuses leaves it as it was.
 class LargeBlock
 {
 public:
@@ -30,8 +31,9 @@ public:
 
     // Room for so many bytes, keeping the bytes held so far.
     bool resize(std::size_t bytes);
-    // Takes the pages of the bytes from..from+bytes in one call, ahead of their
-    // writing: a fault for each costs many times more, on a virtual machine most of all.
+    // Takes the pages of the bytes from..from+bytes of a large block in one call,
+    // ahead of their writing: a fault for each costs many times more, on a
+    // virtual machine most of all.
     void prepare(std::size_t from, std::size_t bytes);
     void release();
     void* data() const { return m_data; }
@@ -42,10 +44,12 @@ private:
     {
         std::swap(m_data, other.m_data);
         std::swap(m_capacity, other.m_capacity);
+        std::swap(m_heap, other.m_heap);
     }
 
     void* m_data = nullptr;
     std::size_t m_capacity = 0;
+    bool m_heap = false;
 };
 
 // An array of plain items in such a block, growing as items are added up to
