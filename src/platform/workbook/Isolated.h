@@ -28,7 +28,7 @@ struct IsolationLimits
 // small workbook's child gets little memory that must be made ready for it.
 constexpr std::uint32_t kSlots = 4;
 constexpr std::size_t kMinSlotBytes = std::size_t(16) << 10;
-constexpr std::size_t kMaxSlotBytes = std::size_t(1) << 20;
+constexpr std::size_t kMaxSlotBytes = std::size_t(256) << 10;
 
 // The child's end: requests come over its socket, answers go out through the
 // slots, each announced once it is full or the answer is whole (when the child
