@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <malloc.h>
 #include <poll.h>
@@ -38,6 +39,7 @@ constexpr unsigned char kAsk = 'R';
 constexpr std::size_t kMaxRequest = 64;
 // A child that was killed ends at once; this only keeps a stuck system from holding the caller.
 constexpr int kReapMilliseconds = 2000;
+constexpr std::size_t kWarmHeapBytes = std::size_t(2) << 20;
 
 // The address space this process holds now, in bytes; 0 when it cannot be told.
 qint64 addressSpace()
@@ -183,12 +185,20 @@ private:
     setLimit(RLIMIT_CPU, rlim_t(limits.cpuSeconds));
     setLimit(RLIMIT_CORE, 0);
     setLimit(RLIMIT_FSIZE, 0);
-    // Memory the child frees stays for the next sheet it reads: a page taken
-    // anew costs a fault, which costs more than filling it, most of all on a
-    // virtual machine, and a sheet's work takes the same blocks each time.
+    // A page the child takes anew costs a fault, which costs more than filling
+    // it, most of all on a virtual machine: the first megabytes its heap grows
+    // by are taken in one call, and what it frees stays for the next sheet it
+    // reads, whose work takes the same blocks.
     mallopt(M_MMAP_THRESHOLD, 4 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
 #ifdef MADV_POPULATE_WRITE
+    if (void* heap = std::malloc(kWarmHeapBytes)) {
+        const auto first = reinterpret_cast<std::uintptr_t>(heap);
+        const auto begin = (first + 4095) & ~std::uintptr_t(4095);
+        const auto end = (first + kWarmHeapBytes) & ~std::uintptr_t(4095);
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+        std::free(heap);
+    }
     ::madvise(shared, kSlots * slotBytes, MADV_POPULATE_WRITE);
 #endif
     // What the filter would refuse, done before it: Qt's messages have nowhere to
