@@ -356,11 +356,13 @@ bool IsolatedProcess::request(const void* data, std::size_t size, QString& error
         error = m_gone.isEmpty() ? QStringLiteral("No child process is running") : m_gone;
         return false;
     }
+    Q_ASSERT(size <= kMaxRequest);
     unsigned char message[1 + kMaxRequest];
     message[0] = kAsk;
-    std::memcpy(message + 1, data, std::min(size, kMaxRequest));
+    size = std::min(size, kMaxRequest);
+    std::memcpy(message + 1, data, size);
     // A child that read every request before holds none; one that did not shows here.
-    if (size <= kMaxRequest && ::send(m_socket, message, size + 1, MSG_DONTWAIT | MSG_NOSIGNAL) == ssize_t(size + 1))
+    if (::send(m_socket, message, size + 1, MSG_DONTWAIT | MSG_NOSIGNAL) == ssize_t(size + 1))
         return true;
     failed(errno == EAGAIN ? QStringLiteral("The child process does not take its requests")
                            : QStringLiteral("The child process has gone"),
