@@ -21,6 +21,7 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <cerrno>
 #include <cmath>
@@ -239,6 +240,7 @@ private slots:
     void anakNakal_data();
     void anakNakal();
     void namaSebanyakMungkin();
+    void anakBerakhirSebelumDiambil();
     void anakTidakBerakhir();
     void kotakPasir_data();
     void kotakPasir();
@@ -565,6 +567,30 @@ void TestJalurBaca::namaSebanyakMungkin()
                         [&many](int, ChildChannel& channel) { return send(channel, listed(many)) && stay(channel); }),
              qPrintable(error));
     QCOMPARE(names, many);
+}
+
+void TestJalurBaca::anakBerakhirSebelumDiambil()
+{
+    // A child that hands its answer over and ends at once has gone before its
+    // slot can be given back: the answer is whole all the same.
+    using namespace platform::workbook;
+    IsolatedProcess process;
+    QString error;
+    QVERIFY(process.start([](ChildChannel& channel) { return send(channel, "hasil"); }, IsolationLimits(), {}, error));
+    QByteArray answer(5, '\0');
+    const bool received = process.receive(
+        [&answer](ByteSource& source, QString&) {
+            QElapsedTimer clock;
+            clock.start();
+            while (childProcesses().ended == 0 && clock.elapsed() < 5000)
+                QThread::msleep(5);
+            return childProcesses().ended == 1 && source.read(answer.data(), 5);
+        },
+        error);
+    QVERIFY2(received, qPrintable(error));
+    QCOMPARE(answer, QByteArray("hasil"));
+    QVERIFY2(process.finish(error), qPrintable(error));
+    QCOMPARE(childProcesses().running.size() + childProcesses().ended, 0);
 }
 
 void TestJalurBaca::anakTidakBerakhir()

@@ -141,12 +141,13 @@ private:
     }
 
     // An honest child holds no more than its slots, so a socket too full to take
-    // one back means one that does not read them.
+    // one back means one that does not read them. One that has ended with its
+    // answer takes nothing back; what is read after shows it has gone.
     bool giveBack()
     {
         const unsigned char message[2] = {kGiveBack, static_cast<unsigned char>(m_slot)};
         return ::send(m_socket, message, sizeof message, MSG_DONTWAIT | MSG_NOSIGNAL) == ssize_t(sizeof message) ||
-               fail("The child process does not take its slots back");
+               errno != EAGAIN || fail("The child process does not take its slots back");
     }
 
     bool fail(const char* why)
