@@ -33,6 +33,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -620,8 +621,9 @@ void TestJalurBaca::anakTidakBerakhir()
 void TestJalurBaca::kotakPasir_data()
 {
     // The child is shut in before it reads its workbook: it reads the file it was
-    // given and decodes the legacy code pages, and anything else a workbook that
-    // took it over might try ends it, the read refused as for a crash.
+    // given, decodes the legacy code pages and takes the digests an encrypted
+    // workbook needs, and anything else a workbook that took it over might try
+    // ends it, the read refused as for a crash.
     using platform::workbook::ChildChannel;
     QTest::addColumn<platform::workbook::XlsChild::Serve>("serve");
     QTest::addColumn<QStringList>("names"); // empty: killed
@@ -645,6 +647,19 @@ void TestJalurBaca::kotakPasir_data()
                return send(channel, listed({first, second})) && stay(channel);
            })
         << QStringList{u"Привет"_s, u"日本"_s};
+    QTest::newRow("digests with the crypto library")
+        << platform::workbook::XlsChild::Serve([](int, ChildChannel& channel) {
+               QStringList digests;
+               for (const EVP_MD* md : {EVP_md5(), EVP_sha1()}) {
+                   unsigned char out[EVP_MAX_MD_SIZE];
+                   unsigned int size = 0;
+                   if (EVP_Digest("abc", 3, out, &size, md, nullptr) != 1)
+                       return false;
+                   digests << QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(out), int(size)).toHex());
+               }
+               return send(channel, listed(digests)) && stay(channel);
+           })
+        << QStringList{u"900150983cd24fb0d6963f7d28e17f72"_s, u"a9993e364706816aba3e25717850c26c9cd0d89d"_s};
     QTest::newRow("opens a file") << trying([] { ::open("/etc/hostname", O_RDONLY | O_CLOEXEC); }) << QStringList();
     QTest::newRow("makes a socket") << trying([] { ::socket(AF_INET, SOCK_STREAM, 0); }) << QStringList();
     QTest::newRow("calls userfaultfd") << trying([] { ::syscall(SYS_userfaultfd, 0); }) << QStringList();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include <openssl/evp.h>
 #include <sys/stat.h>
 
 namespace platform::workbook {
@@ -76,6 +77,19 @@ bool receiveNames(ByteSource& source, QString& refused, QStringList& names, QStr
     return true;
 }
 
+// The digests an encrypted workbook is read with, made ready here once: loading
+// them reads the crypto library's configuration from its files, which the child,
+// shut in, may not open; it takes them over with the rest of this process's memory.
+void loadDigests()
+{
+    static const bool loaded = [] {
+        for (const char* name : {"MD5", "SHA1"})
+            EVP_MD_free(EVP_MD_fetch(nullptr, name, nullptr));
+        return true;
+    }();
+    (void)loaded;
+}
+
 } // namespace
 
 bool XlsChild::serve(int file, ChildChannel& channel)
@@ -105,6 +119,7 @@ bool XlsChild::serve(int file, ChildChannel& channel)
 bool XlsChild::open(int file, QStringList& names, QString& error, const IsolationLimits& limits, const Serve& serve)
 {
     names.clear();
+    loadDigests();
     QString reason;
     // A sheet's table takes about as many bytes as the file.
     struct stat st;
