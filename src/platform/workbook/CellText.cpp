@@ -11,6 +11,13 @@ namespace platform::workbook {
 
 namespace {
 
+// Letter case aside for the letters a name or a format is told by: a table of
+// every character's case is pages a child process would fault in for them.
+char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
 using Chars = CellChars;
 
 // n (not negative) in decimal, with at least width digits.
@@ -208,19 +215,18 @@ FormatKind customFormatKind(QStringView code)
                 break;
             const QStringView inside = code.mid(i + 1, end - i - 1);
             if (!inside.isEmpty() && inside.size() <= 2) {
-                const QChar l = inside.at(0).toLower();
-                if ((l == QLatin1Char('h') || l == QLatin1Char('m') || l == QLatin1Char('s')) &&
-                    (inside.size() == 1 || inside.at(1).toLower() == l))
+                const char16_t l = asciiLower(inside.at(0).unicode());
+                if ((l == u'h' || l == u'm' || l == u's') && (inside.size() == 1 || asciiLower(inside.at(1).unicode()) == l))
                     time = true;
             }
             i = end;
         } else {
-            const QChar l = c.toLower();
-            if (l == QLatin1Char('d') || l == QLatin1Char('y'))
+            const char16_t l = asciiLower(c.unicode());
+            if (l == u'd' || l == u'y')
                 date = true;
-            else if (l == QLatin1Char('h') || l == QLatin1Char('s'))
+            else if (l == u'h' || l == u's')
                 time = true;
-            else if (l == QLatin1Char('m'))
+            else if (l == u'm')
                 month = true;
         }
     }

@@ -42,19 +42,30 @@ void CodePage::select(int id)
     for (const Named& n : kNames)
         if (n.id == id)
             name = n.name;
-    QStringDecoder decoder;
-    if (name)
-        decoder = QStringDecoder(name, QStringDecoder::Flag::Stateless);
-    // A page the system cannot decode is read as most of the older workbooks are written.
-    if (!decoder.isValid()) {
-        if (id == kWindowsLatin)
-            return;
+    // A page the converter has no name for is read as most of the older workbooks are written.
+    if (!name) {
         select(kWindowsLatin);
         return;
     }
     m_id = id;
+    m_name = name;
     m_asciiBelow128 = asciiBelow128(id);
-    m_decoder = std::move(decoder);
+    m_decoder = QStringDecoder();
+}
+
+// Made when a text first needs more than ASCII: most workbooks have none, and
+// making a decoder costs more than reading a small workbook.
+QStringDecoder& CodePage::decoder()
+{
+    if (!m_decoder.isValid()) {
+        m_decoder = QStringDecoder(m_name, QStringDecoder::Flag::Stateless);
+        // A page the system cannot decode, as one it has no name for.
+        if (!m_decoder.isValid()) {
+            m_decoder = QStringDecoder("windows-1252", QStringDecoder::Flag::Stateless);
+            m_asciiBelow128 = true;
+        }
+    }
+    return m_decoder;
 }
 
 QString CodePage::decode(const std::uint8_t* bytes, std::size_t count)
@@ -71,8 +82,9 @@ QString CodePage::decode(const std::uint8_t* bytes, std::size_t count)
             return out;
         }
     }
-    m_decoder.resetState();
-    return m_decoder.decode(QByteArrayView(bytes, qsizetype(count)));
+    QStringDecoder& d = decoder();
+    d.resetState();
+    return d.decode(QByteArrayView(bytes, qsizetype(count)));
 }
 
 } // namespace platform::workbook

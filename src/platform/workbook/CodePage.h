@@ -27,7 +27,10 @@ public:
     static constexpr int kWindowsLatin = 1252;
 
 private:
+    QStringDecoder& decoder();
+
     int m_id = 0;
+    const char* m_name = nullptr;
     bool m_asciiBelow128 = true; // bytes below 0x80 stand for themselves
     QStringDecoder m_decoder;
 };

@@ -13,6 +13,13 @@ using namespace xls;
 
 namespace {
 
+// Letter case aside for the letters a name or a format is told by: a table of
+// every character's case is pages a child process would fault in for them.
+char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
 constexpr u32 kEndOfChain = 0xFFFFFFFE;
 constexpr u32 kFreeSector = 0xFFFFFFFF;
 constexpr u32 kNoEntry = 0xFFFFFFFF;
@@ -165,7 +172,7 @@ Bytes CompoundFile::named(const std::vector<Bytes>& entries, const char16_t* nam
             continue;
         bool same = true;
         for (std::size_t i = 0; i < wanted && same; ++i)
-            same = QChar(entry.word(i * 2)).toLower() == QChar(name[i]).toLower();
+            same = asciiLower(entry.word(i * 2)) == asciiLower(name[i]);
         if (same)
             return entry;
     }

@@ -5,6 +5,8 @@
 #include "platform/workbook/SheetBuilder.h"
 #include "platform/workbook/XlsWorkbook.h"
 
+#include <QStringDecoder>
+
 #include <cstdint>
 
 #include <openssl/evp.h>
@@ -77,17 +79,20 @@ bool receiveNames(ByteSource& source, QString& refused, QStringList& names, QStr
     return true;
 }
 
-// The digests an encrypted workbook is read with, made ready here once: loading
-// them reads the crypto library's configuration from its files, which the child,
-// shut in, may not open; it takes them over with the rest of this process's memory.
-void loadDigests()
+// What every child would otherwise load anew, loaded here once, and taken over
+// by each child with the rest of this process's memory: the digests an
+// encrypted workbook is read with (loading them reads the crypto library's
+// configuration from its files, which the child, shut in, may not open), and
+// the converter's tables, which the text of the older workbooks is decoded by.
+void prepareChildren()
 {
-    static const bool loaded = [] {
+    static const bool prepared = [] {
         for (const char* name : {"MD5", "SHA1"})
             EVP_MD_free(EVP_MD_fetch(nullptr, name, nullptr));
+        QStringDecoder("windows-1252").decode(QByteArrayView("\x80", 1));
         return true;
     }();
-    (void)loaded;
+    (void)prepared;
 }
 
 } // namespace
@@ -119,7 +124,7 @@ bool XlsChild::serve(int file, ChildChannel& channel)
 bool XlsChild::open(int file, QStringList& names, QString& error, const IsolationLimits& limits, const Serve& serve)
 {
     names.clear();
-    loadDigests();
+    prepareChildren();
     QString reason;
     // A sheet's table takes about as many bytes as the file.
     struct stat st;
