@@ -132,6 +132,7 @@ FileCheck readOpenFile(int fd, qint64 maxBytes, QByteArray& content)
     const qint64 size = st.st_size;
     content.resize(qsizetype(std::min(size > 0 && size < most ? size + 1 : qint64(1) << 16, most)));
     workbook::preferLargePages(content.data(), std::size_t(content.size()));
+    workbook::takePages(content.data(), std::size_t(content.size()));
     qint64 total = 0;
     for (;;) {
         if (total == content.size()) {

@@ -39,7 +39,6 @@ constexpr unsigned char kAsk = 'R';
 constexpr std::size_t kMaxRequest = 64;
 // A child that was killed ends at once; this only keeps a stuck system from holding the caller.
 constexpr int kReapMilliseconds = 2000;
-constexpr std::size_t kWarmHeapBytes = std::size_t(2) << 20;
 
 // The address space this process holds now, in bytes; 0 when it cannot be told.
 qint64 addressSpace()
@@ -186,20 +185,15 @@ private:
     setLimit(RLIMIT_CPU, rlim_t(limits.cpuSeconds));
     setLimit(RLIMIT_CORE, 0);
     setLimit(RLIMIT_FSIZE, 0);
-    // A page the child takes anew costs a fault, which costs more than filling
-    // it, most of all on a virtual machine: the first megabytes its heap grows
-    // by are taken in one call, and what it frees stays for the next sheet it
+    // A page the child writes that it shares with the parent is copied first,
+    // and on a virtual machine the copy costs many times the writing. The heap's
+    // free memory is given back at once, so that the child's work takes it anew
+    // rather than copied; what the child frees stays for the next sheet it
     // reads, whose work takes the same blocks.
+    malloc_trim(0);
     mallopt(M_MMAP_THRESHOLD, 4 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
 #ifdef MADV_POPULATE_WRITE
-    if (void* heap = std::malloc(kWarmHeapBytes)) {
-        const auto first = reinterpret_cast<std::uintptr_t>(heap);
-        const auto begin = (first + 4095) & ~std::uintptr_t(4095);
-        const auto end = (first + kWarmHeapBytes) & ~std::uintptr_t(4095);
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-        std::free(heap);
-    }
     ::madvise(shared, kSlots * slotBytes, MADV_POPULATE_WRITE);
 #endif
     // What the filter would refuse, done before it: Qt's messages have nowhere to

@@ -35,6 +35,19 @@ void preferLargePages(void* data, std::size_t size)
         ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
+void takePages(void* data, std::size_t size)
+{
+#ifdef MADV_POPULATE_WRITE
+    const auto begin = roundUp(reinterpret_cast<std::uintptr_t>(data), kPage);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~std::uintptr_t(kPage - 1);
+    if (data && end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
 bool LargeBlock::resize(std::size_t bytes)
 {
     if (bytes == 0) {

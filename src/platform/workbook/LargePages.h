@@ -10,6 +10,9 @@ namespace platform::workbook {
 // which costs more than filling it, most of all in a child process and on a
 // virtual machine. Smaller blocks, and systems without large pages, stay as they are.
 void preferLargePages(void* data, std::size_t size);
+// Takes the pages a block lies in whole in one call, ahead of a write that
+// fills it all (a file read into it): a fault for each costs many times more.
+void takePages(void* data, std::size_t size);
 
 // Memory for an array that may grow large: a small one from the heap, a large
 // one of its own, in large pages, moved rather than copied as it grows, its
