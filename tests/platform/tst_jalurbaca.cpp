@@ -13,6 +13,7 @@
 #include "platform/workbook/XlsChild.h"
 #include "platform/workbook/XlsWorkbook.h"
 #include "support/BukuBermusuhan.h"
+#include "support/PuncakMemori.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -42,6 +43,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace testing::xls;
+using testing::peakKb;
+using testing::startPeak;
 using platform::WorkbookReader;
 
 namespace {
@@ -138,30 +141,6 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-// This process's peak of resident memory, in KB, counted again from now by the first.
-long statusKb(const char* field)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(in, line)) {
-        if (line.rfind(prefix, 0) == 0)
-            return std::stol(line.substr(prefix.size()));
-    }
-    return 0;
-}
-
-long startPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-    return statusKb("VmRSS");
-}
-
-long peakKb()
-{
-    return statusKb("VmHWM");
 }
 
 // Whether this system has the filter a child is shut in with.

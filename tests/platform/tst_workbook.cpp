@@ -10,6 +10,7 @@
 #include "support/BukuRumus.h"
 #include "support/BukuSel.h"
 #include "support/NonRegularFiles.h"
+#include "support/PuncakMemori.h"
 #include "support/XlsxParts.h"
 
 #include <QCryptographicHash>
@@ -31,6 +32,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace testing::xls;
+using testing::peakKb;
+using testing::startPeak;
 using platform::WorkbookReader;
 using testing::keepSeed;
 using testing::selBuku;
@@ -40,30 +43,6 @@ namespace {
 QString dataFile(const QString& name)
 {
     return qEnvironmentVariable("REGISTER_SOURCE_DIR") + u"/tests/platform/data/"_s + name;
-}
-
-long statusKb(const char* field)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(in, line)) {
-        if (line.rfind(prefix, 0) == 0)
-            return std::stol(line.substr(prefix.size()));
-    }
-    return 0;
-}
-
-// The memory this process holds now, in KB, with its peak counted again from here.
-long startPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-    return statusKb("VmRSS");
-}
-
-long peakKb()
-{
-    return statusKb("VmHWM");
 }
 
 // Under the address sanitizer, memory given back is held a while before it is
