@@ -136,6 +136,13 @@ void removeEmptyLock(const QString& file)
     ::close(fd);
 }
 
+// Whether nothing stands at the path: a settings file not made yet.
+bool missing(const QString& file)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(file).constData(), &st) != 0 && errno == ENOENT;
+}
+
 // QSettings opens the file by name and reads it whole, so a pipe there would hold
 // it for ever and a huge file fill the memory. It is let at the file only when
 // that is a regular file of a settings file's size or missing; anything else
@@ -146,12 +153,10 @@ std::unique_ptr<QSettings> store(const QString& file)
     switch (openRegularFile(check, file, maxFileBytes(FileKind::Settings))) {
     case FileCheck::Ok:
         break;
-    case FileCheck::CannotOpen: {
-        struct stat st;
-        if (::stat(QFile::encodeName(file).constData(), &st) != 0 && errno == ENOENT)
+    case FileCheck::CannotOpen:
+        if (missing(file))
             break;
         return nullptr;
-    }
     default:
         return nullptr;
     }
@@ -233,12 +238,10 @@ bool writeUnderLock(const QString& file, const std::vector<SettingsStore::Entry>
     switch (readRegularFile(file, maxFileBytes(FileKind::Settings), content)) {
     case FileCheck::Ok:
         break;
-    case FileCheck::CannotOpen: {
-        struct stat st;
-        if (::stat(QFile::encodeName(file).constData(), &st) != 0 && errno == ENOENT)
+    case FileCheck::CannotOpen:
+        if (missing(file))
             break;
         return false;
-    }
     default:
         return false;
     }
