@@ -185,12 +185,12 @@ private:
     setLimit(RLIMIT_CPU, rlim_t(limits.cpuSeconds));
     setLimit(RLIMIT_CORE, 0);
     setLimit(RLIMIT_FSIZE, 0);
-    // A page the child writes that it shares with the parent is copied first,
-    // and on a virtual machine the copy costs many times the writing. The heap's
-    // free memory is given back at once, so that the child's work takes it anew
-    // rather than copied; what the child frees stays for the next sheet it
-    // reads, whose work takes the same blocks.
-    malloc_trim(0);
+    // What the child frees stays for the next sheet it reads, whose work takes
+    // the same blocks. Its heap is the parent's, and each page of it the child
+    // writes is copied first: it takes no more of it ahead of its work than the
+    // work itself writes. Nor does it give back the free memory of that heap:
+    // that takes a call for every free piece, a quarter of a second a workbook
+    // where this process has freed memory in many pieces.
     mallopt(M_MMAP_THRESHOLD, 4 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
 #ifdef MADV_POPULATE_WRITE
