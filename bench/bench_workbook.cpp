@@ -44,6 +44,7 @@
 // pair is skipped, saying so, where the folder holds no .xls file.
 #include "platform/SpreadsheetWriter.h"
 #include "platform/WorkbookReader.h"
+#include "platform/workbook/XlsChild.h"
 #include "students/RecordSiswa.h"
 
 #include "LantaiXls.h"
@@ -525,6 +526,9 @@ print(sorted(times)[1], read)
 
 int main(int argc, char** argv)
 {
+    // As the program does: the .xls children are forked from a spawner made while this process is small.
+    QString noSpawner;
+    platform::workbook::XlsChild::startSpawner(noSpawner);
     QCoreApplication app(argc, argv);
     if (argc == 3 && std::string(argv[1]) == "--baca")
         return baca(QString::fromLocal8Bit(argv[2]));

@@ -4,12 +4,17 @@
 #include "platform/ui/DesktopDocumentOpener.h"
 #include "platform/ui/QtMessageBox.h"
 #include "platform/ui/SystemPrinter.h"
+#include "platform/workbook/XlsChild.h"
 #include "shell/ui/Mulai.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    // The children that read .xls workbooks are forked from a process made now,
+    // while this one is small; without it they are forked from this one.
+    QString noSpawner;
+    platform::workbook::XlsChild::startSpawner(noSpawner);
     QApplication app(argc, argv);
     // The program ends only where a window ends it, never because its last window closed.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -8,6 +8,7 @@
 // With -e the reasons go to standard error.
 
 #include "platform/WorkbookReader.h"
+#include "platform/workbook/XlsChild.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -58,6 +59,9 @@ void line(const QList<QByteArray>& cells)
 
 int main(int argc, char* argv[])
 {
+    // As the program reads: by a child of the spawner made first.
+    QString noSpawner;
+    platform::workbook::XlsChild::startSpawner(noSpawner);
     QCoreApplication app(argc, argv);
     const bool reasons = argc == 3 && std::strcmp(argv[1], "-e") == 0;
     if (argc != 2 && !reasons) {

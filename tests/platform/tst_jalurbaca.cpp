@@ -10,6 +10,7 @@
 #include "platform/workbook/CellText.h"
 #include "platform/workbook/Isolated.h"
 #include "platform/workbook/SheetBuilder.h"
+#include "platform/workbook/Spawner.h"
 #include "platform/workbook/XlsChild.h"
 #include "platform/workbook/XlsWorkbook.h"
 #include "support/BukuBermusuhan.h"
@@ -19,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,9 +45,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace testing::xls;
+using platform::WorkbookReader;
 using testing::peakKb;
 using testing::startPeak;
-using platform::WorkbookReader;
 
 namespace {
 
@@ -115,10 +117,10 @@ struct Children
     int ended = 0;
 };
 
-Children childProcesses()
+Children childProcesses(pid_t parent = ::getpid())
 {
     Children found;
-    const QByteArray self = QByteArray::number(::getpid());
+    const QByteArray self = QByteArray::number(parent);
     for (const QString& pid : QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile stat(u"/proc/"_s + pid + u"/stat"_s);
         if (!stat.open(QIODevice::ReadOnly))
@@ -222,6 +224,7 @@ private slots:
     void namaSebanyakMungkin();
     void anakBerakhirSebelumDiambil();
     void anakTidakBerakhir();
+    void pemintal();
     void kotakPasir_data();
     void kotakPasir();
     void teksAngka_data();
@@ -526,6 +529,23 @@ void TestJalurBaca::anakNakal()
     QVERIFY(!child.readSheet(0, cells, again));
     QCOMPARE(again, why);
     QCOMPARE(childProcesses().running.size() + childProcesses().ended, 0);
+
+    // The same child forked by a spawner is refused alike, and reaped there:
+    // nothing stays of it but the child the spawner makes ready for the next.
+    Spawner spawner;
+    QVERIFY(XlsChild::startSpawner(spawner, serve, why));
+    clock.restart();
+    XlsChild spawned;
+    QString spawnedWhy;
+    SheetBuilder spawnedCells;
+    QVERIFY(!(spawned.open(spawner, file.handle(), names, spawnedWhy, limits) &&
+              spawned.readSheet(0, spawnedCells, spawnedWhy)));
+    QCOMPARE(spawnedWhy, error);
+    QVERIFY2(clock.elapsed() < limits.wallMilliseconds + 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!spawned.running());
+    QVERIFY(spawner.running());
+    QVERIFY(childProcesses(spawner.pid()).running.size() <= 1);
+    QCOMPARE(childProcesses(spawner.pid()).ended, 0);
 }
 
 void TestJalurBaca::namaSebanyakMungkin()
@@ -597,6 +617,49 @@ void TestJalurBaca::anakTidakBerakhir()
     QCOMPARE(childProcesses().running.size() + childProcesses().ended, 0);
 }
 
+void TestJalurBaca::pemintal()
+{
+    // The program's children are forked by its spawner: workbook after workbook
+    // reads whole, each child reaped there. A spawner that has gone leaves the
+    // workbook open then without its child, with a reason, and the next is read
+    // by a child forked here.
+    using namespace platform::workbook;
+    const QString path = m_dir.filePath(u"pemintal.xls"_s);
+    QVERIFY(writeFile(path, twoSheets()));
+    QString error;
+    QVERIFY2(XlsChild::startSpawner(error), qPrintable(error));
+    const auto stopped = qScopeGuard([] { XlsChild::spawner().stop(); });
+    const pid_t spawner = XlsChild::spawner().pid();
+    auto readBoth = [&path]() {
+        WorkbookReader reader;
+        WorkbookReader::Table a, b;
+        return reader.open(path) && reader.readSheet(u"A"_s, a) && reader.readSheet(u"B"_s, b) &&
+               column(a, 0) == QStringList{u"Nama"_s, u"Ani"_s, u"Budi"_s} &&
+               column(b, 0) == QStringList{u"Budi"_s, u"Nama"_s, u"Budi"_s};
+    };
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(readBoth());
+    QCOMPARE(childProcesses().running, QList<pid_t>{spawner});
+    QCOMPARE(childProcesses().ended, 0);
+    QTRY_VERIFY(childProcesses(spawner).running.size() <= 1);
+    QCOMPARE(childProcesses(spawner).ended, 0);
+
+    WorkbookReader open;
+    QVERIFY(open.open(path));
+    QVERIFY(::kill(spawner, SIGKILL) == 0);
+    // Gone, and its children with it.
+    QTRY_COMPARE(childProcesses().ended, 1);
+    WorkbookReader::Table t;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!open.readSheet(u"A"_s, t));
+    QVERIFY(!open.errorString().isEmpty());
+    QVERIFY(clock.elapsed() < 5000);
+    QVERIFY(readBoth());
+    QVERIFY(!XlsChild::spawner().running());
+    QCOMPARE(childProcesses().running.size() + childProcesses().ended, 0);
+}
+
 void TestJalurBaca::kotakPasir_data()
 {
     // The child is shut in before it reads its workbook: it reads the file it was
@@ -665,13 +728,20 @@ void TestJalurBaca::kotakPasir()
     QVERIFY(file.open(QIODevice::ReadOnly));
     IsolationLimits limits;
     limits.wallMilliseconds = 5000;
-    XlsChild child;
-    QStringList listedNames;
+    // Forked here, and by a spawner.
+    Spawner spawner;
     QString error;
-    const bool opened = child.open(file.handle(), listedNames, error, limits, serve);
-    QCOMPARE(opened, !names.isEmpty());
-    QCOMPARE(listedNames, names);
-    QCOMPARE(error, names.isEmpty() ? u"The child process ended on signal %1"_s.arg(SIGSYS) : QString());
+    QVERIFY2(XlsChild::startSpawner(spawner, serve, error), qPrintable(error));
+    for (bool spawned : {false, true}) {
+        XlsChild child;
+        QStringList listedNames;
+        error.clear();
+        const bool opened = spawned ? child.open(spawner, file.handle(), listedNames, error, limits)
+                                    : child.open(file.handle(), listedNames, error, limits, serve);
+        QCOMPARE(opened, !names.isEmpty());
+        QCOMPARE(listedNames, names);
+        QCOMPARE(error, names.isEmpty() ? u"The child process ended on signal %1"_s.arg(SIGSYS) : QString());
+    }
 }
 
 void TestJalurBaca::teksAngka_data()

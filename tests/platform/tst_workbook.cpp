@@ -3,6 +3,7 @@
 #include "platform/workbook/CellText.h"
 #include "platform/workbook/Isolated.h"
 #include "platform/workbook/SheetBuilder.h"
+#include "platform/workbook/XlsChild.h"
 #include "platform/workbook/XlsxPackage.h"
 #include "platform/WorkbookReader.h"
 #include "support/BukuBermusuhan.h"
@@ -32,11 +33,11 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace testing::xls;
-using testing::peakKb;
-using testing::startPeak;
 using platform::WorkbookReader;
 using testing::keepSeed;
+using testing::peakKb;
 using testing::selBuku;
+using testing::startPeak;
 
 namespace {
 
@@ -258,6 +259,12 @@ class TestWorkbook : public QObject
     Q_OBJECT
 
 private slots:
+    // The workbooks here are read as the program reads them, by children of its spawner.
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(platform::workbook::XlsChild::startSpawner(error), qPrintable(error));
+    }
     void xlsx_data();
     void xlsx();
     void xlsxBuatanTangan();

@@ -216,7 +216,8 @@ FormatKind customFormatKind(QStringView code)
             const QStringView inside = code.mid(i + 1, end - i - 1);
             if (!inside.isEmpty() && inside.size() <= 2) {
                 const char16_t l = asciiLower(inside.at(0).unicode());
-                if ((l == u'h' || l == u'm' || l == u's') && (inside.size() == 1 || asciiLower(inside.at(1).unicode()) == l))
+                if ((l == u'h' || l == u'm' || l == u's') &&
+                    (inside.size() == 1 || asciiLower(inside.at(1).unicode()) == l))
                     time = true;
             }
             i = end;

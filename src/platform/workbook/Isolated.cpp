@@ -1,6 +1,7 @@
 #include "platform/workbook/Isolated.h"
 
 #include "platform/workbook/Sandbox.h"
+#include "platform/workbook/Spawner.h"
 
 #include <QElapsedTimer>
 #include <QHashSeed>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <malloc.h>
 #include <poll.h>
 #include <sys/mman.h>
@@ -168,10 +170,9 @@ private:
     std::size_t m_left = 0;
 };
 
-// The child starts with the address space the parent held when it forked.
-[[noreturn]] void child(const IsolatedProcess::Work& work, const IsolationLimits& limits, pid_t parent,
-                        qint64 addressSpace, int socket, unsigned char* shared, std::size_t slotBytes,
-                        const std::vector<int>& files)
+} // namespace
+
+qint64 readyChild(pid_t parent)
 {
     // Only the work runs here: no exit handlers, no flushing of buffers the parent
     // owns, no crash handler of the program's.
@@ -180,9 +181,6 @@ private:
     // A child waiting for a request does not outlive the program that would make it.
     if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
         ::_exit(4);
-    if (addressSpace > 0 && limits.memoryBytes > 0)
-        setLimit(RLIMIT_AS, rlim_t(addressSpace + limits.memoryBytes));
-    setLimit(RLIMIT_CPU, rlim_t(limits.cpuSeconds));
     setLimit(RLIMIT_CORE, 0);
     setLimit(RLIMIT_FSIZE, 0);
     // What the child frees stays for the next sheet it reads, whose work takes
@@ -193,13 +191,23 @@ private:
     // where this process has freed memory in many pieces.
     mallopt(M_MMAP_THRESHOLD, 4 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
-#ifdef MADV_POPULATE_WRITE
-    ::madvise(shared, kSlots * slotBytes, MADV_POPULATE_WRITE);
-#endif
     // What the filter would refuse, done before it: Qt's messages have nowhere to
     // go, and its hashes take their seed from the system once.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QHashSeed::globalSeed();
+    // The child starts with the address space its parent held when it forked.
+    return addressSpace();
+}
+
+void runChild(const IsolatedProcess::Work& work, const IsolationLimits& limits, qint64 held, int socket,
+              unsigned char* shared, std::size_t slotBytes, const std::vector<int>& files)
+{
+    if (held > 0 && limits.memoryBytes > 0)
+        setLimit(RLIMIT_AS, rlim_t(held + limits.memoryBytes));
+    setLimit(RLIMIT_CPU, rlim_t(limits.cpuSeconds));
+#ifdef MADV_POPULATE_WRITE
+    ::madvise(shared, kSlots * slotBytes, MADV_POPULATE_WRITE);
+#endif
     if (!enterSandbox(files, socket))
         ::_exit(5);
     int code = 0;
@@ -211,8 +219,6 @@ private:
     }
     ::_exit(code);
 }
-
-} // namespace
 
 bool ChildChannel::announce(std::uint32_t slot, std::uint32_t bytes)
 {
@@ -326,7 +332,6 @@ bool IsolatedProcess::start(const Work& work, const IsolationLimits& limits, con
         return false;
     }
     const pid_t parent = ::getpid();
-    const qint64 held = addressSpace();
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(sockets[0]);
@@ -336,10 +341,53 @@ bool IsolatedProcess::start(const Work& work, const IsolationLimits& limits, con
         return false;
     }
     if (pid == 0)
-        child(work, limits, parent, held, sockets[1], static_cast<unsigned char*>(shared), m_slotBytes, files);
+        runChild(work, limits, readyChild(parent), sockets[1], static_cast<unsigned char*>(shared), m_slotBytes, files);
     ::close(sockets[1]);
     m_pid = pid;
     m_pidfd = pidfdOpen(pid); // without it, the end is looked for now and then
+    m_socket = sockets[0];
+    m_slots = static_cast<unsigned char*>(shared);
+    return true;
+}
+
+bool IsolatedProcess::start(Spawner& spawner, const IsolationLimits& limits, int file, QString& error,
+                            std::size_t answerBytes)
+{
+    stop();
+    if (!spawner.running())
+        return false;
+    m_limits = limits;
+    m_gone.clear();
+    m_slotBytes = std::clamp(std::bit_ceil(answerBytes / kSlots), kMinSlotBytes, kMaxSlotBytes);
+    const std::size_t bytes = kSlots * m_slotBytes;
+    int sockets[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sockets) != 0) {
+        error = QStringLiteral("No socket for the child process");
+        return false;
+    }
+    // The slots as a memory file, sealed at its size: the child maps it, and
+    // nothing it does can shrink it under this process.
+    const int memory = ::memfd_create("slots", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    void* shared = MAP_FAILED;
+    if (memory >= 0 && ::ftruncate(memory, off_t(bytes)) == 0 &&
+        ::fcntl(memory, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) == 0)
+        shared = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, memory, 0);
+    Spawner::Child child;
+    const bool spawned = shared != MAP_FAILED &&
+                         spawner.spawn(limits, file, sockets[1], memory, m_slotBytes, child, limits.wallMilliseconds);
+    ::close(sockets[1]);
+    if (memory >= 0)
+        ::close(memory);
+    if (!spawned) {
+        ::close(sockets[0]);
+        if (shared != MAP_FAILED)
+            ::munmap(shared, bytes);
+        error = QStringLiteral("No child process could be started");
+        return false;
+    }
+    m_pid = child.pid;
+    m_pidfd = child.pidfd;
+    m_ended = child.told;
     m_socket = sockets[0];
     m_slots = static_cast<unsigned char*>(shared);
     return true;
@@ -435,21 +483,34 @@ bool IsolatedProcess::reap(bool kill, int milliseconds, int& status)
     status = 0;
     if (m_pid <= 0)
         return true;
-    if (kill && (m_pidfd < 0 || !pidfdKill(m_pidfd)))
+    // The spawner's child is never signalled by its number: the spawner may have
+    // reaped it, and the number gone to another process.
+    if (kill && (m_pidfd < 0 || !pidfdKill(m_pidfd)) && m_ended < 0)
         ::kill(m_pid, SIGKILL);
     QElapsedTimer clock;
     clock.start();
     for (;;) {
-        const pid_t got = ::waitpid(m_pid, &status, WNOHANG);
-        if (got == m_pid || (got < 0 && errno != EINTR)) {
-            m_pid = -1;
-            return true;
+        if (m_ended >= 0) {
+            // Its end as the spawner reaped it; a spawner gone took its children with it.
+            int told = 0;
+            const ssize_t n = ::recv(m_ended, &told, sizeof told, MSG_DONTWAIT);
+            if (n == ssize_t(sizeof told) || n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+                status = n == ssize_t(sizeof told) ? told : SIGKILL;
+                m_pid = -1;
+                return true;
+            }
+        } else {
+            const pid_t got = ::waitpid(m_pid, &status, WNOHANG);
+            if (got == m_pid || (got < 0 && errno != EINTR)) {
+                m_pid = -1;
+                return true;
+            }
         }
         const qint64 left = milliseconds - clock.elapsed();
         if (left <= 0)
             break;
-        pollfd p{m_pidfd, POLLIN, 0};
-        if (m_pidfd < 0)
+        pollfd p{m_ended >= 0 ? m_ended : m_pidfd, POLLIN, 0};
+        if (p.fd < 0)
             ::usleep(useconds_t(std::min<qint64>(left, 2) * 1000));
         else
             ::poll(&p, 1, int(left));
@@ -462,7 +523,7 @@ bool IsolatedProcess::reap(bool kill, int milliseconds, int& status)
 
 void IsolatedProcess::close()
 {
-    for (int* fd : {&m_socket, &m_pidfd}) {
+    for (int* fd : {&m_socket, &m_pidfd, &m_ended}) {
         if (*fd >= 0)
             ::close(*fd);
         *fd = -1;
@@ -474,6 +535,12 @@ void IsolatedProcess::close()
 
 void IsolatedProcess::stop()
 {
+    // The spawner reaps its children: one killed is left to it, which costs this
+    // process no wait while the child's memory is given back.
+    if (m_ended >= 0 && m_pid > 0) {
+        pidfdKill(m_pidfd);
+        m_pid = -1;
+    }
     int status = 0;
     reap(true, kReapMilliseconds, status);
     close();

@@ -13,6 +13,8 @@
 
 namespace platform::workbook {
 
+class Spawner;
+
 struct IsolationLimits
 {
     qint64 memoryBytes = 1024LL * 1024 * 1024; // address space the child may add to what it starts with
@@ -97,6 +99,9 @@ public:
     // how much one answer holds, which sizes the slots.
     bool start(const Work& work, const IsolationLimits& limits, const std::vector<int>& files, QString& error,
                std::size_t answerBytes = kSlots * kMaxSlotBytes);
+    // The same for the spawner's work on file, the child forked by the spawner;
+    // false, with nothing started, when the spawner cannot start one.
+    bool start(Spawner& spawner, const IsolationLimits& limits, int file, QString& error, std::size_t answerBytes);
     bool running() const { return m_pid > 0; }
     // A request the work reads (a few bytes); on false the child is stopped.
     bool request(const void* data, std::size_t size, QString& error);
@@ -117,12 +122,22 @@ private:
 
     pid_t m_pid = -1;
     int m_pidfd = -1;  // the child, to wait for its end with a clock
+    int m_ended = -1;  // where the spawner tells the end of a child it forked
     int m_socket = -1; // requests and slots given back go out, announcements come in
     unsigned char* m_slots = nullptr;
     std::size_t m_slotBytes = 0;
     IsolationLimits m_limits;
     QString m_gone; // why the child was stopped, for the calls after
 };
+
+// The child's side. First, in the child just forked by parent, what does not
+// depend on what it reads: its signals, its end with its parent, its limits but
+// those on memory and time, Qt made ready for the filter; gives the address
+// space it starts with, or ends it. Then, once it knows, it is shut in and runs
+// the work on its socket and slots, and ends.
+qint64 readyChild(pid_t parent);
+[[noreturn]] void runChild(const IsolatedProcess::Work& work, const IsolationLimits& limits, qint64 held, int socket,
+                           unsigned char* shared, std::size_t slotBytes, const std::vector<int>& files);
 
 // The same for work that answers once and ends.
 bool runIsolated(const std::function<bool(ByteSink&)>& work, const std::function<bool(ByteSource&, QString&)>& receive,

@@ -3,6 +3,7 @@
 #include "platform/RegularFile.h"
 #include "platform/workbook/Limits.h"
 #include "platform/workbook/SheetBuilder.h"
+#include "platform/workbook/Spawner.h"
 #include "platform/workbook/XlsWorkbook.h"
 
 #include <QStringDecoder>
@@ -95,6 +96,20 @@ void prepareChildren()
     (void)prepared;
 }
 
+// A sheet's table takes about as many bytes as the file.
+std::size_t expectedAnswer(int file)
+{
+    struct stat st;
+    return ::fstat(file, &st) == 0 && st.st_size > 0 ? std::size_t(st.st_size) : 0;
+}
+
+// The program's spawner, started first thing in main.
+Spawner& programSpawner()
+{
+    static Spawner spawner;
+    return spawner;
+}
+
 } // namespace
 
 bool XlsChild::serve(int file, ChildChannel& channel)
@@ -121,20 +136,53 @@ bool XlsChild::serve(int file, ChildChannel& channel)
     return true;
 }
 
+Spawner& XlsChild::spawner()
+{
+    return programSpawner();
+}
+
+bool XlsChild::startSpawner(QString& error)
+{
+    return startSpawner(programSpawner(), &XlsChild::serve, error);
+}
+
+bool XlsChild::startSpawner(Spawner& spawner, const Serve& serve, QString& error)
+{
+    return spawner.start(serve, &prepareChildren, error);
+}
+
 bool XlsChild::open(int file, QStringList& names, QString& error, const IsolationLimits& limits, const Serve& serve)
 {
     names.clear();
+    if (!serve && programSpawner().running() &&
+        m_process.start(programSpawner(), limits, file, error, expectedAnswer(file)))
+        return list(true, names, error);
+    // Here, when the spawner does not run or could not start the child.
+    error.clear();
     prepareChildren();
+    const Serve work = serve ? serve : Serve(&XlsChild::serve);
+    return list(m_process.start([file, work](ChildChannel& channel) { return work(file, channel); }, limits, {file},
+                                error, expectedAnswer(file)),
+                names, error);
+}
+
+bool XlsChild::open(Spawner& spawner, int file, QStringList& names, QString& error, const IsolationLimits& limits)
+{
+    names.clear();
+    const bool started = m_process.start(spawner, limits, file, error, expectedAnswer(file));
+    if (!started && error.isEmpty())
+        error = QStringLiteral("No child process could be started");
+    return list(started, names, error);
+}
+
+bool XlsChild::list(bool started, QStringList& names, QString& error)
+{
     QString reason;
-    // A sheet's table takes about as many bytes as the file.
-    struct stat st;
-    const std::size_t expected = ::fstat(file, &st) == 0 && st.st_size > 0 ? std::size_t(st.st_size) : 0;
-    const bool listed =
-        m_process.start([file, serve](ChildChannel& channel) { return serve(file, channel); }, limits, {file}, error,
-                        expected) &&
-        m_process.receive([&names, &reason](ByteSource& source,
-                                            QString& refused) { return receiveNames(source, refused, names, reason); },
-                          error);
+    const bool listed = started && m_process.receive(
+                                       [&names, &reason](ByteSource& source, QString& refused) {
+                                           return receiveNames(source, refused, names, reason);
+                                       },
+                                       error);
     if (listed && reason.isEmpty())
         return true;
     if (listed)

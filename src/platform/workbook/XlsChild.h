@@ -10,6 +10,7 @@
 namespace platform::workbook {
 
 class SheetBuilder;
+class Spawner;
 
 // An .xls workbook parsed in a child process of its own, so that a file that
 // breaks the parser ends that process, not the program. The child reads the
@@ -27,13 +28,27 @@ public:
     using Serve = std::function<bool(int file, ChildChannel& channel)>;
     static bool serve(int file, ChildChannel& channel);
 
+    // Starts the spawner the program's children are forked from; called first
+    // thing, while the program is small. Without it they are forked from here.
+    static bool startSpawner(QString& error);
+    static Spawner& spawner();
+    // The spawner's children read as serve does; tests start spawners of their own.
+    static bool startSpawner(Spawner& spawner, const Serve& serve, QString& error);
+
+    // The child forked by the program's spawner where it runs, from here where
+    // not, or where the tests give a serve of their own.
     bool open(int file, QStringList& names, QString& error, const IsolationLimits& limits = IsolationLimits(),
-              const Serve& serve = &XlsChild::serve);
+              const Serve& serve = {});
+    // The child forked by this spawner.
+    bool open(Spawner& spawner, int file, QStringList& names, QString& error,
+              const IsolationLimits& limits = IsolationLimits());
     // False with the reason, the parser's own for a sheet it refused.
     bool readSheet(int index, SheetBuilder& builder, QString& error);
     bool running() const { return m_process.running(); }
 
 private:
+    bool list(bool started, QStringList& names, QString& error);
+
     IsolatedProcess m_process;
 };
 

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/workbook/Isolated.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace platform::workbook {
+
+// A small process, forked once while this program is small, that forks the
+// children reading workbooks: a fork copies the tables of the memory of the
+// process it is made from, and each page a child writes of it, and this
+// program's grow to hundreds of megabytes, while a child needs none of it.
+// Each child is asked for ahead: the spawner forks it and gives it back, as a
+// descriptor and a socket, and the child gets ready while this program reads
+// the workbook before. The next workbook's file, the child's end of its socket
+// and the memory of its slots then go straight to it; it is shut in as
+// IsolatedProcess does, and the spawner reaps it and tells its end over a
+// socket of the child's own. The work each child runs is the one given when the
+// spawner starts, with what was made ready then. The spawner ends with this
+// program, or when its object ends, and its children with it. Where it cannot
+// start, or has gone, children are forked here as before. Used from one thread.
+class Spawner
+{
+public:
+    using Work = std::function<bool(int file, ChildChannel& channel)>;
+
+    Spawner() = default;
+    ~Spawner();
+    Spawner(const Spawner&) = delete;
+    Spawner& operator=(const Spawner&) = delete;
+
+    // Forks the spawner now; prepare runs in it first, for all its children.
+    bool start(const Work& work, const std::function<void()>& prepare, QString& error);
+    bool running() const { return m_pid > 0; }
+    pid_t pid() const { return m_pid; }
+    void stop();
+
+    // A child reading file, answering through socket into the slots of the
+    // memory file; its pid and descriptor, and the socket its end is told on.
+    // False when the spawner has no child for it within so long, or has gone;
+    // it is then stopped.
+    struct Child
+    {
+        pid_t pid = -1;
+        int pidfd = -1;
+        int told = -1;
+    };
+    bool spawn(const IsolationLimits& limits, int file, int socket, int memory, std::size_t slotBytes, Child& child,
+               int milliseconds);
+
+private:
+    // The next child is asked for as soon as one is taken, and made ready while
+    // this program reads its workbook.
+    void ask();
+    bool take(int milliseconds);
+    void dropNext();
+
+    struct Ready
+    {
+        Child child;
+        int requests = -1; // where its request goes
+    };
+    pid_t m_pid = -1;
+    int m_requests = -1;
+    std::vector<Ready> m_next;
+};
+
+} // namespace platform::workbook
