@@ -172,7 +172,7 @@ private:
 
 } // namespace
 
-qint64 readyChild(pid_t parent)
+void readyChild(pid_t parent, const IsolationLimits& limits)
 {
     // Only the work runs here: no exit handlers, no flushing of buffers the parent
     // owns, no crash handler of the program's.
@@ -181,6 +181,11 @@ qint64 readyChild(pid_t parent)
     // A child waiting for a request does not outlive the program that would make it.
     if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
         ::_exit(4);
+    // The child starts with the address space its parent held when it forked.
+    const qint64 held = addressSpace();
+    if (held > 0 && limits.memoryBytes > 0)
+        setLimit(RLIMIT_AS, rlim_t(held + limits.memoryBytes));
+    setLimit(RLIMIT_CPU, rlim_t(limits.cpuSeconds));
     setLimit(RLIMIT_CORE, 0);
     setLimit(RLIMIT_FSIZE, 0);
     // What the child frees stays for the next sheet it reads, whose work takes
@@ -195,21 +200,21 @@ qint64 readyChild(pid_t parent)
     // go, and its hashes take their seed from the system once.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QHashSeed::globalSeed();
-    // The child starts with the address space its parent held when it forked.
-    return addressSpace();
 }
 
-void runChild(const IsolatedProcess::Work& work, const IsolationLimits& limits, qint64 held, int socket,
-              unsigned char* shared, std::size_t slotBytes, const std::vector<int>& files)
+void runChild(const IsolatedProcess::Work& work, int socket, unsigned char* shared, std::size_t slotBytes,
+              const std::vector<int>& files)
 {
-    if (held > 0 && limits.memoryBytes > 0)
-        setLimit(RLIMIT_AS, rlim_t(held + limits.memoryBytes));
-    setLimit(RLIMIT_CPU, rlim_t(limits.cpuSeconds));
+    if (!enterSandbox(files, socket))
+        ::_exit(5);
+    serveChild(work, socket, shared, slotBytes);
+}
+
+void serveChild(const IsolatedProcess::Work& work, int socket, unsigned char* shared, std::size_t slotBytes)
+{
 #ifdef MADV_POPULATE_WRITE
     ::madvise(shared, kSlots * slotBytes, MADV_POPULATE_WRITE);
 #endif
-    if (!enterSandbox(files, socket))
-        ::_exit(5);
     int code = 0;
     try {
         ChildChannel channel(socket, shared, slotBytes);
@@ -340,8 +345,10 @@ bool IsolatedProcess::start(const Work& work, const IsolationLimits& limits, con
         error = QStringLiteral("No child process could be started");
         return false;
     }
-    if (pid == 0)
-        runChild(work, limits, readyChild(parent), sockets[1], static_cast<unsigned char*>(shared), m_slotBytes, files);
+    if (pid == 0) {
+        readyChild(parent, limits);
+        runChild(work, sockets[1], static_cast<unsigned char*>(shared), m_slotBytes, files);
+    }
     ::close(sockets[1]);
     m_pid = pid;
     m_pidfd = pidfdOpen(pid); // without it, the end is looked for now and then
@@ -373,8 +380,8 @@ bool IsolatedProcess::start(Spawner& spawner, const IsolationLimits& limits, int
         ::fcntl(memory, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) == 0)
         shared = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, memory, 0);
     Spawner::Child child;
-    const bool spawned = shared != MAP_FAILED &&
-                         spawner.spawn(limits, file, sockets[1], memory, m_slotBytes, child, limits.wallMilliseconds);
+    const bool spawned =
+        shared != MAP_FAILED && spawner.spawn(file, sockets[1], memory, m_slotBytes, child, limits.wallMilliseconds);
     ::close(sockets[1]);
     if (memory >= 0)
         ::close(memory);

@@ -99,7 +99,8 @@ public:
     // how much one answer holds, which sizes the slots.
     bool start(const Work& work, const IsolationLimits& limits, const std::vector<int>& files, QString& error,
                std::size_t answerBytes = kSlots * kMaxSlotBytes);
-    // The same for the spawner's work on file, the child forked by the spawner;
+    // The same for the spawner's work on file, the child forked by the spawner,
+    // with the spawner's limits on memory and time and the wall clock of these;
     // false, with nothing started, when the spawner cannot start one.
     bool start(Spawner& spawner, const IsolationLimits& limits, int file, QString& error, std::size_t answerBytes);
     bool running() const { return m_pid > 0; }
@@ -131,13 +132,15 @@ private:
 };
 
 // The child's side. First, in the child just forked by parent, what does not
-// depend on what it reads: its signals, its end with its parent, its limits but
-// those on memory and time, Qt made ready for the filter; gives the address
-// space it starts with, or ends it. Then, once it knows, it is shut in and runs
-// the work on its socket and slots, and ends.
-qint64 readyChild(pid_t parent);
-[[noreturn]] void runChild(const IsolatedProcess::Work& work, const IsolationLimits& limits, qint64 held, int socket,
-                           unsigned char* shared, std::size_t slotBytes, const std::vector<int>& files);
+// depend on what it reads: its signals, its end with its parent, its limits,
+// Qt made ready for the filter; it ends the child where that fails. Then it is
+// shut in with the files it reads and its socket, and serves: the work runs on
+// its socket and slots, and the child ends.
+void readyChild(pid_t parent, const IsolationLimits& limits);
+[[noreturn]] void runChild(const IsolatedProcess::Work& work, int socket, unsigned char* shared, std::size_t slotBytes,
+                           const std::vector<int>& files);
+[[noreturn]] void serveChild(const IsolatedProcess::Work& work, int socket, unsigned char* shared,
+                             std::size_t slotBytes);
 
 // The same for work that answers once and ends.
 bool runIsolated(const std::function<bool(ByteSink&)>& work, const std::function<bool(ByteSource&, QString&)>& receive,

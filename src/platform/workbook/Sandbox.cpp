@@ -111,21 +111,14 @@ void closeRange(unsigned first, unsigned last)
         ::close(int(fd));
 }
 
-} // namespace
-
-bool enterSandbox(const std::vector<int>& files, int socket)
+// Every descriptor closed but those kept, and standard error where the sanitizers report.
+std::vector<std::uint32_t> closeAllBut(std::vector<std::uint32_t> kept)
 {
-    std::vector<std::uint32_t> readable(files.begin(), files.end());
-    readable.push_back(std::uint32_t(socket));
-    std::vector<std::uint32_t> writable{std::uint32_t(socket)};
-    std::vector<std::uint32_t> kept = readable;
 #ifdef REGISTER_SANITIZED
-    // Their reports go to standard error, and they ask whether memory can be read
-    // by writing it into a pipe, which takes the lowest descriptors free.
-    writable.insert(writable.end(), {0, 1, STDERR_FILENO});
     kept.push_back(STDERR_FILENO);
 #endif
     std::sort(kept.begin(), kept.end());
+    kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
     unsigned from = 0;
     for (std::uint32_t fd : kept) {
         if (fd > from)
@@ -133,7 +126,21 @@ bool enterSandbox(const std::vector<int>& files, int socket)
         from = std::max(from, fd + 1);
     }
     closeRange(from, UINT_MAX);
+    return kept;
+}
 
+bool installFilter(const std::vector<int>& files, int socket, int requests)
+{
+    std::vector<std::uint32_t> readable(files.begin(), files.end());
+    readable.push_back(std::uint32_t(socket));
+    std::vector<std::uint32_t> writable{std::uint32_t(socket)};
+#ifdef REGISTER_SANITIZED
+    // Their reports go to standard error, and they ask whether memory can be read
+    // by writing it into a pipe, which takes the lowest descriptors free: a few
+    // of the lowest, where files that are to come hold some.
+    for (std::uint32_t fd = 0; fd < 8; ++fd)
+        writable.push_back(fd);
+#endif
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
         return errno == EINVAL; // a system without it has no filters either
     if (kArch == 0)
@@ -153,6 +160,8 @@ bool enterSandbox(const std::vector<int>& files, int socket)
     filter.allow(SYS_read, {{0, true, readable}});
     filter.allow(SYS_pread64, {{0, true, workbook}});
     filter.allow(SYS_write, {{0, true, writable}});
+    if (requests >= 0)
+        filter.allow(SYS_recvmsg, {{0, true, {std::uint32_t(requests)}}});
     // The size of the file, asked of its descriptor alone.
     filter.allow(SYS_fstat, {{0, true, workbook}});
     filter.allow(SYS_newfstatat, {{0, true, workbook}, {3, true, {AT_EMPTY_PATH}}});
@@ -170,6 +179,27 @@ bool enterSandbox(const std::vector<int>& files, int socket)
     if (::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) != 0)
         return errno == EINVAL; // a system without filters
     return true;
+}
+
+} // namespace
+
+bool enterSandbox(const std::vector<int>& files, int socket)
+{
+    std::vector<std::uint32_t> kept(files.begin(), files.end());
+    kept.push_back(std::uint32_t(socket));
+    closeAllBut(kept);
+    return installFilter(files, socket, -1);
+}
+
+bool enterSandboxAhead(int requests, int count, std::vector<int>& coming)
+{
+    const std::vector<std::uint32_t> kept = closeAllBut({std::uint32_t(requests)});
+    // What comes takes the lowest numbers free, one after another.
+    coming.clear();
+    for (int fd = 0; int(coming.size()) < count; ++fd)
+        if (!std::binary_search(kept.begin(), kept.end(), std::uint32_t(fd)))
+            coming.push_back(fd);
+    return count >= 2 && installFilter({coming[0]}, coming[1], requests);
 }
 
 } // namespace platform::workbook

@@ -13,4 +13,10 @@ namespace platform::workbook {
 // is there and could not be put in place.
 bool enterSandbox(const std::vector<int>& files, int socket);
 
+// The same before the files come: all is closed but requests, over which count
+// descriptors will come, the first the file, the second the socket; they take
+// the lowest numbers free, given in coming. The filter lets requests be read
+// for them.
+bool enterSandboxAhead(int requests, int count, std::vector<int>& coming);
+
 } // namespace platform::workbook

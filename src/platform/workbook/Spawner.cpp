@@ -1,5 +1,7 @@
 #include "platform/workbook/Spawner.h"
 
+#include "platform/workbook/Sandbox.h"
+
 #include <QHashSeed>
 #include <QtGlobal>
 
@@ -26,9 +28,6 @@ namespace {
 // memory of its slots, in that order.
 struct Request
 {
-    qint64 memoryBytes = 0;
-    qint32 cpuSeconds = 0;
-    quint32 reserved = 0;
     quint64 slotBytes = 0;
 };
 constexpr int kRequestFiles = 3;
@@ -54,8 +53,9 @@ void closeAll(const int* fds, int count)
 }
 
 // One whole message of size bytes and count descriptors; anything else is
-// taken and dropped, its descriptors closed. The bytes read, 0 at the end.
-ssize_t receiveWith(int socket, void* data, std::size_t size, int* fds, int count, bool& whole)
+// taken and dropped, its descriptors closed. The bytes read, 0 at the end; with
+// wait, it waits for the message.
+ssize_t receiveWith(int socket, void* data, std::size_t size, int* fds, int count, bool& whole, bool wait = false)
 {
     iovec io{data, size};
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * kMostFiles)];
@@ -66,7 +66,7 @@ ssize_t receiveWith(int socket, void* data, std::size_t size, int* fds, int coun
     message.msg_controllen = sizeof control;
     ssize_t n;
     do
-        n = ::recvmsg(socket, &message, MSG_CMSG_CLOEXEC | MSG_DONTWAIT);
+        n = ::recvmsg(socket, &message, MSG_CMSG_CLOEXEC | (wait ? 0 : MSG_DONTWAIT));
     while (n < 0 && errno == EINTR);
     int got = 0;
     for (cmsghdr* c = n >= 0 ? CMSG_FIRSTHDR(&message) : nullptr; c; c = CMSG_NXTHDR(&message, c)) {
@@ -124,34 +124,27 @@ bool waitFor(int socket, int milliseconds)
 
 // A child forked ahead of its request, so that what a fork and its first steps
 // cost is paid while this program reads the workbook before. It holds nothing
-// of the spawner's, and waits for its file, its socket and its slots.
-[[noreturn]] void ready(int requests, pid_t spawner, const Spawner::Work& work)
+// of the spawner's, and is shut in before it waits for its file, its socket and
+// its slots, which it can tell apart from anything else by the numbers they take.
+[[noreturn]] void ready(int requests, pid_t spawner, const Spawner::Work& work, const IsolationLimits& limits)
 {
-    const qint64 held = readyChild(spawner);
-    if (requests > STDERR_FILENO + 1)
-        ::close_range(STDERR_FILENO + 1, unsigned(requests) - 1, 0);
-    ::close_range(unsigned(requests) + 1, ~0U, 0);
+    readyChild(spawner, limits);
+    std::vector<int> coming;
+    if (!enterSandboxAhead(requests, kRequestFiles, coming))
+        ::_exit(5);
     Request request;
     int fds[kRequestFiles] = {-1, -1, -1};
     bool whole = false;
-    if (waitFor(requests, -1))
-        receiveWith(requests, &request, sizeof request, fds, kRequestFiles, whole);
-    ::close(requests);
+    receiveWith(requests, &request, sizeof request, fds, kRequestFiles, whole, true);
     const int file = fds[0], socket = fds[1], memory = fds[2];
     const std::size_t slotBytes = std::size_t(request.slotBytes);
-    struct stat st;
-    if (!whole || slotBytes < kMinSlotBytes || slotBytes > kMaxSlotBytes || ::fstat(memory, &st) != 0 ||
-        std::size_t(st.st_size) < kSlots * slotBytes)
+    if (!whole || file != coming[0] || socket != coming[1] || slotBytes < kMinSlotBytes || slotBytes > kMaxSlotBytes)
         ::_exit(4);
     void* shared = ::mmap(nullptr, kSlots * slotBytes, PROT_READ | PROT_WRITE, MAP_SHARED, memory, 0);
     if (shared == MAP_FAILED)
         ::_exit(4);
-    ::close(memory);
-    IsolationLimits limits;
-    limits.memoryBytes = request.memoryBytes;
-    limits.cpuSeconds = request.cpuSeconds;
-    runChild([&work, file](ChildChannel& channel) { return work(file, channel); }, limits, held, socket,
-             static_cast<unsigned char*>(shared), slotBytes, {file});
+    serveChild([&work, file](ChildChannel& channel) { return work(file, channel); }, socket,
+               static_cast<unsigned char*>(shared), slotBytes);
 }
 
 struct Spawned
@@ -163,7 +156,7 @@ struct Spawned
 
 // The spawner: a child made ready for each asking, and every child reaped, its end told.
 [[noreturn]] void serveSpawns(int requests, pid_t parent, const Spawner::Work& work,
-                              const std::function<void()>& prepare)
+                              const std::function<void()>& prepare, const IsolationLimits& limits)
 {
     for (int s : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGTERM, SIGINT, SIGCHLD})
         std::signal(s, SIG_DFL);
@@ -219,7 +212,7 @@ struct Spawned
         int sockets[2] = {-1, -1};
         const pid_t pid = ::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sockets) == 0 ? ::fork() : -1;
         if (pid == 0)
-            ready(sockets[1], self, work);
+            ready(sockets[1], self, work, limits);
         const int pidfd = pid > 0 ? int(::syscall(SYS_pidfd_open, pid, 0)) : -1;
         const Started started{pid};
         const int handed[] = {pidfd, sockets[0]};
@@ -247,7 +240,8 @@ Spawner::~Spawner()
     stop();
 }
 
-bool Spawner::start(const Work& work, const std::function<void()>& prepare, QString& error)
+bool Spawner::start(const Work& work, const std::function<void()>& prepare, QString& error,
+                    const IsolationLimits& limits)
 {
     stop();
     int sockets[2];
@@ -265,11 +259,12 @@ bool Spawner::start(const Work& work, const std::function<void()>& prepare, QStr
     }
     if (pid == 0) {
         ::close(sockets[0]);
-        serveSpawns(sockets[1], parent, work, prepare);
+        serveSpawns(sockets[1], parent, work, prepare, limits);
     }
     ::close(sockets[1]);
     m_pid = pid;
     m_requests = sockets[0];
+    m_limits = limits;
     ask();
     return true;
 }
@@ -342,8 +337,7 @@ void Spawner::dropNext()
     m_next.erase(m_next.begin());
 }
 
-bool Spawner::spawn(const IsolationLimits& limits, int file, int socket, int memory, std::size_t slotBytes,
-                    Child& child, int milliseconds)
+bool Spawner::spawn(int file, int socket, int memory, std::size_t slotBytes, Child& child, int milliseconds)
 {
     // The child made ready first is handed the request; one that has gone in
     // the meantime is replaced, once.
@@ -351,8 +345,6 @@ bool Spawner::spawn(const IsolationLimits& limits, int file, int socket, int mem
         if (!take(milliseconds))
             return false;
         Request request;
-        request.memoryBytes = limits.memoryBytes;
-        request.cpuSeconds = limits.cpuSeconds;
         request.slotBytes = slotBytes;
         const int fds[kRequestFiles] = {file, socket, memory};
         if (sendWith(m_next.front().requests, &request, sizeof request, fds, kRequestFiles)) {

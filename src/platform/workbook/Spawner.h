@@ -35,9 +35,13 @@ public:
     Spawner& operator=(const Spawner&) = delete;
 
     // Forks the spawner now; prepare runs in it first, for all its children.
-    bool start(const Work& work, const std::function<void()>& prepare, QString& error);
+    // Each child is shut in with these limits on its memory and time; the wall
+    // clock is each call's own.
+    bool start(const Work& work, const std::function<void()>& prepare, QString& error,
+               const IsolationLimits& limits = IsolationLimits());
     bool running() const { return m_pid > 0; }
     pid_t pid() const { return m_pid; }
+    const IsolationLimits& limits() const { return m_limits; }
     void stop();
 
     // A child reading file, answering through socket into the slots of the
@@ -50,8 +54,7 @@ public:
         int pidfd = -1;
         int told = -1;
     };
-    bool spawn(const IsolationLimits& limits, int file, int socket, int memory, std::size_t slotBytes, Child& child,
-               int milliseconds);
+    bool spawn(int file, int socket, int memory, std::size_t slotBytes, Child& child, int milliseconds);
 
 private:
     // The next child is asked for as soon as one is taken, and made ready while
@@ -67,6 +70,7 @@ private:
     };
     pid_t m_pid = -1;
     int m_requests = -1;
+    IsolationLimits m_limits;
     std::vector<Ready> m_next;
 };
 

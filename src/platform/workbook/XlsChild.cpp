@@ -154,10 +154,12 @@ bool XlsChild::startSpawner(Spawner& spawner, const Serve& serve, QString& error
 bool XlsChild::open(int file, QStringList& names, QString& error, const IsolationLimits& limits, const Serve& serve)
 {
     names.clear();
-    if (!serve && programSpawner().running() &&
-        m_process.start(programSpawner(), limits, file, error, expectedAnswer(file)))
+    Spawner& spawner = programSpawner();
+    if (!serve && spawner.running() && limits.memoryBytes == spawner.limits().memoryBytes &&
+        limits.cpuSeconds == spawner.limits().cpuSeconds &&
+        m_process.start(spawner, limits, file, error, expectedAnswer(file)))
         return list(true, names, error);
-    // Here, when the spawner does not run or could not start the child.
+    // Here, when the spawner does not run, has other limits or could not start the child.
     error.clear();
     prepareChildren();
     const Serve work = serve ? serve : Serve(&XlsChild::serve);

@@ -35,11 +35,12 @@ public:
     // The spawner's children read as serve does; tests start spawners of their own.
     static bool startSpawner(Spawner& spawner, const Serve& serve, QString& error);
 
-    // The child forked by the program's spawner where it runs, from here where
-    // not, or where the tests give a serve of their own.
+    // The child forked by the program's spawner where it runs, with its limits
+    // on memory and time (the defaults); from here where not, or where the tests
+    // give a serve of their own.
     bool open(int file, QStringList& names, QString& error, const IsolationLimits& limits = IsolationLimits(),
               const Serve& serve = {});
-    // The child forked by this spawner.
+    // The child forked by this spawner; of limits, only the wall clock counts.
     bool open(Spawner& spawner, int file, QStringList& names, QString& error,
               const IsolationLimits& limits = IsolationLimits());
     // False with the reason, the parser's own for a sheet it refused.
