@@ -2,6 +2,7 @@
 
 #include "platform/workbook/Sandbox.h"
 
+#include <QElapsedTimer>
 #include <QHashSeed>
 #include <QtGlobal>
 
@@ -44,6 +45,7 @@ struct Started
 constexpr int kMostFiles = 4;
 // Children asked for ahead: each has the time of as many workbooks to get ready.
 constexpr std::size_t kReady = 1;
+constexpr int kStopMilliseconds = 2000;
 
 void closeAll(const int* fds, int count)
 {
@@ -219,15 +221,19 @@ struct Spawned
         const bool sent = pidfd >= 0 && sendWith(told, &started, sizeof started, handed, 2);
         const int ends[] = {sockets[0], sockets[1]};
         closeAll(ends, 2);
-        if (!sent) {
-            // Nobody can ask it or wait for it: it goes, and the program hears no more of it.
-            if (pid > 0) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, nullptr, 0);
-            }
+        if (!sent && pid > 0)
+            ::kill(pid, SIGKILL); // nobody can ask it or wait for it
+        if (!sent && pidfd < 0) {
+            if (pid > 0)
+                ::waitpid(pid, nullptr, 0); // killed, so it ends at once; without a descriptor it is reaped now
             const int rest[] = {pidfd, told};
             closeAll(rest, 2);
             continue;
+        }
+        // Reaped as it ends, like the others; one not handed over has nobody to tell.
+        if (!sent) {
+            ::close(told);
+            told = -1;
         }
         children.push_back({pid, pidfd, told});
     }
@@ -277,10 +283,13 @@ void Spawner::stop()
         ::close(m_requests);
     m_requests = -1;
     if (m_pid > 0) {
-        // Its children end with it.
+        // Its children end with it. Killed, it ends at once; this only keeps a
+        // stuck system from holding the caller.
         ::kill(m_pid, SIGKILL);
-        while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        QElapsedTimer clock;
+        clock.start();
+        while (::waitpid(m_pid, nullptr, WNOHANG) == 0 && clock.elapsed() < kStopMilliseconds)
+            ::usleep(1000);
     }
     m_pid = -1;
 }
