@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/workbook/XlsRecords.h"
+
+#include <QChar>
+#include <QString>
+
+#include <cstddef>
+#include <vector>
+
+namespace platform::workbook::xls {
+
+// A record's body and the CONTINUE records after it, read as one run of bytes,
+// where a string's characters that cross into the next piece start it with a
+// byte of their own telling their width.
+class Pieces
+{
+public:
+    void add(Bytes b) { m_pieces.push_back(b); }
+    std::size_t size() const;
+
+    bool bytes(void* out, std::size_t n);
+    bool skip(std::size_t n);
+    u16 word(bool& ok);
+
+    // A BIFF8 string whose character count has been read, its option byte next.
+    bool string8(std::size_t count, bool extras, QString& out);
+
+    // The same for a shared string, its characters read into out, or passed over without out.
+    bool sharedText(std::size_t count, QChar* out);
+
+    // Every byte of every piece read.
+    bool atEnd() { return !nextIfEmpty(); }
+
+private:
+    bool nextIfEmpty();
+
+    // A string's option byte, and with extras the bytes of its formatting runs
+    // and phonetic text that follow its characters.
+    bool head(bool extras, u8& flags, std::size_t& tail);
+
+    // The characters, as wide as the option byte said, into o when given; where
+    // they go on in the next piece, that piece says their width anew.
+    bool characters(std::size_t count, bool wide, QChar* o);
+
+    // Characters as the stream keeps them: 16-bit little-endian, or 8-bit.
+    static void put(const u8* from, std::size_t count, bool wide, QChar* o);
+
+    std::vector<Bytes> m_pieces;
+    std::size_t m_piece = 0;
+    std::size_t m_at = 0;
+};
+
+} // namespace platform::workbook::xls
