@@ -174,7 +174,8 @@ MessageBox::Request laporanImpor(const HasilImpor& hasil)
             box.icon = MessageBox::Information;
             break;
         }
-        QStringList baris{pesanImporSelesai(), QString(),
+        // A run that stored nothing does not say that it imported.
+        QStringList baris{hasil.tersimpan > 0 ? pesanImporSelesai() : pesanImporGagal(), QString(),
                           QStringLiteral("%1 siswa tersimpan, %2 baris tidak diimport:")
                               .arg(hasil.tersimpan)
                               .arg(qsizetype(hasil.ditolak.size()))};

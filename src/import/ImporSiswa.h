@@ -39,7 +39,8 @@ struct HasilImpor
 // stored and the run fails (Sibuk when the database stayed busy).
 HasilImpor imporSiswa(db::Connection& connection, const ModelPratinjau& pratinjau);
 
-// The box that ends a run: what was stored, which rows were refused and why.
+// The box that ends a run: what was stored, which rows were refused and why; a
+// run that refused every row is reported as failed.
 platform::MessageBox::Request laporanImpor(const HasilImpor& hasil);
 // The refused rows named one by one in the report; the rest are counted.
 constexpr int barisDitolakTerlapor = 20;

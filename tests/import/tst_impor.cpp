@@ -90,6 +90,8 @@ private slots:
     void tanggalDanJamDariBuku();
     void imporTabel();
     void imporKosongDanTanpaKolomNis();
+    void judulLaporan_data();
+    void judulLaporan();
     void laporanDipotong_data();
     void laporanDipotong();
     void laporanMemakaiNomorBarisSheet_data();
@@ -231,7 +233,8 @@ void TestImpor::pratinjauDariBukuProgramLain()
     QCOMPARE(lagi.status, HasilImpor::Selesai);
     QCOMPARE(lagi.tersimpan, 0);
     QCOMPARE(int(lagi.ditolak.size()), 3);
-    QCOMPARE(laporanImpor(lagi).text, u"Imported    \n\n0 siswa tersimpan, 3 baris tidak diimport:\n"
+    QCOMPARE(laporanImpor(lagi).text, u"Import gagal, tidak ada data yang disimpan\n\n"
+                                      u"0 siswa tersimpan, 3 baris tidak diimport:\n"
                                       u"Baris 2: NIS sudah ada di database\nBaris 3: NIS sudah ada di database\n"
                                       u"Baris 4: NIS sudah ada di database"_s);
     QCOMPARE(tersimpan(), (QStringList{u"0012=Ani Lestari"_s, u"0013=Budi"_s, u"0014=Cici"_s}));
@@ -338,8 +341,47 @@ void TestImpor::imporKosongDanTanpaKolomNis()
     const HasilImpor hasil = imporSiswa(*m_db, model);
     QCOMPARE(hasil.status, HasilImpor::Selesai);
     QCOMPARE(laporanImpor(hasil).text,
-             u"Imported    \n\n0 siswa tersimpan, 2 baris tidak diimport:\nBaris 2: NIS kosong\nBaris 3: NIS kosong"_s);
+             u"Import gagal, tidak ada data yang disimpan\n\n0 siswa tersimpan, 2 baris tidak diimport:\n"
+             u"Baris 2: NIS kosong\nBaris 3: NIS kosong"_s);
     QVERIFY(tersimpan().isEmpty());
+}
+
+void TestImpor::judulLaporan_data()
+{
+    QTest::addColumn<QList<QStringList>>("sheet"); // its first row names the columns
+    QTest::addColumn<QString>("laporan");
+    const QStringList kepala{u"NIS"_s, u"A_NamaLengkap"_s};
+    // 0012 and 0013 are in the register before each run.
+    QTest::newRow("every row already in the register")
+        << QList<QStringList>{kepala, {u"0012"_s, u"Ani"_s}, {u"0013"_s, u"Budi"_s}}
+        << u"Import gagal, tidak ada data yang disimpan\n\n0 siswa tersimpan, 2 baris tidak diimport:\n"
+           u"Baris 2: NIS sudah ada di database\nBaris 3: NIS sudah ada di database"_s;
+    QTest::newRow("one row, its NIS empty")
+        << QList<QStringList>{kepala, {u""_s, u"Ani"_s}}
+        << u"Import gagal, tidak ada data yang disimpan\n\n0 siswa tersimpan, 1 baris tidak diimport:\n"
+           u"Baris 2: NIS kosong"_s;
+    QTest::newRow("one row stored, the others refused")
+        << QList<QStringList>{kepala, {u"0012"_s, u"Ani"_s}, {u"0014"_s, u"Cici"_s}, {u" "_s, u"Dodi"_s}}
+        << u"Imported    \n\n1 siswa tersimpan, 2 baris tidak diimport:\n"
+           u"Baris 2: NIS sudah ada di database\nBaris 4: NIS kosong"_s;
+}
+
+// A report that stored nothing does not say that it imported; the refused rows
+// and their reasons stand below its headline either way.
+void TestImpor::judulLaporan()
+{
+    QFETCH(QList<QStringList>, sheet);
+    QFETCH(QString, laporan);
+    QVERIFY(m_db->execute(u"INSERT INTO MASTERSISWA (NIS, A_NamaLengkap) VALUES ('0012', 'Lama'), ('0013', 'Lama')"_s)
+                .ok());
+    ModelPratinjau model;
+    model.isi(tabel(sheet));
+    const HasilImpor hasil = imporSiswa(*m_db, model);
+    QCOMPARE(hasil.status, HasilImpor::Selesai);
+    const platform::MessageBox::Request box = laporanImpor(hasil);
+    QCOMPARE(box.text, laporan);
+    QCOMPARE(box.title, u"Status Import"_s);
+    QCOMPARE(box.icon, platform::MessageBox::Warning);
 }
 
 void TestImpor::laporanDipotong_data()

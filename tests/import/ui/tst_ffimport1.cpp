@@ -316,11 +316,12 @@ void TestFfImport1::imporSebagaiPenggunaBaru()
     QCOMPARE(tersimpan(u"J_Penghasilan"_s).last(), u"0014=1.000.000"_s);
     QCOMPARE(page->model()->rowCount(), 3); // the preview stays
 
-    // The same rows again change nothing, and the box names each row left out.
+    // The same rows again change nothing: the box says so, and names each row left out.
     m_boxes->shown.clear();
     m_boxes->queueAnswer(MessageBox::Yes);
     klik(page, u"CmdProses"_s);
-    QCOMPARE(m_boxes->shown.last().text, u"Imported    \n\n0 siswa tersimpan, 3 baris tidak diimport:\n"
+    QCOMPARE(m_boxes->shown.last().text, u"Import gagal, tidak ada data yang disimpan\n\n"
+                                         u"0 siswa tersimpan, 3 baris tidak diimport:\n"
                                          u"Baris 2: NIS sudah ada di database\nBaris 3: NIS sudah ada di database\n"
                                          u"Baris 4: NIS sudah ada di database"_s);
     QCOMPARE(m_boxes->shown.last().title, u"Status Import"_s);
@@ -334,7 +335,8 @@ void TestFfImport1::imporSebagaiPenggunaBaru()
     pilihSheet(page, u"DataSiswa"_s);
     m_boxes->queueAnswer(MessageBox::Yes);
     klik(page, u"CmdProses"_s);
-    QVERIFY(m_boxes->shown.last().text.startsWith(u"Imported    \n\n0 siswa tersimpan, 3 baris tidak diimport:"_s));
+    QVERIFY(m_boxes->shown.last().text.startsWith(
+        u"Import gagal, tidak ada data yang disimpan\n\n0 siswa tersimpan, 3 baris tidak diimport:"_s));
     QCOMPARE(tersimpan(u"A_NamaLengkap"_s), (QStringList{u"0012=Ani"_s, u"0013=Budi"_s, u"0014=Cici"_s}));
 
     // The student list shows the new students at its next fill.
