@@ -72,24 +72,34 @@ class WorkbookHandler : public XmlHandler
 public:
     std::vector<SheetEntry> sheets;
     bool date1904 = false;
+    // A presentation or a document names its main part as a workbook does.
+    bool isWorkbook = false;
     void start(const char* local, const XML_Char** atts) override
     {
+        if (!m_rootSeen) {
+            m_rootSeen = true;
+            isWorkbook = is(local, "workbook");
+        }
         if (is(local, "sheet")) {
             const char* n = attribute(atts, "name");
             const char* id = attribute(atts, "id");
-            if (!n || !id)
+            if (!n)
                 return;
             if (sheets.size() >= std::size_t(kMaxSheets)) {
                 fail(QStringLiteral("The workbook has more sheets than can be read"));
                 return;
             }
-            sheets.push_back({QString::fromUtf8(n), QString::fromUtf8(id)});
+            // One without a relationship is listed all the same, and reads empty.
+            sheets.push_back({QString::fromUtf8(n), QString::fromUtf8(id ? id : "")});
         } else if (is(local, "workbookPr")) {
             const char* v = attribute(atts, "date1904");
             date1904 = v && (is(v, "1") || is(v, "true"));
         }
     }
     void end(const char*) override {}
+
+private:
+    bool m_rootSeen = false;
 };
 
 // The shared strings, put at the start of the sheet's text as they come, as the
@@ -250,7 +260,6 @@ struct XlsxPackage::Impl
     QString sharedStringsPart;
     bool sharedStringsNamed = false;
     QString stylesPart;
-    bool stylesNamed = false;
     bool date1904 = false;
 
     bool loadedStyles = false;
@@ -268,10 +277,15 @@ struct XlsxPackage::Impl
             unzClose(zip);
     }
 
+    // Whether the package holds the part, which is then the archive's current entry.
+    bool holds(const QString& part)
+    {
+        return !part.isEmpty() && unzLocateFile(zip, part.toUtf8().constData(), 2) == UNZ_OK;
+    }
+
     PartStatus parse(const QString& part, XmlHandler& handler)
     {
-        const QByteArray name = part.toUtf8();
-        if (part.isEmpty() || unzLocateFile(zip, name.constData(), 2) != UNZ_OK)
+        if (!holds(part))
             return PartStatus::Missing;
         QString why;
         if (!parseXml(zip, handler, deadline, why)) {
@@ -321,6 +335,10 @@ struct XlsxPackage::Impl
         case PartStatus::Read:
             break;
         }
+        if (!workbook.isWorkbook) {
+            error = QStringLiteral("The file is not a workbook");
+            return false;
+        }
         sheets = std::move(workbook.sheets);
         date1904 = workbook.date1904;
 
@@ -335,15 +353,15 @@ struct XlsxPackage::Impl
         sharedStringsPart =
             sharedStringsNamed ? resolveTarget(base, shared) : base + QStringLiteral("/sharedStrings.xml");
         const QString styles = rels.targetOfType("/styles");
-        stylesNamed = !styles.isEmpty();
-        stylesPart = stylesNamed ? resolveTarget(base, styles) : base + QStringLiteral("/styles.xml");
+        stylesPart = !styles.isEmpty() ? resolveTarget(base, styles) : base + QStringLiteral("/styles.xml");
         opening = Clock::now() - start;
         return true;
     }
 
     // The shared strings, into the builder, and the styles once: none when the
-    // package has no such part, an error when it names one that is missing or
-    // cannot be read.
+    // package has no such part, an error when it names shared strings that are
+    // missing or a part that cannot be read. Styles named but missing are none,
+    // as spreadsheet programs read them: the numbers then read as numbers.
     bool loadShared(SharedStringsHandler& strings)
     {
         switch (parse(sharedStringsPart, strings)) {
@@ -365,10 +383,6 @@ struct XlsxPackage::Impl
         case PartStatus::Broken:
             return false;
         case PartStatus::Missing:
-            if (stylesNamed) {
-                error = QStringLiteral("The workbook's styles are missing");
-                return false;
-            }
             break;
         case PartStatus::Read:
             kinds = std::move(styles.kinds);
@@ -405,6 +419,11 @@ bool XlsxPackage::readSheet(int index, SheetBuilder& builder)
         d->error = QStringLiteral("No sheet of that name");
         return false;
     }
+    // A sheet listed without a part of its own is an empty sheet, as spreadsheet
+    // programs show it.
+    const QString part = d->sheetParts.value(d->sheets[std::size_t(index)].relId);
+    if (!d->holds(part))
+        return true;
     d->deadline = Clock::now() + d->budget - d->opening;
     // The table keeps the shared strings in its own text, so they are read anew
     // for each sheet rather than kept here as well.
@@ -412,16 +431,7 @@ bool XlsxPackage::readSheet(int index, SheetBuilder& builder)
     if (!d->loadShared(strings))
         return false;
     SheetHandler handler(strings.items, strings.keptBytes(), d->kinds, d->date1904, builder);
-    switch (d->parse(d->sheetParts.value(d->sheets[std::size_t(index)].relId), handler)) {
-    case PartStatus::Missing:
-        d->error = QStringLiteral("The sheet cannot be found in the workbook");
-        return false;
-    case PartStatus::Broken:
-        return false;
-    case PartStatus::Read:
-        break;
-    }
-    return true;
+    return d->parse(part, handler) != PartStatus::Broken;
 }
 
 const QString& XlsxPackage::error() const

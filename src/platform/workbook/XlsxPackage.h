@@ -23,7 +23,9 @@ struct ReadTime
 // request. The package's styles are read once, with the first sheet, its shared
 // strings with each sheet, whose table takes them over; a part that is named but
 // cannot be read fails the read, and so does a read that takes longer than the
-// package's size allows.
+// package's size allows. As spreadsheet programs read them, styles named but
+// missing are none, and a sheet listed without a part of its own is empty; a
+// package whose main part is no workbook (a presentation) is refused.
 class XlsxPackage
 {
 public:
