@@ -83,7 +83,10 @@ bool SheetBuilder::tooMuch(qsizetype length)
 
 bool SheetBuilder::makeFirstRoom()
 {
-    const bool ok = m_sink ? m_cells.reserve(kPieceCells) && m_chars.reserve(kPieceChars + kLongestText)
+    // A builder handing its cells over grows to a piece at the most: a small
+    // sheet's child writes only the few pages its cells take.
+    const bool ok = m_sink ? m_cells.reserve(kFirstCells, kPieceCells) &&
+                                 m_chars.reserve(kFirstChars, kPieceChars + kLongestText)
                            : m_cells.reserve(kFirstCells, std::size_t(kMaxCells)) &&
                                  (m_inString || m_chars.reserve(kFirstChars, std::size_t(kMaxTextChars)));
     if (ok)
@@ -179,7 +182,7 @@ QChar* SheetBuilder::textRoomSlow(std::size_t count, Kept& kept)
     if (!makeRoom())
         return nullptr;
     // A piece handed over keeps each text whole.
-    if (m_sink && count > m_chars.capacity() - m_chars.size() && !handOver())
+    if (m_sink && count > kPieceChars + kLongestText - m_chars.size() && !handOver())
         return nullptr;
     kept = Kept{std::uint32_t(textSoFar()), std::uint32_t(count)};
     if (m_inString) {
