@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace testing::xls;
@@ -143,6 +144,36 @@ QByteArray biff4Book()
     return book;
 }
 
+// A BIFF2 sheet of error cells and a whole number past the signed range:
+// INTEGER keeps an unsigned word, and an error is shown as nothing, not as a
+// truth value.
+QByteArray biff2ErrorAndLargeNumber()
+{
+    return olderBof(0x0009, 0x0002, 0x0010) + record(0x0004, cell2(0, 0) + byteText("NIS")) +
+           record(0x0004, cell2(0, 1) + byteText("Nilai")) + record(0x0004, cell2(0, 2) + byteText("Rata")) +
+           record(0x0002, cell2(1, 0) + le16(40000)) +
+           record(0x0005, cell2(1, 1) + QByteArray(1, 0x07) + QByteArray(1, 1)) + // #DIV/0!
+           record(0x0005, cell2(1, 2) + QByteArray(1, 0x00) + QByteArray(1, 1)) + // #NULL!
+           eof();
+}
+
+// A BIFF4 workbook in code page 1250 of two sheets of 8-bit text: the first
+// carries a CODEPAGE record of its own, the second none.
+QByteArray biff4TwoCodePages()
+{
+    auto sheet = [](const QByteArray& own, const QByteArray& text) {
+        return olderBof(0x0409, 0x0400, 0x0010) + own + record(0x0204, cell3(0, 0) + wordText("Nama")) +
+               record(0x0204, cell3(1, 0) + wordText(text)) + eof();
+    };
+    const QByteArray first = sheet(record(0x0042, le16(1251)), "\xc8\xe2\xe0\xed");
+    const QByteArray second = sheet({}, "\x8a\xe9\xe8");
+    auto header = [](const QByteArray& name, const QByteArray& sheetBytes) {
+        return record(0x008F, le32(quint32(sheetBytes.size())) + byteText(name)) + sheetBytes;
+    };
+    return olderBof(0x0409, 0x0400, 0x0100) + record(0x0042, le16(1250)) + record(0x0085, byteText("A")) +
+           record(0x0085, byteText("B")) + header("A", first) + header("B", second) + eof();
+}
+
 // Every sheet's cells as "A1 text", after a line "= name" for the sheet; "!" and
 // the reason for a workbook or sheet refused.
 QStringList cellsOf(const QString& path)
@@ -233,6 +264,10 @@ private slots:
     void lamaSheetAcak();
     void rusak_data();
     void rusak();
+    void selTerpotong_data();
+    void selTerpotong();
+    void globalTanpaAkhir_data();
+    void globalTanpaAkhir();
 
 private:
     QString write(const QString& name, const QByteArray& bytes)
@@ -274,6 +309,13 @@ void TestXlsLama::lama_data()
     // with its own formats; the sheet names in the globals' code page.
     QTest::newRow("Excel 4 workbook") << biff4Book()
                                       << sheet(u"Data"_s, kOlderCells) + sheet(u"Данные"_s, olderIn1904());
+
+    QTest::newRow("Excel 2, error cells and a whole number past 32,767")
+        << biff2ErrorAndLargeNumber() << sheet(u"Sheet1"_s, {u"A1 NIS"_s, u"B1 Nilai"_s, u"C1 Rata"_s, u"A2 40000"_s});
+    // Each sheet of a BIFF4 workbook in its own code page or else the globals', whatever the sheet before gave.
+    QTest::newRow("Excel 4 workbook, a sheet's own code page")
+        << biff4TwoCodePages()
+        << sheet(u"A"_s, {u"A1 Nama"_s, u"A2 Иван"_s}) + sheet(u"B"_s, {u"A1 Nama"_s, u"A2 Šéč"_s});
 
     // Cut short or locked, as the later versions are refused.
     QByteArray cut = biff34Sheet(4);
@@ -318,9 +360,18 @@ void TestXlsLama::kodeHalaman_data()
     QTest::newRow("Mac Roman") << 10000 << QByteArray("\x80") << QByteArray("\x8e") << u"Ä"_s << u"é"_s;
     QTest::newRow("Mac Central European") << 10029 << QByteArray("\x81") << QByteArray("\x8b") << u"Ā"_s << u"č"_s;
     QTest::newRow("850") << 850 << QByteArray("\x80") << QByteArray("\x82") << u"Ç"_s << u"é"_s;
+    // The OEM pages of Arabic, whose converter tables are not ASCII's below 0x80.
+    QTest::newRow("720") << 720 << QByteArray("\xea\xa5\xea\xa7") << QByteArray("\xe3\xe9\xef") << u"محمد"_s
+                         << u"علي"_s;
+    QTest::newRow("864") << 864 << QByteArray("\xb1\xb2") << QByteArray("\xc7\xe4") << u"\u0661\u0662"_s
+                         << u"\ufe8d\ufedf"_s;
     // Without a CODEPAGE record, or with one the system cannot decode, as Windows-1252.
     QTest::newRow("none") << 0 << QByteArray("\x80") << QByteArray("\xe9") << u"€"_s << u"é"_s;
     QTest::newRow("unknown") << 12345 << QByteArray("\x80") << QByteArray("\xe9") << u"€"_s << u"é"_s;
+    // Bytes that Windows-1252 reads otherwise than the pages near it.
+    QTest::newRow("none, letters of 1252's own") << 0 << QByteArray("\xc3") << QByteArray("\xe8") << u"Ã"_s << u"è"_s;
+    QTest::newRow("unknown, letters of 1252's own")
+        << 12345 << QByteArray("\xc3") << QByteArray("\xe8") << u"Ã"_s << u"è"_s;
 }
 
 void TestXlsLama::kodeHalaman()
@@ -450,6 +501,17 @@ void TestXlsLama::rusak_data()
         << header() + record(0x027E, cellHead(1, 0) + le32(10001u << 2 | 2)) +
                record(0x0208, cellHead(1, 1) + le32(0)) + record(0x0204, cellHead(1, 2) + text8("x")) +
                student(2, "Budi");
+    // The same at either end of a row: the row's other cells on one side of it,
+    // another row's on the other. A kind no version defines as well as a ROW record.
+    const QByteArray ani = text8("Ani");
+    for (const auto& [kind, named] : {std::pair{0x0208, "a ROW record"}, std::pair{0x0A7E, "a kind of no version"}}) {
+        QTest::addRow("the first cell of a row turned into %s", named)
+            << header() + record(kind, cellHead(1, 0) + le32(10001u << 2 | 2)) + record(0x0204, cellHead(1, 1) + ani) +
+                   student(2, "Budi");
+        QTest::addRow("the last cell of a row turned into %s", named)
+            << header() + record(0x027E, cellHead(1, 0) + le32(10001u << 2 | 2)) + record(kind, cellHead(1, 1) + ani) +
+                   student(2, "Budi");
+    }
 }
 
 void TestXlsLama::rusak()
@@ -458,6 +520,62 @@ void TestXlsLama::rusak()
     const QStringList read = cellsOf(write(u"rusak.xls"_s, compound(biff({}, rows))));
     QCOMPARE(read.size(), 2);
     QVERIFY2(read[1].startsWith(u'!'), qPrintable(read.join(u'\n')));
+}
+
+void TestXlsLama::selTerpotong_data()
+{
+    // A cell whose record ends inside its value, between two students: read as
+    // far as it goes it would be a value the file does not hold.
+    QTest::addColumn<QByteArray>("cell");
+    QTest::newRow("RK of 8 bytes") << record(0x027E, cellHead(1, 2) + le16(10001 << 2 | 2));
+    QTest::newRow("NUMBER of 12 bytes") << record(0x0203, cellHead(1, 2) + le64(10001).left(6));
+    QTest::newRow("LABELSST of 8 bytes") << record(0x00FD, cellHead(1, 2) + le16(0));
+    QTest::newRow("BOOLERR of 7 bytes") << record(0x0205, cellHead(1, 2) + QByteArray(1, 1));
+    QTest::newRow("FORMULA of 12 bytes") << record(0x0006, cellHead(1, 2) + le64(2.5).left(6));
+}
+
+void TestXlsLama::selTerpotong()
+{
+    QFETCH(QByteArray, cell);
+    const QByteArray rows = header() + student(1, "Ani") + cell + student(2, "Budi");
+    // Shared strings beside, so that a LABELSST cut short could read the first of them.
+    const QByteArray sst = record(0x00FC, le32(1) + le32(1) + text8("Ani"));
+    const QStringList read = cellsOf(write(u"terpotong.xls"_s, compound(biff(sst, rows))));
+    QCOMPARE(read, (QStringList{u"= Data"_s, u"! A cell runs out of its record"_s}));
+}
+
+void TestXlsLama::globalTanpaAkhir_data()
+{
+    // Globals cut short may lack the sheets or the strings that come after the
+    // cut: the workbook is refused as it is opened. Where their end record alone
+    // is lost, they end with the first sheet's, which is then not found.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("cells");
+
+    const QString cutShort = u"! The workbook's globals end before their end record"_s;
+    const QByteArray sheetList =
+        record(0x0085, le32(0) + QByteArray(2, '\0') + QByteArray(1, 4) + QByteArray(1, '\0') + "Data");
+    QTest::newRow("Excel 97, cut in its globals") << compound(bof(0x0005) + sheetList) << QStringList{cutShort};
+    QTest::newRow("Excel 95, cut in its globals")
+        << compound(bof5(0x0005) + record(0x0085, le32(0) + QByteArray(2, '\0') + byteText("Data")))
+        << QStringList{cutShort};
+    QByteArray book4 = biff4Book();
+    book4.chop(4);
+    QTest::newRow("Excel 4 workbook, cut before its globals' end record") << book4 << QStringList{cutShort};
+
+    const QByteArray sheetRecords = bof(0x0010) + header() + student(1, "Ani") + eof();
+    const QByteArray globals = bof(0x0005) + sheetList;
+    QByteArray lost = globals + sheetRecords;
+    lost.replace(globals.size() - 12, 4, le32(quint32(globals.size())));
+    QTest::newRow("Excel 97, its globals' end record lost")
+        << compound(lost) << QStringList{u"= Data"_s, u"! The sheet cannot be found in the workbook"_s};
+}
+
+void TestXlsLama::globalTanpaAkhir()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, cells);
+    QCOMPARE(cellsOf(write(u"tanpaakhir.xls"_s, bytes)), cells);
 }
 
 QTEST_GUILESS_MAIN(TestXlsLama)
