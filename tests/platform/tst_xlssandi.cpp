@@ -1,4 +1,6 @@
 #include "platform/WorkbookReader.h"
+#include "platform/workbook/Isolated.h"
+#include "platform/workbook/XlsWorkbook.h"
 #include "support/BukuBermusuhan.h"
 #include "support/BukuDibaca.h"
 
@@ -20,6 +22,8 @@ namespace {
 
 const QString kOwnPassword = u"The workbook is protected by a password"_s;
 const QString kUnknown = u"The workbook is encrypted in a way that cannot be read"_s;
+const QString kNoWorkbook = u"The compound document holds no workbook"_s;
+const QString kDirectoryDamaged = u"The compound document's directory is damaged"_s;
 
 QString dataFile(const QString& name)
 {
@@ -247,7 +251,8 @@ void TestXlsSandi::bukuSendiri_data()
     // The workbook stream is the root storage's own; an embedded object keeps a
     // workbook stream of its own in a storage of its own.
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("cells"); // empty: refused
+    QTest::addColumn<QString>("cells"); // empty: refused, for the reason given
+    QTest::addColumn<QString>("why");
 
     // The embedded object's storage first in the root, its Workbook stream listed
     // before the file's own Book, an Excel 95 invoice.
@@ -255,37 +260,56 @@ void TestXlsSandi::bukuSendiri_data()
     object.left = 3;
     object.child = 2;
     QTest::newRow("an embedded Excel 97 workbook listed before the file's own")
-        << compound({object, {u"Workbook"_s, embedded()}, {u"Book"_s, invoice()}})
-        << QString::fromLatin1(kInvoiceCells);
+        << compound({object, {u"Workbook"_s, embedded()}, {u"Book"_s, invoice()}}) << QString::fromLatin1(kInvoiceCells)
+        << QString();
     DirectoryEntry book{u"Book"_s, invoice()};
     book.right = 2;
     QTest::newRow("Book and Workbook both in the root")
-        << compound({book, {u"Workbook"_s, embedded()}}) << QString::fromLatin1(kEmbeddedCells);
-    QTest::newRow("the name in capitals") << compound({{u"BOOK"_s, invoice()}}) << QString::fromLatin1(kInvoiceCells);
+        << compound({book, {u"Workbook"_s, embedded()}}) << QString::fromLatin1(kEmbeddedCells) << QString();
+    QTest::newRow("the name in capitals")
+        << compound({{u"BOOK"_s, invoice()}}) << QString::fromLatin1(kInvoiceCells) << QString();
     object.left = kNoEntry;
     QTest::newRow("a workbook only in an embedded object")
-        << compound({object, {u"Workbook"_s, embedded()}}) << QString();
+        << compound({object, {u"Workbook"_s, embedded()}}) << QString() << kNoWorkbook;
 
     // A directory whose links lead out of it or round: refused, not followed for ever.
-    QTest::newRow("the root's child out of the directory") << compound({book}, 9) << QString();
-    QTest::newRow("the root's child the root") << compound({book}, 0) << QString();
+    QTest::newRow("the root's child out of the directory") << compound({book}, 9) << QString() << kDirectoryDamaged;
+    QTest::newRow("the root's child the root") << compound({book}, 0) << QString() << kDirectoryDamaged;
     DirectoryEntry self = book;
     self.right = 1;
-    QTest::newRow("an entry its own sibling") << compound({self}) << QString();
+    QTest::newRow("an entry its own sibling") << compound({self}) << QString() << kDirectoryDamaged;
     DirectoryEntry back{u"Workbook"_s, embedded()};
     back.left = 1;
-    QTest::newRow("two entries each the other's sibling") << compound({book, back}) << QString();
+    QTest::newRow("two entries each the other's sibling") << compound({book, back}) << QString() << kDirectoryDamaged;
 }
 
 void TestXlsSandi::bukuSendiri()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, cells);
+    QFETCH(QString, why);
     const QString path = writeFile(u"buku.xls"_s, bytes);
     if (cells.isEmpty()) {
         WorkbookReader reader;
         QVERIFY(!reader.open(path));
-        QVERIFY(!reader.errorString().isEmpty());
+        QCOMPARE(reader.errorString(), why);
+        // The parser itself, as the fuzz target runs it in its own process,
+        // stops there too: not only a child's limits would. A process of its own
+        // holds it to a few seconds and megabytes all the same.
+        platform::workbook::IsolationLimits limits;
+        limits.memoryBytes = 64LL * 1024 * 1024;
+        limits.cpuSeconds = 2;
+        limits.wallMilliseconds = 3000;
+        QByteArray parsed;
+        QString error;
+        QVERIFY2(platform::workbook::runIsolated(
+                     [&bytes] {
+                         platform::workbook::XlsWorkbook book;
+                         return book.open(bytes) ? QByteArray("opened") : book.error().toUtf8();
+                     },
+                     limits, parsed, error),
+                 qPrintable(error));
+        QCOMPARE(QString::fromUtf8(parsed), why);
         return;
     }
     QCOMPARE(selBuku(path), cells);
