@@ -167,6 +167,9 @@ inline HasilXls walkRecords(const unsigned char* stream, std::size_t length)
 
 } // namespace rinci
 
+// The workbook stream found in the bytes of a whole .xls file, and walked.
+inline HasilXls lantaiXls(const unsigned char* f, std::size_t size);
+
 inline HasilXls lantaiXls(const QString& path)
 {
     using namespace rinci;
@@ -197,9 +200,17 @@ inline HasilXls lantaiXls(const QString& path)
         got += std::size_t(n);
     }
     ::close(fd);
-    if (got != size || size < 4)
+    if (got != size)
         throw Gagal("the .xls file cannot be read");
-    const unsigned char* f = bytes;
+    return lantaiXls(bytes, size);
+}
+
+inline HasilXls lantaiXls(const unsigned char* f, std::size_t size)
+{
+    using namespace rinci;
+    using pasangan::Gagal;
+    if (size < 4)
+        throw Gagal("the .xls file cannot be read");
     // The oldest versions' files are the workbook stream itself, with no compound file around it.
     static const unsigned char kCompound[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     if (size < 512 || std::memcmp(f, kCompound, sizeof kCompound) != 0)

@@ -36,14 +36,21 @@
 // xlrd (python3-xlrd) where it is installed: opened and every row's values
 // taken, timed inside Python, the figure a user could pick instead.
 //
-// Many small workbooks, the same way: every sheet of every .xls file in the
-// public workbooks beside the repository (../shared/workbooks/public, or the
-// folder REGISTER_BENCH_WORKBOOKS names) that the reader opens and the floor
-// walks, read in this process one workbook after another, against the floor
-// walking them all, within 3x; xlrd's time for the same files beside it. The
-// pair is skipped, saying so, where the folder holds no .xls file.
+// The public workbooks beside the repository (../shared/workbooks/public, or the
+// folder REGISTER_BENCH_WORKBOOKS names) as a user opens them: each .xls file
+// that the reader opens and the floor walks, opened after a pause that is not
+// counted, in which the child that will read it is made ready as it is when a
+// user picks a file, and every sheet read; the time of opening and reading,
+// summed over the files, within 2x the isolated floor's: a child made ready
+// ahead by a spawner of the same kind and shut in by the same filter, which
+// reads the file whole, walks its records and answers. Beside it, with no
+// target, the floor of walking the same files in this process, and xlrd's time
+// for them. The pair is skipped, saying so, where the folder holds no .xls file.
 #include "platform/SpreadsheetWriter.h"
 #include "platform/WorkbookReader.h"
+#include "platform/RegularFile.h"
+#include "platform/workbook/Isolated.h"
+#include "platform/workbook/Spawner.h"
 #include "platform/workbook/XlsChild.h"
 #include "students/RecordSiswa.h"
 
@@ -65,11 +72,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
+#include <fstream>
 #include <set>
 #include <string>
 #include <sys/resource.h>
-#include <tuple>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -334,10 +346,11 @@ print(sorted(times)[1], len(rows))
     }
 }
 
-// ---- many small workbooks: every sheet of every .xls in a folder, in one process ----
+// ---- each public workbook as a user opens it: after a pause, every sheet read ----
 
-const std::string kBacaBanyak = "read every sheet of many small .xls";
-const std::string kBacaBanyakXlrd = "read every sheet of many small .xls, by xlrd";
+const std::string kBacaPengguna = "read each public .xls as a user opens it";
+const std::string kLantaiProses = "walk the records of each public .xls in this process";
+const std::string kBacaBanyakXlrd = "read each public .xls, by xlrd";
 
 // The workbooks chosen, and what reading them gives, found once before the samples.
 struct Banyak
@@ -365,17 +378,22 @@ QString folderBanyak()
     return set.isEmpty() ? QDir::cleanPath(QStringLiteral(REGISTER_SOURCE_DIR "/../shared/workbooks/public")) : set;
 }
 
-// Every sheet of every file, as the import's preview would read them one
-// workbook after another: the sheets read and their cells.
-std::pair<std::size_t, std::size_t> bacaSemua(const std::vector<QString>& files)
+using Jam = std::chrono::steady_clock;
+
+double msSejak(Jam::time_point t0)
 {
-    std::size_t sheets = 0;
-    std::size_t cells = 0;
+    return std::chrono::duration<double, std::milli>(Jam::now() - t0).count();
+}
+
+// One workbook as the import page reads it: opened, and every sheet read; the
+// sheets read and their cells are added up. The time of opening and reading,
+// not of closing, which the user does not wait for.
+double bacaSatu(const QString& file, std::size_t& sheets, std::size_t& cells)
+{
+    platform::WorkbookReader reader;
     platform::WorkbookReader::Table table;
-    for (const QString& file : files) {
-        platform::WorkbookReader reader;
-        if (!reader.open(file))
-            continue;
+    const auto t0 = Jam::now();
+    if (reader.open(file)) {
         for (const QString& name : reader.sheetNames()) {
             if (!reader.readSheet(name, table))
                 continue;
@@ -385,7 +403,9 @@ std::pair<std::size_t, std::size_t> bacaSemua(const std::vector<QString>& files)
                 cells += table.rows.cellCount(r);
         }
     }
-    return {sheets, cells};
+    const double ms = msSejak(t0);
+    reader.close();
+    return ms;
 }
 
 lantai::HasilXls lantaiSemua(const std::vector<QString>& files)
@@ -398,6 +418,92 @@ lantai::HasilXls lantaiSemua(const std::vector<QString>& files)
         all.characters += one.characters;
     }
     return all;
+}
+
+// The isolated floor: a child of a spawner of its own, made ready ahead and shut
+// in as the reader's children are, which reads its file whole as they do, walks
+// its records, answers what it found, and waits until its workbook is closed.
+struct JawabanLantai
+{
+    std::uint64_t records = 0;
+    std::uint64_t strings = 0;
+    std::uint64_t characters = 0;
+    std::uint64_t walked = 0;
+};
+
+platform::workbook::Spawner& spawnerLantai()
+{
+    static platform::workbook::Spawner spawner;
+    return spawner;
+}
+
+bool anakLantai(int file, platform::workbook::ChildChannel& channel)
+{
+    QByteArray bytes;
+    JawabanLantai answer;
+    if (platform::readOpenFile(file, platform::maxFileBytes(platform::FileKind::Workbook), bytes) ==
+        platform::FileCheck::Ok) {
+        try {
+            const lantai::HasilXls found =
+                lantai::lantaiXls(reinterpret_cast<const unsigned char*>(bytes.constData()), std::size_t(bytes.size()));
+            answer = {found.records, found.strings, found.characters, 1};
+        } catch (const pasangan::Gagal&) {
+        }
+    }
+    if (!channel.write(&answer, sizeof answer))
+        return false;
+    std::uint32_t asked = 0;
+    while (channel.read(&asked, sizeof asked)) {
+    }
+    return true;
+}
+
+// One workbook walked by the isolated floor: the time from opening the file to
+// the answer, what it found added up.
+double lantaiSatu(const QString& file, lantai::HasilXls& all)
+{
+    using namespace platform::workbook;
+    IsolatedProcess child;
+    JawabanLantai answer;
+    QString error;
+    const auto t0 = Jam::now();
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    const bool answered =
+        fd >= 0 && child.start(spawnerLantai(), IsolationLimits(), fd, error, sizeof answer) &&
+        child.receive([&answer](ByteSource& source, QString&) { return source.read(&answer, sizeof answer); }, error);
+    if (fd >= 0)
+        ::close(fd);
+    const double ms = msSejak(t0);
+    child.stop();
+    pasangan::harus(answered && answer.walked == 1, "the isolated floor did not walk a workbook");
+    all.records += answer.records;
+    all.strings += answer.strings;
+    all.characters += answer.characters;
+    return ms;
+}
+
+// The pause before a workbook, not counted: until each child of the spawner is
+// one made ready and waiting for its workbook, in recvmsg, as it is when a user
+// picks a file; the child of the workbook before has been reaped. At most 2 s.
+void tungguSiap(pid_t spawner)
+{
+    const std::string children = "/proc/" + std::to_string(spawner) + "/task/" + std::to_string(spawner) + "/children";
+    const std::string waiting = std::to_string(SYS_recvmsg) + " ";
+    const auto t0 = Jam::now();
+    for (;;) {
+        std::ifstream list(children);
+        bool ready = false;
+        for (pid_t child; list >> child;) {
+            std::ifstream call("/proc/" + std::to_string(child) + "/syscall");
+            std::string line;
+            ready = std::getline(call, line) && line.rfind(waiting, 0) == 0;
+            if (!ready)
+                break;
+        }
+        if (ready || msSejak(t0) > 2000)
+            return;
+        ::usleep(200);
+    }
 }
 
 // The files the pair reads: every .xls of the folder that the reader opens and
@@ -426,7 +532,8 @@ void pilihBanyak()
         else
             ++b.left;
     }
-    std::tie(b.sheets, b.cells) = bacaSemua(b.files);
+    for (const QString& file : b.files)
+        bacaSatu(file, b.sheets, b.cells);
     const lantai::HasilXls floor = lantaiSemua(b.files);
     b.records = floor.records;
     b.strings = floor.strings;
@@ -434,32 +541,75 @@ void pilihBanyak()
                  b.files.size(), qPrintable(b.folder), b.left, b.sheets, b.cells);
 }
 
-void BM_BacaBanyak(benchmark::State& state)
+// Each workbook in turn, by the floor and by the reader, each after its pause;
+// a sample is the sum over the workbooks of each side's time.
+void BM_BacaPengguna(benchmark::State& state)
 {
     const Banyak& b = banyak();
     if (!b.why.empty()) {
-        pasangan::lewati(state, kBacaBanyak, pasangan::tanpaMesin, b.why);
+        pasangan::lewati(state, kBacaPengguna, pasangan::tanpaMesin, b.why);
         return;
     }
-    std::pair<std::size_t, std::size_t> dibaca;
-    lantai::HasilXls lantaiDibaca;
-    pasangan::ukur(
-        state, kBacaBanyak, pasangan::tanpaMesin, 3.0, [&] { lantaiDibaca = lantaiSemua(b.files); },
-        [&] { dibaca = bacaSemua(b.files); },
-        [&] {
-            dibaca = {};
-            lantaiDibaca = lantai::HasilXls();
-        },
-        [&](pasangan::Sisi sisi) {
-            if (sisi == pasangan::Sisi::Bare)
-                pasangan::harus(lantaiDibaca.records == b.records && lantaiDibaca.strings == b.strings,
-                                "the floor did not walk every workbook");
-            else
-                pasangan::harus(dibaca.first == b.sheets && dibaca.second == b.cells,
-                                "the reader did not read every sheet whole");
-        });
+    platform::workbook::Spawner& ours = platform::workbook::XlsChild::spawner();
+    if (!ours.running() || !spawnerLantai().running()) {
+        pasangan::gagal(state, kBacaPengguna, pasangan::tanpaMesin, "a spawner did not start");
+        return;
+    }
+    std::vector<double> bare;
+    std::vector<double> read;
+    try {
+        for (auto _ : state) {
+            lantai::HasilXls walked;
+            std::size_t sheets = 0;
+            std::size_t cells = 0;
+            double floorMs = 0;
+            double oursMs = 0;
+            for (const QString& file : b.files) {
+                tungguSiap(spawnerLantai().pid());
+                floorMs += lantaiSatu(file, walked);
+                tungguSiap(ours.pid());
+                oursMs += bacaSatu(file, sheets, cells);
+            }
+            pasangan::harus(walked.records == b.records && walked.strings == b.strings,
+                            "the isolated floor did not walk every workbook");
+            pasangan::harus(sheets == b.sheets && cells == b.cells, "the reader did not read every sheet whole");
+            bare.push_back(floorMs);
+            read.push_back(oursMs);
+        }
+    } catch (const pasangan::Gagal& e) {
+        pasangan::gagal(state, kBacaPengguna, pasangan::tanpaMesin, e.what());
+        return;
+    }
+    for (std::size_t i = 0; i < read.size(); ++i)
+        pasangan::tambah(kBacaPengguna, pasangan::tanpaMesin, 2.0, bare[i], read[i]);
+    state.counters["bare_ms"] = pasangan::median(bare);
+    state.counters["ours_ms"] = pasangan::median(read);
+    state.counters["ratio"] = pasangan::median(read) / pasangan::median(bare);
     state.counters["workbooks"] = double(b.files.size());
     state.counters["sheets"] = double(b.sheets);
+}
+
+// The floor of walking the same workbooks in this process, one after another;
+// the median of five.
+void BM_LantaiProses(benchmark::State& state)
+{
+    const Banyak& b = banyak();
+    if (!b.why.empty()) {
+        pasangan::lewati(state, kLantaiProses, pasangan::tanpaMesin, b.why);
+        return;
+    }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = Jam::now();
+        const lantai::HasilXls walked = lantaiSemua(b.files);
+        ms.push_back(msSejak(t0));
+        if (walked.records != b.records || walked.strings != b.strings) {
+            pasangan::gagal(state, kLantaiProses, pasangan::tanpaMesin, "the floor did not walk every workbook");
+            return;
+        }
+    }
+    state.counters["median_ms"] = pasangan::median(ms);
+    pasangan::catatBatas(kLantaiProses, pasangan::tanpaMesin, pasangan::median(ms), 0, "ms");
 }
 
 // The same workbooks read by xlrd, every sheet's rows taken, three times in one
@@ -529,8 +679,12 @@ int main(int argc, char** argv)
     // As the program does: the .xls children are forked from a spawner made while this process is small.
     QString noSpawner;
     platform::workbook::XlsChild::startSpawner(noSpawner);
+    const bool reading = argc == 3 && std::string(argv[1]) == "--baca";
+    // The isolated floor's children come from a spawner of their own, made as small.
+    if (!reading)
+        spawnerLantai().start(&anakLantai, {}, noSpawner);
     QCoreApplication app(argc, argv);
-    if (argc == 3 && std::string(argv[1]) == "--baca")
+    if (reading)
         return baca(QString::fromLocal8Bit(argv[2]));
 
     benchmark::Initialize(&argc, argv);
@@ -570,10 +724,11 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BM_BacaXls", BM_BacaXls)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
     benchmark::RegisterBenchmark("BM_BacaXlrd", BM_BacaXlrd)->Unit(benchmark::kMillisecond)->Iterations(1);
     pilihBanyak();
-    benchmark::RegisterBenchmark("BM_BacaBanyak", BM_BacaBanyak)
+    benchmark::RegisterBenchmark("BM_BacaPengguna", BM_BacaPengguna)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
-        ->MinTime(5.0);
+        ->Iterations(5);
+    benchmark::RegisterBenchmark("BM_LantaiProses", BM_LantaiProses)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("BM_BacaBanyakXlrd", BM_BacaBanyakXlrd)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RunSpecifiedBenchmarks();
     const int code = pasangan::cetak();
