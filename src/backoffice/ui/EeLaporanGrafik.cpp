@@ -10,6 +10,7 @@
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/Twips.h"
 #include "session/ui/Halaman.h"
+#include "session/ui/Tampilan.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -58,7 +59,7 @@ QComboBox* kotak(QWidget* parent, const char* name, int left, int width, const Q
     c->setCurrentIndex(-1);
     c->setEditText(QString());
     c->setGeometry(tw(left), tw(840), tw(width), c->sizeHint().height());
-    c->setStyleSheet(QStringLiteral("QComboBox { background: white; }"));
+    session::ui::setWhiteComboBox(c);
     return c;
 }
 

@@ -111,7 +111,7 @@ FfImport1::FfImport1(QWidget* parent) : Halaman(parent), m_model(new ModelPratin
     m_cmbSheets->setEditable(false);
     m_cmbSheets->setFont(platform::designFont("MS Sans Serif", 13.5));
     m_cmbSheets->setGeometry(twRect(720, 1680, 5235, 480));
-    m_cmbSheets->setStyleSheet(QStringLiteral("QComboBox { background: white; }"));
+    session::ui::setWhiteComboBox(m_cmbSheets);
     // A choice of the user's, not the list being filled.
     connect(m_cmbSheets, &QComboBox::activated, this, &FfImport1::ShowExcelFields);
 

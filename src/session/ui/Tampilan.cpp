@@ -1,5 +1,6 @@
 #include "session/ui/Tampilan.h"
 
+#include <QComboBox>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QTableView>
@@ -40,6 +41,13 @@ void aturTampilanDaftar(QTableView* list)
     list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
     list->horizontalHeader()->setHighlightSections(false);
     list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void setWhiteComboBox(QComboBox* combo)
+{
+    combo->setStyleSheet(
+        QStringLiteral("QComboBox { background: white; selection-background-color: palette(highlight); "
+                       "selection-color: palette(highlighted-text); }"));
 }
 
 } // namespace session::ui

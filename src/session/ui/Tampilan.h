@@ -2,6 +2,7 @@
 
 #include <QFont>
 
+class QComboBox;
 class QTableView;
 class QWidget;
 
@@ -17,5 +18,10 @@ void muatkanTeks(QWidget* widget, const QString& text, int availableWidth);
 // editing, no grid, rows of one fixed height, captions on the left, and the
 // common light colours rather than the page's back colour.
 void aturTampilanDaftar(QTableView* list);
+
+// A drop-down box drawn white. Its list marks the entry under the mouse and the
+// current one in the colours every other list marks its chosen row with: the
+// white alone would take the place of that mark and leave its text white on white.
+void setWhiteComboBox(QComboBox* combo);
 
 } // namespace session::ui
