@@ -14,13 +14,13 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WaitCursor.h"
 #include "session/AaaaTheme.h"
 #include "session/HakAkses.h"
 #include "session/Sesi.h"
 #include "session/ui/Halaman.h"
 #include "session/ui/Tampilan.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -36,24 +36,6 @@ using platform::tw;
 using platform::twRect;
 
 const QColor kBiru(0, 0, 255);
-
-// The wait cursor over every window while a long step runs, the default again
-// at its end, before any closing message.
-class KursorTunggu
-{
-public:
-    KursorTunggu() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~KursorTunggu() { selesai(); }
-    void selesai()
-    {
-        if (m_aktif)
-            QApplication::restoreOverrideCursor();
-        m_aktif = false;
-    }
-
-private:
-    bool m_aktif = true;
-};
 
 void warnaLatar(QWidget* w, const QColor& color)
 {
@@ -181,7 +163,7 @@ void FfImport1::Header()
 
 void FfImport1::TEMPLATE()
 {
-    KursorTunggu tunggu;
+    platform::WaitCursor tunggu;
     buatTemplate();
 }
 
@@ -215,7 +197,7 @@ void FfImport1::IsiDaftarSheet()
     // until one of them is chosen.
     m_cmbSheets->clear();
     m_model->kosongkan();
-    KursorTunggu tunggu;
+    platform::WaitCursor tunggu;
     m_cmbSheets->addItems(KoneksiExcel().sheetNames());
     m_cmbSheets->setCurrentIndex(-1);
 }
@@ -239,9 +221,9 @@ void FfImport1::IMPORT()
     if (MessageBox::show(pertanyaanImpor(), QStringLiteral("Konfirmasi"), MessageBox::Question,
                          MessageBox::Yes | MessageBox::No, MessageBox::No) != MessageBox::Yes)
         return;
-    KursorTunggu tunggu;
+    platform::WaitCursor tunggu;
     const HasilImpor hasil = imporSiswa(*core::KoneksiDatabase(), *m_model);
-    tunggu.selesai();
+    tunggu.done();
     MessageBox::show(laporanImpor(hasil));
 }
 

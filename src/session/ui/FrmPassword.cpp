@@ -8,6 +8,7 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/ui/ZnFrame.h"
 #include "session/AaaaTheme.h"
 #include "session/GantiPassword.h"
@@ -133,8 +134,13 @@ void FrmPassword::TampilkanUserName()
 
 void FrmPassword::CekPasswordLamaApakahBenar()
 {
-    switch (rubahPassword(*core::KoneksiDatabase(), m_txtNama->currentText(), m_txtPasswordLama->text(),
-                          m_txtPasswordBaru1->text(), m_txtPasswordBaru2->text())) {
+    // Checking the old password and hashing the new one take a second or so.
+    platform::WaitCursor tunggu;
+    const HasilRubahPassword hasil =
+        rubahPassword(*core::KoneksiDatabase(), m_txtNama->currentText(), m_txtPasswordLama->text(),
+                      m_txtPasswordBaru1->text(), m_txtPasswordBaru2->text());
+    tunggu.done();
+    switch (hasil) {
     case HasilRubahPassword::LamaSalah:
         MessageBox::show(QStringLiteral(" Password Lama Salah !!!          "), QStringLiteral("GAGAL"),
                          MessageBox::Warning);

@@ -8,12 +8,14 @@
 #include "session/ui/FrmPassword.h"
 #include "shell/ui/FrmUtama.h"
 #include "shell/ui/Mulai.h"
+#include "support/ConnectionOnBusy.h"
 #include "support/Doubles.h"
 #include "support/Fixtures.h"
 #include "support/GuiDoubles.h"
 #include "support/WindowSession.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -37,6 +39,8 @@ private slots:
     void rubah_data();
     void rubah();
     void batalMenyimpanIsian();
+    void kursorSibukSaatHash_data();
+    void kursorSibukSaatHash();
 
 private:
     QLineEdit* kotak(const char* name) const { return m_page->findChild<QLineEdit*>(QString::fromLatin1(name)); }
@@ -210,6 +214,72 @@ void TestFrmPassword::batalMenyimpanIsian()
     QCOMPARE(kotak("TxtPasswordLama")->text(), QStringLiteral("x"));
     QCOMPARE(nama()->currentText(), QStringLiteral("Ani"));
     QVERIFY(m_boxes->shown.isEmpty());
+}
+
+namespace {
+
+// The shape of the mouse pointer over every window of the program; the default when none is set.
+Qt::CursorShape kursor()
+{
+    const QCursor* c = QApplication::overrideCursor();
+    return c ? c->shape() : Qt::ArrowCursor;
+}
+
+// The program's connection, noting the pointer at each statement it runs.
+class KoneksiMencatatKursor : public testing::ConnectionOnBusy
+{
+public:
+    explicit KoneksiMencatatKursor(db::ConnectionPtr inner) : ConnectionOnBusy(std::move(inner), nullptr) {}
+    db::Error forEach(const QString& sql, const db::Params& params,
+                      const std::function<bool(const db::RowCursor&)>& fn) override
+    {
+        kursorPerPerintah.append(kursor());
+        return ConnectionOnBusy::forEach(sql, params, fn);
+    }
+    QList<Qt::CursorShape> kursorPerPerintah;
+};
+
+// Notes the pointer as each box shows.
+class KotakMencatatKursor : public testing::RecordingMessageBox
+{
+public:
+    platform::MessageBox::Button show(const platform::MessageBox::Request& request) override
+    {
+        kursorPerKotak.append(kursor());
+        return RecordingMessageBox::show(request);
+    }
+    QList<Qt::CursorShape> kursorPerKotak;
+};
+
+} // namespace
+
+void TestFrmPassword::kursorSibukSaatHash_data()
+{
+    QTest::addColumn<QString>("lama");
+    QTest::addColumn<int>("perintah"); // statements run: the account read, and the new hash written
+    QTest::addColumn<QString>("pesan");
+    QTest::newRow("wrong old password") << "salah" << 1 << " Password Lama Salah !!!          ";
+    QTest::newRow("changed") << "lama" << 2 << "  Password berhasil dirubah          ";
+}
+
+// The hashes take about a second: the busy pointer shows from the account's read
+// to the new hash's write, and the default one is back before the box says how it went.
+void TestFrmPassword::kursorSibukSaatHash()
+{
+    QFETCH(QString, lama);
+    QFETCH(int, perintah);
+    QFETCH(QString, pesan);
+    auto koneksi = std::make_shared<KoneksiMencatatKursor>(core::KoneksiDatabase());
+    core::KoneksiDatabase() = koneksi;
+    KotakMencatatKursor kotakPesan;
+    kotak("TxtPasswordLama")->setText(lama);
+    kotak("TxtPasswordBaru1")->setText(QStringLiteral("baru"));
+    kotak("TxtPasswordBaru2")->setText(QStringLiteral("baru"));
+    klik("CmdRubah");
+    QCOMPARE(koneksi->kursorPerPerintah, QList<Qt::CursorShape>(perintah, Qt::WaitCursor));
+    QCOMPARE(kotakPesan.kursorPerKotak, QList<Qt::CursorShape>{Qt::ArrowCursor});
+    QCOMPARE(kotakPesan.shown.front().text, pesan);
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 QTEST_MAIN(TestFrmPassword)
