@@ -2,14 +2,17 @@
 // and, for input that is neither, as the XML parts of an .xlsx package put
 // together here unpacked, so that mutations reach the XML and not only the
 // compressed bytes around it. The parts are separated by a byte 0x01: the sheet,
-// the shared strings, the styles and the workbook, in that order. An .xls file
-// is also read as the program reads it, by a child process shut in by its
-// filter, which must read what this process reads and never crash or be killed.
+// the shared strings, the styles and the workbook, in that order. Some .xls
+// inputs are also read as the program reads them, by a child process shut in by
+// its filter, which must read what this process reads and never crash or be
+// killed: one in REGISTER_FUZZ_CHILD_EVERY (100 when unset), told by a hash of
+// the input so that a finding replays alike; a child costs as much as a hundred
+// inputs read here. The children come from a spawner made as the fuzzer starts.
 #include "platform/WorkbookReader.h"
+#include "platform/workbook/ChildWorkbook.h"
 #include "platform/workbook/MemoryFile.h"
 #include "platform/workbook/SheetBuilder.h"
 #include "platform/workbook/XlsChild.h"
-#include "platform/workbook/XlsWorkbook.h"
 #include "platform/workbook/XlsxPackage.h"
 
 #include <minizip/zip.h>
@@ -118,7 +121,7 @@ template <typename Book> void readAll(Book& book)
         // An .xls child hands its cells over in pieces as it reads them: the same table again.
         SheetBuilder pieces;
         bool inPieces = false;
-        if constexpr (std::is_same_v<Book, XlsWorkbook>) {
+        if constexpr (std::is_same_v<Book, ChildWorkbook>) {
             MemorySink sent;
             SheetBuilder reading;
             reading.handTo(sent);
@@ -152,7 +155,7 @@ void readInChild(const QByteArray& input)
     const int fd = ::memfd_create("workbook", MFD_CLOEXEC);
     if (fd < 0 || ::write(fd, input.constData(), std::size_t(input.size())) != ssize_t(input.size()))
         __builtin_trap();
-    XlsWorkbook here;
+    ChildWorkbook here;
     const bool opened = here.open(input);
     XlsChild child;
     QStringList names;
@@ -178,7 +181,29 @@ void readInChild(const QByteArray& input)
     }
 }
 
+// Whether this input is also read by a child: one in so many, by its bytes alone.
+bool inChild(const uint8_t* data, size_t size)
+{
+    static const quint64 every = [] {
+        bool ok = false;
+        const quint64 n = qEnvironmentVariable("REGISTER_FUZZ_CHILD_EVERY").toULongLong(&ok);
+        return ok && n > 0 ? n : 100;
+    }();
+    quint64 hash = 14695981039346656037ULL; // FNV-1a
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ data[i]) * 1099511628211ULL;
+    return hash % every == 0;
+}
+
 } // namespace
+
+// The children are forked from a spawner made while the fuzzer is small, as the program does.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    QString error;
+    XlsChild::startSpawner(error);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -190,11 +215,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             readAll(xlsx);
     }
     if (file) {
-        XlsWorkbook xls;
+        ChildWorkbook xls;
         if (xls.open(input))
             readAll(xls);
     }
-    if (input.startsWith("\xD0\xCF"))
+    if (input.startsWith("\xD0\xCF") && inChild(data, size))
         readInChild(input);
     return 0;
 }

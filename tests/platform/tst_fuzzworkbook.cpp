@@ -11,16 +11,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 // The workbook fuzz target's entry point, built with every test build so that it
 // keeps compiling, fed what its seeds begin with: the fixture workbooks, and XML
-// parts of a package in its unpacked form. A fault the target reports to the
-// fuzzer ends this test.
+// parts of a package in its unpacked form. Every .xls among them is also read by
+// the child the program starts, where the fuzzer takes a sample. A fault the
+// target reports to the fuzzer ends this test.
 class TestFuzzWorkbook : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void masukan_data();
     void masukan();
 };
+
+void TestFuzzWorkbook::initTestCase()
+{
+    qputenv("REGISTER_FUZZ_CHILD_EVERY", "1");
+}
 
 void TestFuzzWorkbook::masukan_data()
 {
