@@ -24,7 +24,9 @@ class SheetBuilder;
 // more cells, strings or sheets than the fixed bounds allow, is refused; memory
 // grows with the cells really present. An .xls file is parsed in a child process
 // of its own, with limits on its memory and time, shut in by a filter on its
-// system calls, which stays while the workbook is open to read its sheets.
+// system calls, which stays while the workbook is open to read its sheets; so is
+// an encrypted .xlsx, kept in a compound document as an .xls workbook is, which
+// is read where encrypted with the default password and refused otherwise.
 class WorkbookReader
 {
 public:

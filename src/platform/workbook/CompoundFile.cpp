@@ -91,45 +91,63 @@ bool CompoundFile::workbookStream(Bytes& out, QByteArray& storage)
         return false;
     // Where both stand in the root, the later version's.
     for (const char16_t* name : {u"Workbook", u"Book"}) {
-        const Bytes entry = named(entries, name);
-        if (!entry.data)
-            continue;
-        const u64 size = m_sectorSize == 512 ? entry.dword(0x78) : entry.qword(0x78);
-        if (size > u64(kMaxFileBytes))
-            return fail("A stream of the compound document is larger than can be read");
-        if (size < m_cutoff) {
-            if (!miniStream(entry.dword(0x74), std::size_t(size), storage))
-                return false;
-            out = Bytes{reinterpret_cast<const u8*>(storage.constData()), std::size_t(storage.size())};
-            return true;
-        }
-        const u8* begin = nullptr;
-        const u8* end = nullptr;
-        std::size_t got = 0;
-        bool inOnePiece = true;
-        if (!walk(entry.dword(0x74), m_fat, m_sectors, false, std::size_t(size), [&](Bytes piece) {
-                if (!begin)
-                    begin = piece.data;
-                else if (piece.data != end)
-                    inOnePiece = false;
-                end = piece.data + piece.size;
-                got += piece.size;
-            }))
-            return false;
-        if (!inOnePiece) {
-            storage.reserve(qsizetype(got));
-            if (!chain(entry.dword(0x74), m_fat, m_sectors, false, std::size_t(size), storage) ||
-                !whole(storage, std::size_t(size)))
-                return false;
-            out = Bytes{reinterpret_cast<const u8*>(storage.constData()), std::size_t(storage.size())};
-            return true;
-        }
-        if (std::size_t(end - begin) < size)
-            return fail("A stream of the compound document ends before its size");
-        out = Bytes{begin, std::size_t(size)};
-        return true;
+        if (const Bytes entry = named(entries, name); entry.data)
+            return read(entry, out, storage);
     }
     return fail("The compound document holds no workbook");
+}
+
+bool CompoundFile::holds(const char16_t* name)
+{
+    std::vector<Bytes> entries;
+    return rootEntries(entries) && named(entries, name).data;
+}
+
+bool CompoundFile::stream(const char16_t* name, Bytes& out, QByteArray& storage)
+{
+    std::vector<Bytes> entries;
+    if (!rootEntries(entries))
+        return false;
+    const Bytes entry = named(entries, name);
+    return entry.data ? read(entry, out, storage) : fail("The compound document lacks a stream it needs");
+}
+
+bool CompoundFile::read(const Bytes& entry, Bytes& out, QByteArray& storage)
+{
+    const u64 size = m_sectorSize == 512 ? entry.dword(0x78) : entry.qword(0x78);
+    if (size > u64(kMaxFileBytes))
+        return fail("A stream of the compound document is larger than can be read");
+    if (size < m_cutoff) {
+        if (!miniStream(entry.dword(0x74), std::size_t(size), storage))
+            return false;
+        out = Bytes{reinterpret_cast<const u8*>(storage.constData()), std::size_t(storage.size())};
+        return true;
+    }
+    const u8* begin = nullptr;
+    const u8* end = nullptr;
+    std::size_t got = 0;
+    bool inOnePiece = true;
+    if (!walk(entry.dword(0x74), m_fat, m_sectors, false, std::size_t(size), [&](Bytes piece) {
+            if (!begin)
+                begin = piece.data;
+            else if (piece.data != end)
+                inOnePiece = false;
+            end = piece.data + piece.size;
+            got += piece.size;
+        }))
+        return false;
+    if (!inOnePiece) {
+        storage.reserve(qsizetype(got));
+        if (!chain(entry.dword(0x74), m_fat, m_sectors, false, std::size_t(size), storage) ||
+            !whole(storage, std::size_t(size)))
+            return false;
+        out = Bytes{reinterpret_cast<const u8*>(storage.constData()), std::size_t(storage.size())};
+        return true;
+    }
+    if (std::size_t(end - begin) < size)
+        return fail("A stream of the compound document ends before its size");
+    out = Bytes{begin, std::size_t(size)};
+    return true;
 }
 
 bool CompoundFile::fail(const char* why)

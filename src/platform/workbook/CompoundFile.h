@@ -27,6 +27,11 @@ public:
     // lies; only one spread over the file is copied together, into storage.
     bool workbookStream(Bytes& out, QByteArray& storage);
 
+    // Any other stream of the root storage by its name, read as the workbook's;
+    // holds tells whether there is one, stream fails without it.
+    bool holds(const char16_t* name);
+    bool stream(const char16_t* name, Bytes& out, QByteArray& storage);
+
     const QString& error() const { return m_error; }
 
 private:
@@ -37,6 +42,9 @@ private:
     bool rootEntries(std::vector<Bytes>& out);
 
     static Bytes named(const std::vector<Bytes>& entries, const char16_t* name);
+
+    // A stream's bytes by its directory entry.
+    bool read(const Bytes& entry, Bytes& out, QByteArray& storage);
 
     Bytes sector(u32 id) const;
 

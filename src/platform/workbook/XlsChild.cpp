@@ -1,14 +1,15 @@
 #include "platform/workbook/XlsChild.h"
 
 #include "platform/RegularFile.h"
+#include "platform/workbook/ChildWorkbook.h"
 #include "platform/workbook/Limits.h"
 #include "platform/workbook/SheetBuilder.h"
 #include "platform/workbook/Spawner.h"
-#include "platform/workbook/XlsWorkbook.h"
 
 #include <QStringDecoder>
 
 #include <cstdint>
+#include <utility>
 
 #include <openssl/evp.h>
 #include <sys/stat.h>
@@ -81,15 +82,18 @@ bool receiveNames(ByteSource& source, QString& refused, QStringList& names, QStr
 }
 
 // What every child would otherwise load anew, loaded here once, and taken over
-// by each child with the rest of this process's memory: the digests an
-// encrypted workbook is read with (loading them reads the crypto library's
+// by each child with the rest of this process's memory: the digests and ciphers
+// an encrypted workbook is read with (loading them reads the crypto library's
 // configuration from its files, which the child, shut in, may not open), and
 // the converter's tables, which the text of the older workbooks is decoded by.
 void prepareChildren()
 {
     static const bool prepared = [] {
-        for (const char* name : {"MD5", "SHA1"})
+        for (const char* name : {"MD5", "SHA1", "SHA512"})
             EVP_MD_free(EVP_MD_fetch(nullptr, name, nullptr));
+        for (const char* name :
+             {"AES-128-ECB", "AES-192-ECB", "AES-256-ECB", "AES-128-CBC", "AES-192-CBC", "AES-256-CBC"})
+            EVP_CIPHER_free(EVP_CIPHER_fetch(nullptr, name, nullptr));
         QStringDecoder("windows-1252").decode(QByteArrayView("\x80", 1));
         return true;
     }();
@@ -115,14 +119,14 @@ Spawner& programSpawner()
 bool XlsChild::serve(int file, ChildChannel& channel)
 {
     QByteArray bytes;
-    XlsWorkbook book;
+    ChildWorkbook book;
     const FileCheck read = readOpenFile(file, maxFileBytes(FileKind::Workbook), bytes);
     if (read != FileCheck::Ok)
         return sendReason(read == FileCheck::TooLarge
                               ? QStringLiteral("The file is larger than a workbook that can be read")
                               : QStringLiteral("The file cannot be read"),
                           channel);
-    if (!book.open(bytes))
+    if (!book.open(std::move(bytes)))
         return sendReason(book.error(), channel);
     if (!sendNames(book.sheetNames(), channel))
         return false;

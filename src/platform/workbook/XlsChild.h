@@ -13,7 +13,8 @@ class SheetBuilder;
 class Spawner;
 
 // An .xls workbook parsed in a child process of its own, so that a file that
-// breaks the parser ends that process, not the program. The child reads the
+// breaks the parser ends that process, not the program; an encrypted .xlsx
+// package, which a compound document holds as well, is read there too. The child reads the
 // file from the descriptor opened here, lists the sheets, and stays while this
 // object lives to read each sheet asked for, one after another, the workbook
 // parsed once. What it hands back is a claim: the list of names is held to what

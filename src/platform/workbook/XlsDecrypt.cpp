@@ -13,9 +13,6 @@ namespace platform::workbook::xls {
 
 namespace {
 
-// The password the spreadsheet program encrypts with when the user gives none.
-constexpr std::string_view kDefaultPassword = "VelvetSweatshop";
-
 constexpr const char* kOwnPassword = "The workbook is protected by a password";
 constexpr const char* kUnknown = "The workbook is encrypted in a way that cannot be read";
 constexpr const char* kDamaged = "A record's length does not fit its kind";

@@ -4,12 +4,17 @@
 
 #include <QByteArray>
 
+#include <string_view>
+
 // A workbook saved encrypted without a password of the user's own is encrypted
 // with the spreadsheet program's built-in default password, and spreadsheet
 // programs open it without asking: so does this reader. That password is a
 // constant of the format, known to every reader, not a secret. A workbook with
 // a password of its own is refused.
 namespace platform::workbook::xls {
+
+// The password the spreadsheet program encrypts with when the user gives none.
+inline constexpr std::string_view kDefaultPassword = "VelvetSweatshop";
 
 // The workbook stream with every encrypted byte after its FILEPASS record (whose
 // body is filePass, ending at offset from) decrypted, written whole into out;

@@ -2,7 +2,10 @@
 
 #include "platform/workbook/Limits.h"
 
+#include <QHashSeed>
+
 #include <charconv>
+#include <limits>
 #include <cstdint>
 #include <vector>
 
@@ -55,19 +58,29 @@ void XMLCALL XmlHandler::onDoctype(void* data, const XML_Char*, const XML_Char*,
     static_cast<XmlHandler*>(data)->fail(QStringLiteral("The XML declares a document type"));
 }
 
+XML_Parser XmlHandler::makeParser()
+{
+    XML_Parser parser = XML_ParserCreate("UTF-8");
+    m_parser = parser;
+    XML_SetUserData(parser, this);
+    XML_SetElementHandler(parser, onStart, onEnd);
+    XML_SetCharacterDataHandler(parser, onText);
+    XML_SetStartDoctypeDeclHandler(parser, onDoctype);
+    XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+    // Its hash tables take the seed this process's own take: left to itself, the
+    // parser asks the system for one as it starts, which a child process shut in
+    // by its filter may not do.
+    XML_SetHashSalt(parser, static_cast<unsigned long>(std::size_t(QHashSeed::globalSeed()) | 1));
+    return parser;
+}
+
 bool parseXml(unzFile zip, XmlHandler& handler, Clock::time_point deadline, QString& why)
 {
     if (unzOpenCurrentFile(zip) != UNZ_OK) {
         why = QStringLiteral("A part of the package cannot be opened");
         return false;
     }
-    XML_Parser parser = XML_ParserCreate("UTF-8");
-    handler.m_parser = parser;
-    XML_SetUserData(parser, &handler);
-    XML_SetElementHandler(parser, XmlHandler::onStart, XmlHandler::onEnd);
-    XML_SetCharacterDataHandler(parser, XmlHandler::onText);
-    XML_SetStartDoctypeDeclHandler(parser, XmlHandler::onDoctype);
-    XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+    XML_Parser parser = handler.makeParser();
 
     bool ok = true;
     std::int64_t fed = 0;
@@ -111,6 +124,20 @@ bool parseXml(unzFile zip, XmlHandler& handler, Clock::time_point deadline, QStr
         why = QStringLiteral("A part of the package is damaged");
         ok = false;
     }
+    return ok;
+}
+
+bool parseXml(QByteArrayView xml, XmlHandler& handler, QString& why)
+{
+    XML_Parser parser = handler.makeParser();
+    const bool ok = xml.size() <= std::numeric_limits<int>::max() &&
+                    XML_Parse(parser, xml.data(), int(xml.size()), XML_TRUE) == XML_STATUS_OK;
+    if (!ok)
+        why = handler.failed() ? handler.why()
+                               : QStringLiteral("A part of the package is no well-formed XML: %1")
+                                     .arg(QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser))));
+    XML_ParserFree(parser);
+    handler.m_parser = nullptr;
     return ok;
 }
 

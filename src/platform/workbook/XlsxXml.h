@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <expat.h>
@@ -57,6 +58,8 @@ public:
 
 private:
     friend bool parseXml(unzFile, XmlHandler&, Clock::time_point, QString&);
+    friend bool parseXml(QByteArrayView, XmlHandler&, QString&);
+    XML_Parser makeParser();
     static void XMLCALL onStart(void*, const XML_Char*, const XML_Char**);
     static void XMLCALL onEnd(void*, const XML_Char*);
     static void XMLCALL onText(void*, const XML_Char*, int);
@@ -74,5 +77,8 @@ private:
 // the deadline: XML made to inflate costs time with every byte, whatever it
 // yields, and the clock is looked at once for each block inflated.
 bool parseXml(unzFile zip, XmlHandler& handler, Clock::time_point deadline, QString& why);
+
+// Parses a small document held whole, within the bound on its depth.
+bool parseXml(QByteArrayView xml, XmlHandler& handler, QString& why);
 
 } // namespace platform::workbook::xlsx

@@ -1,0 +1,63 @@
+#include "platform/workbook/ChildWorkbook.h"
+
+#include "platform/workbook/XlsWorkbook.h"
+#include "platform/workbook/XlsxDecrypt.h"
+#include "platform/workbook/XlsxPackage.h"
+
+#include <utility>
+
+namespace platform::workbook {
+
+ChildWorkbook::ChildWorkbook() : m_xls(std::make_unique<XlsWorkbook>()) {}
+
+ChildWorkbook::~ChildWorkbook() = default;
+
+bool ChildWorkbook::open(QByteArray data)
+{
+    m_xlsx.reset();
+    m_error.clear();
+    if (m_xls->open(data))
+        return true;
+    // A compound document without a workbook stream may hold an encrypted package.
+    QByteArray package;
+    switch (xlsx::decryptPackage(data, package, m_error)) {
+    case xlsx::Encrypted::No:
+        m_error = m_xls->error();
+        return false;
+    case xlsx::Encrypted::Refused:
+        return false;
+    case xlsx::Encrypted::Decrypted:
+        break;
+    }
+    // The file is done with: its package alone is read from here on.
+    m_xls = std::make_unique<XlsWorkbook>();
+    data = QByteArray();
+    m_xlsx = std::make_unique<XlsxPackage>();
+    if (!m_xlsx->open(package)) {
+        m_error = m_xlsx->error();
+        m_xlsx.reset();
+        return false;
+    }
+    return true;
+}
+
+QStringList ChildWorkbook::sheetNames() const
+{
+    return m_xlsx ? m_xlsx->sheetNames() : m_xls->sheetNames();
+}
+
+bool ChildWorkbook::readSheet(int index, SheetBuilder& builder)
+{
+    if (m_xlsx)
+        return m_xlsx->readSheet(index, builder);
+    return m_xls->readSheet(index, builder);
+}
+
+const QString& ChildWorkbook::error() const
+{
+    if (m_xlsx)
+        return m_xlsx->error();
+    return m_error.isEmpty() ? m_xls->error() : m_error;
+}
+
+} // namespace platform::workbook
