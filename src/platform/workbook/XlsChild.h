@@ -14,14 +14,14 @@ class Spawner;
 
 // An .xls workbook parsed in a child process of its own, so that a file that
 // breaks the parser ends that process, not the program; an encrypted .xlsx
-// package, which a compound document holds as well, is read there too. The child reads the
-// file from the descriptor opened here, lists the sheets, and stays while this
-// object lives to read each sheet asked for, one after another, the workbook
-// parsed once. What it hands back is a claim: the list of names is held to what
-// a workbook can list, a sheet's cells to the bounds of a sheet, before anything
-// is sized by it. A sheet the parser refuses leaves the child to read the next;
-// a child that crashed, hung or misbehaved is stopped, and every read after it
-// fails with the reason.
+// package, which a compound document holds as well, is read there too. The
+// child reads the file from the descriptor opened here, lists the sheets, and
+// stays while this object lives to read each sheet asked for, one after
+// another, the workbook parsed once. What it hands back is a claim: the list of
+// names is held to what a workbook can list, a sheet's cells to the bounds of a
+// sheet, before anything is sized by it. A sheet the parser refuses leaves the
+// child to read the next; a child that crashed, hung or misbehaved is stopped,
+// and every read after it fails with the reason.
 class XlsChild
 {
 public:
