@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -104,6 +105,9 @@ bool heldByRecordLock(int fd)
     return probe.l_type != F_UNLCK;
 }
 
+// How long an empty lock must stay empty before it is taken as left behind.
+constexpr std::chrono::milliseconds kEmptyLockMoment{200};
+
 // QLockFile makes its lock file, locks it with flock and fcntl and writes its pid
 // into it at once. One that stays empty was left by a writer stopped in between,
 // and QLockFile would take it as stale only once it is half a minute old, holding
@@ -122,7 +126,7 @@ void removeEmptyLock(const QString& file)
             break;
         lock += ".rmlock";
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(kEmptyLockMoment);
     QLockFile removal(QFile::decodeName(lock + ".rmlock"));
     if (!removal.tryLock(0))
         return;
@@ -134,6 +138,28 @@ void removeEmptyLock(const QString& file)
         now.st_size == 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && !heldByRecordLock(fd))
         ::unlink(lock.constData());
     ::close(fd);
+}
+
+// A save waiting for the lock looks this often whether it has become an empty
+// one that nobody holds any more.
+constexpr std::chrono::milliseconds kLookAgain{100};
+
+// Waits for the lock at most lockWait. An empty lock that its holder lets go
+// during the wait is no more stale to QLockFile than before it: it is removed
+// here between the tries too, while the wait leaves time to look at it.
+bool takeLock(QLockFile& lock, const QString& file)
+{
+    using namespace std::chrono;
+    const auto end = steady_clock::now() + g_lockWait;
+    for (;;) {
+        const auto left = duration_cast<milliseconds>(end - steady_clock::now());
+        if (lock.tryLock(std::clamp(left, milliseconds(0), kLookAgain)))
+            return true;
+        if (left <= kLookAgain)
+            return false;
+        if (left > kLookAgain + kEmptyLockMoment)
+            removeEmptyLock(file);
+    }
 }
 
 // Whether nothing stands at the path: a settings file not made yet.
@@ -230,7 +256,7 @@ bool writeUnderLock(const QString& file, const std::vector<SettingsStore::Entry>
         return false;
     setModeOf(QFile::encodeName(info.absolutePath()), S_IFDIR, S_IRWXU);
     QLockFile lock(file + QLatin1String(".lock"));
-    if (!lock.tryLock(g_lockWait))
+    if (!takeLock(lock, file))
         return false;
 
     // Read again under the lock: another save may have changed the file meanwhile.

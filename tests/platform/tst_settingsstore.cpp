@@ -98,6 +98,8 @@ private slots:
     void tulisanTertundaTidakLewatKunciBukanFile();
     void kunciDipegangProsesLain_data();
     void kunciDipegangProsesLain();
+    void kunciKosongDilepasSaatMenunggu_data();
+    void kunciKosongDilepasSaatMenunggu();
 
 private:
     QString file() const
@@ -471,6 +473,61 @@ void TestSettingsStore::kunciDipegangProsesLain()
     QVERIFY(platform::SettingsStore::setValue(server, QStringLiteral("server-baru")));
     QCOMPARE(platform::SettingsStore::value(server), QStringLiteral("server-baru"));
     QCOMPARE(keadaan(kunci), QByteArray("<tidak ada>"));
+}
+
+void TestSettingsStore::kunciKosongDilepasSaatMenunggu_data()
+{
+    QTest::addColumn<int>("dilepasSetelah"); // ms after the save starts; -1: only after the save
+    QTest::addColumn<bool>("tersimpan");
+    QTest::newRow("let go after 2 s") << 2000 << true;
+    QTest::newRow("held the whole wait") << -1 << false;
+}
+
+// An empty lock that another process holds (a tool that locks without writing)
+// and lets go while a save waits is taken as soon as nobody holds it, within the
+// save's wait; one held for the whole of the wait, 3 s by default, fails the save
+// at its end and is left to its holder.
+void TestSettingsStore::kunciKosongDilepasSaatMenunggu()
+{
+    QFETCH(int, dilepasSetelah);
+    QFETCH(bool, tersimpan);
+    using namespace std::chrono_literals;
+    QCOMPARE(platform::SettingsStore::lockWait(), 3000ms);
+    const QString kunci = file() + QStringLiteral(".lock");
+    QVERIFY(QDir().mkpath(QFileInfo(file()).absolutePath()));
+    const QByteArray isi("[SERVER]\nMySQLSERVER=server-lama\n");
+    tulisBerkas(isi);
+    testing::HeldLock pemegang(kunci, testing::HeldLock::Flock | testing::HeldLock::Fcntl, false);
+    QVERIFY(pemegang.held());
+    const QByteArray sebelum = keadaan(kunci);
+    QElapsedTimer waktu;
+    waktu.start();
+    std::thread pelepas;
+    if (dilepasSetelah >= 0)
+        pelepas = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(dilepasSetelah));
+            pemegang.release();
+        });
+    const auto& server = platform::settings::mySqlServer();
+    bool hasil = false;
+    {
+        testing::HangGuard guard;
+        hasil = platform::SettingsStore::setValue(server, QStringLiteral("server-baru"));
+    }
+    const qint64 lama = waktu.elapsed();
+    if (pelepas.joinable())
+        pelepas.join();
+    QCOMPARE(hasil, tersimpan);
+    if (tersimpan) {
+        QVERIFY2(lama >= dilepasSetelah && lama < 3000, QByteArray::number(lama).constData());
+        QCOMPARE(platform::SettingsStore::value(server), QStringLiteral("server-baru"));
+        QCOMPARE(keadaan(kunci), QByteArray("<tidak ada>"));
+        return;
+    }
+    // The wait, and the moment the empty lock is watched before it.
+    QVERIFY2(lama >= 3000 && lama < 3700, QByteArray::number(lama).constData());
+    QCOMPARE(isiBerkas(), isi);
+    QCOMPARE(keadaan(kunci), sebelum);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)
