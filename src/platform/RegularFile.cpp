@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace platform {
@@ -122,8 +123,9 @@ FileCheck readRegularFile(const QString& path, qint64 maxBytes, QByteArray& cont
 FileCheck readOpenFile(int fd, qint64 maxBytes, QByteArray& content)
 {
     content.clear();
+    // Asked by the call that takes no path: the workbook's child may make no other.
     struct stat st;
-    if (fd < 0 || ::fstat(fd, &st) != 0)
+    if (fd < 0 || ::syscall(SYS_fstat, fd, &st) != 0)
         return FileCheck::ReadError;
     // Read straight into the content, sized by the file: a large file is neither
     // copied through a buffer nor moved as the content grows. One byte more tells

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QStringDecoder>
@@ -40,6 +41,7 @@
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -227,6 +229,7 @@ private slots:
     void pemintal();
     void kotakPasir_data();
     void kotakPasir();
+    void anakTakMewarisi();
     void teksAngka_data();
     void teksAngka();
     void teksAngkaSeperti15Digit();
@@ -713,6 +716,25 @@ void TestJalurBaca::kotakPasir_data()
     QTest::newRow("starts a process") << trying([] { ::fork(); }) << QStringList();
     QTest::newRow("traces its parent") << trying([] { ::syscall(SYS_ptrace, 16 /* PTRACE_ATTACH */, ::getppid()); })
                                        << QStringList();
+    // With an absolute path the kernel looks past the descriptor.
+    QTest::newRow("looks up a file by its path beside its workbook's descriptor")
+        << platform::workbook::XlsChild::Serve([](int file, ChildChannel& channel) {
+               struct stat st;
+               const long found = ::syscall(SYS_newfstatat, file, "/etc/passwd", &st, AT_EMPTY_PATH);
+               return send(channel, listed({found == 0 ? u"found, %1 bytes"_s.arg(st.st_size) : u"not found"_s})) &&
+                      stay(channel);
+           })
+        << QStringList{u"not found"_s};
+    // The C library asks by the call that takes a path: it is answered, not ended.
+    QTest::newRow("asks its workbook's size through the C library")
+        << platform::workbook::XlsChild::Serve([](int file, ChildChannel& channel) {
+               struct stat st;
+               (void)::fstat(file, &st);
+               QByteArray bytes;
+               const bool read = platform::readOpenFile(file, 1 << 20, bytes) == platform::FileCheck::Ok;
+               return read && send(channel, listed({QString::number(bytes.size())})) && stay(channel);
+           })
+        << QStringList{QString::number(twoSheets().size())};
 }
 
 void TestJalurBaca::kotakPasir()
@@ -741,6 +763,61 @@ void TestJalurBaca::kotakPasir()
         QCOMPARE(opened, !names.isEmpty());
         QCOMPARE(listedNames, names);
         QCOMPARE(error, names.isEmpty() ? u"The child process ended on signal %1"_s.arg(SIGSYS) : QString());
+    }
+}
+
+void TestJalurBaca::anakTakMewarisi()
+{
+    // A child holds nothing of this process's descriptors, which its filter
+    // would let it map or read were they at the numbers it was given: only its
+    // workbook, its sockets and the memory of its slots, forked here or by a
+    // spawner. The register stands for what this process has open.
+    using namespace platform::workbook;
+    const QString path = m_dir.filePath(u"mewarisi.xls"_s);
+    QVERIFY(writeFile(path, twoSheets()));
+    QFile workbook(path);
+    QVERIFY(workbook.open(QIODevice::ReadOnly));
+    const XlsChild::Serve serve = [](int, ChildChannel& channel) {
+        return send(channel, listed({u"A"_s})) && stay(channel);
+    };
+    Spawner spawner;
+    QString error;
+    QVERIFY2(XlsChild::startSpawner(spawner, serve, error), qPrintable(error));
+    QFile held(m_dir.filePath(u"register.db"_s));
+    QVERIFY(held.open(QIODevice::ReadWrite));
+    auto linkOf = [](const QString& fd) {
+        char target[4096];
+        const ssize_t n = ::readlink(QFile::encodeName(fd).constData(), target, sizeof target);
+        return n > 0 ? QFile::decodeName(QByteArray(target, int(n))) : QString();
+    };
+    const QString ownError = linkOf(u"/proc/self/fd/2"_s);
+    auto strays = [&](pid_t pid) {
+        QStringList found;
+        const QString fds = u"/proc/%1/fd"_s.arg(pid);
+        for (const QString& fd : QDir(fds).entryList(QDir::NoDotAndDotDot | QDir::System)) {
+            const QString target = linkOf(fds + u'/' + fd);
+            const bool given = target == QFileInfo(path).canonicalFilePath() ||
+                               target.startsWith(u"socket:"_s) || target.startsWith(u"/memfd:slots"_s);
+#ifdef REGISTER_SANITIZERS
+            if (fd == u"2"_s && target == ownError)
+                continue; // where the sanitizers report
+#endif
+            if (!given)
+                found << fd + u" -> "_s + target;
+        }
+        return found;
+    };
+    for (bool spawned : {false, true}) {
+        XlsChild child;
+        QStringList names;
+        const bool opened = spawned ? child.open(spawner, workbook.handle(), names, error)
+                                    : child.open(workbook.handle(), names, error, IsolationLimits(), serve);
+        QVERIFY2(opened, qPrintable(error));
+        QList<pid_t> children = childProcesses(spawned ? spawner.pid() : ::getpid()).running;
+        children.removeOne(spawner.pid());
+        QVERIFY(!children.isEmpty());
+        for (pid_t pid : children)
+            QVERIFY2(strays(pid).isEmpty(), qPrintable(strays(pid).join(u", "_s)));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 
 #include <fcntl.h>
 #include <linux/audit.h>
@@ -54,7 +55,7 @@ struct Holds
 class Filter
 {
 public:
-    void allow(long nr, std::initializer_list<Holds> holds = {})
+    void allow(long nr, std::initializer_list<Holds> holds = {}, std::uint32_t action = SECCOMP_RET_ALLOW)
     {
         std::vector<std::size_t> past; // the jumps past the block, set once its end is known
         add(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
@@ -73,7 +74,7 @@ public:
                 add(BPF_JMP | BPF_JSET | BPF_K, h.values.front());
             }
         }
-        add(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+        add(BPF_RET | BPF_K, action);
         for (std::size_t at : past) {
             sock_filter& jump = m_code[at];
             const auto distance = std::uint32_t(m_code.size() - at - 1);
@@ -91,10 +92,10 @@ public:
         m_code.push_back(sock_filter{code, jt, jf, k});
     }
 
-    sock_fprog program()
+    std::vector<sock_filter> program()
     {
         add(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS);
-        return sock_fprog{static_cast<unsigned short>(m_code.size()), m_code.data()};
+        return std::move(m_code);
     }
 
 private:
@@ -129,11 +130,29 @@ std::vector<std::uint32_t> closeAllBut(std::vector<std::uint32_t> kept)
     return kept;
 }
 
-bool installFilter(const std::vector<int>& files, int socket, int requests)
+bool installFilter(const SandboxFiles& given)
 {
-    std::vector<std::uint32_t> readable(files.begin(), files.end());
-    readable.push_back(std::uint32_t(socket));
-    std::vector<std::uint32_t> writable{std::uint32_t(socket)};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
+        return errno == EINVAL; // a system without it has no filters either
+    const std::vector<sock_filter> code = sandboxFilter(given);
+    if (code.empty())
+        return true;
+    const sock_fprog program{static_cast<unsigned short>(code.size()), const_cast<sock_filter*>(code.data())};
+    if (::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) != 0)
+        return errno == EINVAL; // a system without filters
+    return true;
+}
+
+} // namespace
+
+std::vector<sock_filter> sandboxFilter(const SandboxFiles& given)
+{
+    if (kArch == 0)
+        return {};
+    const std::vector<std::uint32_t> workbook(given.files.begin(), given.files.end());
+    std::vector<std::uint32_t> readable = workbook;
+    readable.push_back(std::uint32_t(given.socket));
+    std::vector<std::uint32_t> writable{std::uint32_t(given.socket)};
 #ifdef REGISTER_SANITIZED
     // Their reports go to standard error, and they ask whether memory can be read
     // by writing it into a pipe, which takes the lowest descriptors free: a few
@@ -141,10 +160,11 @@ bool installFilter(const std::vector<int>& files, int socket, int requests)
     for (std::uint32_t fd = 0; fd < 8; ++fd)
         writable.push_back(fd);
 #endif
-    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
-        return errno == EINVAL; // a system without it has no filters either
-    if (kArch == 0)
-        return true;
+    // Memory of no file, or of a file it was given: never one of this process's.
+    std::vector<std::uint32_t> mappable = workbook;
+    mappable.push_back(std::uint32_t(-1));
+    if (given.memory >= 0)
+        mappable.push_back(std::uint32_t(given.memory));
 
     Filter filter;
     filter.add(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch));
@@ -156,16 +176,18 @@ bool installFilter(const std::vector<int>& files, int socket, int requests)
     filter.add(BPF_JMP | BPF_JGE | BPF_K, 0x40000000, 0, 1);
     filter.add(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS);
 #endif
-    const std::vector<std::uint32_t> workbook(files.begin(), files.end());
     filter.allow(SYS_read, {{0, true, readable}});
     filter.allow(SYS_pread64, {{0, true, workbook}});
     filter.allow(SYS_write, {{0, true, writable}});
-    if (requests >= 0)
-        filter.allow(SYS_recvmsg, {{0, true, {std::uint32_t(requests)}}});
-    // The size of the file, asked of its descriptor alone.
+    if (given.requests >= 0)
+        filter.allow(SYS_recvmsg, {{0, true, {std::uint32_t(given.requests)}}});
+    // The size of the file, asked of its descriptor by the one call that takes no
+    // path. The C library asks by the call that takes one, with the descriptor
+    // standing for the path only when the path is empty, which the filter cannot
+    // see: it is answered that there is no such call.
     filter.allow(SYS_fstat, {{0, true, workbook}});
-    filter.allow(SYS_newfstatat, {{0, true, workbook}, {3, true, {AT_EMPTY_PATH}}});
-    filter.allow(SYS_mmap, {{2, false, {PROT_EXEC}}});
+    filter.allow(SYS_newfstatat, {}, SECCOMP_RET_ERRNO | ENOSYS);
+    filter.allow(SYS_mmap, {{2, false, {PROT_EXEC}}, {4, true, mappable}});
     filter.allow(SYS_mprotect, {{2, false, {PROT_EXEC}}});
     for (long nr : {SYS_munmap, SYS_mremap, SYS_brk, SYS_madvise, SYS_futex, SYS_clock_gettime, SYS_clock_getres,
                     SYS_gettimeofday, SYS_rt_sigreturn, SYS_exit, SYS_exit_group})
@@ -175,20 +197,15 @@ bool installFilter(const std::vector<int>& files, int socket, int requests)
                     SYS_close})
         filter.allow(nr);
 #endif
-    const sock_fprog program = filter.program();
-    if (::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) != 0)
-        return errno == EINVAL; // a system without filters
-    return true;
+    return filter.program();
 }
-
-} // namespace
 
 bool enterSandbox(const std::vector<int>& files, int socket)
 {
     std::vector<std::uint32_t> kept(files.begin(), files.end());
     kept.push_back(std::uint32_t(socket));
     closeAllBut(kept);
-    return installFilter(files, socket, -1);
+    return installFilter({files, socket, -1, -1});
 }
 
 bool enterSandboxAhead(int requests, int count, std::vector<int>& coming)
@@ -199,7 +216,7 @@ bool enterSandboxAhead(int requests, int count, std::vector<int>& coming)
     for (int fd = 0; int(coming.size()) < count; ++fd)
         if (!std::binary_search(kept.begin(), kept.end(), std::uint32_t(fd)))
             coming.push_back(fd);
-    return count >= 2 && installFilter({coming[0]}, coming[1], requests);
+    return count >= 2 && installFilter({{coming[0]}, coming[1], requests, count >= 3 ? coming[2] : -1});
 }
 
 } // namespace platform::workbook

@@ -134,19 +134,15 @@ bool waitFor(int socket, int milliseconds)
     std::vector<int> coming;
     if (!enterSandboxAhead(requests, kRequestFiles, coming))
         ::_exit(5);
-    Request request;
-    int fds[kRequestFiles] = {-1, -1, -1};
-    bool whole = false;
-    receiveWith(requests, &request, sizeof request, fds, kRequestFiles, whole, true);
-    const int file = fds[0], socket = fds[1], memory = fds[2];
-    const std::size_t slotBytes = std::size_t(request.slotBytes);
-    if (!whole || file != coming[0] || socket != coming[1] || slotBytes < kMinSlotBytes || slotBytes > kMaxSlotBytes)
+    Handed handed;
+    if (!takeRequest(requests, coming, handed))
         ::_exit(4);
-    void* shared = ::mmap(nullptr, kSlots * slotBytes, PROT_READ | PROT_WRITE, MAP_SHARED, memory, 0);
+    void* shared = ::mmap(nullptr, kSlots * handed.slotBytes, PROT_READ | PROT_WRITE, MAP_SHARED, handed.memory, 0);
     if (shared == MAP_FAILED)
         ::_exit(4);
-    serveChild([&work, file](ChildChannel& channel) { return work(file, channel); }, socket,
-               static_cast<unsigned char*>(shared), slotBytes);
+    const int file = handed.file;
+    serveChild([&work, file](ChildChannel& channel) { return work(file, channel); }, handed.socket,
+               static_cast<unsigned char*>(shared), handed.slotBytes);
 }
 
 struct Spawned
@@ -240,6 +236,21 @@ struct Spawned
 }
 
 } // namespace
+
+bool takeRequest(int requests, const std::vector<int>& coming, Handed& handed)
+{
+    Request request;
+    int fds[kRequestFiles] = {-1, -1, -1};
+    bool whole = false;
+    receiveWith(requests, &request, sizeof request, fds, kRequestFiles, whole, true);
+    handed = Handed{fds[0], fds[1], fds[2], std::size_t(request.slotBytes)};
+    if (whole && coming.size() == std::size_t(kRequestFiles) && std::equal(coming.begin(), coming.end(), fds) &&
+        handed.slotBytes >= kMinSlotBytes && handed.slotBytes <= kMaxSlotBytes)
+        return true;
+    closeAll(fds, kRequestFiles);
+    handed = Handed();
+    return false;
+}
 
 Spawner::~Spawner()
 {

@@ -74,4 +74,17 @@ private:
     std::vector<Ready> m_next;
 };
 
+// What a child made ready takes once it is shut in: the request, its file, its
+// socket and the memory of its slots. Taken only when the request is whole, its
+// slots within bounds and its descriptors where the filter lets them through
+// (coming, in that order); false otherwise, with nothing kept.
+struct Handed
+{
+    int file = -1;
+    int socket = -1;
+    int memory = -1;
+    std::size_t slotBytes = 0;
+};
+bool takeRequest(int requests, const std::vector<int>& coming, Handed& handed);
+
 } // namespace platform::workbook
