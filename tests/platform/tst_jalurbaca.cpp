@@ -230,6 +230,7 @@ private slots:
     void kotakPasir_data();
     void kotakPasir();
     void anakTakMewarisi();
+    void pemintalDiam();
     void teksAngka_data();
     void teksAngka();
     void teksAngkaSeperti15Digit();
@@ -819,6 +820,37 @@ void TestJalurBaca::anakTakMewarisi()
         for (pid_t pid : children)
             QVERIFY2(strays(pid).isEmpty(), qPrintable(strays(pid).join(u", "_s)));
     }
+}
+
+void TestJalurBaca::pemintalDiam()
+{
+    // A spawner that is there but does not answer, stopped or hung, costs a read
+    // a second or two, not the read's clock: it is stopped, and the workbook is
+    // read by a child forked here, as every one after it.
+    using namespace platform::workbook;
+    const QString path = m_dir.filePath(u"diam.xls"_s);
+    QVERIFY(writeFile(path, twoSheets()));
+    QString error;
+    QVERIFY2(XlsChild::startSpawner(error), qPrintable(error));
+    const auto stopped = qScopeGuard([] { XlsChild::spawner().stop(); });
+    const pid_t spawner = XlsChild::spawner().pid();
+    auto readBoth = [&path]() {
+        WorkbookReader reader;
+        WorkbookReader::Table a, b;
+        return reader.open(path) && reader.readSheet(u"A"_s, a) && reader.readSheet(u"B"_s, b) &&
+               column(a, 0) == QStringList{u"Nama"_s, u"Ani"_s, u"Budi"_s} &&
+               column(b, 0) == QStringList{u"Budi"_s, u"Nama"_s, u"Budi"_s};
+    };
+    QVERIFY(readBoth());
+    QVERIFY(::kill(spawner, SIGSTOP) == 0);
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(readBoth());
+        QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+    }
+    QVERIFY(!XlsChild::spawner().running());
+    QCOMPARE(childProcesses().running.size() + childProcesses().ended, 0);
 }
 
 void TestJalurBaca::teksAngka_data()

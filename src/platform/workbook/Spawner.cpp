@@ -46,6 +46,9 @@ constexpr int kMostFiles = 4;
 // Children asked for ahead: each has the time of as many workbooks to get ready.
 constexpr std::size_t kReady = 1;
 constexpr int kStopMilliseconds = 2000;
+// A spawner answers an asking in a few milliseconds: one silent so long is
+// stopped or hung, and the child is forked here rather than held to the read's clock.
+constexpr int kAnswerMilliseconds = 2000;
 
 void closeAll(const int* fds, int count)
 {
@@ -336,7 +339,7 @@ bool Spawner::take(int milliseconds)
     Started started;
     int fds[2] = {-1, -1};
     bool whole = false;
-    if (waitFor(next.child.told, milliseconds))
+    if (waitFor(next.child.told, std::min(milliseconds, kAnswerMilliseconds)))
         receiveWith(next.child.told, &started, sizeof started, fds, 2, whole);
     if (!whole || started.pid <= 0) {
         // A spawner that cannot make them, or does not answer, is no use.

@@ -46,8 +46,9 @@ public:
 
     // A child reading file, answering through socket into the slots of the
     // memory file; its pid and descriptor, and the socket its end is told on.
-    // False when the spawner has no child for it within so long, or has gone;
-    // it is then stopped.
+    // False when the spawner has no child for it within so long (two seconds
+    // at most, where a healthy one takes milliseconds), or has gone; it is then
+    // stopped.
     struct Child
     {
         pid_t pid = -1;
