@@ -231,6 +231,8 @@ private slots:
     void kotakPasir();
     void anakTakMewarisi();
     void pemintalDiam();
+    void anakBerputar_data();
+    void anakBerputar();
     void teksAngka_data();
     void teksAngka();
     void teksAngkaSeperti15Digit();
@@ -851,6 +853,55 @@ void TestJalurBaca::pemintalDiam()
     }
     QVERIFY(!XlsChild::spawner().running());
     QCOMPARE(childProcesses().running.size() + childProcesses().ended, 0);
+}
+
+void TestJalurBaca::anakBerputar_data()
+{
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("its workbook closed") << false;
+    QTest::newRow("a sheet asked for, which never comes") << true;
+}
+
+void TestJalurBaca::anakBerputar()
+{
+    // A spawner's child that answers once and then spins, reading nothing more,
+    // is killed when its workbook is closed or its read runs out of time: it
+    // does not notice its socket close, and its own limit on time is long.
+    using namespace platform::workbook;
+    QFETCH(bool, asked);
+    const QString path = m_dir.filePath(u"berputar.xls"_s);
+    QVERIFY(writeFile(path, twoSheets()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    Spawner spawner;
+    QString error;
+    QVERIFY2(XlsChild::startSpawner(spawner,
+                                     [](int, ChildChannel& channel) {
+                                         if (!send(channel, listed({u"A"_s})) || !channel.flush())
+                                             return false;
+                                         for (volatile bool spin = true; spin;) {
+                                         }
+                                         return true;
+                                     },
+                                     error),
+             qPrintable(error));
+    QTRY_COMPARE(childProcesses(spawner.pid()).running.size(), 1);
+    const pid_t spinning = childProcesses(spawner.pid()).running.front();
+    IsolationLimits limits;
+    limits.wallMilliseconds = 1000;
+    {
+        XlsChild child;
+        QStringList names;
+        QVERIFY2(child.open(spawner, file.handle(), names, error, limits), qPrintable(error));
+        QCOMPARE(names, QStringList{u"A"_s});
+        if (asked) {
+            SheetBuilder cells;
+            QVERIFY(!child.readSheet(0, cells, error));
+            QCOMPARE(error, u"The child process took too long"_s);
+        }
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!childProcesses(spawner.pid()).running.contains(spinning), 3000);
+    QCOMPARE(childProcesses(spawner.pid()).ended, 0);
 }
 
 void TestJalurBaca::teksAngka_data()
