@@ -4,6 +4,8 @@
 #include "platform/workbook/Isolated.h"
 #include "platform/workbook/SheetBuilder.h"
 #include "platform/workbook/XlsChild.h"
+#include "platform/workbook/XlsSample.h"
+#include "platform/workbook/XlsWorkbook.h"
 #include "platform/workbook/XlsxPackage.h"
 #include "platform/WorkbookReader.h"
 #include "support/BukuBermusuhan.h"
@@ -279,6 +281,7 @@ private slots:
     void tanggalIso_data();
     void tanggalIso();
     void xlsBuatan();
+    void contohAnak();
     void nilaiBerulang();
     void registerBesar_data();
     void registerBesar();
@@ -545,6 +548,24 @@ void TestWorkbook::tanggalDanJam()
         QCOMPARE(row.at(0) + u": "_s + row.at(1),
                  QString::fromLatin1(kasus.at(i).nama) + u": "_s + kasus.at(i).terbaca);
     }
+}
+
+void TestWorkbook::contohAnak()
+{
+    // The sample the children are made ready with is read whole, every kind of
+    // cell in it, or it would leave the calls of the kinds it lost to each child.
+    using namespace platform::workbook;
+    XlsWorkbook book;
+    QVERIFY2(book.open(sampleWorkbook()), qPrintable(book.error()));
+    QCOMPARE(book.sheetNames(), QStringList{u"Data"_s});
+    SheetBuilder cells;
+    QVERIFY2(book.readSheet(0, cells), qPrintable(book.error()));
+    platform::WorkbookReader::Table table;
+    cells.build(table);
+    QCOMPARE(table.columns.mid(0, 3), (QStringList{u"NIS"_s, u"Nama"_s, u"Tanggal"_s}));
+    QCOMPARE(table.rows.size(), std::size_t(1));
+    const QStringList values{u"4512.5"_s, u"7/6/2009"_s, u"1234"_s, u"7"_s, u"8"_s, u"TRUE"_s, QString(), u"Lulus"_s};
+    QCOMPARE(table.rows[0].toList(), values);
 }
 
 void TestWorkbook::xlsBuatan()

@@ -5,6 +5,7 @@
 #include "platform/workbook/Limits.h"
 #include "platform/workbook/SheetBuilder.h"
 #include "platform/workbook/Spawner.h"
+#include "platform/workbook/XlsSample.h"
 
 #include <QStringDecoder>
 
@@ -85,7 +86,9 @@ bool receiveNames(ByteSource& source, QString& refused, QStringList& names, QStr
 // by each child with the rest of this process's memory: the digests and ciphers
 // an encrypted workbook is read with (loading them reads the crypto library's
 // configuration from its files, which the child, shut in, may not open), and
-// the converter's tables, which the text of the older workbooks is decoded by.
+// the converter's tables, which the text of the older workbooks is decoded by;
+// and the functions a child calls into the shared libraries, bound by reading a
+// sample as a child reads, which each child would otherwise look up again.
 void prepareChildren()
 {
     static const bool prepared = [] {
@@ -95,6 +98,7 @@ void prepareChildren()
              {"AES-128-ECB", "AES-192-ECB", "AES-256-ECB", "AES-128-CBC", "AES-192-CBC", "AES-256-CBC"})
             EVP_CIPHER_free(EVP_CIPHER_fetch(nullptr, name, nullptr));
         QStringDecoder("windows-1252").decode(QByteArrayView("\x80", 1));
+        readSample();
         return true;
     }();
     (void)prepared;
