@@ -7,13 +7,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <qtestspontaneevent.h>
 
 using platform::MessageBox;
 
@@ -31,6 +34,9 @@ private slots:
     void ribbonTheme();
     void ownedDialogReleasesOwner_data();
     void ownedDialogReleasesOwner();
+    void nestedDialogsReleaseOwnerAtLast_data();
+    void nestedDialogsReleaseOwnerAtLast();
+    void heldOwnerRefusesCloseAndPassesKeyboard();
     void messageBoxAnswers_data();
     void messageBoxAnswers();
     void messageBoxKeyboardAfter_data();
@@ -258,6 +264,146 @@ void WidgetsTest::ownedDialogReleasesOwner()
         delete dialog;
         QVERIFY(!owner.isEnabled());
     }
+}
+
+enum class GoneBy { Close, Release, BoxThenClose };
+struct Going
+{
+    int dialog;
+    GoneBy by;
+};
+
+void WidgetsTest::nestedDialogsReleaseOwnerAtLast_data()
+{
+    QTest::addColumn<QList<Going>>("steps");
+    // Two dialogs shown owned by one window (the exit question over an input
+    // dialog), 0 the first shown; the owner is enabled after the last step only.
+    QTest::newRow("the later closes first") << QList<Going>{{1, GoneBy::Close}, {0, GoneBy::Close}};
+    QTest::newRow("the first closes first") << QList<Going>{{0, GoneBy::Close}, {1, GoneBy::Close}};
+    QTest::newRow("the later gives the owner back before it closes")
+        << QList<Going>{{1, GoneBy::Release}, {1, GoneBy::Close}, {0, GoneBy::Close}};
+    QTest::newRow("a message box over the later one")
+        << QList<Going>{{1, GoneBy::BoxThenClose}, {0, GoneBy::BoxThenClose}};
+}
+
+void WidgetsTest::nestedDialogsReleaseOwnerAtLast()
+{
+    QFETCH(QList<Going>, steps);
+
+    QWidget owner;
+    owner.resize(400, 300);
+    auto* field = new QLineEdit(&owner);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowActive(&owner));
+    field->setFocus();
+    QPointer<QWidget> dialogs[2] = {new QDialog, new QDialog};
+    for (QWidget* d : dialogs) {
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        platform::showOwned(d, &owner);
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+    }
+    for (int i = 0; i < steps.size(); ++i) {
+        QVERIFY(!owner.isEnabled());
+        QWidget* d = dialogs[steps[i].dialog];
+        QVERIFY(d);
+        switch (steps[i].by) {
+        case GoneBy::Release:
+            platform::releaseOwner(d);
+            break;
+        case GoneBy::BoxThenClose:
+            QTimer::singleShot(0, this, [] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                    box->button(QMessageBox::Ok)->click();
+            });
+            d->activateWindow();
+            platform::QtMessageBox().show({QStringLiteral("NIS belum diisi."), QString(), MessageBox::Information,
+                                           MessageBox::Ok, MessageBox::Ok});
+            QVERIFY(!owner.isEnabled());
+            d->close();
+            break;
+        case GoneBy::Close:
+            d->close();
+            break;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(owner.isEnabled(), i == steps.size() - 1);
+    }
+    // The control that had the focus has it back.
+    QCOMPARE(owner.focusWidget(), field);
+}
+
+namespace {
+
+// A window with close handling of its own, as the main window asks whether to end the program.
+class ClosingWindow : public QWidget
+{
+public:
+    int closeEvents = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        ++closeEvents;
+        QWidget::closeEvent(event);
+    }
+};
+
+// A close as the window manager asks it (the close box, Alt+F4): to the native window, spontaneous.
+bool closeFromWindowManager(QWidget& window)
+{
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    QApplication::instance()->notify(window.windowHandle(), &close);
+    return close.isAccepted();
+}
+
+} // namespace
+
+void WidgetsTest::heldOwnerRefusesCloseAndPassesKeyboard()
+{
+    ClosingWindow owner;
+    owner.resize(400, 300);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowActive(&owner));
+    QPointer<QDialog> first = new QDialog;
+    QPointer<QDialog> second = new QDialog;
+    for (QDialog* d : {first.data(), second.data()}) {
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        platform::showOwned(d, &owner);
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+    }
+    QTRY_COMPARE(QApplication::activeWindow(), second.data());
+
+    // Made active (a click on it), the owner passes the keyboard to the dialog shown last.
+    first->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), first.data());
+    owner.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), second.data());
+    // So does bringing the owner forward.
+    first->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), first.data());
+    platform::activateWindowOrDialog(&owner);
+    QTRY_COMPARE(QApplication::activeWindow(), second.data());
+
+    // A close from the window manager does not reach the owner's close handling,
+    // and brings the dialog forward.
+    first->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), first.data());
+    QVERIFY(!closeFromWindowManager(owner));
+    QCOMPARE(owner.closeEvents, 0);
+    QVERIFY(owner.isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), second.data());
+
+    // Once the dialogs are gone the owner closes and takes the keyboard as any window.
+    second->close();
+    QVERIFY(!closeFromWindowManager(owner) && owner.closeEvents == 0);
+    first->close();
+    QVERIFY(owner.isEnabled());
+    platform::activateWindowOrDialog(&owner);
+    QTRY_COMPARE(QApplication::activeWindow(), &owner);
+    QVERIFY(closeFromWindowManager(owner));
+    QCOMPARE(owner.closeEvents, 1);
+    QVERIFY(!owner.isVisible());
 }
 
 void WidgetsTest::messageBoxAnswers_data()
