@@ -239,9 +239,8 @@ CcKatalogSiswa* CcKatalogSiswa::tampilkan()
     }
     g_katalog->showMaximized();
     g_katalog->raise();
-    // While a dialog of the catalogue is open, the focus stays with the dialog.
-    if (g_katalog->isEnabled())
-        g_katalog->activateWindow();
+    // While a dialog of the catalogue is open, that dialog takes the keyboard.
+    platform::activateWindowOrDialog(g_katalog);
     return g_katalog;
 }
 

@@ -141,7 +141,7 @@ void CcKatalogSiswaCari::Pilih()
     if (m_ditutup)
         return;
     if (m_katalog) {
-        m_katalog->setEnabled(true);
+        platform::releaseOwner(this);
         m_katalog->txtNIS()->setText(QString());
         m_katalog->txtNISN()->setText(QString());
         const int row = m_lv1->barisTerpilih();
@@ -155,9 +155,8 @@ void CcKatalogSiswaCari::Pilih()
 
 void CcKatalogSiswaCari::CmdKeluar_Click()
 {
+    // Closing gives the catalogue back.
     close();
-    if (m_katalog)
-        m_katalog->setEnabled(true);
 }
 
 bool CcKatalogSiswaCari::tanganiKunci(QKeyEvent* event)

@@ -56,17 +56,16 @@ void FrmUKeluar::CmdYa_Click()
 
 void FrmUKeluar::CmDTidak_Click()
 {
-    if (FrmUtama* utama = FrmUtama::instance())
-        utama->setEnabled(true);
     close();
 }
 
 void FrmUKeluar::closeEvent(QCloseEvent* event)
 {
-    if (FrmUtama* utama = FrmUtama::instance()) {
-        utama->setEnabled(true);
+    // The main window first, unless another dialog over it is still open: a
+    // page comes to the front only in an enabled window.
+    platform::releaseOwner(this);
+    if (FrmUtama* utama = FrmUtama::instance())
         utama->tampilkanBeranda();
-    }
     event->accept();
 }
 

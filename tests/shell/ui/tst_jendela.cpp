@@ -35,12 +35,14 @@
 #include <QImage>
 #include <QFileInfo>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -92,6 +94,8 @@ private slots:
     void konfirmasiKeluarYa();
     void konfirmasiKeluarTidakAtauTutup_data();
     void konfirmasiKeluarTidakAtauTutup();
+    void konfirmasiKeluarDiAtasDialog_data();
+    void konfirmasiKeluarDiAtasDialog();
     void aboutMengaktifkanUtama();
 
     void lokasiKotakKosong();
@@ -763,6 +767,37 @@ void TestJendela::konfirmasiKeluarTidakAtauTutup()
         QCOMPARE(testing::halamanAktif(), QStringLiteral("FrmMuka"));
         QVERIFY(m_app->exits.isEmpty());
     }
+}
+
+void TestJendela::konfirmasiKeluarDiAtasDialog_data()
+{
+    konfirmasiKeluarTidakAtauTutup_data();
+}
+
+void TestJendela::konfirmasiKeluarDiAtasDialog()
+{
+    QFETCH(bool, closeBox);
+    makeDatabase(false);
+    FrmUtama* utama = bukaUtama(QString());
+    // A dialog that disables the main window (the input dialog, say), and the exit question over it.
+    QPointer<QDialog> dialog = new QDialog;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    platform::showOwned(dialog, utama);
+    utama->close();
+    QWidget* keluar = testing::visibleWindow(QStringLiteral("FrmUKeluar"));
+    QVERIFY(keluar);
+    if (closeBox)
+        keluar->close();
+    else
+        keluar->findChild<QAbstractButton*>(QStringLiteral("CmDTidak"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!testing::visibleWindow(QStringLiteral("FrmUKeluar")));
+    // The main window stays disabled while the dialog is open.
+    QVERIFY(dialog && dialog->isVisible());
+    QVERIFY(!utama->isEnabled());
+    dialog->close();
+    QVERIFY(utama->isEnabled());
+    QVERIFY(m_app->exits.isEmpty());
 }
 
 void TestJendela::aboutMengaktifkanUtama()
