@@ -301,6 +301,14 @@ quintptr WindowManagerDisplay::inputFocus()
     return reply ? reply->focus : 0;
 }
 
+bool WindowManagerDisplay::giveInputFocus(quintptr window)
+{
+    if (!ready())
+        return false;
+    xcb_set_input_focus(m_x, XCB_INPUT_FOCUS_POINTER_ROOT, xcb_window_t(window), XCB_CURRENT_TIME);
+    return inputFocus() == window;
+}
+
 quint8 WindowManagerDisplay::keyFor(quint32 keysym)
 {
     xcb_connection_t* x = m_x;

@@ -63,6 +63,11 @@ public:
     // The window that has the keyboard: the X server's input focus.
     quintptr inputFocus();
 
+    // Gives the window the keyboard straight through the X server, as a window
+    // manager does when it activates a window, without asking the window
+    // manager (which learns of it as the window takes the focus).
+    bool giveInputFocus(quintptr window);
+
     // Types the text as a user does, through the X server's test keyboard, into
     // whichever window has the keyboard. Letters, digits and blanks, and a line
     // end as the Enter key; false when a character has no key.
