@@ -1,5 +1,6 @@
 #include "platform/workbook/CompoundFile.h"
 
+#include "platform/workbook/LargePages.h"
 #include "platform/workbook/Limits.h"
 
 #include <QChar>
@@ -137,7 +138,9 @@ bool CompoundFile::read(const Bytes& entry, Bytes& out, QByteArray& storage)
         }))
         return false;
     if (!inOnePiece) {
+        // Its pages taken in one call, ahead of the copy: a fault for each costs many times more.
         storage.reserve(qsizetype(got));
+        takePages(storage.data(), got);
         if (!chain(entry.dword(0x74), m_fat, m_sectors, false, std::size_t(size), storage) ||
             !whole(storage, std::size_t(size)))
             return false;
