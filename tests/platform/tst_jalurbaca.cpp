@@ -28,8 +28,10 @@
 #include <QThread>
 
 #include <cerrno>
+#include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -38,11 +40,13 @@
 
 #include <fcntl.h>
 #include <openssl/evp.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -196,6 +200,43 @@ bool stay(platform::workbook::ChildChannel& channel)
     return channel.read(&never, sizeof never);
 }
 
+// Runs the part of a row that waits on a child in a process of its own: a fault
+// that crashes the reading side, or leaves it waiting for ever, fails the row
+// within so long, where it would end the whole run or meet its watchdog. The
+// body's own checks report as anywhere else; what is given back is why the
+// process failed, empty when it passed.
+QString contained(int milliseconds, const std::function<void()>& body)
+{
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return u"no process to run the row in"_s;
+    if (pid == 0) {
+        body();
+        std::fflush(stdout);
+        ::_exit(QTest::currentTestFailed() ? 1 : 0);
+    }
+    const int pidfd = int(::syscall(SYS_pidfd_open, pid, 0));
+    pollfd ended{pidfd, POLLIN, 0};
+    QElapsedTimer clock;
+    clock.start();
+    int n = 0;
+    do
+        n = ::poll(&ended, 1, int(std::max<qint64>(0, milliseconds - clock.elapsed())));
+    while (n < 0 && errno == EINTR);
+    if (n <= 0)
+        ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (pidfd >= 0)
+        ::close(pidfd);
+    if (n <= 0)
+        return u"the row still ran after %1 ms"_s.arg(milliseconds);
+    if (WIFSIGNALED(status))
+        return u"the row's process ended on signal %1"_s.arg(WTERMSIG(status));
+    return WEXITSTATUS(status) == 0 ? QString() : u"the row failed its checks, as above"_s;
+}
+
 QStringList column(const WorkbookReader::Table& t, int c)
 {
     QStringList out{t.columns.value(c)};
@@ -226,6 +267,8 @@ private slots:
     void namaSebanyakMungkin();
     void anakBerakhirSebelumDiambil();
     void anakTidakBerakhir();
+    void slotDikembalikan_data();
+    void slotDikembalikan();
     void pemintal();
     void kotakPasir_data();
     void kotakPasir();
@@ -516,42 +559,45 @@ void TestJalurBaca::anakNakal()
     QVERIFY(writeFile(path, twoSheets()));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const long before = startPeak();
-    QElapsedTimer clock;
-    clock.start();
-    XlsChild child;
-    QStringList names;
-    QString why;
-    SheetBuilder cells;
-    const bool read = child.open(file.handle(), names, why, limits, serve) && child.readSheet(0, cells, why);
-    QVERIFY(!read);
-    QCOMPARE(why, error);
-    QVERIFY2(clock.elapsed() < limits.wallMilliseconds + 1000, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY2(peakKb() - before < 64 * 1024, qPrintable(QString::number(peakKb() - before)));
-    QVERIFY(!child.running());
-    QCOMPARE(childProcesses().running.size() + childProcesses().ended, 0);
-    // Every read after gives the reason, and starts no child.
-    QString again;
-    QVERIFY(!child.readSheet(0, cells, again));
-    QCOMPARE(again, why);
-    QCOMPARE(childProcesses().running.size() + childProcesses().ended, 0);
+    const QString failure = contained(10000, [&] {
+        const long before = startPeak();
+        QElapsedTimer clock;
+        clock.start();
+        XlsChild child;
+        QStringList names;
+        QString why;
+        SheetBuilder cells;
+        const bool read = child.open(file.handle(), names, why, limits, serve) && child.readSheet(0, cells, why);
+        QVERIFY(!read);
+        QCOMPARE(why, error);
+        QVERIFY2(clock.elapsed() < limits.wallMilliseconds + 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(peakKb() - before < 64 * 1024, qPrintable(QString::number(peakKb() - before)));
+        QVERIFY(!child.running());
+        QCOMPARE(childProcesses().running.size() + childProcesses().ended, 0);
+        // Every read after gives the reason, and starts no child.
+        QString again;
+        QVERIFY(!child.readSheet(0, cells, again));
+        QCOMPARE(again, why);
+        QCOMPARE(childProcesses().running.size() + childProcesses().ended, 0);
 
-    // The same child forked by a spawner is refused alike, and reaped there:
-    // nothing stays of it but the child the spawner makes ready for the next.
-    Spawner spawner;
-    QVERIFY(XlsChild::startSpawner(spawner, serve, why));
-    clock.restart();
-    XlsChild spawned;
-    QString spawnedWhy;
-    SheetBuilder spawnedCells;
-    QVERIFY(!(spawned.open(spawner, file.handle(), names, spawnedWhy, limits) &&
-              spawned.readSheet(0, spawnedCells, spawnedWhy)));
-    QCOMPARE(spawnedWhy, error);
-    QVERIFY2(clock.elapsed() < limits.wallMilliseconds + 1000, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY(!spawned.running());
-    QVERIFY(spawner.running());
-    QVERIFY(childProcesses(spawner.pid()).running.size() <= 1);
-    QCOMPARE(childProcesses(spawner.pid()).ended, 0);
+        // The same child forked by a spawner is refused alike, and reaped there:
+        // nothing stays of it but the child the spawner makes ready for the next.
+        Spawner spawner;
+        QVERIFY(XlsChild::startSpawner(spawner, serve, why));
+        clock.restart();
+        XlsChild spawned;
+        QString spawnedWhy;
+        SheetBuilder spawnedCells;
+        QVERIFY(!(spawned.open(spawner, file.handle(), names, spawnedWhy, limits) &&
+                  spawned.readSheet(0, spawnedCells, spawnedWhy)));
+        QCOMPARE(spawnedWhy, error);
+        QVERIFY2(clock.elapsed() < limits.wallMilliseconds + 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!spawned.running());
+        QVERIFY(spawner.running());
+        QVERIFY(childProcesses(spawner.pid()).running.size() <= 1);
+        QCOMPARE(childProcesses(spawner.pid()).ended, 0);
+    });
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void TestJalurBaca::namaSebanyakMungkin()
@@ -606,21 +652,65 @@ void TestJalurBaca::anakTidakBerakhir()
     using namespace platform::workbook;
     IsolationLimits limits;
     limits.wallMilliseconds = 1000;
-    IsolatedProcess process;
-    QString error;
-    QVERIFY(process.start([](ChildChannel& channel) { return send(channel, "hasil") && stay(channel); }, limits, {},
-                          error));
-    QByteArray answer(5, '\0');
-    QVERIFY2(process.receive([&answer](ByteSource& source, QString&) { return source.read(answer.data(), 5); }, error),
-             qPrintable(error));
-    QCOMPARE(answer, QByteArray("hasil"));
-    QElapsedTimer clock;
-    clock.start();
-    QVERIFY(!process.finish(error));
-    QCOMPARE(error, u"The child process did not end"_s);
-    QVERIFY2(clock.elapsed() < limits.wallMilliseconds + 1000, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY(!process.running());
-    QCOMPARE(childProcesses().running.size() + childProcesses().ended, 0);
+    const QString failure = contained(10000, [&] {
+        IsolatedProcess process;
+        QString error;
+        QVERIFY(process.start([](ChildChannel& channel) { return send(channel, "hasil") && stay(channel); }, limits, {},
+                              error));
+        QByteArray answer(5, '\0');
+        QVERIFY2(
+            process.receive([&answer](ByteSource& source, QString&) { return source.read(answer.data(), 5); }, error),
+            qPrintable(error));
+        QCOMPARE(answer, QByteArray("hasil"));
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!process.finish(error));
+        QCOMPARE(error, u"The child process did not end"_s);
+        QVERIFY2(clock.elapsed() < limits.wallMilliseconds + 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!process.running());
+        QCOMPARE(childProcesses().running.size() + childProcesses().ended, 0);
+    });
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+void TestJalurBaca::slotDikembalikan_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("the first") << 0 << true;
+    QTest::newRow("the last") << int(platform::workbook::kSlots - 1) << true;
+    QTest::newRow("one past the last") << int(platform::workbook::kSlots) << false;
+    QTest::newRow("far past the last") << 255 << false;
+}
+
+void TestJalurBaca::slotDikembalikan()
+{
+    // The child's end of the slots, its slots all announced, fills the next one
+    // given back, and only one that is there. Room past them here shows a slot
+    // taken that is not there as a wrong answer, not as a crash.
+    using namespace platform::workbook;
+    QFETCH(int, slot);
+    QFETCH(bool, taken);
+    int sockets[2];
+    QVERIFY(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sockets) == 0);
+    const auto closed = qScopeGuard([&sockets] {
+        ::close(sockets[0]);
+        ::close(sockets[1]);
+    });
+    std::vector<unsigned char> memory((kSlots + 1) * kMinSlotBytes, 0);
+    ChildChannel channel(sockets[0], memory.data(), kMinSlotBytes);
+    const QByteArray full(int(kSlots * kMinSlotBytes), 'a');
+    QVERIFY(send(channel, full));
+    for (std::uint32_t i = 0; i < kSlots; ++i) {
+        quint32 announced[2] = {0, 0};
+        QCOMPARE(::recv(sockets[1], announced, sizeof announced, MSG_DONTWAIT), ssize_t(sizeof announced));
+    }
+    const unsigned char back[2] = {'B', static_cast<unsigned char>(slot)};
+    QCOMPARE(::send(sockets[1], back, sizeof back, 0), ssize_t(sizeof back));
+    QCOMPARE(send(channel, "b") && channel.flush(), taken);
+    QCOMPARE(std::count(memory.begin(), memory.end(), 'b'), std::ptrdiff_t(taken ? 1 : 0));
+    if (taken)
+        QCOMPARE(memory[std::size_t(slot) * kMinSlotBytes], 'b');
 }
 
 void TestJalurBaca::pemintal()
@@ -799,8 +889,8 @@ void TestJalurBaca::anakTakMewarisi()
         const QString fds = u"/proc/%1/fd"_s.arg(pid);
         for (const QString& fd : QDir(fds).entryList(QDir::NoDotAndDotDot | QDir::System)) {
             const QString target = linkOf(fds + u'/' + fd);
-            const bool given = target == QFileInfo(path).canonicalFilePath() ||
-                               target.startsWith(u"socket:"_s) || target.startsWith(u"/memfd:slots"_s);
+            const bool given = target == QFileInfo(path).canonicalFilePath() || target.startsWith(u"socket:"_s) ||
+                               target.startsWith(u"/memfd:slots"_s);
 #ifdef REGISTER_SANITIZERS
             if (fd == u"2"_s && target == ownError)
                 continue; // where the sanitizers report
@@ -832,27 +922,30 @@ void TestJalurBaca::pemintalDiam()
     using namespace platform::workbook;
     const QString path = m_dir.filePath(u"diam.xls"_s);
     QVERIFY(writeFile(path, twoSheets()));
-    QString error;
-    QVERIFY2(XlsChild::startSpawner(error), qPrintable(error));
-    const auto stopped = qScopeGuard([] { XlsChild::spawner().stop(); });
-    const pid_t spawner = XlsChild::spawner().pid();
-    auto readBoth = [&path]() {
-        WorkbookReader reader;
-        WorkbookReader::Table a, b;
-        return reader.open(path) && reader.readSheet(u"A"_s, a) && reader.readSheet(u"B"_s, b) &&
-               column(a, 0) == QStringList{u"Nama"_s, u"Ani"_s, u"Budi"_s} &&
-               column(b, 0) == QStringList{u"Budi"_s, u"Nama"_s, u"Budi"_s};
-    };
-    QVERIFY(readBoth());
-    QVERIFY(::kill(spawner, SIGSTOP) == 0);
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer clock;
-        clock.start();
+    const QString failure = contained(12000, [&] {
+        QString error;
+        QVERIFY2(XlsChild::startSpawner(error), qPrintable(error));
+        const auto stopped = qScopeGuard([] { XlsChild::spawner().stop(); });
+        const pid_t spawner = XlsChild::spawner().pid();
+        auto readBoth = [&path]() {
+            WorkbookReader reader;
+            WorkbookReader::Table a, b;
+            return reader.open(path) && reader.readSheet(u"A"_s, a) && reader.readSheet(u"B"_s, b) &&
+                   column(a, 0) == QStringList{u"Nama"_s, u"Ani"_s, u"Budi"_s} &&
+                   column(b, 0) == QStringList{u"Budi"_s, u"Nama"_s, u"Budi"_s};
+        };
         QVERIFY(readBoth());
-        QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
-    }
-    QVERIFY(!XlsChild::spawner().running());
-    QCOMPARE(childProcesses().running.size() + childProcesses().ended, 0);
+        QVERIFY(::kill(spawner, SIGSTOP) == 0);
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            QVERIFY(readBoth());
+            QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+        }
+        QVERIFY(!XlsChild::spawner().running());
+        QCOMPARE(childProcesses().running.size() + childProcesses().ended, 0);
+    });
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void TestJalurBaca::anakBerputar_data()
@@ -873,35 +966,36 @@ void TestJalurBaca::anakBerputar()
     QVERIFY(writeFile(path, twoSheets()));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    Spawner spawner;
-    QString error;
-    QVERIFY2(XlsChild::startSpawner(spawner,
-                                     [](int, ChildChannel& channel) {
-                                         if (!send(channel, listed({u"A"_s})) || !channel.flush())
-                                             return false;
-                                         for (volatile bool spin = true; spin;) {
-                                         }
-                                         return true;
-                                     },
-                                     error),
-             qPrintable(error));
-    QTRY_COMPARE(childProcesses(spawner.pid()).running.size(), 1);
-    const pid_t spinning = childProcesses(spawner.pid()).running.front();
-    IsolationLimits limits;
-    limits.wallMilliseconds = 1000;
-    {
-        XlsChild child;
-        QStringList names;
-        QVERIFY2(child.open(spawner, file.handle(), names, error, limits), qPrintable(error));
-        QCOMPARE(names, QStringList{u"A"_s});
-        if (asked) {
-            SheetBuilder cells;
-            QVERIFY(!child.readSheet(0, cells, error));
-            QCOMPARE(error, u"The child process took too long"_s);
+    const QString failure = contained(15000, [&] {
+        Spawner spawner;
+        QString error;
+        const XlsChild::Serve spins = [](int, ChildChannel& channel) {
+            if (!send(channel, listed({u"A"_s})) || !channel.flush())
+                return false;
+            for (volatile bool spin = true; spin;) {
+            }
+            return true;
+        };
+        QVERIFY2(XlsChild::startSpawner(spawner, spins, error), qPrintable(error));
+        QTRY_COMPARE(childProcesses(spawner.pid()).running.size(), 1);
+        const pid_t spinning = childProcesses(spawner.pid()).running.front();
+        IsolationLimits limits;
+        limits.wallMilliseconds = 1000;
+        {
+            XlsChild child;
+            QStringList names;
+            QVERIFY2(child.open(spawner, file.handle(), names, error, limits), qPrintable(error));
+            QCOMPARE(names, QStringList{u"A"_s});
+            if (asked) {
+                SheetBuilder cells;
+                QVERIFY(!child.readSheet(0, cells, error));
+                QCOMPARE(error, u"The child process took too long"_s);
+            }
         }
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(!childProcesses(spawner.pid()).running.contains(spinning), 3000);
-    QCOMPARE(childProcesses(spawner.pid()).ended, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!childProcesses(spawner.pid()).running.contains(spinning), 3000);
+        QCOMPARE(childProcesses(spawner.pid()).ended, 0);
+    });
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void TestJalurBaca::teksAngka_data()
