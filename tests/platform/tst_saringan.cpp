@@ -71,13 +71,13 @@ std::optional<std::uint32_t> run(const std::vector<sock_filter>& code, const sec
 
 // The descriptors of the filters below: a child forked here is given the
 // workbook and its socket; one made ready ahead also the memory of its slots,
-// and reads its request socket for them. 12 is given to neither, and is above
-// the few the sanitizers' builds let be written.
-constexpr int kFile = 3;
-constexpr int kSocket = 4;
-constexpr int kMemory = 5;
-constexpr int kRequests = 6;
-constexpr int kOther = 12;
+// and reads its request socket for them. 14 is given to neither. All are above
+// the few that the sanitizers' builds let be written.
+constexpr int kFile = 10;
+constexpr int kSocket = 11;
+constexpr int kMemory = 12;
+constexpr int kRequests = 13;
+constexpr int kOther = 14;
 constexpr quint64 kAnonymous = ~quint64(0); // -1, as the C library passes it
 
 enum Filtered { Forked = 1, Ahead = 2, Both = Forked | Ahead };
