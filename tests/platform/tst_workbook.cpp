@@ -85,21 +85,8 @@ bool bacaPaket(const QString& path, std::chrono::milliseconds time, WorkbookRead
 
 // ---- .xlsx packages --------------------------------------------------------------
 
-using Parts = QList<QPair<QByteArray, QByteArray>>;
-
-QString writeZip(const QString& path, const Parts& parts)
-{
-    zipFile zip = zipOpen64(path.toUtf8().constData(), 0);
-    for (const auto& [name, content] : parts) {
-        zipOpenNewFileInZip(zip, name.constData(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                            Z_DEFAULT_COMPRESSION);
-        zipWriteInFileInZip(zip, content.constData(), unsigned(content.size()));
-        zipCloseFileInZip(zip);
-    }
-    zipClose(zip, nullptr);
-    keepSeed(path);
-    return path;
-}
+using testing::Parts;
+using testing::writeZip;
 
 const QByteArray kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 const QByteArray kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";

@@ -11,7 +11,8 @@ using platform::WorkbookReader;
 
 namespace {
 
-using Parts = QList<QPair<QByteArray, QByteArray>>;
+using testing::Parts;
+using testing::writeZip;
 
 const QByteArray kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 const QByteArray kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
@@ -57,20 +58,6 @@ const QString kDateTable = u"NIS|Nama\n7/6/2009|Ani"_s;
 const QByteArray kStyles = "<styleSheet xmlns=\"" + kMain +
                            "\"><cellXfs count=\"2\"><xf numFmtId=\"0\"/>"
                            "<xf numFmtId=\"14\"/></cellXfs></styleSheet>";
-
-QString writeZip(const QString& path, const Parts& parts)
-{
-    zipFile zip = zipOpen64(path.toUtf8().constData(), 0);
-    for (const auto& [name, content] : parts) {
-        zipOpenNewFileInZip(zip, name.constData(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                            Z_DEFAULT_COMPRESSION);
-        zipWriteInFileInZip(zip, content.constData(), unsigned(content.size()));
-        zipCloseFileInZip(zip);
-    }
-    zipClose(zip, nullptr);
-    testing::keepSeed(path);
-    return path;
-}
 
 // A table as lines of cells: its column names first, then each row.
 QString asText(const WorkbookReader::Table& table)

@@ -9,7 +9,11 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QList>
+#include <QPair>
 #include <QString>
+
+#include <minizip/zip.h>
 
 namespace testing {
 
@@ -29,6 +33,23 @@ inline void keepSeed(const QString& path)
     QFile out(QDir(corpus).filePath(name));
     if (out.open(QIODevice::WriteOnly))
         out.write(bytes);
+}
+
+// An .xlsx package of the parts given, by name and content, in that order; kept as a seed.
+using Parts = QList<QPair<QByteArray, QByteArray>>;
+
+inline QString writeZip(const QString& path, const Parts& parts)
+{
+    zipFile zip = zipOpen64(path.toUtf8().constData(), 0);
+    for (const auto& [name, content] : parts) {
+        zipOpenNewFileInZip(zip, name.constData(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                            Z_DEFAULT_COMPRESSION);
+        zipWriteInFileInZip(zip, content.constData(), unsigned(content.size()));
+        zipCloseFileInZip(zip);
+    }
+    zipClose(zip, nullptr);
+    keepSeed(path);
+    return path;
 }
 
 // A workbook's cells as the reader gives them, one line each: "= name" opens a
