@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -33,8 +35,14 @@ struct Request
 };
 constexpr int kRequestFiles = 3;
 // What the spawner is asked for: a child made ready, told with the socket that
-// comes with this.
+// comes with this; and to make those asked for at once.
 constexpr char kAskReady = 'S';
+constexpr char kHurry = 'N';
+// A child asked for is forked so long after, when this program has most likely
+// read the workbook it asked with: a fork and a child getting ready beside a
+// child at work slow it by half. One wanted sooner is forked at once.
+constexpr int kReadyAfterMilliseconds = 20;
+using Clock = std::chrono::steady_clock;
 
 // Told over that socket once the child is forked, with its descriptor and the
 // socket its request goes to; then, once it is reaped, its status.
@@ -177,39 +185,8 @@ struct Spawned
     const pid_t self = ::getpid();
     std::vector<Spawned> children;
     std::vector<pollfd> polls;
-    for (;;) {
-        polls.assign(1, pollfd{requests, POLLIN, 0});
-        for (const Spawned& c : children)
-            polls.push_back(pollfd{c.pidfd, POLLIN, 0});
-        if (::poll(polls.data(), polls.size(), -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            ::_exit(1);
-        }
-        for (std::size_t i = children.size(); i-- > 0;) {
-            int status = 0;
-            if (!polls[i + 1].revents || ::waitpid(children[i].pid, &status, WNOHANG) != children[i].pid)
-                continue;
-            ::send(children[i].told, &status, sizeof status, MSG_NOSIGNAL | MSG_DONTWAIT);
-            const int done[] = {children[i].told, children[i].pidfd};
-            closeAll(done, 2);
-            children.erase(children.begin() + std::ptrdiff_t(i));
-        }
-        if (!(polls[0].revents & POLLIN)) {
-            if (polls[0].revents & (POLLHUP | POLLERR))
-                ::_exit(0); // the program has gone
-            continue;
-        }
-        char ask = 0;
-        int told = -1;
-        bool whole = false;
-        if (receiveWith(requests, &ask, 1, &told, 1, whole) == 0)
-            ::_exit(0);
-        if (!whole || ask != kAskReady) {
-            if (told >= 0)
-                ::close(told);
-            continue;
-        }
+    // Forks a child made ready for the one who asked with told, and tells it.
+    auto make = [&](int told) {
         int sockets[2] = {-1, -1};
         const pid_t pid = ::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sockets) == 0 ? ::fork() : -1;
         if (pid == 0)
@@ -227,7 +204,7 @@ struct Spawned
                 ::waitpid(pid, nullptr, 0); // killed, so it ends at once; without a descriptor it is reaped now
             const int rest[] = {pidfd, told};
             closeAll(rest, 2);
-            continue;
+            return;
         }
         // Reaped as it ends, like the others; one not handed over has nobody to tell.
         if (!sent) {
@@ -235,6 +212,56 @@ struct Spawned
             told = -1;
         }
         children.push_back({pid, pidfd, told});
+    };
+    // Children asked for and not forked yet, each with when it is due, in that order.
+    std::vector<std::pair<int, Clock::time_point>> asked;
+    for (;;) {
+        polls.assign(1, pollfd{requests, POLLIN, 0});
+        for (const Spawned& c : children)
+            polls.push_back(pollfd{c.pidfd, POLLIN, 0});
+        int due = -1;
+        if (!asked.empty()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(asked.front().second - Clock::now());
+            due = int(std::max<std::int64_t>(0, left.count()));
+        }
+        if (::poll(polls.data(), polls.size(), due) < 0) {
+            if (errno == EINTR)
+                continue;
+            ::_exit(1);
+        }
+        for (std::size_t i = children.size(); i-- > 0;) {
+            int status = 0;
+            if (!polls[i + 1].revents || ::waitpid(children[i].pid, &status, WNOHANG) != children[i].pid)
+                continue;
+            ::send(children[i].told, &status, sizeof status, MSG_NOSIGNAL | MSG_DONTWAIT);
+            const int done[] = {children[i].told, children[i].pidfd};
+            closeAll(done, 2);
+            children.erase(children.begin() + std::ptrdiff_t(i));
+        }
+        if (polls[0].revents & POLLIN) {
+            char message = 0;
+            int told = -1;
+            bool whole = false;
+            const ssize_t n = receiveWith(requests, &message, 1, &told, 1, whole);
+            if (n == 0)
+                ::_exit(0);
+            if (whole && message == kAskReady) {
+                asked.emplace_back(told, Clock::now() + std::chrono::milliseconds(kReadyAfterMilliseconds));
+            } else {
+                if (n == 1 && message == kHurry)
+                    for (auto& a : asked)
+                        a.second = Clock::now();
+                if (told >= 0)
+                    ::close(told);
+            }
+        } else if (polls[0].revents & (POLLHUP | POLLERR)) {
+            ::_exit(0); // the program has gone
+        }
+        while (!asked.empty() && asked.front().second <= Clock::now()) {
+            const int told = asked.front().first;
+            asked.erase(asked.begin());
+            make(told);
+        }
     }
 }
 
@@ -336,6 +363,9 @@ bool Spawner::take(int milliseconds)
     Ready& next = m_next.front();
     if (next.child.pid > 0)
         return true;
+    // One asked for a moment ago may not be forked yet: it is wanted now.
+    if (!waitFor(next.child.told, 0))
+        ::send(m_requests, &kHurry, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
     Started started;
     int fds[2] = {-1, -1};
     bool whole = false;
