@@ -484,12 +484,17 @@ double lantaiSatu(const QString& file, lantai::HasilXls& all)
 
 // The pause before a workbook, not counted: until each child of the spawner is
 // one made ready and waiting for its workbook, in recvmsg, as it is when a user
-// picks a file; the child of the workbook before has been reaped. At most 2 s.
+// picks a file; the child of the workbook before has been reaped. At most 2 s;
+// where the system does not list a process's children, 20 ms.
 void tungguSiap(pid_t spawner)
 {
     const std::string children = "/proc/" + std::to_string(spawner) + "/task/" + std::to_string(spawner) + "/children";
     const std::string waiting = std::to_string(SYS_recvmsg) + " ";
     const auto t0 = Jam::now();
+    if (!std::ifstream(children)) {
+        ::usleep(20000);
+        return;
+    }
     for (;;) {
         std::ifstream list(children);
         bool ready = false;
