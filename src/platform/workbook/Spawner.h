@@ -15,15 +15,17 @@ namespace platform::workbook {
 // children reading workbooks: a fork copies the tables of the memory of the
 // process it is made from, and each page a child writes of it, and this
 // program's grow to hundreds of megabytes, while a child needs none of it.
-// Each child is asked for ahead: the spawner forks it and gives it back, as a
-// descriptor and a socket, and the child gets ready while this program reads
-// the workbook before. The next workbook's file, the child's end of its socket
-// and the memory of its slots then go straight to it; it is shut in as
-// IsolatedProcess does, and the spawner reaps it and tells its end over a
-// socket of the child's own. The work each child runs is the one given when the
-// spawner starts, with what was made ready then. The spawner ends with this
-// program, or when its object ends, and its children with it. Where it cannot
-// start, or has gone, children are forked here as before. Used from one thread.
+// Each child is asked for ahead: the spawner forks it a moment later, once this
+// program has most likely read the workbook it asked with (at once when it is
+// wanted sooner), and gives it back, as a descriptor and a socket, and the child
+// gets ready before the next workbook comes. The next workbook's file, the
+// child's end of its socket and the memory of its slots then go straight to
+// it; it is shut in as IsolatedProcess does, and the spawner reaps it and tells
+// its end over a socket of the child's own. The work each child runs is the one
+// given when the spawner starts, with what was made ready then. The spawner
+// ends with this program, or when its object ends, and its children with it.
+// Where it cannot start, or has gone, children are forked here as before. Used
+// from one thread.
 class Spawner
 {
 public:
@@ -58,8 +60,8 @@ public:
     bool spawn(int file, int socket, int memory, std::size_t slotBytes, Child& child, int milliseconds);
 
 private:
-    // The next child is asked for as soon as one is taken, and made ready while
-    // this program reads its workbook.
+    // The next child is asked for as soon as one is taken, and made ready once
+    // this program has read its workbook.
     void ask();
     bool take(int milliseconds);
     void dropNext();
