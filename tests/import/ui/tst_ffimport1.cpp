@@ -315,8 +315,11 @@ void TestFfImport1::daftarSheetTerbaca()
     periksa(1, u"FfImport1-daftarSheet"_s);
     if (QTest::currentTestFailed())
         return;
+    // From the chosen row first: a move to where the pointer already is (the
+    // previous row of this table left it there) is no move at all.
+    QTest::mouseMove(view->viewport(), view->visualRect(view->model()->index(1, 0)).center());
     QTest::mouseMove(view->viewport(), view->visualRect(view->model()->index(0, 0)).center());
-    QCOMPARE(view->currentIndex().row(), 0);
+    QTRY_COMPARE(view->currentIndex().row(), 0);
     periksa(0, u"FfImport1-daftarSheet-mouse"_s);
     daftar->hidePopup();
 }
