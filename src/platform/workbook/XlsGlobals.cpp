@@ -4,7 +4,7 @@
 #include "platform/workbook/XlsBook.h"
 #include "platform/workbook/XlsDecrypt.h"
 #include "platform/workbook/XlsOlder.h"
-#include "platform/workbook/XlsPieces.h"
+#include "platform/workbook/XlsContinued.h"
 
 #include <QSet>
 
@@ -26,7 +26,7 @@ bool XlsWorkbook::Impl::readStrings(const RecordView& sst, RecordReader& reader,
 {
     if (sst.body.size < 8)
         return shortRecord();
-    Pieces p;
+    ContinuedRecord p;
     p.add(sst.body.from(8));
     RecordView more;
     while (reader.peek() == kContinue && reader.next(more))

@@ -2,7 +2,7 @@
 #include "platform/workbook/SheetBuilder.h"
 #include "platform/workbook/XlsBook.h"
 #include "platform/workbook/XlsOlder.h"
-#include "platform/workbook/XlsPieces.h"
+#include "platform/workbook/XlsContinued.h"
 
 #include <cstdint>
 #include <cstring>
@@ -255,7 +255,7 @@ bool XlsWorkbook::Impl::readSheet(int index, SheetBuilder& builder)
             if (pending) {
                 QString text;
                 if (biff8) {
-                    Pieces p;
+                    ContinuedRecord p;
                     p.add(b);
                     while (reader.peek() == kContinue && reader.next(r))
                         p.add(r.body);

@@ -11,12 +11,12 @@
 namespace platform::workbook::xls {
 
 // A record's body and the CONTINUE records after it, read as one run of bytes,
-// where a string's characters that cross into the next piece start it with a
+// where a string's characters that cross into the next part start it with a
 // byte of their own telling their width.
-class Pieces
+class ContinuedRecord
 {
 public:
-    void add(Bytes b) { m_pieces.push_back(b); }
+    void add(Bytes b) { m_parts.push_back(b); }
     std::size_t size() const;
 
     bool bytes(void* out, std::size_t n);
@@ -29,7 +29,7 @@ public:
     // The same for a shared string, its characters read into out, or passed over without out.
     bool sharedText(std::size_t count, QChar* out);
 
-    // Every byte of every piece read.
+    // Every byte of every part read.
     bool atEnd() { return !nextIfEmpty(); }
 
 private:
@@ -40,14 +40,14 @@ private:
     bool head(bool extras, u8& flags, std::size_t& tail);
 
     // The characters, as wide as the option byte said, into o when given; where
-    // they go on in the next piece, that piece says their width anew.
+    // they go on in the next part, that part says their width anew.
     bool characters(std::size_t count, bool wide, QChar* o);
 
     // Characters as the stream keeps them: 16-bit little-endian, or 8-bit.
     static void put(const u8* from, std::size_t count, bool wide, QChar* o);
 
-    std::vector<Bytes> m_pieces;
-    std::size_t m_piece = 0;
+    std::vector<Bytes> m_parts;
+    std::size_t m_part = 0;
     std::size_t m_at = 0;
 };
 

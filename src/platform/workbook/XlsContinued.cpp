@@ -1,4 +1,4 @@
-#include "platform/workbook/XlsPieces.h"
+#include "platform/workbook/XlsContinued.h"
 
 #include <QtEndian>
 
@@ -7,21 +7,21 @@
 
 namespace platform::workbook::xls {
 
-std::size_t Pieces::size() const
+std::size_t ContinuedRecord::size() const
 {
     std::size_t n = 0;
-    for (const Bytes& p : m_pieces)
+    for (const Bytes& p : m_parts)
         n += p.size;
     return n;
 }
 
-bool Pieces::bytes(void* out, std::size_t n)
+bool ContinuedRecord::bytes(void* out, std::size_t n)
 {
     auto* o = static_cast<u8*>(out);
     while (n > 0) {
         if (!nextIfEmpty())
             return false;
-        const Bytes& p = m_pieces[m_piece];
+        const Bytes& p = m_parts[m_part];
         const std::size_t take = std::min(n, p.size - m_at);
         std::memcpy(o, p.data + m_at, take);
         o += take;
@@ -31,30 +31,30 @@ bool Pieces::bytes(void* out, std::size_t n)
     return true;
 }
 
-bool Pieces::skip(std::size_t n)
+bool ContinuedRecord::skip(std::size_t n)
 {
     while (n > 0) {
         if (!nextIfEmpty())
             return false;
-        const std::size_t take = std::min(n, m_pieces[m_piece].size - m_at);
+        const std::size_t take = std::min(n, m_parts[m_part].size - m_at);
         m_at += take;
         n -= take;
     }
     return true;
 }
 
-u16 Pieces::word(bool& ok)
+u16 ContinuedRecord::word(bool& ok)
 {
-    if (ok && m_piece < m_pieces.size() && m_pieces[m_piece].has(m_at, 2)) {
+    if (ok && m_part < m_parts.size() && m_parts[m_part].has(m_at, 2)) {
         m_at += 2;
-        return m_pieces[m_piece].word(m_at - 2);
+        return m_parts[m_part].word(m_at - 2);
     }
     u8 b[2] = {0, 0};
     ok = ok && bytes(b, 2);
     return u16(b[0] | b[1] << 8);
 }
 
-bool Pieces::string8(std::size_t count, bool extras, QString& out)
+bool ContinuedRecord::string8(std::size_t count, bool extras, QString& out)
 {
     u8 flags = 0;
     std::size_t tail = 0;
@@ -64,26 +64,26 @@ bool Pieces::string8(std::size_t count, bool extras, QString& out)
     return characters(count, flags & 0x01, out.data()) && skip(tail);
 }
 
-bool Pieces::sharedText(std::size_t count, QChar* out)
+bool ContinuedRecord::sharedText(std::size_t count, QChar* out)
 {
     u8 flags = 0;
     std::size_t tail = 0;
     return head(true, flags, tail) && characters(count, flags & 0x01, out) && skip(tail);
 }
 
-bool Pieces::nextIfEmpty()
+bool ContinuedRecord::nextIfEmpty()
 {
-    while (m_piece < m_pieces.size() && m_at == m_pieces[m_piece].size) {
-        ++m_piece;
+    while (m_part < m_parts.size() && m_at == m_parts[m_part].size) {
+        ++m_part;
         m_at = 0;
     }
-    return m_piece < m_pieces.size();
+    return m_part < m_parts.size();
 }
 
-bool Pieces::head(bool extras, u8& flags, std::size_t& tail)
+bool ContinuedRecord::head(bool extras, u8& flags, std::size_t& tail)
 {
-    if (m_piece < m_pieces.size() && m_at < m_pieces[m_piece].size)
-        flags = m_pieces[m_piece].data[m_at++];
+    if (m_part < m_parts.size() && m_at < m_parts[m_part].size)
+        flags = m_parts[m_part].data[m_at++];
     else if (!bytes(&flags, 1))
         return false;
     bool ok = true;
@@ -100,13 +100,13 @@ bool Pieces::head(bool extras, u8& flags, std::size_t& tail)
     return ok;
 }
 
-bool Pieces::characters(std::size_t count, bool wide, QChar* o)
+bool ContinuedRecord::characters(std::size_t count, bool wide, QChar* o)
 {
     std::size_t left = count;
     while (left > 0) {
-        // A piece may hold its option byte alone: the characters go on in the next.
-        if (m_piece < m_pieces.size() && m_at == m_pieces[m_piece].size) {
-            if (++m_piece >= m_pieces.size())
+        // A part may hold its option byte alone: the characters go on in the next.
+        if (m_part < m_parts.size() && m_at == m_parts[m_part].size) {
+            if (++m_part >= m_parts.size())
                 return false;
             m_at = 0;
             u8 f = 0;
@@ -115,9 +115,9 @@ bool Pieces::characters(std::size_t count, bool wide, QChar* o)
             wide = f & 0x01;
             continue;
         }
-        if (m_piece >= m_pieces.size())
+        if (m_part >= m_parts.size())
             return false;
-        const Bytes& p = m_pieces[m_piece];
+        const Bytes& p = m_parts[m_part];
         const std::size_t n = std::min(left, (p.size - m_at) >> (wide ? 1 : 0));
         if (n == 0)
             return false;
@@ -131,7 +131,7 @@ bool Pieces::characters(std::size_t count, bool wide, QChar* o)
     return true;
 }
 
-void Pieces::put(const u8* from, std::size_t count, bool wide, QChar* o)
+void ContinuedRecord::put(const u8* from, std::size_t count, bool wide, QChar* o)
 {
     if (wide) {
         qFromLittleEndian<char16_t>(from, qsizetype(count), o);
