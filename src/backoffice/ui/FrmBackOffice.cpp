@@ -14,11 +14,11 @@
 #include "platform/ui/Pictures.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WaitCursor.h"
 #include "session/AaaaTheme.h"
 #include "session/ui/Halaman.h"
 #include "settings/CadanganDatabase.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
@@ -189,9 +189,8 @@ void FrmBackOffice::eksporLink(int index)
     if (e.tabel == QLatin1String("MASTERBARANG")) {
         path = eksporBarang(*core::KoneksiDatabase());
     } else {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        platform::WaitCursor tunggu;
         path = eksporTabel(*core::KoneksiDatabase(), e.tabel);
-        QApplication::restoreOverrideCursor();
     }
     if (!path.isEmpty())
         platform::DocumentOpener::open(path);

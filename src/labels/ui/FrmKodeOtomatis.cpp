@@ -8,8 +8,8 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WaitCursor.h"
 
-#include <QGuiApplication>
 #include <QLineEdit>
 
 namespace labels::ui {
@@ -19,16 +19,6 @@ namespace {
 using platform::tw;
 
 const QString kTunggu = QStringLiteral("Tunggu........................");
-
-// The hourglass from the making of the codes to the end of the export.
-class JamPasir
-{
-public:
-    JamPasir() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~JamPasir() { QGuiApplication::restoreOverrideCursor(); }
-    JamPasir(const JamPasir&) = delete;
-    JamPasir& operator=(const JamPasir&) = delete;
-};
 
 } // namespace
 
@@ -96,7 +86,8 @@ void FrmKodeOtomatis::CmdEksport_Click()
 
     {
         setWindowTitle(kTunggu + QStringLiteral("membuat kode otomatis baru"));
-        JamPasir jamPasir;
+        // The hourglass from the making of the codes to the end of the export.
+        platform::WaitCursor jamPasir;
         const bool tersimpan = run.BuatDataBaru(m_txtFront->text(), jumlah);
         if (!run.kodeTerakhir().isEmpty())
             m_txtKode->setText(run.kodeTerakhir());
