@@ -15,9 +15,8 @@
 #include "platform/ui/WindowPlacement.h"
 #include "platform/ui/ZnFrame.h"
 #include "session/AaaaTheme.h"
-#include "session/Sesi.h"
+#include "shell/ui/DialogLokasi.h"
 #include "shell/ui/frmLogin.h"
-#include "shell/ui/FrmUtama.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -141,11 +140,7 @@ void FrmLokasiDatabase::muat()
         frame->setFillColor(back);
     }
     // Choosing a location logs the user out.
-    session::CegahTutupUtama() = 0;
-    if (shell::ui::FrmUtama* utama = shell::ui::FrmUtama::instance())
-        utama->close();
-    if (shell::ui::frmLogin* login = shell::ui::frmLogin::instance())
-        login->close();
+    tutupJendelaSesi(this);
     core::BacaLokasiDatabase();
     m_txtLokasi->setText(core::LokasiDatabase());
 }

@@ -10,9 +10,8 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/ui/ZnFrame.h"
-#include "session/Sesi.h"
+#include "shell/ui/DialogLokasi.h"
 #include "shell/ui/frmLogin.h"
-#include "shell/ui/FrmUtama.h"
 #include "shell/ui/MulaiMySQL.h"
 
 #include <QCloseEvent>
@@ -178,11 +177,7 @@ void FrmLokasiServer::muat()
     setAutoFillBackground(true);
     setPalette(QPalette(QColor(140, 170, 220)));
     // Choosing the server logs the user out.
-    session::CegahTutupUtama() = 0;
-    if (shell::ui::FrmUtama* utama = shell::ui::FrmUtama::instance())
-        utama->close();
-    if (shell::ui::frmLogin* login = shell::ui::frmLogin::instance())
-        login->close();
+    tutupJendelaSesi(this);
     QPalette panel = m_picture1->palette();
     panel.setColor(QPalette::Window, QColor(200, 226, 255));
     m_picture1->setPalette(panel);
