@@ -94,4 +94,15 @@ void tampilkanPengaturanGagalDisimpan()
                                platform::MessageBox::Ok);
 }
 
+QString pesanTanpaHak()
+{
+    return QStringLiteral("Anda tidak memiliki hak akses untuk ini.");
+}
+
+void tampilkanTanpaHak()
+{
+    platform::MessageBox::show(pesanTanpaHak(), QString(), platform::MessageBox::Warning, platform::MessageBox::Ok,
+                               platform::MessageBox::Ok);
+}
+
 } // namespace core

@@ -50,4 +50,10 @@ QString pesanPengaturanGagalDisimpan();
 // Shows it: OK only, warning icon, empty title.
 void tampilkanPengaturanGagalDisimpan();
 
+// The one message for an action whose right the logged-in user no longer holds
+// (taken away since the login, perhaps on another workstation); nothing was done.
+QString pesanTanpaHak();
+// Shows it: OK only, warning icon, empty title.
+void tampilkanTanpaHak();
+
 } // namespace core

@@ -87,20 +87,13 @@ KeadaanTabelUser periksaTabelUser(db::Connection& connection)
     return r.rows.empty() ? KeadaanTabelUser::Kosong : KeadaanTabelUser::AdaBaris;
 }
 
-std::vector<bool> hakUser(db::Connection& connection, const QString& namaUser, const QStringList& kolom)
+namespace {
+
+// The rights read one by one, after the user table was found to hold rows: a
+// column the database lacks withholds only that right.
+std::vector<bool> hakSatuPerSatu(db::Connection& connection, const QString& namaUser, const QStringList& kolom)
 {
     std::vector<bool> granted(std::size_t(kolom.size()), false);
-    switch (periksaTabelUser(connection)) {
-    case KeadaanTabelUser::Kosong:
-    case KeadaanTabelUser::TidakAda:
-        granted.assign(granted.size(), true);
-        return granted;
-    case KeadaanTabelUser::GagalBaca:
-        return granted;
-    case KeadaanTabelUser::AdaBaris:
-        break;
-    }
-    // Each right is read on its own, so a column the database lacks withholds only that right.
     for (int i = 0; i < kolom.size(); ++i) {
         if (!adalahKolomHak(kolom.at(i)))
             continue;
@@ -108,6 +101,54 @@ std::vector<bool> hakUser(db::Connection& connection, const QString& namaUser, c
             QStringLiteral("SELECT %1 FROM MASTERUSER WHERE Nama = ?").arg(kolom.at(i)), {db::Value(namaUser)});
         granted[std::size_t(i)] = r.ok() && !r.rows.empty() && nilaiMemberiHak(r.rows.front().front());
     }
+    return granted;
+}
+
+} // namespace
+
+std::vector<bool> hakUser(db::Connection& connection, const QString& namaUser, const QStringList& kolom)
+{
+    std::vector<bool> granted(std::size_t(kolom.size()), false);
+    // One statement answers both whether the table holds rows and what the
+    // user's row grants, so the two cannot disagree: the row is joined to one
+    // row that is always there. Only names of right columns reach the text.
+    QStringList dibaca;
+    for (const QString& k : kolom)
+        dibaca << (adalahKolomHak(k) ? QStringLiteral("u.") + k : QStringLiteral("NULL"));
+    const db::Result r = connection.query(
+        QStringLiteral("SELECT (SELECT 1 FROM MASTERUSER LIMIT 1), u.Nama%1 FROM (SELECT 1 AS satu) d "
+                       "LEFT JOIN MASTERUSER u ON u.Nama = ?")
+            .arg(dibaca.isEmpty() ? QString() : QStringLiteral(", ") + dibaca.join(QStringLiteral(", "))),
+        {db::Value(namaUser)});
+    if (r.error.is(db::ErrorKind::TableMissing)) {
+        granted.assign(granted.size(), true);
+        return granted;
+    }
+    if (!r.ok() || r.rows.size() != 1) {
+        // A right column the database lacks, say: the table is looked at on its own.
+        switch (periksaTabelUser(connection)) {
+        case KeadaanTabelUser::Kosong:
+        case KeadaanTabelUser::TidakAda:
+            granted.assign(granted.size(), true);
+            return granted;
+        case KeadaanTabelUser::GagalBaca:
+            return granted;
+        case KeadaanTabelUser::AdaBaris:
+            break;
+        }
+        return hakSatuPerSatu(connection, namaUser, kolom);
+    }
+    const db::Row& baris = r.rows.front();
+    if (baris[0].isNull()) {
+        // No account at all: the first run, in which everything is open.
+        granted.assign(granted.size(), true);
+        return granted;
+    }
+    // An account whose row is gone holds nothing.
+    if (baris[1].isNull())
+        return granted;
+    for (std::size_t i = 0; i < granted.size(); ++i)
+        granted[i] = nilaiMemberiHak(baris[i + 2]);
     return granted;
 }
 

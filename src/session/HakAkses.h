@@ -32,9 +32,9 @@ bool adalahKolomHak(const QString& kolom);
 enum class KeadaanTabelUser { AdaBaris, Kosong, TidakAda, GagalBaca };
 KeadaanTabelUser periksaTabelUser(db::Connection& connection);
 
-// Judges each of the given rights for a user: every right while MASTERUSER has
-// no rows or does not exist; otherwise those the user's row grants; nothing
-// when the table cannot be read.
+// Judges each of the given rights for a user, in one statement: every right
+// while MASTERUSER has no rows or does not exist; otherwise those the user's
+// row grants, none when the row is gone; nothing when the table cannot be read.
 std::vector<bool> hakUser(db::Connection& connection, const QString& namaUser, const QStringList& kolom);
 bool hakDiberikan(db::Connection& connection, const QString& namaUser, const QString& kolom);
 

@@ -17,6 +17,7 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Pictures.h"
 #include "platform/ui/Twips.h"
+#include "session/ui/HakSekarang.h"
 #include "session/ui/Halaman.h"
 #include "session/ui/Tampilan.h"
 #include "settings/Pengaturan.h"
@@ -332,7 +333,7 @@ void CcKatalogSiswa::CmdCatatan_Click()
 {
     IsiLVCatatan();
     m_lv1->hide();
-    m_cmdBuatCatatanBaru->show();
+    m_cmdBuatCatatanBaru->setVisible(!m_tanpaHakCatatan);
     m_lvCatatan->show();
     m_cmdEksportProfil->hide();
     m_cmdCetakProfil->hide();
@@ -345,8 +346,22 @@ void CcKatalogSiswa::CmdNIS_Click()
     platform::showOwned(new CcKatalogSiswaCari(this), this);
 }
 
+bool CcKatalogSiswa::bolehMenulisCatatan()
+{
+    const QString kolom = QStringLiteral("KatalogSiswa");
+    const session::ui::HakSekarang hak({kolom});
+    if (!hak.punya(kolom)) {
+        m_tanpaHakCatatan = true;
+        m_cmdBuatCatatanBaru->hide();
+        m_mnuMenu->hide();
+    }
+    return hak.bolehkan(kolom);
+}
+
 void CcKatalogSiswa::CmdBuatCatatanBaru_Click()
 {
+    if (!bolehMenulisCatatan())
+        return;
     auto* editor = new CcKatalogSiswaCatatan(this);
     editor->modeBaru(m_txtNIS->text(), m_txtNama->text());
     platform::showOwned(editor, this);
@@ -365,14 +380,15 @@ void CcKatalogSiswa::LVCatatan_DblClick()
 
 void CcKatalogSiswa::tampilkanMenu(Qt::MouseButton button, const QPoint& globalPos)
 {
-    if (button == Qt::RightButton && m_catatan->rowCount() > 0)
+    // The menu's one item is the deletion.
+    if (button == Qt::RightButton && m_catatan->rowCount() > 0 && !m_tanpaHakCatatan)
         m_mnuMenu->popup(globalPos);
 }
 
 void CcKatalogSiswa::mnuHapus_Click()
 {
     const int row = m_lvCatatan->barisTerpilih();
-    if (row < 0)
+    if (row < 0 || !bolehMenulisCatatan())
         return;
     const QString kode = m_catatan->subItem(row, 1);
     const auto answer = platform::MessageBox::show(

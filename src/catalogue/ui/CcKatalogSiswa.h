@@ -56,6 +56,12 @@ public:
     void LVCatatan_DblClick();
     void mnuHapus_Click();
 
+    // Notes are written and deleted under the catalogue's right, read afresh
+    // here: it may have been taken away since the window opened. When it is
+    // gone the user is told, and the window no longer offers to write or
+    // delete a note.
+    bool bolehMenulisCatatan();
+
     // What the picker and the note editor use of the window.
     QLineEdit* txtNIS() const { return m_txtNIS; }
     QLineEdit* txtNISN() const { return m_txtNISN; }
@@ -90,6 +96,7 @@ private:
     DaftarView* m_lv1;
     DaftarView* m_lvCatatan;
     QMenu* m_mnuMenu;
+    bool m_tanpaHakCatatan = false;
 };
 
 } // namespace catalogue::ui

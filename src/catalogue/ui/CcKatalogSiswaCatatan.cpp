@@ -10,6 +10,7 @@
 #include "platform/ui/OwnedDialog.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowPlacement.h"
+#include "session/ui/HakSekarang.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -102,6 +103,12 @@ void CcKatalogSiswaCatatan::modeLihat(const CatatanTersimpan& catatan)
 
 void CcKatalogSiswaCatatan::CmdSimpan_Click()
 {
+    // The catalogue's right may have been taken away since the dialog opened:
+    // nothing is written, and the dialog keeps the text but no longer saves.
+    if (m_katalog ? !m_katalog->bolehMenulisCatatan() : !session::ui::periksaHak(QStringLiteral("KatalogSiswa"))) {
+        m_cmdSimpan->hide();
+        return;
+    }
     const QString teks = m_txtCatatan->toPlainText();
     if (catatanKosong(teks)) {
         platform::MessageBox::show(QStringLiteral("   Isikan catatan !     "));

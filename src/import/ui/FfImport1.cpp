@@ -16,7 +16,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 #include "session/AaaaTheme.h"
-#include "session/HakAkses.h"
+#include "session/ui/HakSekarang.h"
 #include "session/Sesi.h"
 #include "session/ui/Halaman.h"
 #include "session/ui/Tampilan.h"
@@ -36,6 +36,8 @@ using platform::tw;
 using platform::twRect;
 
 const QColor kBiru(0, 0, 255);
+// An import adds students: it follows the add right, as the list's add button does.
+const QString kHakImpor = QStringLiteral("SiswaA");
 
 void warnaLatar(QWidget* w, const QColor& color)
 {
@@ -145,13 +147,15 @@ void FfImport1::muat()
     warnaLatar(m_frame1, QColor(200, 226, 255));
     core::BukaKoneksi();
     Header();
-    // The import adds students: it follows the add right, as the list's add button does.
-    m_cmdProses->setVisible(bolehImpor());
+    m_cmdProses->setVisible(session::ui::HakSekarang({kHakImpor}).punya(kHakImpor));
 }
 
-bool FfImport1::bolehImpor() const
+bool FfImport1::bolehImpor()
 {
-    return session::hakDiberikan(*core::KoneksiDatabase(), session::NamaUser(), QStringLiteral("SiswaA"));
+    // Read afresh: the right may have been taken away since the page opened.
+    const session::ui::HakSekarang hak({kHakImpor});
+    m_cmdProses->setVisible(hak.punya(kHakImpor));
+    return hak.bolehkan(kHakImpor);
 }
 
 void FfImport1::Header()

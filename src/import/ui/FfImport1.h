@@ -51,7 +51,7 @@ private:
     platform::CandyButton* tombol(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
                                   int height);
     QLabel* label(const char* name, const char* text, int left, int top, const QFont& font, const QColor& color);
-    bool bolehImpor() const;
+    bool bolehImpor();
 
     ModelPratinjau* m_model;
     platform::PictureBox* m_latar;

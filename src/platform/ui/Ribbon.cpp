@@ -170,6 +170,20 @@ void Ribbon::AddButton(const QString& buttonId, const QString& catId, const QStr
     m_buttons.append(Button{buttonId, catId, caption, pictureIndex, widget});
 }
 
+void Ribbon::RemoveButton(const QString& buttonId)
+{
+    for (qsizetype i = 0; i < m_buttons.size(); ++i) {
+        if (m_buttons.at(i).id != buttonId)
+            continue;
+        RibbonButton* widget = m_buttons.at(i).widget;
+        m_buttons.removeAt(i);
+        widget->hide();
+        widget->setObjectName(QString()); // no longer found as the button of that id
+        widget->deleteLater();
+        return;
+    }
+}
+
 void Ribbon::Refresh()
 {
     m_refreshed = true;

@@ -27,6 +27,9 @@ public:
     void AddTab(const QString& tabId, const QString& caption);
     void AddCat(const QString& catId, const QString& tabId, const QString& caption, bool dialogLauncher);
     void AddButton(const QString& buttonId, const QString& catId, const QString& caption, int pictureIndex);
+    // Takes a button away (its widget goes once the event it may be clicked in is done);
+    // an id that is not there does nothing. Refresh() lays the rest out again.
+    void RemoveButton(const QString& buttonId);
     void Refresh();
 
     // 0 black, 1 blue, 2 silver; any other value is taken as 0.

@@ -8,6 +8,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowPlacement.h"
 #include "session/AaaaTheme.h"
+#include "session/ui/HakSekarang.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -201,8 +202,22 @@ IsianAkun FrmOperator::isian() const
     return i;
 }
 
+bool FrmOperator::masihBoleh()
+{
+    // Accounts are the settings right's: it may have been taken away since the
+    // editor opened. Nothing is written then, and the editor can no longer save.
+    if (periksaHak(QStringLiteral("Pengaturan")))
+        return true;
+    for (const char* nama : {"CmdSimpan", "CmdSimpanEdit"})
+        if (QWidget* w = findChild<QWidget*>(QLatin1String(nama)))
+            w->hide();
+    return false;
+}
+
 void FrmOperator::CmdSimpan_Click()
 {
+    if (!masihBoleh())
+        return;
     QCheckBox* pengaturan = m_kotak.value(QStringLiteral("Pengaturan"));
     if (periksaAkunPertama(*core::KoneksiDatabase(), pengaturan->isChecked()) ==
         AturanAkunPertama::HarusCentangPengaturan) {
@@ -218,6 +233,8 @@ void FrmOperator::CmdSimpan_Click()
 
 void FrmOperator::CmdSimpanEdit_Click()
 {
+    if (!masihBoleh())
+        return;
     SimpanUserEdit();
 }
 

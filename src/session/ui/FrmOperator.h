@@ -55,6 +55,8 @@ protected:
 private:
     IsianAkun isian() const;
     void tanggapi(HasilSimpanAkun hasil);
+    // The settings right still held; when not, the user is told and the editor's save goes.
+    bool masihBoleh();
 
     Mode m_mode;
     QString m_namaTerpilih;

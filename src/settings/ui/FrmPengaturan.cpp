@@ -15,6 +15,7 @@
 #include "session/Akun.h"
 #include "session/Sesi.h"
 #include "session/ui/FrmOperator.h"
+#include "session/ui/HakSekarang.h"
 #include "session/ui/Halaman.h"
 #include "settings/CahDrawer.h"
 #include "settings/Pengaturan.h"
@@ -323,6 +324,8 @@ void FrmPengaturan::MenyimpanHeaderFooter()
 
 void FrmPengaturan::CmdTitleBar_Click()
 {
+    if (!masihBoleh())
+        return;
     if (titleBarTerlaluPendek(m_txtTitleBar->text()))
         MessageBox::show(QStringLiteral("Jika kurang dari 5 karakter maka yg ditampilkann adalah title bar default"));
     MenyimpanTitleBar();
@@ -332,11 +335,15 @@ void FrmPengaturan::CmdTitleBar_Click()
 
 void FrmPengaturan::CmdHeader_Click()
 {
+    if (!masihBoleh())
+        return;
     MenyimpanHeaderFooter();
 }
 
 void FrmPengaturan::CmdLokasiDatabase_Click()
 {
+    if (!masihBoleh())
+        return;
     const auto jawab = MessageBox::show(
         QStringLiteral("    Apakah Anda yakin akan menentukan lokasi database ?        "), QStringLiteral("Konfirmasi"),
         MessageBox::Question, MessageBox::Yes | MessageBox::No, MessageBox::Yes);
@@ -349,6 +356,8 @@ void FrmPengaturan::CmdLokasiDatabase_Click()
 
 void FrmPengaturan::CmdDatabaseHapus_Click()
 {
+    if (!masihBoleh())
+        return;
     if (MessageBox::show(QStringLiteral("Masuk ke hapus data ? Untuk melanjutkan klik Yes !   "),
                          QStringLiteral("Peringatan"), MessageBox::Warning, MessageBox::Yes | MessageBox::No,
                          MessageBox::No) != MessageBox::Yes)
@@ -358,6 +367,20 @@ void FrmPengaturan::CmdDatabaseHapus_Click()
             MessageBox::NoIcon, MessageBox::Yes | MessageBox::No, MessageBox::No) != MessageBox::Yes)
         return;
     FrmPengaturanDBHapus::tampilkan(session::ui::pemilikDialog(this));
+}
+
+bool FrmPengaturan::masihBoleh()
+{
+    // Everything on the page is the settings right's, which may have been taken
+    // away since the page opened: then the page keeps none of its commands.
+    const session::ui::HakSekarang hak({QStringLiteral("Pengaturan")});
+    if (!hak.punya(QStringLiteral("Pengaturan"))) {
+        for (const char* nama :
+             {"CmdBaru", "CmdEdit", "CmdHapus", "CmdHeader", "CmdTitleBar", "CmdLokasiDatabase", "CmdDatabaseHapus"})
+            if (QWidget* w = findChild<QWidget*>(QLatin1String(nama)))
+                w->hide();
+    }
+    return hak.bolehkan(QStringLiteral("Pengaturan"));
 }
 
 void FrmPengaturan::CmdKeluar_Click()
@@ -382,6 +405,8 @@ void FrmPengaturan::IsiLV1()
 
 void FrmPengaturan::TambahUserBaru()
 {
+    if (!masihBoleh())
+        return;
     auto* editor = session::ui::FrmOperator::buka(session::ui::FrmOperator::Mode::Tambah, QString(), std::nullopt,
                                                   session::ui::pemilikDialog(this));
     connect(editor, &session::ui::FrmOperator::tersimpan, this, &FrmPengaturan::IsiLV1);
@@ -390,6 +415,8 @@ void FrmPengaturan::TambahUserBaru()
 void FrmPengaturan::CmdEdit_Click()
 {
     if (m_lv1->topLevelItemCount() == 0)
+        return;
+    if (!masihBoleh())
         return;
     EditingUserYangAda();
 }
@@ -406,6 +433,8 @@ void FrmPengaturan::EditingUserYangAda()
 
 void FrmPengaturan::HapusItemTerpilih()
 {
+    if (!masihBoleh())
+        return;
     QTreeWidgetItem* item = m_lv1->currentItem();
     if (!item) {
         gagal();

@@ -69,6 +69,8 @@ protected:
 
 private:
     void terapkanWarna(const QColor& back);
+    // The settings right still held; when not, the user is told and the page's commands go.
+    bool masihBoleh();
 
     platform::PictureBox* m_latar;
     platform::ZnFrame* m_frame1;

@@ -10,6 +10,7 @@
 #include "platform/ui/Pictures.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowPlacement.h"
+#include "session/ui/HakSekarang.h"
 #include "settings/CadanganDatabase.h"
 #include "settings/HapusData.h"
 
@@ -155,6 +156,11 @@ void FrmPengaturanDBHapus::hapusEntri(int index)
         if (MessageBox::show(e.pertanyaan, QStringLiteral("Peringatan"), MessageBox::Warning,
                              MessageBox::Yes | MessageBox::No, MessageBox::No) != MessageBox::Yes)
             return;
+        // The right may have been taken away since the window opened: it closes, nothing deleted.
+        if (!session::ui::periksaHak(QStringLiteral("Pengaturan"))) {
+            close();
+            return;
+        }
         switch (hapusSeluruhData(*core::KoneksiDatabase(), e.tabel)) {
         case HasilHapusData::Terhapus:
             MessageBox::show(e.pesanBerhasil, e.judulBerhasil, MessageBox::Information);

@@ -19,6 +19,7 @@
 #include "session/AaaaTheme.h"
 #include "session/Sesi.h"
 #include "session/ui/FrmPassword.h"
+#include "session/ui/HakSekarang.h"
 #include "settings/ui/FrmPengaturan.h"
 #include "settings/ui/FrmPengaturanPoin.h"
 #include "shell/ui/DialogLokasi.h"
@@ -142,8 +143,26 @@ void FrmUtama::MenampilkanTitleBar()
     setWindowTitle(session::terapkanTitleBar(*core::KoneksiDatabase(), windowTitle(), core::konstanta().JudulSoftware));
 }
 
+void FrmUtama::sembunyikanTombolTanpaHak(const session::ui::HakSekarang& hak)
+{
+    bool berubah = false;
+    for (const session::TombolRibbon& t : session::tombolRibbonUtama()) {
+        if (m_ribbon->buttonById(t.id) && !hak.punya(t.hak)) {
+            m_ribbon->RemoveButton(t.id);
+            berubah = true;
+        }
+    }
+    if (berubah)
+        m_ribbon->Refresh();
+}
+
 void FrmUtama::ButtonClick(const QString& id, const QString&)
 {
+    // A button stands for a right that may have been taken away since the login.
+    for (const session::TombolRibbon& t : session::tombolRibbonUtama()) {
+        if (id == t.id && !session::ui::periksaHak(t.hak))
+            return;
+    }
     // Ids are compared exactly; the ids of windows this program does not have do nothing.
     if (id == QLatin1String("kalkulator")) {
         platform::Launcher::startCalculator();

@@ -27,6 +27,7 @@ public:
     QMdiArea* mdiArea() const { return m_mdi; }
 
     void MenampilkanTitleBar() override;
+    void sembunyikanTombolTanpaHak(const session::ui::HakSekarang& hak) override;
     void ButtonClick(const QString& id, const QString& caption);
 
     using JendelaUtama::tampilkanHalaman;

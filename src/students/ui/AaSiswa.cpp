@@ -9,8 +9,8 @@
 #include "platform/ui/OwnedDialog.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Twips.h"
-#include "session/HakAkses.h"
 #include "session/Sesi.h"
+#include "session/ui/HakSekarang.h"
 #include "session/ui/Halaman.h"
 #include "session/ui/Tampilan.h"
 #include "students/BacaSiswa.h"
@@ -35,6 +35,9 @@ using platform::tw;
 using platform::twRect;
 
 const QString kCari = QStringLiteral("Cari...");
+const QString kHakTambah = QStringLiteral("SiswaA");
+const QString kHakRubah = QStringLiteral("SiswaB");
+const QString kHakHapus = QStringLiteral("SiswaC");
 
 void warnaTeks(QWidget* w, const QColor& color)
 {
@@ -112,8 +115,10 @@ AaSiswa::AaSiswa(QWidget* parent) : Halaman(parent), m_model(new ModelSiswa(this
     connect(ekspor, &QAbstractButton::clicked, this, &AaSiswa::CmdEksportFilter_Click);
     m_cmdImportExcel = tombol("CmdImportExcel", "Import dari Excel", 11760, 480, 1335, 255);
     m_cmdImportExcel->setFont(platform::designFont("Arial", 8.25));
-    connect(m_cmdImportExcel, &QAbstractButton::clicked, this,
-            [] { session::ui::bukaJendela(QStringLiteral("FfImport1")); });
+    connect(m_cmdImportExcel, &QAbstractButton::clicked, this, [this] {
+        if (bacaHak().bolehkan(kHakTambah))
+            session::ui::bukaJendela(QStringLiteral("FfImport1"));
+    });
 
     // Label buttons that nothing on the page ever shows.
     for (const auto& [name, caption, top] :
@@ -250,15 +255,28 @@ void AaSiswa::LakukanPencarian()
 
 void AaSiswa::AturKetersediaanTombol()
 {
-    const db::ConnectionPtr connection = core::KoneksiDatabase();
-    const std::vector<bool> hak =
-        session::hakUser(*connection, session::NamaUser(),
-                         {QStringLiteral("SiswaA"), QStringLiteral("SiswaB"), QStringLiteral("SiswaC")});
-    m_cmdTambah->setVisible(hak[0]);
-    m_cmdRubah->setVisible(hak[1]);
-    m_cmdHapus->setVisible(hak[2]);
+    bacaHak();
+}
+
+QStringList AaSiswa::kolomHak()
+{
+    return {kHakTambah, kHakRubah, kHakHapus};
+}
+
+void AaSiswa::terapkanHak(const session::ui::HakSekarang& hak)
+{
+    m_cmdTambah->setVisible(hak.punya(kHakTambah));
+    m_cmdRubah->setVisible(hak.punya(kHakRubah));
+    m_cmdHapus->setVisible(hak.punya(kHakHapus));
     // An import adds students: it follows the add right.
-    m_cmdImportExcel->setVisible(hak[0]);
+    m_cmdImportExcel->setVisible(hak.punya(kHakTambah));
+}
+
+session::ui::HakSekarang AaSiswa::bacaHak()
+{
+    session::ui::HakSekarang hak(kolomHak());
+    terapkanHak(hak);
+    return hak;
 }
 
 void AaSiswa::tampilkanInformasi(const QString& text)
@@ -298,6 +316,8 @@ void AaSiswa::CmdCetakBarcode2_Click()
 
 void AaSiswa::CmdTambah_Click()
 {
+    if (!bacaHak().bolehkan(kHakTambah))
+        return;
     auto* dialog = new AaSiswaInput(this);
     dialog->aturStatus(core::trimBlanks(m_txtJudul->text()).toUpper());
     dialog->modeBaru();
@@ -307,6 +327,8 @@ void AaSiswa::CmdTambah_Click()
 void AaSiswa::CmdRubah_Click()
 {
     if (m_model->rowCount() == 0 || barisTerpilih() < 0)
+        return;
+    if (!bacaHak().bolehkan(kHakRubah))
         return;
     // Read before the dialog loads: its load replaces the shared connection.
     const RecordTersimpan record = bacaSiswa(*core::KoneksiDatabase(), nisTerpilih());
@@ -320,6 +342,8 @@ void AaSiswa::CmdHapus_Click()
 {
     const int row = barisTerpilih();
     if (m_model->rowCount() == 0 || row < 0)
+        return;
+    if (!bacaHak().bolehkan(kHakHapus))
         return;
     const BarisSiswa baris = m_model->baris(row);
     if (HapusSiswa(*core::KoneksiDatabase(), baris))

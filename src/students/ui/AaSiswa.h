@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/ui/HakSekarang.h"
 #include "session/ui/Halaman.h"
 #include "students/DaftarSiswa.h"
 
@@ -35,6 +36,10 @@ public:
     void IsiLV1();
     void LakukanPencarian();
     void AturKetersediaanTombol();
+    // The rights of adding, editing and deleting, in that order.
+    static QStringList kolomHak();
+    // Shows the add, edit, delete and import buttons that the rights grant.
+    void terapkanHak(const session::ui::HakSekarang& hak);
 
     // What the input dialog uses of the page.
     void tampilkanInformasi(const QString& text);
@@ -57,6 +62,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Reads the user's rights afresh and shows the buttons they grant.
+    session::ui::HakSekarang bacaHak();
     platform::CandyButton* tombol(const char* name, const char* caption, int left, int top, int width, int height);
     void aturFilter(QLabel* label, const QString& text);
     // The page's own keys; true when the page has closed and the key is spent.

@@ -1,4 +1,5 @@
 #include "core/Koneksi.h"
+#include "core/Pesan.h"
 #include "import/ImporSiswa.h"
 #include "import/ImportXLS.h"
 #include "import/ModelPratinjau.h"
@@ -591,7 +592,10 @@ void TestFfImport1::hakImpor()
     pilihSheet(page, u"DataSiswa"_s);
     m_boxes->queueAnswer(MessageBox::Yes);
     page->IMPORT();
-    QCOMPARE(m_boxes->shown.size(), boleh ? 2 : 0);
+    // Without the right, the import says so and asks nothing.
+    QCOMPARE(m_boxes->shown.size(), boleh ? 2 : 1);
+    if (!boleh)
+        QCOMPARE(m_boxes->shown.front().text, core::pesanTanpaHak());
     QCOMPARE(tersimpan(u"NIS"_s).size(), boleh ? 3 : 0);
 }
 

@@ -599,6 +599,17 @@ void TestFrmPengaturan::dariDatabaseKosong()
     klik(editor(), "CmdSimpan");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
+    // With an account there, the session that no login opened holds no right any more.
+    m_boxes->shown.clear();
+    klik(page, "CmdBaru");
+    QVERIFY(!editor());
+    QCOMPARE(m_boxes->shown.size(), 1);
+    QCOMPARE(m_boxes->shown.front().text, core::pesanTanpaHak());
+    QVERIFY(anak<QWidget>(page, "CmdBaru")->isHidden());
+
+    // The first account logs in and goes on.
+    testing::closeAllWindows();
+    page = bukaHalaman(QStringLiteral("Kepala"));
     klik(page, "CmdBaru");
     FrmOperator* ed = editor();
     anak<QLineEdit>(ed, "TxtNama")->setText(QStringLiteral("Operator"));
