@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Keys.h"
 
 #include <QCoreApplication>
 
@@ -13,6 +14,7 @@ void setUpApplication()
     // (the executable's name when none is set). Windows and message boxes whose
     // title is empty must show an empty title, so the name is a blank.
     QCoreApplication::setApplicationName(QStringLiteral(" "));
+    makeAltTypeNothing();
 }
 
 } // namespace platform

@@ -13,4 +13,10 @@ inline bool ctrlOrAltAlone(const QKeyEvent* event)
     return m == Qt::ControlModifier || m == Qt::AltModifier;
 }
 
+// A key pressed with Alt never types: Alt with a key is for the windows' own
+// keys and the captions' letters. From now on such a key press reaches every
+// window and control without its text; AltGr keeps typing what it gives.
+// Once per application.
+void makeAltTypeNothing();
+
 } // namespace platform

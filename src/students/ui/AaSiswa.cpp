@@ -373,21 +373,23 @@ bool AaSiswa::tanganiKunci(QKeyEvent* event)
         CmdKeluar_Click();
         return true;
     case Qt::Key_T:
-        if (tersedia(m_cmdTambah))
-            CmdTambah_Click();
-        break;
+        if (!tersedia(m_cmdTambah))
+            return false;
+        CmdTambah_Click();
+        return true;
     case Qt::Key_E:
-        if (tersedia(m_cmdRubah))
-            CmdRubah_Click();
-        break;
+        if (!tersedia(m_cmdRubah))
+            return false;
+        CmdRubah_Click();
+        return true;
     case Qt::Key_H:
-        if (tersedia(m_cmdHapus))
-            CmdHapus_Click();
-        break;
+        if (!tersedia(m_cmdHapus))
+            return false;
+        CmdHapus_Click();
+        return true;
     default:
-        break;
+        return false;
     }
-    return false;
 }
 
 bool AaSiswa::eventFilter(QObject* watched, QEvent* event)

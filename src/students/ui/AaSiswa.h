@@ -66,7 +66,7 @@ private:
     session::ui::HakSekarang bacaHak();
     platform::CandyButton* tombol(const char* name, const char* caption, int left, int top, int width, int height);
     void aturFilter(QLabel* label, const QString& text);
-    // The page's own keys; true when the page has closed and the key is spent.
+    // The page's own keys; true when the page acted on the key, which then reaches no control.
     bool tanganiKunci(QKeyEvent* event);
 
     ModelSiswa* m_model;

@@ -429,14 +429,18 @@ bool AaSiswaInput::tanganiKunci(QKeyEvent* event)
         return false;
     if (event->key() == Qt::Key_K) {
         CmdKeluar_Click();
-    } else if (event->key() == Qt::Key_S) {
-        if (!m_cmdSimpan->isHidden())
-            CmdSimpan_Click();
-        else if (!m_cmdSimpanEdit->isHidden())
-            CmdSimpanEdit_Click();
+        return true;
     }
-    // Once the dialog has closed, nothing more of the key is handled.
-    return m_ditutup;
+    if (event->key() != Qt::Key_S)
+        return false;
+    if (!m_cmdSimpan->isHidden())
+        CmdSimpan_Click();
+    else if (!m_cmdSimpanEdit->isHidden())
+        CmdSimpanEdit_Click();
+    else
+        return false;
+    // Saved or refused, the key was the save's: it reaches no field.
+    return true;
 }
 
 bool AaSiswaInput::eventFilter(QObject* watched, QEvent* event)

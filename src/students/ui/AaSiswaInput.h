@@ -62,6 +62,7 @@ private:
     void buatKontrol();
     void simpan(bool edit);
     void fokusKe(int indeksInput);
+    // The dialog's own keys; true when the dialog acted on the key, which then reaches no field.
     bool tanganiKunci(QKeyEvent* event);
 
     QPointer<AaSiswa> m_halaman;

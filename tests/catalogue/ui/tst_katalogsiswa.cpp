@@ -7,7 +7,7 @@
 #include "platform/LocaleInfo.h"
 #include "platform/SettingsStore.h"
 #include "platform/SpreadsheetWriter.h"
-#include "platform/ui/Fonts.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/SystemPrinter.h"
 #include "platform/ui/Twips.h"
@@ -221,7 +221,7 @@ private:
 
 void TestKatalogSiswa::initTestCase()
 {
-    platform::installFontSubstitutes();
+    platform::setUpApplication();
     QVERIFY(m_session.makeTemplate());
 }
 
@@ -491,6 +491,7 @@ void TestKatalogSiswa::kunciPicker_data()
     QTest::newRow("Ctrl+P") << int(Qt::Key_P) << ctrl << u"daftar"_s;
     QTest::newRow("Alt+P") << int(Qt::Key_P) << alt << u"daftar"_s;
     QTest::newRow("Shift+Alt+P") << int(Qt::Key_P) << (shift | alt) << u"tetap"_s;
+    QTest::newRow("Alt+S") << int(Qt::Key_S) << alt << u"tetap"_s;
     QTest::newRow("Esc") << int(Qt::Key_Escape) << 0 << u"tutup"_s;
     QTest::newRow("Ctrl+Shift+Esc") << int(Qt::Key_Escape) << (ctrl | shift) << u"tutup"_s;
 }
@@ -522,8 +523,8 @@ void TestKatalogSiswa::kunciPicker()
         QVERIFY(picker());
         QVERIFY(!k->isEnabled());
         QCOMPARE(QApplication::focusWidget(), hasil == u"daftar" ? anak(p, u"LV1"_s) : cari);
-        // A key the picker takes for itself types nothing into the box.
-        if (hasil == u"daftar")
+        // A key the picker takes for itself types nothing into the box, and neither does Alt with a key.
+        if (hasil == u"daftar" || (modifiers & (Qt::AltModifier | Qt::ControlModifier)) == Qt::AltModifier)
             QCOMPARE(cari->text(), u"abc"_s);
     }
     // The close box gives the catalogue back too.

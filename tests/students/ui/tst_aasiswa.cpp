@@ -5,6 +5,7 @@
 #include "platform/LocaleInfo.h"
 #include "platform/SettingsStore.h"
 #include "platform/SpreadsheetWriter.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/Twips.h"
 #include "session/Sesi.h"
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -58,6 +60,8 @@ private slots:
     void pencarianDihentikanDaftarTetap();
     void hakTombolDanKunci_data();
     void hakTombolDanKunci();
+    void kunciHalamanTidakMengetik_data();
+    void kunciHalamanTidakMengetik();
     void dialogBaru();
     void keteranganTerbaca();
     void tutupDialog_data();
@@ -65,6 +69,8 @@ private slots:
     void tambahTigaSiswa();
     void nisGandaDitolak_data();
     void nisGandaDitolak();
+    void kunciDialogTidakMengetik_data();
+    void kunciDialogTidakMengetik();
     void isianDitolakSebelumMenulis_data();
     void isianDitolakSebelumMenulis();
     void editDanTanggalLahir_data();
@@ -146,6 +152,24 @@ private:
                                                  : r.rows.front().front().text();
     }
     int jumlah() const { return int(m_db->query(u"SELECT NIS FROM MASTERSISWA"_s).rows.size()); }
+    // Counts the presses of one key that reach a window itself, past its controls.
+    class KeyPastControls : public QObject
+    {
+    public:
+        KeyPastControls(QWidget* window, int key) : m_key(key) { window->installEventFilter(this); }
+        int presses = 0;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == m_key)
+                ++presses;
+            return false;
+        }
+
+    private:
+        int m_key;
+    };
 
     QTemporaryDir m_templateDir;
     QString m_key;
@@ -157,6 +181,7 @@ private:
 
 void TestAaSiswa::initTestCase()
 {
+    platform::setUpApplication();
     testing::SandboxEnvironment env;
     m_key = platform::SettingsStore::value(platform::settings::passwordDatabaseMdb());
     QVERIFY(testing::makeDatabase(m_templateDir.filePath(u"t.mdb"_s), m_key, true));
@@ -332,6 +357,45 @@ void TestAaSiswa::hakTombolDanKunci()
     tekan(Qt::Key_K, Qt::ControlModifier);
     QTRY_VERIFY(!FrmUtama::instance()->halaman(u"AaSiswa"_s));
     QVERIFY(FrmUtama::instance()->halaman(u"FrmMuka"_s));
+}
+
+void TestAaSiswa::kunciHalamanTidakMengetik_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("hasil"); // "dialog", "tanya" (asked, answered No) or empty: not a key of the page
+    const Qt::KeyboardModifiers alt = Qt::AltModifier, ctrl = Qt::ControlModifier;
+    QTest::newRow("Alt+T") << int(Qt::Key_T) << alt << u"dialog"_s;
+    QTest::newRow("Ctrl+T") << int(Qt::Key_T) << ctrl << u"dialog"_s;
+    QTest::newRow("Alt+E") << int(Qt::Key_E) << alt << u"dialog"_s;
+    QTest::newRow("Ctrl+E") << int(Qt::Key_E) << ctrl << u"dialog"_s;
+    QTest::newRow("Alt+H, refused") << int(Qt::Key_H) << alt << u"tanya"_s;
+    QTest::newRow("Ctrl+H, refused") << int(Qt::Key_H) << ctrl << u"tanya"_s;
+    QTest::newRow("Alt+S") << int(Qt::Key_S) << alt << QString();
+    QTest::newRow("Alt+Shift+T") << int(Qt::Key_T) << (alt | Qt::ShiftModifier) << QString();
+}
+
+// A key the page acts on goes no further, whatever came of it; Alt with any other key types nothing.
+void TestAaSiswa::kunciHalamanTidakMengetik()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, hasil);
+    tambahBaris(u"01"_s, u"AKTIF"_s, u"X1"_s, u"Ani"_s);
+    buka();
+    pilihBaris(0);
+    auto* cari = m_page->findChild<QLineEdit*>(u"TxtCari"_s);
+    cari->setFocus();
+    QTest::keyClicks(cari, u"Ani"_s);
+    KeyPastControls past(FrmUtama::instance(), key);
+    m_boxes->queueAnswer(MessageBox::No);
+    tekan(Qt::Key(key), modifiers);
+
+    QCOMPARE(dialog() != nullptr, hasil == u"dialog");
+    QCOMPARE(m_boxes->shown.size(), hasil == u"tanya" ? 1 : 0);
+    QCOMPARE(cari->text(), u"Ani"_s);
+    QCOMPARE(past.presses, hasil.isEmpty() ? 1 : 0);
+    QCOMPARE(jumlah(), 1);
 }
 
 void TestAaSiswa::dialogBaru()
@@ -558,6 +622,97 @@ void TestAaSiswa::nisGandaDitolak()
     klik(d, edit ? u"CmdSimpanEdit"_s : u"CmdSimpan"_s);
     QTRY_VERIFY(!dialog());
     QCOMPARE(tersimpan(u"03"_s, u"B_Jarak"_s), u"5 km"_s);
+    QCOMPARE(jumlah(), edit ? 2 : 3);
+}
+
+void TestAaSiswa::kunciDialogTidakMengetik_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QString>("nis");     // in NIS when the key is pressed
+    QTest::addColumn<QString>("kotak");   // the control that has the keyboard
+    QTest::addColumn<QString>("ketikan"); // typed there first
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("pesan"); // the save's refusal; empty when the key is not the dialog's
+    const Qt::KeyboardModifiers alt = Qt::AltModifier, ctrl = Qt::ControlModifier;
+    QTest::newRow("new, no NIS, Alt+S") << false << QString() << u"NIS"_s << QString() << int(Qt::Key_S) << alt
+                                        << students::pesanNisKosong();
+    QTest::newRow("new, no NIS, Ctrl+S") << false << QString() << u"NIS"_s << QString() << int(Qt::Key_S) << ctrl
+                                         << students::pesanNisKosong();
+    // The refusal puts the keyboard in NIS: the name the key was pressed in is out of sight.
+    QTest::newRow("new, NIS taken, Alt+S in the name") << false << u"01"_s << u"A_NamaLengkap"_s << u"Nama Uji"_s
+                                                       << int(Qt::Key_S) << alt << students::pesanGagalSimpanBaru();
+    QTest::newRow("new, NIS taken, Ctrl+S in the name") << false << u"01"_s << u"A_NamaLengkap"_s << u"Nama Uji"_s
+                                                        << int(Qt::Key_S) << ctrl << students::pesanGagalSimpanBaru();
+    QTest::newRow("edit, NIS taken, Alt+S in the name") << true << u"01"_s << u"A_NamaLengkap"_s << u"Nama Uji"_s
+                                                        << int(Qt::Key_S) << alt << students::pesanGagalSimpanEdit();
+    QTest::newRow("new, Alt+T in the name")
+        << false << QString() << u"A_NamaLengkap"_s << u"Nama Uji"_s << int(Qt::Key_T) << alt << QString();
+    QTest::newRow("new, Alt+Shift+S in NIS")
+        << false << u"90"_s << u"NIS"_s << QString() << int(Qt::Key_S) << (alt | Qt::ShiftModifier) << QString();
+    QTest::newRow("new, Alt+T in an address")
+        << false << QString() << u"B_Alamat"_s << u"Jl. Melati"_s << int(Qt::Key_T) << alt << QString();
+}
+
+// The save's key, refused, leaves every field as it was; the student then stored has what was typed.
+void TestAaSiswa::kunciDialogTidakMengetik()
+{
+    QFETCH(bool, edit);
+    QFETCH(QString, nis);
+    QFETCH(QString, kotak);
+    QFETCH(QString, ketikan);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, pesan);
+    tambahBaris(u"01"_s, u"AKTIF"_s, u"X1"_s, u"Ani"_s);
+    tambahBaris(u"02"_s, u"AKTIF"_s, u"X1"_s, u"Budi"_s);
+    buka();
+    if (edit) {
+        pilihBaris(1);
+        klik(m_page, u"CmdRubah"_s);
+    } else {
+        klik(m_page, u"CmdTambah"_s);
+    }
+    AaSiswaInput* d = dialog();
+    QVERIFY(aktifkan(d));
+    if (kotak != u"NIS"_s && kotak != u"A_NamaLengkap"_s)
+        klik(d, u"CmdB"_s);
+    ketik(d, kotak, QString());
+    ketik(d, u"NIS"_s, nis);
+    d->kontrol(kotak)->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), ketikan);
+    auto teks = [d](const QString& kolom) {
+        QWidget* w = d->kontrol(kolom);
+        if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+            return p->toPlainText();
+        return qobject_cast<QLineEdit*>(w)->text();
+    };
+    const QString typed = teks(kotak);
+    QCOMPARE(typed, kotak == u"NIS"_s ? nis + ketikan : ketikan);
+    KeyPastControls past(d, key);
+    tekan(Qt::Key(key), modifiers);
+
+    QCOMPARE(dialog(), d);
+    QCOMPARE(m_boxes->shown.size(), pesan.isEmpty() ? 0 : 1);
+    if (!pesan.isEmpty()) {
+        QCOMPARE(m_boxes->shown[0].text, pesan);
+        QCOMPARE(QApplication::focusWidget(), d->kontrol(u"NIS"_s));
+    }
+    QCOMPARE(teks(u"NIS"_s), kotak == u"NIS"_s ? typed : nis);
+    QCOMPARE(teks(kotak), typed);
+    // The save's key stops at the dialog; a key that is not the dialog's goes on as usual.
+    QCOMPARE(past.presses, pesan.isEmpty() ? 1 : 0);
+
+    // The user types the right number and saves: the student is stored as typed.
+    QWidget* nisBox = d->kontrol(u"NIS"_s);
+    nisBox->setFocus();
+    qobject_cast<QLineEdit*>(nisBox)->clear();
+    QTest::keyClicks(nisBox, u"9001"_s);
+    tekan(Qt::Key_S, Qt::AltModifier);
+    QTRY_VERIFY(!dialog());
+    QCOMPARE(tersimpan(u"9001"_s, u"NIS"_s), u"9001"_s);
+    if (kotak != u"NIS"_s)
+        QCOMPARE(tersimpan(u"9001"_s, kotak), typed);
     QCOMPARE(jumlah(), edit ? 2 : 3);
 }
 

@@ -1,9 +1,12 @@
-#include "platform/ui/Fonts.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/QtMessageBox.h"
 #include "platform/ui/Ribbon.h"
 #include "shell/ui/FrmUtama.h"
+#include "students/SimpanSiswa.h"
 #include "students/ui/AaSiswa.h"
 #include "students/ui/AaSiswaInput.h"
 #include "support/Artifacts.h"
+#include "support/ServiceSlot.h"
 #include "support/WindowManagerDisplay.h"
 #include "support/WindowSession.h"
 
@@ -11,6 +14,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -21,7 +27,8 @@ using students::ui::AaSiswa;
 using students::ui::AaSiswaInput;
 
 // The student list page and its input dialog on a real display under a window
-// manager, which hands the focus back to the main window when the dialog goes.
+// manager, which hands the focus back to the main window when the dialog goes,
+// and the keyboard of the X server typing into the dialog.
 class TestAaSiswaWm : public QObject
 {
     Q_OBJECT
@@ -33,6 +40,8 @@ private slots:
 
     void halamanTetapDiDepan_data();
     void halamanTetapDiDepan();
+    void kunciAltTidakMengetik_data();
+    void kunciAltTidakMengetik();
 
 private:
     testing::WindowSession m_s;
@@ -41,7 +50,7 @@ private:
 void TestAaSiswaWm::initTestCase()
 {
     WM_DISPLAY_REQUIRED();
-    platform::installFontSubstitutes();
+    platform::setUpApplication();
     QVERIFY(m_s.makeTemplate());
 }
 
@@ -112,6 +121,90 @@ void TestAaSiswaWm::halamanTetapDiDepan()
     if (!informasi.isEmpty())
         QCOMPARE(info->text(), informasi);
     testing::saveWindowPicture(utama, u"FrmUtama-AaSiswa-wm-"_s + tutup);
+}
+
+void TestAaSiswaWm::kunciAltTidakMengetik_data()
+{
+    QTest::addColumn<QString>("layout"); // of the keyboard
+    QTest::addColumn<QString>("nis");
+    QTest::addColumn<QString>("kotak"); // the control that has the keyboard
+    QTest::addColumn<QString>("ketikan");
+    QTest::addColumn<quint32>("shift"); // Alt or AltGr, by keysym
+    QTest::addColumn<quint32>("key");
+    QTest::addColumn<QString>("pesan");
+    QTest::addColumn<QString>("hasil"); // in the control afterwards
+    constexpr quint32 alt = 0xffe9, altGr = 0xfe03;
+    QTest::newRow("Alt+S, no NIS") << u"us"_s << QString() << u"NIS"_s << QString() << alt << quint32('s')
+                                   << students::pesanNisKosong() << QString();
+    QTest::newRow("Alt+S in the name, NIS taken") << u"us"_s << u"01"_s << u"A_NamaLengkap"_s << u"nama uji"_s << alt
+                                                  << quint32('s') << students::pesanGagalSimpanBaru() << u"nama uji"_s;
+    QTest::newRow("Alt+T in the name") << u"us"_s << QString() << u"A_NamaLengkap"_s << u"nama uji"_s << alt
+                                       << quint32('t') << QString() << u"nama uji"_s;
+    // AltGr types what it gives: an at sign, with a German keyboard.
+    QTest::newRow("AltGr+Q in the name") << u"de"_s << QString() << u"A_NamaLengkap"_s << u"nama uji"_s << altGr
+                                         << quint32('q') << QString() << u"nama uji@"_s;
+}
+
+void TestAaSiswaWm::kunciAltTidakMengetik()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, nis);
+    QFETCH(QString, kotak);
+    QFETCH(QString, ketikan);
+    QFETCH(quint32, shift);
+    QFETCH(quint32, key);
+    QFETCH(QString, pesan);
+    QFETCH(QString, hasil);
+    testing::WindowManagerDisplay* display = testing::WindowManagerDisplay::instance();
+    // The keyboard's layout is the X server's: every later row gets the default back.
+    struct Layout
+    {
+        ~Layout() { QProcess::execute(u"setxkbmap"_s, {u"-layout"_s, u"us"_s}); }
+    } restore;
+    QCOMPARE(QProcess::execute(u"setxkbmap"_s, {u"-layout"_s, layout}), 0);
+    // The program's own message box, answered with Enter as a user does.
+    platform::QtMessageBox realBox;
+    testing::ServiceSlot<platform::MessageBox> slot(&realBox);
+    QStringList shown;
+    QPointer<QMessageBox> answered;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == answered || display->inputFocus() != box->winId())
+            return;
+        answered = box;
+        shown << box->text();
+        display->type(u"\n"_s);
+    });
+    answer.start(100);
+
+    FrmUtama* utama = FrmUtama::tampilkan();
+    QVERIFY(QTest::qWaitForWindowActive(utama));
+    QTest::mouseClick(utama->ribbon()->buttonById(u"siswa"_s), Qt::LeftButton);
+    auto* page = qobject_cast<AaSiswa*>(utama->halaman(u"AaSiswa"_s));
+    QVERIFY(page);
+    QTest::mouseClick(page->findChild<QAbstractButton*>(u"CmdTambah"_s), Qt::LeftButton);
+    AaSiswaInput* d = testing::visibleDialog<AaSiswaInput>();
+    QVERIFY(d);
+    QTRY_COMPARE(display->inputFocus(), quintptr(d->winId()));
+    QTRY_VERIFY(d->isAncestorOf(QApplication::focusWidget()));
+    auto* nisBox = qobject_cast<QLineEdit*>(d->kontrol(u"NIS"_s));
+    auto* field = qobject_cast<QLineEdit*>(d->kontrol(kotak));
+    nisBox->setText(nis);
+    field->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    QVERIFY(display->type(ketikan));
+    QTRY_COMPARE(field->text(), kotak == u"NIS"_s ? nis + ketikan : ketikan);
+
+    QVERIFY(display->pressTogether({shift, key}));
+    // Time for the program to handle the keys, and for the box to come and go.
+    QTRY_COMPARE(shown.size(), pesan.isEmpty() ? 0 : 1);
+    QTest::qWait(500);
+    QCOMPARE(shown, pesan.isEmpty() ? QStringList() : QStringList{pesan});
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(field->text(), hasil);
+    QCOMPARE(nisBox->text(), kotak == u"NIS"_s ? hasil : nis);
+    QCOMPARE(testing::visibleDialog<AaSiswaInput>(), d);
 }
 
 WM_DISPLAY_TEST_MAIN(TestAaSiswaWm)
