@@ -14,6 +14,7 @@
 #include "students/ui/AaSiswa.h"
 #include "support/Artifacts.h"
 #include "support/BukuBermusuhan.h"
+#include "support/CursorNoting.h"
 #include "support/DocumentDoubles.h"
 #include "support/Doubles.h"
 #include "support/GuiDoubles.h"
@@ -52,6 +53,8 @@ private slots:
     void imporSebagaiPenggunaBaru();
     void templateGagalDibuka();
     void tabelTidakBisaDitulis();
+    void kursorSaatImpor_data();
+    void kursorSaatImpor();
     void bukuTerpotong();
     void bukuRusak_data();
     void bukuRusak();
@@ -462,6 +465,49 @@ void TestFfImport1::tabelTidakBisaDitulis()
     QCOMPARE(m_boxes->shown.at(1).title, u"Status Import"_s);
     QCOMPARE(m_boxes->shown.at(1).icon, MessageBox::Critical);
     QCOMPARE(tersimpan(u"NIS"_s), QStringList());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestFfImport1::kursorSaatImpor_data()
+{
+    QTest::addColumn<bool>("sudahAda"); // the sheet's students are in the register already
+    QTest::addColumn<int>("laporan"); // the report's icon
+    QTest::newRow("imported") << false << int(MessageBox::Information);
+    QTest::newRow("nothing saved") << true << int(MessageBox::Warning);
+}
+
+// The import's statements run under the wait cursor, and its report comes up
+// with the default pointer back, whichever report it is.
+void TestFfImport1::kursorSaatImpor()
+{
+    QFETCH(bool, sudahAda);
+    QFETCH(int, laporan);
+    FfImport1* page = bukaDariDaftarSiswa();
+    QVERIFY(page);
+    m_files->queue(data(u"siswa.xlsx"_s));
+    klik(page, u"CmdCari"_s);
+    pilihSheet(page, u"DataSiswa"_s);
+    if (sudahAda) {
+        m_boxes->queueAnswer(MessageBox::Yes);
+        klik(page, u"CmdProses"_s);
+        QCOMPARE(tersimpan(u"NIS"_s).size(), 3);
+    }
+
+    auto koneksi = std::make_shared<testing::CursorNotingConnection>(core::KoneksiDatabase());
+    core::KoneksiDatabase() = koneksi;
+    testing::CursorNotingMessageBox kotak;
+    kotak.queueAnswer(MessageBox::Yes);
+    klik(page, u"CmdProses"_s);
+    QCOMPARE(kotak.shown.size(), 2);
+    QCOMPARE(kotak.shown.at(1).title, u"Status Import"_s);
+    QCOMPARE(int(kotak.shown.at(1).icon), laporan);
+    // The question before, and the report after, with the default pointer.
+    QCOMPARE(kotak.perBox, (QList<Qt::CursorShape>{Qt::ArrowCursor, Qt::ArrowCursor}));
+    // Every row's statements from the first under the wait cursor on.
+    const qsizetype dariSini = koneksi->perStatement.indexOf(Qt::WaitCursor);
+    QVERIFY(dariSini >= 0);
+    QVERIFY(koneksi->perStatement.size() - dariSini >= 3);
+    QCOMPARE(koneksi->perStatement.count(Qt::WaitCursor), koneksi->perStatement.size() - dariSini);
     QVERIFY(!QApplication::overrideCursor());
 }
 
