@@ -15,6 +15,7 @@
 #include "support/Artifacts.h"
 #include "support/BukuBermusuhan.h"
 #include "support/CursorNoting.h"
+#include "support/DaftarTerbuka.h"
 #include "support/DocumentDoubles.h"
 #include "support/Doubles.h"
 #include "support/GuiDoubles.h"
@@ -262,33 +263,6 @@ void TestFfImport1::pilihBukuDanSheet()
     QVERIFY(importer::KoneksiExcel().isOpen());
 }
 
-// How one entry of a drop-down list is drawn inside the outline a marked entry may
-// have: its background, the colour most of its pixels have, and how far its text
-// stands from it in grey.
-struct WarnaEntri
-{
-    QColor latar;
-    int kontras = 0;
-};
-
-WarnaEntri warnaEntri(const QImage& gambar, const QRect& entri)
-{
-    QHash<QRgb, int> jumlah;
-    const QRect r = entri.intersected(gambar.rect()).adjusted(3, 3, -3, -3);
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            ++jumlah[gambar.pixel(x, y)];
-    WarnaEntri w;
-    QRgb latar = 0;
-    for (auto it = jumlah.cbegin(); it != jumlah.cend(); ++it)
-        if (it.value() > jumlah.value(latar))
-            latar = it.key();
-    w.latar = QColor(latar);
-    for (auto it = jumlah.cbegin(); it != jumlah.cend(); ++it)
-        w.kontras = std::max(w.kontras, std::abs(qGray(it.key()) - qGray(latar)));
-    return w;
-}
-
 // The list of sheets draws every name readable: the current sheet's as the list
 // opens, and the one under the mouse, each marked in the colours every list of
 // the program marks its chosen row with.
@@ -299,32 +273,7 @@ void TestFfImport1::daftarSheetTerbaca()
     m_files->queue(data(u"siswa.xlsx"_s));
     klik(page, u"CmdCari"_s);
     pilihSheet(page, u"Catatan"_s);
-    QComboBox* daftar = sheets(page);
-    daftar->showPopup();
-    QAbstractItemView* view = daftar->view();
-    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
-    const QColor tanda = QApplication::palette().color(QPalette::Highlight);
-    const auto periksa = [&](int ditandai, const QString& gambar) {
-        QVERIFY(!testing::saveWindowPicture(view->window(), gambar).isEmpty());
-        const QImage isi = view->viewport()->grab().toImage();
-        for (int row = 0; row < daftar->count(); ++row) {
-            const WarnaEntri w = warnaEntri(isi, view->visualRect(view->model()->index(row, 0)));
-            const QByteArray apa = daftar->itemText(row).toUtf8() + " latar " + w.latar.name().toUtf8() + " kontras " +
-                                   QByteArray::number(w.kontras);
-            QVERIFY2(w.kontras >= 100, apa.constData());
-            QVERIFY2((w.latar == tanda) == (row == ditandai), apa.constData());
-        }
-    };
-    periksa(1, u"FfImport1-daftarSheet"_s);
-    if (QTest::currentTestFailed())
-        return;
-    // From the chosen row first: a move to where the pointer already is (the
-    // previous row of this table left it there) is no move at all.
-    QTest::mouseMove(view->viewport(), view->visualRect(view->model()->index(1, 0)).center());
-    QTest::mouseMove(view->viewport(), view->visualRect(view->model()->index(0, 0)).center());
-    QTRY_COMPARE(view->currentIndex().row(), 0);
-    periksa(0, u"FfImport1-daftarSheet-mouse"_s);
-    daftar->hidePopup();
+    testing::periksaTandaDaftar(sheets(page), 0, u"FfImport1-daftarSheet"_s);
 }
 
 void TestFfImport1::imporSebagaiPenggunaBaru()
