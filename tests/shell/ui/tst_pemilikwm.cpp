@@ -31,8 +31,9 @@ using shell::ui::FrmUtama;
 // A window that a dialog disables stays out of the user's way on a real
 // display, under openbox and under metacity (REGISTER_WINDOW_MANAGER): its
 // close box and Alt+F4 only bring the dialog forward with the keyboard, a click
-// on it leaves the keyboard with the dialog, and the ribbon's KATALOG SISWA
-// gives the keyboard to the dialog open over the catalogue.
+// on it leaves the keyboard with the dialog, the ribbon's KATALOG SISWA gives
+// the keyboard to the dialog open over the catalogue, and a dialog the window
+// manager minimises holds its window disabled until it closes.
 class TestPemilikWm : public QObject
 {
     Q_OBJECT
@@ -48,6 +49,8 @@ private slots:
     void klikPemilik();
     void katalogKeDepan_data();
     void katalogKeDepan();
+    void dialogDikecilkan_data();
+    void dialogDikecilkan();
 
 private:
     // The dialog opened as a user opens it, and the window it disables.
@@ -368,6 +371,62 @@ void TestPemilikWm::katalogKeDepan()
     QTRY_COMPARE(QApplication::activeWindow(), d.dialog);
     layar(u"katalog-ke-depan"_s);
     QVERIFY(!d.pemilik->isEnabled());
+}
+
+void TestPemilikWm::dialogDikecilkan_data()
+{
+    QTest::addColumn<QString>("jendela");
+    QTest::addColumn<QString>("kotak");
+    QTest::newRow("AaSiswaInput") << u"AaSiswaInput Tambah"_s << u"NIS"_s;
+    QTest::newRow("FrmOperator, a tool window") << u"FrmOperator"_s << u"TxtNama"_s;
+    QTest::newRow("FrmUKeluar") << u"FrmUKeluar"_s << QString();
+    QTest::newRow("CcKatalogSiswaCari, over the catalogue") << u"CcKatalogSiswaCari"_s << u"TxtCari"_s;
+}
+
+// A dialog the window manager minimises is not closed: minimised along with
+// its window (that window's minimise button takes the dialog with it), it
+// keeps the window disabled, and comes back with the keyboard when the user
+// goes to that window again. Closed, it gives the window back.
+void TestPemilikWm::dialogDikecilkan()
+{
+    QFETCH(QString, jendela);
+    QFETCH(QString, kotak);
+    const Dibuka d = buka(jendela);
+    QVERIFY(d.dialog && d.pemilik);
+    const QPointer<QWidget> dialog = d.dialog;
+    const QPointer<QWidget> pemilik = d.pemilik;
+    siapDiketik(dialog, kotak);
+    QVERIFY(!pemilik->isEnabled());
+
+    testing::WindowManagerDisplay* display = testing::WindowManagerDisplay::instance();
+    testing::WindowManagerDisplay::Frame f;
+    QVERIFY2(QTest::qWaitFor([&] {
+                 f = display->frameOf(pemilik->winId());
+                 return f.buttons.size() == 3 && f.client.isValid();
+             }),
+             qPrintable(u"%1 buttons on the owner's frame"_s.arg(f.buttons.size())));
+    // The owner is maximised: the minimise button is the first of its three.
+    QVERIFY(display->click(f.buttons.first().center()));
+    QVERIFY(display->windowManagerCaughtUp());
+    QTRY_VERIFY(dialog->isMinimized());
+    // Time for the program to handle all the window manager sent.
+    QTest::qWait(300);
+    QVERIFY(dialog);
+    QVERIFY(!pemilik->isEnabled());
+
+    // The user goes to the window (its entry on the task bar): the dialog comes back with the keyboard.
+    QVERIFY(display->activateFromTaskBar(pemilik->winId()));
+    QTRY_VERIFY(!dialog->isMinimized());
+    ketikanSampai(dialog, kotak);
+    QTRY_COMPARE(QApplication::activeWindow(), dialog.data());
+    layar(u"dikembalikan"_s);
+    QVERIFY(!pemilik->isEnabled());
+
+    if (jendela == u"FrmUKeluar"_s)
+        klik(dialog, u"CmDTidak"_s);
+    else
+        dialog->close();
+    QTRY_VERIFY(pemilik->isEnabled());
 }
 
 WM_DISPLAY_TEST_MAIN(TestPemilikWm)
