@@ -420,7 +420,7 @@ void TestFfImport1::tabelTidakBisaDitulis()
 void TestFfImport1::kursorSaatImpor_data()
 {
     QTest::addColumn<bool>("sudahAda"); // the sheet's students are in the register already
-    QTest::addColumn<int>("laporan"); // the report's icon
+    QTest::addColumn<int>("laporan");   // the report's icon
     QTest::newRow("imported") << false << int(MessageBox::Information);
     QTest::newRow("nothing saved") << true << int(MessageBox::Warning);
 }

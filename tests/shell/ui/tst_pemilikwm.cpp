@@ -319,8 +319,7 @@ void TestPemilikWm::klikPemilik_data()
     QTest::newRow("FrmPengaturanDBHapus") << u"FrmPengaturanDBHapus"_s << QString() << QString();
     QTest::newRow("CcKatalogSiswaCatatan") << u"CcKatalogSiswaCatatan"_s << u"TxtCatatan"_s << QString();
     QTest::newRow("CcKatalogSiswaCari") << u"CcKatalogSiswaCari"_s << u"TxtCari"_s << QString();
-    QTest::newRow("a message box over AaSiswaInput")
-        << u"AaSiswaInput Tambah"_s << u"NIS"_s << u"NIS belum diisi."_s;
+    QTest::newRow("a message box over AaSiswaInput") << u"AaSiswaInput Tambah"_s << u"NIS"_s << u"NIS belum diisi."_s;
     QTest::newRow("a message box over CcKatalogSiswaCatatan")
         << u"CcKatalogSiswaCatatan"_s << u"TxtCatatan"_s << u"   Isikan catatan !     "_s;
 }
