@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -28,6 +29,7 @@ namespace {
 const QString kProductCode = QStringLiteral("QUENDAL-1A");
 QString g_applicationName = kProductCode;
 std::chrono::milliseconds g_lockWait{3000};
+std::function<void()> g_lockTryHook;
 
 QString fixed(const char* text)
 {
@@ -152,6 +154,8 @@ bool takeLock(QLockFile& lock, const QString& file)
     using namespace std::chrono;
     const auto end = steady_clock::now() + g_lockWait;
     for (;;) {
+        if (g_lockTryHook)
+            g_lockTryHook();
         const auto left = duration_cast<milliseconds>(end - steady_clock::now());
         if (lock.tryLock(std::clamp(left, milliseconds(0), kLookAgain)))
             return true;
@@ -458,6 +462,11 @@ std::chrono::milliseconds SettingsStore::lockWait()
 void SettingsStore::setLockWait(std::chrono::milliseconds wait)
 {
     g_lockWait = wait;
+}
+
+void SettingsStore::setLockTryHook(std::function<void()> hook)
+{
+    g_lockTryHook = std::move(hook);
 }
 
 void SettingsStore::makeFilePrivate()

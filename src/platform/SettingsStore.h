@@ -69,6 +69,8 @@ public:
     // How long a write waits for the lock another process holds; tests shorten it.
     static std::chrono::milliseconds lockWait();
     static void setLockWait(std::chrono::milliseconds wait);
+    // Called as a write tries that lock, at each try of its wait; tests count the tries.
+    static void setLockTryHook(std::function<void()> hook);
 
     static void setApplicationName(const QString& name);
     static QString applicationName();

@@ -479,18 +479,23 @@ void TestSettingsStore::kunciKosongDilepasSaatMenunggu_data()
 {
     QTest::addColumn<int>("dilepasSetelah"); // ms after the save starts; -1: only after the save
     QTest::addColumn<bool>("tersimpan");
-    QTest::newRow("let go after 2 s") << 2000 << true;
-    QTest::newRow("held the whole wait") << -1 << false;
+    // The least tries of the lock during the save: one every 100 ms, with the
+    // look at the empty lock (200 ms) between two, makes about three a second;
+    // a try once a second would make three in the whole wait.
+    QTest::addColumn<int>("cobaPalingSedikit");
+    QTest::newRow("let go after 2 s") << 2000 << true << 5;
+    QTest::newRow("held the whole wait") << -1 << false << 6;
 }
 
 // An empty lock that another process holds (a tool that locks without writing)
 // and lets go while a save waits is taken as soon as nobody holds it, within the
-// save's wait; one held for the whole of the wait, 3 s by default, fails the save
-// at its end and is left to its holder.
+// save's wait, which keeps trying it throughout; one held for the whole of the
+// wait, 3 s by default, fails the save at its end and is left to its holder.
 void TestSettingsStore::kunciKosongDilepasSaatMenunggu()
 {
     QFETCH(int, dilepasSetelah);
     QFETCH(bool, tersimpan);
+    QFETCH(int, cobaPalingSedikit);
     using namespace std::chrono_literals;
     QCOMPARE(platform::SettingsStore::lockWait(), 3000ms);
     const QString kunci = file() + QStringLiteral(".lock");
@@ -500,6 +505,9 @@ void TestSettingsStore::kunciKosongDilepasSaatMenunggu()
     testing::HeldLock pemegang(kunci, testing::HeldLock::Flock | testing::HeldLock::Fcntl, false);
     QVERIFY(pemegang.held());
     const QByteArray sebelum = keadaan(kunci);
+    int coba = 0;
+    platform::SettingsStore::setLockTryHook([&coba] { ++coba; });
+    const auto lepasHook = qScopeGuard([] { platform::SettingsStore::setLockTryHook({}); });
     QElapsedTimer waktu;
     waktu.start();
     std::thread pelepas;
@@ -518,6 +526,7 @@ void TestSettingsStore::kunciKosongDilepasSaatMenunggu()
     if (pelepas.joinable())
         pelepas.join();
     QCOMPARE(hasil, tersimpan);
+    QVERIFY2(coba >= cobaPalingSedikit, qPrintable(QStringLiteral("%1 tries").arg(coba)));
     if (tersimpan) {
         QVERIFY2(lama >= dilepasSetelah && lama < 3000, QByteArray::number(lama).constData());
         QCOMPARE(platform::SettingsStore::value(server), QStringLiteral("server-baru"));

@@ -412,6 +412,25 @@ bool WindowManagerDisplay::click(QPoint where)
     return bool(sync);
 }
 
+bool WindowManagerDisplay::activateFromTaskBar(quintptr window)
+{
+    if (!ready())
+        return false;
+    xcb_connection_t* x = m_x;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(window);
+    event.type = atomNamed(x, "_NET_ACTIVE_WINDOW");
+    event.data.data32[0] = 2; // a request of the user's, through a pager or task bar
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(x, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(x);
+    return windowManagerCaughtUp();
+}
+
 WindowManagerDisplay::Frame WindowManagerDisplay::frameOf(quintptr window)
 {
     Frame frame;

@@ -93,6 +93,11 @@ public:
     // through the X server's test pointer.
     bool click(QPoint where);
 
+    // Asks the window manager to make the window active, as a task bar does
+    // when the user clicks the window's entry, and waits until it has handled
+    // the request.
+    bool activateFromTaskBar(quintptr window);
+
 private:
     bool start();
     bool managerUp(const QByteArray& name);

@@ -6,6 +6,7 @@
 #include "shell/ui/FrmUtama.h"
 #include "shell/ui/Mulai.h"
 #include "support/Artifacts.h"
+#include "support/DaftarTerbuka.h"
 #include "support/Doubles.h"
 #include "support/GuiDoubles.h"
 #include "support/PrintDoubles.h"
@@ -44,6 +45,8 @@ private slots:
     void enterTidakMengubahKotak();
     void jenisDipilih_data();
     void jenisDipilih();
+    void daftarTerbaca_data();
+    void daftarTerbaca();
     void salinKeClipboard_data();
     void salinKeClipboard();
     void keluar();
@@ -244,6 +247,31 @@ void TestEeLaporanGrafik::jenisDipilih()
     QCOMPARE(kotak(page, "TxtJenis")->currentText(), jenis);
     QCOMPARE(batang(page)->color(), warna);
     QCOMPARE(nilai(page).front(), hari1);
+}
+
+void TestEeLaporanGrafik::daftarTerbaca_data()
+{
+    QTest::addColumn<QByteArray>("nama");
+    QTest::addColumn<int>("dipilih");
+    QTest::addColumn<int>("diBawahMouse");
+    QTest::newRow("kind") << QByteArray("TxtJenis") << 1 << 0;
+    QTest::newRow("month") << QByteArray("TxtBulan") << 1 << 2;
+    QTest::newRow("year") << QByteArray("TxtTahun") << 3 << 2;
+}
+
+// The boxes' lists draw every entry readable: the one chosen as the list opens,
+// and the one under the mouse, each marked in the colours every list of the
+// program marks its chosen row with.
+void TestEeLaporanGrafik::daftarTerbaca()
+{
+    QFETCH(QByteArray, nama);
+    QFETCH(int, dipilih);
+    QFETCH(int, diBawahMouse);
+    EeLaporanGrafik* page = buka();
+    QComboBox* box = kotak(page, nama.constData());
+    box->setCurrentIndex(dipilih);
+    emit box->activated(dipilih);
+    testing::periksaTandaDaftar(box, diBawahMouse, u"EeLaporanGrafik-"_s + QString::fromLatin1(nama));
 }
 
 void TestEeLaporanGrafik::salinKeClipboard_data()

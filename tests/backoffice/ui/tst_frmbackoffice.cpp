@@ -12,6 +12,7 @@
 #include "shell/ui/FrmUtama.h"
 #include "shell/ui/Mulai.h"
 #include "support/Artifacts.h"
+#include "support/CursorNoting.h"
 #include "support/DocumentDoubles.h"
 #include "support/Doubles.h"
 #include "support/GuiDoubles.h"
@@ -101,6 +102,8 @@ private slots:
     void cadanganSatuSalinanGagal();
     void cadanganDibatalkanAtauServer();
     void ekspor();
+    void kursorEkspor_data();
+    void kursorEkspor();
     void keluarDanBukaLagi();
 
 private:
@@ -528,6 +531,34 @@ void TestFrmBackOffice::ekspor()
     QCOMPARE(testing::xlsxCells(m_opener->opened.at(1)).size(), 26);
     QVERIFY(m_opener->opened.at(2) != m_opener->opened.at(0));
     QVERIFY(m_s.boxes().shown.isEmpty());
+}
+
+void TestFrmBackOffice::kursorEkspor_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<Qt::CursorShape>("kursor"); // the pointer while the table is read
+    QTest::newRow("goods, filled before the user's eyes") << u"A11"_s << Qt::ArrowCursor;
+    QTest::newRow("a table, filled hidden") << u"A14"_s << Qt::WaitCursor;
+    QTest::newRow("another table") << u"A20"_s << Qt::WaitCursor;
+}
+
+// The table exports read under the wait cursor and give the default back once
+// done; the goods export, shown as it fills, leaves the pointer alone.
+void TestFrmBackOffice::kursorEkspor()
+{
+    QFETCH(QString, link);
+    QFETCH(Qt::CursorShape, kursor);
+    db::ConnectionPtr c = db::openEmbedded(m_path, testing::WindowSession::key());
+    QVERIFY(c->execute(u"CREATE TABLE Hutang (faktur TEXT, Jumlah DOUBLE)"_s).ok());
+    QVERIFY(c->execute(u"CREATE TABLE Piutang (faktur TEXT, Jumlah DOUBLE)"_s).ok());
+    FrmBackOffice* page = buka();
+    auto koneksi = std::make_shared<testing::CursorNotingConnection>(core::KoneksiDatabase());
+    core::KoneksiDatabase() = koneksi;
+    klik(page->findChild<QWidget*>(u"Frame2"_s), link.toLatin1().constData());
+    QCOMPARE(m_opener->opened.size(), 1);
+    QVERIFY(!koneksi->perStatement.isEmpty());
+    QCOMPARE(koneksi->perStatement, QList<Qt::CursorShape>(koneksi->perStatement.size(), kursor));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
 void TestFrmBackOffice::keluarDanBukaLagi()

@@ -15,6 +15,8 @@
 #include "students/ui/AaSiswa.h"
 #include "support/Artifacts.h"
 #include "support/BukuBermusuhan.h"
+#include "support/CursorNoting.h"
+#include "support/DaftarTerbuka.h"
 #include "support/DocumentDoubles.h"
 #include "support/Doubles.h"
 #include "support/GuiDoubles.h"
@@ -53,6 +55,8 @@ private slots:
     void imporSebagaiPenggunaBaru();
     void templateGagalDibuka();
     void tabelTidakBisaDitulis();
+    void kursorSaatImpor_data();
+    void kursorSaatImpor();
     void bukuTerpotong();
     void bukuRusak_data();
     void bukuRusak();
@@ -260,33 +264,6 @@ void TestFfImport1::pilihBukuDanSheet()
     QVERIFY(importer::KoneksiExcel().isOpen());
 }
 
-// How one entry of a drop-down list is drawn inside the outline a marked entry may
-// have: its background, the colour most of its pixels have, and how far its text
-// stands from it in grey.
-struct WarnaEntri
-{
-    QColor latar;
-    int kontras = 0;
-};
-
-WarnaEntri warnaEntri(const QImage& gambar, const QRect& entri)
-{
-    QHash<QRgb, int> jumlah;
-    const QRect r = entri.intersected(gambar.rect()).adjusted(3, 3, -3, -3);
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            ++jumlah[gambar.pixel(x, y)];
-    WarnaEntri w;
-    QRgb latar = 0;
-    for (auto it = jumlah.cbegin(); it != jumlah.cend(); ++it)
-        if (it.value() > jumlah.value(latar))
-            latar = it.key();
-    w.latar = QColor(latar);
-    for (auto it = jumlah.cbegin(); it != jumlah.cend(); ++it)
-        w.kontras = std::max(w.kontras, std::abs(qGray(it.key()) - qGray(latar)));
-    return w;
-}
-
 // The list of sheets draws every name readable: the current sheet's as the list
 // opens, and the one under the mouse, each marked in the colours every list of
 // the program marks its chosen row with.
@@ -297,32 +274,7 @@ void TestFfImport1::daftarSheetTerbaca()
     m_files->queue(data(u"siswa.xlsx"_s));
     klik(page, u"CmdCari"_s);
     pilihSheet(page, u"Catatan"_s);
-    QComboBox* daftar = sheets(page);
-    daftar->showPopup();
-    QAbstractItemView* view = daftar->view();
-    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
-    const QColor tanda = QApplication::palette().color(QPalette::Highlight);
-    const auto periksa = [&](int ditandai, const QString& gambar) {
-        QVERIFY(!testing::saveWindowPicture(view->window(), gambar).isEmpty());
-        const QImage isi = view->viewport()->grab().toImage();
-        for (int row = 0; row < daftar->count(); ++row) {
-            const WarnaEntri w = warnaEntri(isi, view->visualRect(view->model()->index(row, 0)));
-            const QByteArray apa = daftar->itemText(row).toUtf8() + " latar " + w.latar.name().toUtf8() + " kontras " +
-                                   QByteArray::number(w.kontras);
-            QVERIFY2(w.kontras >= 100, apa.constData());
-            QVERIFY2((w.latar == tanda) == (row == ditandai), apa.constData());
-        }
-    };
-    periksa(1, u"FfImport1-daftarSheet"_s);
-    if (QTest::currentTestFailed())
-        return;
-    // From the chosen row first: a move to where the pointer already is (the
-    // previous row of this table left it there) is no move at all.
-    QTest::mouseMove(view->viewport(), view->visualRect(view->model()->index(1, 0)).center());
-    QTest::mouseMove(view->viewport(), view->visualRect(view->model()->index(0, 0)).center());
-    QTRY_COMPARE(view->currentIndex().row(), 0);
-    periksa(0, u"FfImport1-daftarSheet-mouse"_s);
-    daftar->hidePopup();
+    testing::periksaTandaDaftar(sheets(page), 0, u"FfImport1-daftarSheet"_s);
 }
 
 void TestFfImport1::imporSebagaiPenggunaBaru()
@@ -463,6 +415,49 @@ void TestFfImport1::tabelTidakBisaDitulis()
     QCOMPARE(m_boxes->shown.at(1).title, u"Status Import"_s);
     QCOMPARE(m_boxes->shown.at(1).icon, MessageBox::Critical);
     QCOMPARE(tersimpan(u"NIS"_s), QStringList());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestFfImport1::kursorSaatImpor_data()
+{
+    QTest::addColumn<bool>("sudahAda"); // the sheet's students are in the register already
+    QTest::addColumn<int>("laporan");   // the report's icon
+    QTest::newRow("imported") << false << int(MessageBox::Information);
+    QTest::newRow("nothing saved") << true << int(MessageBox::Warning);
+}
+
+// The import's statements run under the wait cursor, and its report comes up
+// with the default pointer back, whichever report it is.
+void TestFfImport1::kursorSaatImpor()
+{
+    QFETCH(bool, sudahAda);
+    QFETCH(int, laporan);
+    FfImport1* page = bukaDariDaftarSiswa();
+    QVERIFY(page);
+    m_files->queue(data(u"siswa.xlsx"_s));
+    klik(page, u"CmdCari"_s);
+    pilihSheet(page, u"DataSiswa"_s);
+    if (sudahAda) {
+        m_boxes->queueAnswer(MessageBox::Yes);
+        klik(page, u"CmdProses"_s);
+        QCOMPARE(tersimpan(u"NIS"_s).size(), 3);
+    }
+
+    auto koneksi = std::make_shared<testing::CursorNotingConnection>(core::KoneksiDatabase());
+    core::KoneksiDatabase() = koneksi;
+    testing::CursorNotingMessageBox kotak;
+    kotak.queueAnswer(MessageBox::Yes);
+    klik(page, u"CmdProses"_s);
+    QCOMPARE(kotak.shown.size(), 2);
+    QCOMPARE(kotak.shown.at(1).title, u"Status Import"_s);
+    QCOMPARE(int(kotak.shown.at(1).icon), laporan);
+    // The question before, and the report after, with the default pointer.
+    QCOMPARE(kotak.perBox, (QList<Qt::CursorShape>{Qt::ArrowCursor, Qt::ArrowCursor}));
+    // Every row's statements from the first under the wait cursor on.
+    const qsizetype dariSini = koneksi->perStatement.indexOf(Qt::WaitCursor);
+    QVERIFY(dariSini >= 0);
+    QVERIFY(koneksi->perStatement.size() - dariSini >= 3);
+    QCOMPARE(koneksi->perStatement.count(Qt::WaitCursor), koneksi->perStatement.size() - dariSini);
     QVERIFY(!QApplication::overrideCursor());
 }
 

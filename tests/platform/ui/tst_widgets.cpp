@@ -385,6 +385,30 @@ void WidgetsTest::heldOwnerRefusesCloseAndPassesKeyboard()
     platform::activateWindowOrDialog(&owner);
     QTRY_COMPARE(QApplication::activeWindow(), second.data());
 
+    // Made active while a message box is open over the dialog, the owner does
+    // not pass the keyboard to the dialog under the box. (On an X display Qt
+    // hands the keyboard a window blocked by the box gets on to the box, before
+    // the owner is made active at all; offscreen nothing does, which leaves the
+    // owner's own handling to be seen.)
+    {
+        QWidget* active = nullptr;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (QTest::qWaitFor([&] { return QApplication::activeWindow() == box; })) {
+                owner.activateWindow();
+                QTest::qWait(100);
+                active = QApplication::activeWindow();
+            }
+            box->button(QMessageBox::Ok)->click();
+        });
+        platform::QtMessageBox().show(
+            {QStringLiteral("NIS belum diisi."), QString(), MessageBox::Information, MessageBox::Ok, MessageBox::Ok});
+        QVERIFY(active);
+        QVERIFY(active != second.data());
+    }
+
     // A close from the window manager does not reach the owner's close handling,
     // and brings the dialog forward.
     first->activateWindow();

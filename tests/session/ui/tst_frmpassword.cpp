@@ -8,7 +8,7 @@
 #include "session/ui/FrmPassword.h"
 #include "shell/ui/FrmUtama.h"
 #include "shell/ui/Mulai.h"
-#include "support/ConnectionOnBusy.h"
+#include "support/CursorNoting.h"
 #include "support/Doubles.h"
 #include "support/Fixtures.h"
 #include "support/GuiDoubles.h"
@@ -216,43 +216,6 @@ void TestFrmPassword::batalMenyimpanIsian()
     QVERIFY(m_boxes->shown.isEmpty());
 }
 
-namespace {
-
-// The shape of the mouse pointer over every window of the program; the default when none is set.
-Qt::CursorShape kursor()
-{
-    const QCursor* c = QApplication::overrideCursor();
-    return c ? c->shape() : Qt::ArrowCursor;
-}
-
-// The program's connection, noting the pointer at each statement it runs.
-class KoneksiMencatatKursor : public testing::ConnectionOnBusy
-{
-public:
-    explicit KoneksiMencatatKursor(db::ConnectionPtr inner) : ConnectionOnBusy(std::move(inner), nullptr) {}
-    db::Error forEach(const QString& sql, const db::Params& params,
-                      const std::function<bool(const db::RowCursor&)>& fn) override
-    {
-        kursorPerPerintah.append(kursor());
-        return ConnectionOnBusy::forEach(sql, params, fn);
-    }
-    QList<Qt::CursorShape> kursorPerPerintah;
-};
-
-// Notes the pointer as each box shows.
-class KotakMencatatKursor : public testing::RecordingMessageBox
-{
-public:
-    platform::MessageBox::Button show(const platform::MessageBox::Request& request) override
-    {
-        kursorPerKotak.append(kursor());
-        return RecordingMessageBox::show(request);
-    }
-    QList<Qt::CursorShape> kursorPerKotak;
-};
-
-} // namespace
-
 void TestFrmPassword::kursorSibukSaatHash_data()
 {
     QTest::addColumn<QString>("lama");
@@ -269,15 +232,15 @@ void TestFrmPassword::kursorSibukSaatHash()
     QFETCH(QString, lama);
     QFETCH(int, perintah);
     QFETCH(QString, pesan);
-    auto koneksi = std::make_shared<KoneksiMencatatKursor>(core::KoneksiDatabase());
+    auto koneksi = std::make_shared<testing::CursorNotingConnection>(core::KoneksiDatabase());
     core::KoneksiDatabase() = koneksi;
-    KotakMencatatKursor kotakPesan;
+    testing::CursorNotingMessageBox kotakPesan;
     kotak("TxtPasswordLama")->setText(lama);
     kotak("TxtPasswordBaru1")->setText(QStringLiteral("baru"));
     kotak("TxtPasswordBaru2")->setText(QStringLiteral("baru"));
     klik("CmdRubah");
-    QCOMPARE(koneksi->kursorPerPerintah, QList<Qt::CursorShape>(perintah, Qt::WaitCursor));
-    QCOMPARE(kotakPesan.kursorPerKotak, QList<Qt::CursorShape>{Qt::ArrowCursor});
+    QCOMPARE(koneksi->perStatement, QList<Qt::CursorShape>(perintah, Qt::WaitCursor));
+    QCOMPARE(kotakPesan.perBox, QList<Qt::CursorShape>{Qt::ArrowCursor});
     QCOMPARE(kotakPesan.shown.front().text, pesan);
     QVERIFY(!QApplication::overrideCursor());
 }

@@ -2,6 +2,7 @@
 #include "catalogue/ui/CcKatalogSiswaCari.h"
 #include "catalogue/ui/CcKatalogSiswaCatatan.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/QtMessageBox.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/X11Window.h"
 #include "session/Sesi.h"
@@ -10,6 +11,7 @@
 #include "shell/ui/FrmUtama.h"
 #include "students/ui/AaSiswa.h"
 #include "students/ui/AaSiswaInput.h"
+#include "support/ServiceSlot.h"
 #include "support/WindowManagerDisplay.h"
 #include "support/WindowSession.h"
 
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
@@ -31,8 +34,10 @@ using shell::ui::FrmUtama;
 // A window that a dialog disables stays out of the user's way on a real
 // display, under openbox and under metacity (REGISTER_WINDOW_MANAGER): its
 // close box and Alt+F4 only bring the dialog forward with the keyboard, a click
-// on it leaves the keyboard with the dialog, and the ribbon's KATALOG SISWA
-// gives the keyboard to the dialog open over the catalogue.
+// on it leaves the keyboard with the dialog (or with a message box over the
+// dialog), the ribbon's KATALOG SISWA gives the keyboard to the dialog open over
+// the catalogue, and a dialog the window manager minimises holds its window
+// disabled until it closes.
 class TestPemilikWm : public QObject
 {
     Q_OBJECT
@@ -48,6 +53,8 @@ private slots:
     void klikPemilik();
     void katalogKeDepan_data();
     void katalogKeDepan();
+    void dialogDikecilkan_data();
+    void dialogDikecilkan();
 
 private:
     // The dialog opened as a user opens it, and the window it disables.
@@ -305,18 +312,23 @@ void TestPemilikWm::klikPemilik_data()
 {
     QTest::addColumn<QString>("jendela");
     QTest::addColumn<QString>("kotak");
-    QTest::newRow("AaSiswaInput") << u"AaSiswaInput Tambah"_s << u"NIS"_s;
-    QTest::newRow("FrmOperator") << u"FrmOperator"_s << u"TxtNama"_s;
-    QTest::newRow("FrmUKeluar") << u"FrmUKeluar"_s << QString();
-    QTest::newRow("FrmPengaturanDBHapus") << u"FrmPengaturanDBHapus"_s << QString();
-    QTest::newRow("CcKatalogSiswaCatatan") << u"CcKatalogSiswaCatatan"_s << u"TxtCatatan"_s;
-    QTest::newRow("CcKatalogSiswaCari") << u"CcKatalogSiswaCari"_s << u"TxtCari"_s;
+    QTest::addColumn<QString>("pesan"); // a message box the dialog's Simpan shows over it, clicked beside
+    QTest::newRow("AaSiswaInput") << u"AaSiswaInput Tambah"_s << u"NIS"_s << QString();
+    QTest::newRow("FrmOperator") << u"FrmOperator"_s << u"TxtNama"_s << QString();
+    QTest::newRow("FrmUKeluar") << u"FrmUKeluar"_s << QString() << QString();
+    QTest::newRow("FrmPengaturanDBHapus") << u"FrmPengaturanDBHapus"_s << QString() << QString();
+    QTest::newRow("CcKatalogSiswaCatatan") << u"CcKatalogSiswaCatatan"_s << u"TxtCatatan"_s << QString();
+    QTest::newRow("CcKatalogSiswaCari") << u"CcKatalogSiswaCari"_s << u"TxtCari"_s << QString();
+    QTest::newRow("a message box over AaSiswaInput") << u"AaSiswaInput Tambah"_s << u"NIS"_s << u"NIS belum diisi."_s;
+    QTest::newRow("a message box over CcKatalogSiswaCatatan")
+        << u"CcKatalogSiswaCatatan"_s << u"TxtCatatan"_s << u"   Isikan catatan !     "_s;
 }
 
 void TestPemilikWm::klikPemilik()
 {
     QFETCH(QString, jendela);
     QFETCH(QString, kotak);
+    QFETCH(QString, pesan);
     const Dibuka d = buka(jendela);
     QVERIFY(d.dialog && d.pemilik);
     siapDiketik(d.dialog, kotak);
@@ -325,8 +337,43 @@ void TestPemilikWm::klikPemilik()
     testing::WindowManagerDisplay* display = testing::WindowManagerDisplay::instance();
     const QRect owner = display->frameOf(d.pemilik->winId()).client;
     QVERIFY(owner.isValid());
-    QVERIFY(display->click(owner.bottomLeft() + QPoint(30, -30)));
-    QVERIFY(display->windowManagerCaughtUp());
+    const auto klikDiSamping = [&] {
+        return display->click(owner.bottomLeft() + QPoint(30, -30)) && display->windowManagerCaughtUp();
+    };
+    if (!pesan.isEmpty()) {
+        // With a message box over the dialog, the click leaves the keyboard with
+        // the box: the dialog under it does not take it, nor does Enter go there.
+        struct RealBoxes : platform::QtMessageBox
+        {
+            testing::ServiceSlot<platform::MessageBox> slot{this};
+        } real;
+        QString shown;
+        bool boxHadKeyboard = false;
+        bool boxKeptKeyboard = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            shown = box->text();
+            boxHadKeyboard = QTest::qWaitFor([&] { return display->inputFocus() == box->winId(); });
+            if (boxHadKeyboard && klikDiSamping()) {
+                QTest::qWait(300);
+                boxKeptKeyboard = display->inputFocus() == box->winId() && QApplication::activeWindow() == box;
+                layar(u"klik-pemilik-pesan"_s);
+            }
+            if (!boxKeptKeyboard || !display->type(u"\n"_s))
+                box->button(QMessageBox::Ok)->click();
+        });
+        auto* simpan = d.dialog->findChild<QAbstractButton*>(u"CmdSimpan"_s);
+        QVERIFY(simpan);
+        simpan->click();
+        QCOMPARE(shown, pesan);
+        QVERIFY(boxHadKeyboard);
+        QVERIFY(boxKeptKeyboard);
+        QVERIFY(d.dialog->isVisible());
+    } else {
+        QVERIFY(klikDiSamping());
+    }
     QTest::qWait(300);
     ketikanSampai(d.dialog, kotak);
     QTRY_COMPARE(QApplication::activeWindow(), d.dialog);
@@ -368,6 +415,62 @@ void TestPemilikWm::katalogKeDepan()
     QTRY_COMPARE(QApplication::activeWindow(), d.dialog);
     layar(u"katalog-ke-depan"_s);
     QVERIFY(!d.pemilik->isEnabled());
+}
+
+void TestPemilikWm::dialogDikecilkan_data()
+{
+    QTest::addColumn<QString>("jendela");
+    QTest::addColumn<QString>("kotak");
+    QTest::newRow("AaSiswaInput") << u"AaSiswaInput Tambah"_s << u"NIS"_s;
+    QTest::newRow("FrmOperator, a tool window") << u"FrmOperator"_s << u"TxtNama"_s;
+    QTest::newRow("FrmUKeluar") << u"FrmUKeluar"_s << QString();
+    QTest::newRow("CcKatalogSiswaCari, over the catalogue") << u"CcKatalogSiswaCari"_s << u"TxtCari"_s;
+}
+
+// A dialog the window manager minimises is not closed: minimised along with
+// its window (that window's minimise button takes the dialog with it), it
+// keeps the window disabled, and comes back with the keyboard when the user
+// goes to that window again. Closed, it gives the window back.
+void TestPemilikWm::dialogDikecilkan()
+{
+    QFETCH(QString, jendela);
+    QFETCH(QString, kotak);
+    const Dibuka d = buka(jendela);
+    QVERIFY(d.dialog && d.pemilik);
+    const QPointer<QWidget> dialog = d.dialog;
+    const QPointer<QWidget> pemilik = d.pemilik;
+    siapDiketik(dialog, kotak);
+    QVERIFY(!pemilik->isEnabled());
+
+    testing::WindowManagerDisplay* display = testing::WindowManagerDisplay::instance();
+    testing::WindowManagerDisplay::Frame f;
+    QVERIFY2(QTest::qWaitFor([&] {
+                 f = display->frameOf(pemilik->winId());
+                 return f.buttons.size() == 3 && f.client.isValid();
+             }),
+             qPrintable(u"%1 buttons on the owner's frame"_s.arg(f.buttons.size())));
+    // The owner is maximised: the minimise button is the first of its three.
+    QVERIFY(display->click(f.buttons.first().center()));
+    QVERIFY(display->windowManagerCaughtUp());
+    QTRY_VERIFY(dialog->isMinimized());
+    // Time for the program to handle all the window manager sent.
+    QTest::qWait(300);
+    QVERIFY(dialog);
+    QVERIFY(!pemilik->isEnabled());
+
+    // The user goes to the window (its entry on the task bar): the dialog comes back with the keyboard.
+    QVERIFY(display->activateFromTaskBar(pemilik->winId()));
+    QTRY_VERIFY(!dialog->isMinimized());
+    ketikanSampai(dialog, kotak);
+    QTRY_COMPARE(QApplication::activeWindow(), dialog.data());
+    layar(u"dikembalikan"_s);
+    QVERIFY(!pemilik->isEnabled());
+
+    if (jendela == u"FrmUKeluar"_s)
+        klik(dialog, u"CmDTidak"_s);
+    else
+        dialog->close();
+    QTRY_VERIFY(pemilik->isEnabled());
 }
 
 WM_DISPLAY_TEST_MAIN(TestPemilikWm)
