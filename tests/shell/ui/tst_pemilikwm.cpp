@@ -37,7 +37,8 @@ using shell::ui::FrmUtama;
 // on it leaves the keyboard with the dialog (or with a message box over the
 // dialog), the ribbon's KATALOG SISWA gives the keyboard to the dialog open over
 // the catalogue, and a dialog the window manager minimises holds its window
-// disabled until it closes.
+// disabled until it closes. And the location dialog, which logs the user out,
+// is left the only window, with the keyboard, whatever the user clicks.
 class TestPemilikWm : public QObject
 {
     Q_OBJECT
@@ -55,6 +56,8 @@ private slots:
     void katalogKeDepan();
     void dialogDikecilkan_data();
     void dialogDikecilkan();
+    void keluarSesi_data();
+    void keluarSesi();
 
 private:
     // The dialog opened as a user opens it, and the window it disables.
@@ -471,6 +474,61 @@ void TestPemilikWm::dialogDikecilkan()
     else
         dialog->close();
     QTRY_VERIFY(pemilik->isEnabled());
+}
+
+void TestPemilikWm::keluarSesi_data()
+{
+    QTest::addColumn<QString>("jendela"); // open over the catalogue
+    QTest::newRow("note editor") << u"CcKatalogSiswaCatatan"_s;
+    QTest::newRow("picker") << u"CcKatalogSiswaCari"_s;
+}
+
+// PENGATURAN > "Pilih Lokasi Database" while the catalogue stands beside the
+// main window with a dialog over it: every window of the session goes, and a
+// click where the catalogue was leaves the location dialog with the keyboard.
+void TestPemilikWm::keluarSesi()
+{
+    QFETCH(QString, jendela);
+    const Dibuka d = buka(jendela);
+    QVERIFY(d.dialog && d.pemilik);
+    const QPointer<QWidget> katalog = d.pemilik;
+    const QRect tempatKatalog = katalog->frameGeometry();
+    siapDiketik(d.dialog, QString());
+
+    FrmUtama* utama = FrmUtama::instance();
+    QVERIFY(utama && utama->isEnabled());
+    utama->activateWindow();
+    QTRY_VERIFY(utama->isActiveWindow());
+    QTest::mouseClick(utama->ribbon()->buttonById(u"pengaturan"_s), Qt::LeftButton);
+    m_s.boxes().queueAnswer(platform::MessageBox::Yes);
+    klik(utama->halaman(u"FrmPengaturan"_s), u"CmdLokasiDatabase"_s);
+    QWidget* lokasi = testing::visibleWindow(u"FrmLokasiDatabase"_s);
+    QVERIFY(lokasi);
+    siapDiketik(lokasi, u"TxtLokasi"_s);
+    QTRY_VERIFY(!katalog);
+    auto hanyaLokasi = [] {
+        QStringList terlihat;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                terlihat << w->objectName();
+        QCOMPARE(terlihat, QStringList{u"FrmLokasiDatabase"_s});
+    };
+    hanyaLokasi();
+
+    // Where the catalogue was is the bare desktop now: nothing of the program comes up there.
+    testing::WindowManagerDisplay* display = testing::WindowManagerDisplay::instance();
+    QPoint titik = tempatKatalog.center();
+    if (lokasi->frameGeometry().contains(titik))
+        titik = tempatKatalog.topLeft() + QPoint(40, 80);
+    QVERIFY(display->click(titik));
+    QVERIFY(display->windowManagerCaughtUp());
+    QTest::qWait(300);
+    layar(u"keluar"_s);
+    hanyaLokasi();
+    auto* kotak = lokasi->findChild<QWidget*>(u"TxtLokasi"_s);
+    QVERIFY(display->click(kotak->mapToGlobal(kotak->rect().center())));
+    ketikanSampai(lokasi, u"TxtLokasi"_s);
+    QCOMPARE(QApplication::activeWindow(), lokasi);
 }
 
 WM_DISPLAY_TEST_MAIN(TestPemilikWm)
