@@ -167,6 +167,14 @@ void TestXlsxSandi::sandiBawaan_data()
     QTest::newRow("agile, SHA-1, AES-128") << compoundOf(agile(plain, kDefault, "SHA1", 128, 100000));
     QTest::newRow("agile, SHA-1, AES-256, the key drawn out") << compoundOf(agile(plain, kDefault, "SHA1", 256, 1000));
     QTest::newRow("agile, SHA-512, AES-128, the key cut") << compoundOf(agile(plain, kDefault, "SHA512", 128, 1000));
+    // The password's hash and key size decrypt the package's key, the key data's make each segment's IV.
+    const Agile sha1Key{"SHA1", 128, QByteArray::fromHex("a0a1a2a3a4a5a6a7a8a9aaabacadaeafb0b1b2b3b4b5b6b7b8")};
+    const Agile sha512Key{"SHA512", 256, QByteArray::fromHex("c0c1c2c3c4c5c6c7c8c9cacbcccdcecfd0d1d2d3d4d5d6d7d8d9dadb")};
+    QTest::newRow("agile, key data SHA-1 AES-128, password SHA-512 AES-256")
+        << compoundOf(agile(plain, kDefault, sha1Key, sha512Key, 10));
+    QTest::newRow("agile, key data SHA-512 AES-256, password SHA-1 AES-128")
+        << compoundOf(agile(plain, kDefault, sha512Key, sha1Key, 10));
+    QTest::newRow("agile, no rounds") << compoundOf(agile(plain, kDefault, "SHA1", 128, 0));
 }
 
 // Encrypted with the default password: every sheet read as from the package itself.
@@ -244,6 +252,17 @@ void TestXlsxSandi::ditolak_data()
         << withPackage(agileOne, le64(quint64(plain.size()) + 16) + agileOne.package.mid(8)) << kCutShort;
     QTest::newRow("agile, package cut") << withPackage(agileOne, agileOne.package.chopped(100)) << kCutShort;
     QTest::newRow("package without its size") << withPackage(agileOne, le32(0)) << kCutShort;
+    // A size that is no whole number of blocks, the stream ending inside the last one: the
+    // rest of that block lies in the stream's sectors, and would decrypt the package whole.
+    QVERIFY(plain.size() % 16 != 0);
+    auto endingInLastBlock = [](const Encrypted& e, qsizetype plainSize) {
+        return compoundOf({{u"EncryptionInfo"_s, e.info}, {u"EncryptedPackage"_s, e.package, 8 + plainSize}});
+    };
+    QTest::newRow("standard, stream ends inside its last block")
+        << endingInLastBlock(standardOne, plain.size()) << kCutShort;
+    QTest::newRow("agile, stream ends inside its last block") << endingInLastBlock(agileOne, plain.size()) << kCutShort;
+    QTest::newRow("agile, small stream ends inside its last block")
+        << endingInLastBlock(agile(plain.left(3001), kDefault, "SHA512", 256, 1000), 3001) << kCutShort;
     QTest::newRow("package larger than a workbook")
         << withPackage(standardOne, le64(quint64(1) << 40) + standardOne.package.mid(8))
         << u"The file is larger than a workbook that can be read"_s;
