@@ -175,6 +175,9 @@ void TestXlsxSandi::sandiBawaan_data()
     QTest::newRow("agile, key data SHA-512 AES-256, password SHA-1 AES-128")
         << compoundOf(agile(plain, kDefault, sha512Key, sha1Key, 10));
     QTest::newRow("agile, no rounds") << compoundOf(agile(plain, kDefault, "SHA1", 128, 0));
+    const QByteArray mostSalt = QByteArray::fromHex("5a17").repeated(32768);
+    QTest::newRow("agile, salts of 65,536 bytes, the most")
+        << compoundOf(agile(plain, kDefault, {"SHA512", 256, mostSalt}, {"SHA1", 128, mostSalt}, 10));
 }
 
 // Encrypted with the default password: every sheet read as from the package itself.
@@ -240,6 +243,22 @@ void TestXlsxSandi::ditolak_data()
         << damagedInfo(agileOne, "saltSize=\"16\"", "saltSize=\"20\"") << kDamaged;
     QTest::newRow("agile, rounds past ten million")
         << damagedInfo(agileOne, "spinCount=\"1000\"", "spinCount=\"4000000000\"") << kDamaged;
+    // Each segment's IV is a hash of the key data's salt, the verifier as long as the password's.
+    const QByteArray pastMostSalt = QByteArray::fromHex("5a").repeated(65537);
+    QTest::newRow("agile, key data's salt past 65,536 bytes")
+        << compoundOf(agile(plain, kDefault, {"SHA512", 256, pastMostSalt}, {"SHA512", 256, kSalt}, 10)) << kDamaged;
+    QTest::newRow("agile, password's salt past 65,536 bytes")
+        << compoundOf(agile(plain, kDefault, {"SHA512", 256, kSalt}, {"SHA512", 256, pastMostSalt}, 10)) << kDamaged;
+    // A description some hundreds of times a real one's size, however well it is formed.
+    QTest::newRow("agile, a description of 1 MB")
+        << damagedInfo(agileOne, "<keyData ", "<keyData unread=\"" + QByteArray(1024 * 1024, 'a') + "\" ")
+        << kDamaged;
+    const quint32 headerSize = testing::xls::dwordAt(standardOne.info, 8);
+    QTest::newRow("standard, a description of 1 MB")
+        << withInfo(standardOne, standardOne.info.left(8) + le32(headerSize + 1024 * 1024) +
+                                     standardOne.info.mid(12, headerSize) + QByteArray(1024 * 1024, '\0') +
+                                     standardOne.info.mid(12 + headerSize))
+        << kDamaged;
     QTest::newRow("agile, SHA-256") << damagedInfo(agileOne, "hashAlgorithm=\"SHA512\"", "hashAlgorithm=\"SHA256\"")
                                     << kUnknown;
     QTest::newRow("agile, CFB") << damagedInfo(agileOne, "ChainingModeCBC", "ChainingModeCFB") << kUnknown;
