@@ -115,9 +115,11 @@ std::set<QByteArray> anakSpawner(pid_t spawner)
 int baca(const QString& path)
 {
     platform::workbook::Spawner& spawner = platform::workbook::XlsChild::spawner();
-    QFile file(path);
     // A package is read in this process, anything else by a child of the spawner.
-    const bool inChild = !(file.open(QIODevice::ReadOnly) && file.read(4) == QByteArray("PK\x03\x04", 4));
+    const bool inChild = [&path] {
+        QFile file(path);
+        return !(file.open(QIODevice::ReadOnly) && file.read(4) == QByteArray("PK\x03\x04", 4));
+    }();
     QElapsedTimer clock;
     clock.start();
     platform::WorkbookReader reader;
@@ -127,17 +129,19 @@ int baca(const QString& path)
     // The child is the spawner's: let go, it is reaped there, and the peaks of the
     // children the spawner reaped come here with its own once it ends and is
     // reaped here in turn. The child that read is one of those it has now.
-    const std::set<QByteArray> before = anakSpawner(spawner.pid());
-    reader.close();
-    for (QElapsedTimer waited; inChild && !before.empty();) {
-        if (!waited.isValid())
-            waited.start();
-        const std::set<QByteArray> now = anakSpawner(spawner.pid());
-        if (!std::includes(now.begin(), now.end(), before.begin(), before.end()) || waited.elapsed() > 2000)
-            break;
-        QThread::msleep(1);
+    if (inChild) {
+        const std::set<QByteArray> before = anakSpawner(spawner.pid());
+        reader.close();
+        QElapsedTimer waited;
+        waited.start();
+        while (!before.empty() && waited.elapsed() < 2000) {
+            const std::set<QByteArray> now = anakSpawner(spawner.pid());
+            if (!std::includes(now.begin(), now.end(), before.begin(), before.end()))
+                break;
+            QThread::msleep(1);
+        }
+        spawner.stop();
     }
-    spawner.stop();
     struct rusage children
     {
     };
