@@ -7,7 +7,8 @@
 //   ms:        open to the sheet's table (or the refusal), wall clock;
 //   parent MB: the peak resident memory of the reading process, all of it;
 //   child MB:  the peak resident memory of the .xls child, all of it, the pages
-//              it shares with the parent included (so the sum overstates).
+//              it shares with the parent included (so the sum overstates), as
+//              the spawner that forked and reaped it hands it on when it ends.
 //
 // The files, all under 1 MB: the text bomb as the tests hold it (20,000 rows of
 // two cells, each holding one shared string of 32,767 characters), in both
@@ -17,6 +18,15 @@
 // 100 million empty elements; 1,380 long shared strings, each in a cell (45
 // million characters, read whole), the file padded to 1 MB with bytes that
 // nothing reads, which buy it the most time a file under 1 MB may take.
+//
+// Encrypted packages (the default password, the agile encryption) are held to
+// the same bounds whatever their size, since the child decrypts them whole
+// before it reads anything: a key data's salt of 10 MB over a package of 10 MB
+// (each segment's IV a hash of the salt), a description of 100 MB, and one of
+// 20,000 key encryptors ahead of the password's, each read or refused; and read
+// whole, 200 rows, the longest salts the format allows over a package of 700 KB
+// and of 24 MB. Beside them, not bound by the 2 s, a password given the most
+// rounds the format allows, 10 million, which takes some 3 s.
 //
 // Beside them, not bound by the 2 s: the register of 50,000 students in 81
 // columns as this program exports it, a register of 10,000 rows in 81 columns of
@@ -59,6 +69,7 @@
 #include "RegisterContoh.h"
 #include "support/BukuBermusuhan.h"
 #include "support/BukuRumus.h"
+#include "support/BukuSandi.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,6 +77,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -77,6 +89,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <sys/resource.h>
@@ -86,15 +99,49 @@
 
 namespace {
 
+// The spawner's children now, by their numbers.
+std::set<QByteArray> anakSpawner(pid_t spawner)
+{
+    QFile f(QStringLiteral("/proc/%1/task/%1/children").arg(spawner));
+    std::set<QByteArray> pids;
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& pid : f.readAll().simplified().split(' '))
+            if (!pid.isEmpty())
+                pids.insert(pid);
+    return pids;
+}
+
 // In the process of its own: one read, then its figures on one line.
 int baca(const QString& path)
 {
+    platform::workbook::Spawner& spawner = platform::workbook::XlsChild::spawner();
+    // A package is read in this process, anything else by a child of the spawner.
+    const bool inChild = [&path] {
+        QFile file(path);
+        return !(file.open(QIODevice::ReadOnly) && file.read(4) == QByteArray("PK\x03\x04", 4));
+    }();
     QElapsedTimer clock;
     clock.start();
     platform::WorkbookReader reader;
     platform::WorkbookReader::Table table;
     const bool ok = reader.open(path) && reader.readSheet(reader.sheetNames().value(0), table);
     const qint64 ms = clock.elapsed();
+    // The child is the spawner's: let go, it is reaped there, and the peaks of the
+    // children the spawner reaped come here with its own once it ends and is
+    // reaped here in turn. The child that read is one of those it has now.
+    if (inChild) {
+        const std::set<QByteArray> before = anakSpawner(spawner.pid());
+        reader.close();
+        QElapsedTimer waited;
+        waited.start();
+        while (!before.empty() && waited.elapsed() < 2000) {
+            const std::set<QByteArray> now = anakSpawner(spawner.pid());
+            if (!std::includes(now.begin(), now.end(), before.begin(), before.end()))
+                break;
+            QThread::msleep(1);
+        }
+        spawner.stop();
+    }
     struct rusage children
     {
     };
@@ -108,7 +155,8 @@ struct Buku
 {
     std::string nama;
     QString path;
-    int rows = -1; // the rows it must be read whole with; -1: read or refused, within the bounds
+    int rows = -1;        // the rows it must be read whole with; -1: read or refused, within the bounds
+    bool bounded = false; // read whole, and within the bounds too
 };
 
 std::vector<Buku>& buku()
@@ -146,7 +194,7 @@ void BM_Baca(benchmark::State& state, const Buku* b)
         }
     }
     std::sort(ms.begin(), ms.end());
-    const bool hostile = b->rows < 0;
+    const bool hostile = b->rows < 0 || b->bounded;
     pasangan::catatBatas(time, pasangan::tanpaMesin, pasangan::median(ms), hostile ? 2000 : 0, "ms");
     pasangan::catatBatas(peaks, pasangan::tanpaMesin, memory, hostile ? 256 : 0, "MB");
     state.counters["median_ms"] = ms[ms.size() / 2];
@@ -162,6 +210,62 @@ bool tulis(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// ---- encrypted packages ----
+
+constexpr int kBarisSandi = 200;
+
+// A package of one sheet, a header over so many rows, padded with a part that
+// nothing reads to some padding bytes more: what the encrypted ones hold.
+QByteArray paketPolos(const QString& path, int rows, int padding)
+{
+    const bool written = testing::writeSheetPackage(
+        path,
+        [rows](int i) -> QByteArray {
+            if (i == 0)
+                return "<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>NIS</t></is></c></row>";
+            if (i <= rows)
+                return "<row><c><v>" + QByteArray::number(1000 + i) + "</v></c></row>";
+            return i == rows + 1 ? QByteArray("</sheetData></worksheet>") : QByteArray();
+        },
+        [](int) { return QByteArray(); });
+    if (!written || (padding > 0 && !testing::padPackage(path, padding)))
+        return {};
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Encrypted with the default password, the key data's and the password's salts
+// of the sizes given, the password given so many rounds.
+bool tulisSandi(const QString& path, int padding, qsizetype keySalt, qsizetype passwordSalt, int rounds,
+                const std::function<void(testing::sandi::Encrypted&)>& change = {})
+{
+    using namespace testing::sandi;
+    const QByteArray plain = paketPolos(path, kBarisSandi, padding);
+    if (plain.isEmpty())
+        return false;
+    Encrypted e = agile(plain, kDefaultPassword, {"SHA512", 256, QByteArray(keySalt, '\x5a')},
+                        {"SHA512", 256, QByteArray(passwordSalt, '\xa5')}, rounds);
+    if (change)
+        change(e);
+    return tulis(path, compoundOf(e));
+}
+
+// Key encryptors for certificates, as many as fit in so many bytes, ahead of the
+// password's: the reader looks through them all for it.
+void keyEncryptorsAhead(testing::sandi::Encrypted& e, int bytes)
+{
+    const QByteArray one = "<keyEncryptor uri=\"http://schemas.microsoft.com/office/2006/keyEncryptor/certificate\">"
+                           "<c:encryptedKey xmlns:c=\"http://schemas.microsoft.com/office/2006/keyEncryptor/certificate\" "
+                           "encryptedKeyValue=\"AAAAAAAAAAAAAAAAAAAAAA==\"/></keyEncryptor>";
+    e.info.replace("<keyEncryptors>", "<keyEncryptors>" + one.repeated(bytes / int(one.size())));
+}
+
+// A description grown by an attribute that nothing reads, of so many bytes.
+void unreadAttribute(testing::sandi::Encrypted& e, int bytes)
+{
+    e.info.replace("<keyData ", "<keyData unread=\"" + QByteArray(bytes, 'a') + "\" ");
 }
 
 // The register as the student sheet export writes it: rows go to disk as they
@@ -703,6 +807,14 @@ int main(int argc, char** argv)
               {"date bomb .xlsx, 14 million cells", path("bom-tanggal.xlsx")},
               {"empty elements bomb .xlsx, 100 million", path("bom-elemen.xlsx")},
               {"shared strings bomb .xlsx, 1,380 strings, padded to 1 MB", path("bom-string-1mb.xlsx")},
+              {"encrypted .xlsx, a key salt of 10 MB, package of 10 MB", path("sandi-garam.xlsx")},
+              {"encrypted .xlsx, a description of 100 MB", path("sandi-keterangan.xlsx")},
+              {"encrypted .xlsx, 20,000 key encryptors", path("sandi-penyandi.xlsx")},
+              {"encrypted .xlsx, salts of 65,536 bytes, package of 700 KB", path("sandi-garam-1mb.xlsx"),
+               kBarisSandi, true},
+              {"encrypted .xlsx, salts of 65,536 bytes, package of 24 MB", path("sandi-garam-24mb.xlsx"),
+               kBarisSandi, true},
+              {"encrypted .xlsx, 10 million rounds", path("sandi-putaran.xlsx"), kBarisSandi},
               {"honest register .xlsx, 50,000 x 81, exported", path("register.xlsx"), 50000},
               {"honest sheet .xlsx, 28,000 long formula texts", path("rumus.xlsx"), 28000},
               {"honest register .xls, 10,000 x 81, xlwt", path("register-xlwt.xls"), kBarisXlwt}};
@@ -714,8 +826,20 @@ int main(int argc, char** argv)
         !testing::writeStringsBombXlsx(buku()[4].path, 3900) || !testing::writeDateBombXlsx(buku()[5].path, 14000000) ||
         !testing::writeEmptyElementsBombXlsx(buku()[6].path, 100) ||
         !testing::writeStringsBombXlsx(buku()[7].path, 1380) || !testing::padPackage(buku()[7].path, 930 * 1024) ||
-        !tulisRegister(buku()[8].path, 50000) || !testing::writeFormulaTextsXlsx(buku()[9].path, 28000)) {
+        !tulisRegister(path("register.xlsx"), 50000) || !testing::writeFormulaTextsXlsx(path("rumus.xlsx"), 28000)) {
         std::fprintf(stderr, "The files could not be written\n");
+        return 1;
+    }
+    std::fprintf(stderr, "Writing the encrypted workbooks...\n");
+    if (!tulisSandi(path("sandi-garam.xlsx"), 10 << 20, 10 << 20, 16, 1000) ||
+        !tulisSandi(path("sandi-keterangan.xlsx"), 0, 16, 16, 1000,
+                    [](testing::sandi::Encrypted& e) { unreadAttribute(e, 100 << 20); }) ||
+        !tulisSandi(path("sandi-penyandi.xlsx"), 0, 16, 16, 1000,
+                    [](testing::sandi::Encrypted& e) { keyEncryptorsAhead(e, 900 << 10); }) ||
+        !tulisSandi(path("sandi-garam-1mb.xlsx"), 700 << 10, 65536, 65536, 1000) ||
+        !tulisSandi(path("sandi-garam-24mb.xlsx"), 24 << 20, 65536, 65536, 1000) ||
+        !tulisSandi(path("sandi-putaran.xlsx"), 0, 16, 16, 10'000'000)) {
+        std::fprintf(stderr, "The encrypted files could not be written\n");
         return 1;
     }
     std::fprintf(stderr, "Writing the register with xlwt...\n");

@@ -5,15 +5,14 @@
 #include "platform/workbook/XlsxPackage.h"
 #include "support/BukuBermusuhan.h"
 #include "support/BukuDibaca.h"
+#include "support/BukuSandi.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <openssl/evp.h>
-
 using namespace Qt::Literals::StringLiterals;
-using namespace testing::xls;
+using namespace testing::sandi;
 using platform::WorkbookReader;
 using platform::workbook::XlsxPackage;
 namespace xlsx = platform::workbook::xlsx;
@@ -24,7 +23,7 @@ const QString kOwnPassword = u"The workbook is protected by a password"_s;
 const QString kUnknown = u"The workbook is encrypted in a way that cannot be read"_s;
 const QString kDamaged = u"The workbook's encryption is damaged"_s;
 const QString kCutShort = u"The encrypted workbook ends before its size"_s;
-const QString kDefault = u"VelvetSweatshop"_s;
+const QString kDefault = kDefaultPassword;
 
 QString dataFile(const QString& name)
 {
@@ -35,211 +34,6 @@ QByteArray readFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray le64(quint64 v)
-{
-    return le32(quint32(v)) + le32(quint32(v >> 32));
-}
-
-// ---- Encrypting a package as the spreadsheet programs do --------------------------
-
-QByteArray digest(const char* name, const QByteArray& data)
-{
-    unsigned char out[EVP_MAX_MD_SIZE];
-    unsigned size = 0;
-    EVP_Digest(data.constData(), std::size_t(data.size()), out, &size, EVP_get_digestbyname(name), nullptr);
-    return QByteArray(reinterpret_cast<const char*>(out), qsizetype(size));
-}
-
-// AES over whole blocks: ECB where iv is empty, else CBC.
-QByteArray aes(const QByteArray& key, const QByteArray& iv, QByteArray plain)
-{
-    plain.append(QByteArray((16 - plain.size() % 16) % 16, '\0'));
-    const QByteArray name = "AES-" + QByteArray::number(key.size() * 8) + (iv.isEmpty() ? "-ECB" : "-CBC");
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    QByteArray out(plain.size(), '\0');
-    int n = 0;
-    EVP_EncryptInit_ex(ctx, EVP_get_cipherbyname(name.constData()), nullptr,
-                       reinterpret_cast<const unsigned char*>(key.constData()),
-                       iv.isEmpty() ? nullptr : reinterpret_cast<const unsigned char*>(iv.constData()));
-    EVP_CIPHER_CTX_set_padding(ctx, 0);
-    EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &n,
-                      reinterpret_cast<const unsigned char*>(plain.constData()), int(plain.size()));
-    EVP_CIPHER_CTX_free(ctx);
-    return out;
-}
-
-QByteArray utf16(const QString& text)
-{
-    QByteArray out;
-    for (QChar c : text)
-        out += le16(c.unicode());
-    return out;
-}
-
-QByteArray spun(const char* hash, const QByteArray& salt, const QString& password, int rounds)
-{
-    QByteArray h = digest(hash, salt + utf16(password));
-    for (int i = 0; i < rounds; ++i)
-        h = digest(hash, le32(quint32(i)) + h);
-    return h;
-}
-
-// The two streams of an encrypted package, each of which a row may damage.
-struct Encrypted
-{
-    QByteArray info;
-    QByteArray package;
-};
-
-const QByteArray kSalt = QByteArray::fromHex("00112233445566778899aabbccddeeff");
-
-Encrypted standard(const QByteArray& plain, const QString& password)
-{
-    const QByteArray final = digest("SHA1", spun("SHA1", kSalt, password, 50000) + le32(0));
-    QByteArray x1(64, '\x36');
-    QByteArray x2(64, '\x5C');
-    for (int i = 0; i < 20; ++i) {
-        x1[i] = char(x1[i] ^ final[i]);
-        x2[i] = char(x2[i] ^ final[i]);
-    }
-    const QByteArray key = (digest("SHA1", x1) + digest("SHA1", x2)).left(16);
-    const QByteArray verifier = QByteArray::fromHex("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
-    const QByteArray header = le32(0x24) + le32(0) + le32(0x660E) + le32(0x8004) + le32(128) + le32(0x18) + le32(0) +
-                              le32(0) + utf16(u"Microsoft Enhanced RSA and AES Cryptographic Provider"_s) + le16(0);
-    return {le16(4) + le16(2) + le32(0x24) + le32(quint32(header.size())) + header + le32(16) + kSalt +
-                aes(key, {}, verifier) + le32(20) + aes(key, {}, digest("SHA1", verifier)),
-            le64(quint64(plain.size())) + aes(key, {}, plain)};
-}
-
-QByteArray base64(const QByteArray& bytes)
-{
-    return bytes.toBase64();
-}
-
-// The agile encryption with one hash and key size, the password's hash given so many rounds.
-Encrypted agile(const QByteArray& plain, const QString& password, const char* hash, int keyBits, int rounds)
-{
-    const int keyBytes = keyBits / 8;
-    const QByteArray keySalt = QByteArray::fromHex("a0a1a2a3a4a5a6a7a8a9aaabacadaeaf");
-    const QByteArray secret =
-        QByteArray::fromHex("303132333435363738393a3b3c3d3e3f404142434445464748494a4b4c4d4e4f").left(keyBytes);
-    const QByteArray hashed = spun(hash, kSalt, password, rounds);
-    auto keyFor = [&](const char* block) {
-        QByteArray k = digest(hash, hashed + QByteArray::fromHex(block));
-        k.append(QByteArray(std::max<qsizetype>(0, keyBytes - k.size()), '\x36'));
-        return k.left(keyBytes);
-    };
-    const QByteArray input = QByteArray::fromHex("5f4e3d2c1b0a09181726354453627180");
-    const qsizetype hashSize = digest(hash, {}).size();
-    const QByteArray params = "saltSize=\"16\" blockSize=\"16\" keyBits=\"" + QByteArray::number(keyBits) +
-                              "\" hashSize=\"" + QByteArray::number(hashSize) +
-                              "\" cipherAlgorithm=\"AES\" cipherChaining=\"ChainingModeCBC\" hashAlgorithm=\"" +
-                              QByteArray(hash) + "\" ";
-    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
-                           "<encryption xmlns=\"http://schemas.microsoft.com/office/2006/encryption\" "
-                           "xmlns:p=\"http://schemas.microsoft.com/office/2006/keyEncryptor/password\">"
-                           "<keyData " +
-                           params + "saltValue=\"" + base64(keySalt) +
-                           "\"/><dataIntegrity encryptedHmacKey=\"\" encryptedHmacValue=\"\"/><keyEncryptors>"
-                           "<keyEncryptor uri=\"http://schemas.microsoft.com/office/2006/keyEncryptor/password\">"
-                           "<p:encryptedKey spinCount=\"" +
-                           QByteArray::number(rounds) + "\" " + params + "saltValue=\"" + base64(kSalt) +
-                           "\" encryptedVerifierHashInput=\"" + base64(aes(keyFor("fea7d2763b4b9e79"), kSalt, input)) +
-                           "\" encryptedVerifierHashValue=\"" +
-                           base64(aes(keyFor("d7aa0f6d3061344e"), kSalt, digest(hash, input))) +
-                           "\" encryptedKeyValue=\"" + base64(aes(keyFor("146e0be7abacd0d6"), kSalt, secret)) +
-                           "\"/></keyEncryptor></keyEncryptors></encryption>";
-    QByteArray package = le64(quint64(plain.size()));
-    for (qsizetype at = 0; at < plain.size(); at += 4096) {
-        const QByteArray iv = digest(hash, keySalt + le32(quint32(at / 4096))).left(16);
-        package += aes(secret, iv, plain.mid(at, 4096));
-    }
-    return {le16(4) + le16(4) + le32(0x40) + xml, package};
-}
-
-// A compound document of streams in its root, as spreadsheet programs write
-// one: a stream under 4,096 bytes in the mini stream, each other in sectors of
-// its own; the allocation table first, then the directory, the mini stream's
-// table, the mini stream and the other streams.
-QByteArray compoundOf(const QList<QPair<QString, QByteArray>>& streams)
-{
-    auto padded = [](QByteArray b, int unit) { return b.append(QByteArray((unit - b.size() % unit) % unit, '\0')); };
-    QByteArray mini;
-    QList<quint32> miniFat;
-    QByteArray big;
-    QList<quint32> starts;
-    for (const auto& [name, bytes] : streams) {
-        const bool small = bytes.size() < 4096;
-        QByteArray& into = small ? mini : big;
-        const int unit = small ? 64 : 512;
-        const auto first = quint32(into.size() / unit);
-        into += padded(bytes, unit);
-        starts << (small ? first : first | 0x80000000); // big ones placed below
-        if (small)
-            for (quint32 i = first; i < quint32(mini.size() / 64); ++i)
-                miniFat << (i + 1 < quint32(mini.size() / 64) ? i + 1 : 0xFFFFFFFE);
-    }
-    mini = padded(mini, 512);
-    const int miniSectors = int(mini.size() / 512);
-    const int bigSectors = int(big.size() / 512);
-    int fatSectors = 1;
-    while (fatSectors * 128 < fatSectors + 2 + miniSectors + bigSectors)
-        ++fatSectors;
-    const int directory = fatSectors;
-    const int miniTable = directory + 1;
-    const int miniStart = miniTable + 1;
-    const int bigStart = miniStart + miniSectors;
-    QList<quint32> fat(fatSectors * 128, 0xFFFFFFFF);
-    for (int i = 0; i < fatSectors; ++i)
-        fat[i] = 0xFFFFFFFD;
-    fat[directory] = 0xFFFFFFFE;
-    fat[miniTable] = 0xFFFFFFFE;
-    auto chain = [&fat](int first, int count) {
-        for (int i = 0; i < count; ++i)
-            fat[first + i] = i + 1 < count ? quint32(first + i + 1) : 0xFFFFFFFE;
-    };
-    chain(miniStart, miniSectors);
-    for (qsizetype i = 0; i < streams.size(); ++i) {
-        if (!(starts[i] & 0x80000000))
-            continue;
-        starts[i] = (starts[i] & 0x7FFFFFFF) + quint32(bigStart);
-        chain(int(starts[i]), int(padded(streams[i].second, 512).size() / 512));
-    }
-
-    QByteArray header = QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(16, '\0') + le16(0x3E) + le16(3) +
-                        le16(0xFFFE) + le16(9) + le16(6) + QByteArray(6, '\0') + le32(0) + le32(quint32(fatSectors)) +
-                        le32(quint32(directory)) + le32(0) + le32(4096) + le32(quint32(miniTable)) + le32(1) +
-                        le32(0xFFFFFFFE) + le32(0);
-    for (int i = 0; i < fatSectors; ++i)
-        header += le32(quint32(i));
-    while (header.size() < 512)
-        header += le32(0xFFFFFFFF);
-    auto entry = [](const QString& name, int type, quint32 start, quint32 size, quint32 right, quint32 child) {
-        QByteArray e = utf16(name);
-        e.append(QByteArray(64 - e.size(), '\0'));
-        return e + le16(int(name.size() + 1) * 2) + QByteArray(1, char(type)) + QByteArray(1, 1) + le32(kNoEntry) +
-               le32(right) + le32(child) + QByteArray(36, '\0') + le32(start) + le32(size) + le32(0);
-    };
-    QByteArray entries = entry(u"Root Entry"_s, 5, quint32(miniStart), quint32(mini.size()), kNoEntry, 1);
-    for (qsizetype i = 0; i < streams.size(); ++i)
-        entries += entry(streams[i].first, 2, starts[i], quint32(streams[i].second.size()),
-                         i + 1 < streams.size() ? quint32(i + 2) : kNoEntry, kNoEntry);
-    QByteArray table;
-    for (quint32 v : fat)
-        table += le32(v);
-    QByteArray miniTableBytes;
-    for (quint32 v : miniFat)
-        miniTableBytes += le32(v);
-    miniTableBytes.append(QByteArray(512 - miniTableBytes.size(), '\xFF'));
-    return header + table + padded(entries, 512) + miniTableBytes + mini + big;
-}
-
-// The compound document an encrypted package is kept in.
-QByteArray compoundOf(const Encrypted& e)
-{
-    return compoundOf({{u"EncryptionInfo"_s, e.info}, {u"EncryptedPackage"_s, e.package}});
 }
 
 // A table as lines of cells: its column names first, then each row.
@@ -373,6 +167,17 @@ void TestXlsxSandi::sandiBawaan_data()
     QTest::newRow("agile, SHA-1, AES-128") << compoundOf(agile(plain, kDefault, "SHA1", 128, 100000));
     QTest::newRow("agile, SHA-1, AES-256, the key drawn out") << compoundOf(agile(plain, kDefault, "SHA1", 256, 1000));
     QTest::newRow("agile, SHA-512, AES-128, the key cut") << compoundOf(agile(plain, kDefault, "SHA512", 128, 1000));
+    // The password's hash and key size decrypt the package's key, the key data's make each segment's IV.
+    const Agile sha1Key{"SHA1", 128, QByteArray::fromHex("a0a1a2a3a4a5a6a7a8a9aaabacadaeafb0b1b2b3b4b5b6b7b8")};
+    const Agile sha512Key{"SHA512", 256, QByteArray::fromHex("c0c1c2c3c4c5c6c7c8c9cacbcccdcecfd0d1d2d3d4d5d6d7d8d9dadb")};
+    QTest::newRow("agile, key data SHA-1 AES-128, password SHA-512 AES-256")
+        << compoundOf(agile(plain, kDefault, sha1Key, sha512Key, 10));
+    QTest::newRow("agile, key data SHA-512 AES-256, password SHA-1 AES-128")
+        << compoundOf(agile(plain, kDefault, sha512Key, sha1Key, 10));
+    QTest::newRow("agile, no rounds") << compoundOf(agile(plain, kDefault, "SHA1", 128, 0));
+    const QByteArray mostSalt = QByteArray::fromHex("5a17").repeated(32768);
+    QTest::newRow("agile, salts of 65,536 bytes, the most")
+        << compoundOf(agile(plain, kDefault, {"SHA512", 256, mostSalt}, {"SHA1", 128, mostSalt}, 10));
 }
 
 // Encrypted with the default password: every sheet read as from the package itself.
@@ -438,6 +243,22 @@ void TestXlsxSandi::ditolak_data()
         << damagedInfo(agileOne, "saltSize=\"16\"", "saltSize=\"20\"") << kDamaged;
     QTest::newRow("agile, rounds past ten million")
         << damagedInfo(agileOne, "spinCount=\"1000\"", "spinCount=\"4000000000\"") << kDamaged;
+    // Each segment's IV is a hash of the key data's salt, the verifier as long as the password's.
+    const QByteArray pastMostSalt = QByteArray::fromHex("5a").repeated(65537);
+    QTest::newRow("agile, key data's salt past 65,536 bytes")
+        << compoundOf(agile(plain, kDefault, {"SHA512", 256, pastMostSalt}, {"SHA512", 256, kSalt}, 10)) << kDamaged;
+    QTest::newRow("agile, password's salt past 65,536 bytes")
+        << compoundOf(agile(plain, kDefault, {"SHA512", 256, kSalt}, {"SHA512", 256, pastMostSalt}, 10)) << kDamaged;
+    // A description some hundreds of times a real one's size, however well it is formed.
+    QTest::newRow("agile, a description of 1 MB")
+        << damagedInfo(agileOne, "<keyData ", "<keyData unread=\"" + QByteArray(1024 * 1024, 'a') + "\" ")
+        << kDamaged;
+    const quint32 headerSize = testing::xls::dwordAt(standardOne.info, 8);
+    QTest::newRow("standard, a description of 1 MB")
+        << withInfo(standardOne, standardOne.info.left(8) + le32(headerSize + 1024 * 1024) +
+                                     standardOne.info.mid(12, headerSize) + QByteArray(1024 * 1024, '\0') +
+                                     standardOne.info.mid(12 + headerSize))
+        << kDamaged;
     QTest::newRow("agile, SHA-256") << damagedInfo(agileOne, "hashAlgorithm=\"SHA512\"", "hashAlgorithm=\"SHA256\"")
                                     << kUnknown;
     QTest::newRow("agile, CFB") << damagedInfo(agileOne, "ChainingModeCBC", "ChainingModeCFB") << kUnknown;
@@ -450,6 +271,17 @@ void TestXlsxSandi::ditolak_data()
         << withPackage(agileOne, le64(quint64(plain.size()) + 16) + agileOne.package.mid(8)) << kCutShort;
     QTest::newRow("agile, package cut") << withPackage(agileOne, agileOne.package.chopped(100)) << kCutShort;
     QTest::newRow("package without its size") << withPackage(agileOne, le32(0)) << kCutShort;
+    // A size that is no whole number of blocks, the stream ending inside the last one: the
+    // rest of that block lies in the stream's sectors, and would decrypt the package whole.
+    QVERIFY(plain.size() % 16 != 0);
+    auto endingInLastBlock = [](const Encrypted& e, qsizetype plainSize) {
+        return compoundOf({{u"EncryptionInfo"_s, e.info}, {u"EncryptedPackage"_s, e.package, 8 + plainSize}});
+    };
+    QTest::newRow("standard, stream ends inside its last block")
+        << endingInLastBlock(standardOne, plain.size()) << kCutShort;
+    QTest::newRow("agile, stream ends inside its last block") << endingInLastBlock(agileOne, plain.size()) << kCutShort;
+    QTest::newRow("agile, small stream ends inside its last block")
+        << endingInLastBlock(agile(plain.left(3001), kDefault, "SHA512", 256, 1000), 3001) << kCutShort;
     QTest::newRow("package larger than a workbook")
         << withPackage(standardOne, le64(quint64(1) << 40) + standardOne.package.mid(8))
         << u"The file is larger than a workbook that can be read"_s;

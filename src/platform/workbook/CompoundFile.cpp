@@ -113,9 +113,24 @@ bool CompoundFile::stream(const char16_t* name, Bytes& out, QByteArray& storage)
     return entry.data ? read(entry, out, storage) : fail("The compound document lacks a stream it needs");
 }
 
+u64 CompoundFile::streamSize(const char16_t* name)
+{
+    std::vector<Bytes> entries;
+    if (!rootEntries(entries))
+        return 0;
+    const Bytes entry = named(entries, name);
+    return entry.data ? claimedSize(entry) : 0;
+}
+
+u64 CompoundFile::claimedSize(const Bytes& entry) const
+{
+    // A file of 512-byte sectors may leave anything in the size's upper half.
+    return m_sectorSize == 512 ? entry.dword(0x78) : entry.qword(0x78);
+}
+
 bool CompoundFile::read(const Bytes& entry, Bytes& out, QByteArray& storage)
 {
-    const u64 size = m_sectorSize == 512 ? entry.dword(0x78) : entry.qword(0x78);
+    const u64 size = claimedSize(entry);
     if (size > u64(kMaxFileBytes))
         return fail("A stream of the compound document is larger than can be read");
     if (size < m_cutoff) {

@@ -31,6 +31,8 @@ public:
     // holds tells whether there is one, stream fails without it.
     bool holds(const char16_t* name);
     bool stream(const char16_t* name, Bytes& out, QByteArray& storage);
+    // The size such a stream claims, before any of it is read; 0 without one.
+    xls::u64 streamSize(const char16_t* name);
 
     const QString& error() const { return m_error; }
 
@@ -42,6 +44,7 @@ private:
     bool rootEntries(std::vector<Bytes>& out);
 
     static Bytes named(const std::vector<Bytes>& entries, const char16_t* name);
+    xls::u64 claimedSize(const Bytes& entry) const;
 
     // A stream's bytes by its directory entry.
     bool read(const Bytes& entry, Bytes& out, QByteArray& storage);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace platform::workbook::xlsx {
 
@@ -26,8 +27,15 @@ const QString kDamaged = QStringLiteral("The workbook's encryption is damaged");
 const QString kCutShort = QStringLiteral("The encrypted workbook ends before its size");
 const QString kTooLarge = QStringLiteral("The file is larger than a workbook that can be read");
 
-// The most rounds a password's hash may be given.
+// The most rounds a password's hash may be given: some 3 s of SHA-512.
 constexpr long long kMaxSpinCount = 10'000'000;
+// The longest salt there is, in the key data and in the password's key encryptor.
+constexpr long long kMaxSalt = 65'536;
+// The description of the encryption, whole: real ones take a kilobyte or two;
+// this holds the longest salts twice over in base64, beside their verifier, with
+// room for key encryptors of many certificates. One larger is damaged, and
+// refused before any of it is read.
+constexpr xls::u64 kMaxDescription = 1024 * 1024;
 // The agile encryption decrypts its package in segments of its own, each with an IV of its own.
 constexpr std::size_t kSegment = 4096;
 
@@ -52,9 +60,13 @@ QByteArray wide(QStringView password)
 class Digest
 {
 public:
-    explicit Digest(const char* name) : m_md(EVP_MD_fetch(nullptr, name, nullptr)), m_context(EVP_MD_CTX_new()) {}
+    explicit Digest(const char* name)
+        : m_md(EVP_MD_fetch(nullptr, name, nullptr)), m_context(EVP_MD_CTX_new()), m_prefix(EVP_MD_CTX_new())
+    {
+    }
     ~Digest()
     {
+        EVP_MD_CTX_free(m_prefix);
         EVP_MD_CTX_free(m_context);
         EVP_MD_free(m_md);
     }
@@ -76,18 +88,56 @@ public:
         return QByteArray(reinterpret_cast<const char*>(out), qsizetype(size));
     }
 
-    // The password hashed with the salt, then again with each round's number.
+    // The password hashed with the salt, then again with each round's number. A
+    // round hashes one block, and there may be ten million: each works in place.
     QByteArray password(QByteArrayView salt, QStringView password, long long rounds)
     {
-        QByteArray h = of(salt, wide(password));
-        for (long long i = 0; i < rounds && !h.isEmpty(); ++i)
-            h = of(le32(u32(i)), h);
-        return h;
+        const QByteArray first = of(salt, wide(password));
+        const auto size = std::size_t(first.size());
+        if (first.isEmpty() || size > EVP_MAX_MD_SIZE)
+            return QByteArray();
+        unsigned char round[4 + EVP_MAX_MD_SIZE];
+        std::memcpy(round + 4, first.constData(), size);
+        for (long long i = 0; i < rounds; ++i) {
+            const auto n = u32(i);
+            round[0] = u8(n);
+            round[1] = u8(n >> 8);
+            round[2] = u8(n >> 16);
+            round[3] = u8(n >> 24);
+            unsigned made = 0;
+            if (EVP_DigestInit_ex2(m_context, m_md, nullptr) != 1 ||
+                EVP_DigestUpdate(m_context, round, 4 + size) != 1 ||
+                EVP_DigestFinal_ex(m_context, round + 4, &made) != 1 || made != size)
+                return QByteArray();
+        }
+        return QByteArray(reinterpret_cast<const char*>(round + 4), qsizetype(size));
+    }
+
+    // Digests of one prefix and many endings, the prefix taken in once: hashed
+    // anew for each ending, a long one would cost its length for every ending.
+    bool setPrefix(QByteArrayView prefix)
+    {
+        m_hasPrefix = m_md && m_context && m_prefix && EVP_DigestInit_ex2(m_prefix, m_md, nullptr) == 1 &&
+                      EVP_DigestUpdate(m_prefix, prefix.data(), std::size_t(prefix.size())) == 1;
+        return m_hasPrefix;
+    }
+    // Empty where the library fails, or no prefix was set.
+    QByteArray ofPrefixed(QByteArrayView ending)
+    {
+        unsigned char out[EVP_MAX_MD_SIZE];
+        unsigned size = 0;
+        if (!m_hasPrefix || EVP_MD_CTX_copy_ex(m_context, m_prefix) != 1 ||
+            EVP_DigestUpdate(m_context, ending.data(), std::size_t(ending.size())) != 1 ||
+            EVP_DigestFinal_ex(m_context, out, &size) != 1)
+            return QByteArray();
+        return QByteArray(reinterpret_cast<const char*>(out), qsizetype(size));
     }
 
 private:
     EVP_MD* m_md;
     EVP_MD_CTX* m_context;
+    EVP_MD_CTX* m_prefix;
+    bool m_hasPrefix = false;
 };
 
 // AES decrypting whole blocks, without padding: ECB, or CBC from the IV given.
@@ -352,7 +402,8 @@ bool known(const Encryption& e, QString& why)
         why = kUnknown;
         return false;
     }
-    if (e.salt.size() != e.saltSize || e.salt.isEmpty() || e.hashSize != Digest(digestName(e.hash)).size()) {
+    if (e.salt.size() != e.saltSize || e.salt.isEmpty() || e.saltSize > kMaxSalt ||
+        e.hashSize != Digest(digestName(e.hash)).size()) {
         why = kDamaged;
         return false;
     }
@@ -389,9 +440,13 @@ bool decryptAgile(Bytes info, Bytes stream, QStringView password, QByteArray& pa
     };
     const QByteArray iv = sized(p.salt, 16);
     Aes aes(int(p.keyBits), true);
+    // Only the blocks that hold what is wanted: CBC decrypts them without those after.
     auto decrypt = [&](const char* block, const QByteArray& encrypted, qsizetype wanted) {
-        const QByteArray plain = encrypted.size() % 16 == 0 ? aes.decrypt(keyFor(block), iv, encrypted) : QByteArray();
-        return plain.size() >= wanted ? plain.left(wanted) : QByteArray();
+        const qsizetype blocks = (wanted + 15) / 16 * 16;
+        const QByteArray plain = encrypted.size() % 16 == 0 && encrypted.size() >= blocks
+                                     ? aes.decrypt(keyFor(block), iv, QByteArrayView(encrypted).first(blocks))
+                                     : QByteArray();
+        return plain.size() >= wanted && wanted > 0 ? plain.left(wanted) : QByteArray();
     };
     const QByteArray input = decrypt("fea7d2763b4b9e79", p.verifierInput, qsizetype(p.saltSize));
     const QByteArray value = decrypt("d7aa0f6d3061344e", p.verifierValue, qsizetype(p.hashSize));
@@ -413,14 +468,16 @@ bool decryptAgile(Bytes info, Bytes stream, QStringView password, QByteArray& pa
     Bytes data;
     if (!packageBytes(stream, size, data, why))
         return false;
+    // Each segment's IV is the key data's hash of its salt and the segment's number.
     Digest segmentDigest(digestName(keyData.hash));
+    segmentDigest.setPrefix(keyData.salt);
     Aes segments(int(keyData.keyBits), true);
     package = QByteArray(qsizetype((size + 15) / 16 * 16), Qt::Uninitialized);
     auto* out = reinterpret_cast<u8*>(package.data());
     for (std::size_t at = 0; at < std::size_t(package.size()); at += kSegment) {
         const std::size_t length = std::min(kSegment, std::size_t(package.size()) - at);
-        const QByteArray segmentIv = sized(segmentDigest.of(keyData.salt, le32(u32(at / kSegment))), 16);
-        if (!segments.decrypt(key, segmentIv, data.data + at, length, out + at)) {
+        const QByteArray ivHash = segmentDigest.ofPrefixed(le32(u32(at / kSegment)));
+        if (ivHash.isEmpty() || !segments.decrypt(key, sized(ivHash, 16), data.data + at, length, out + at)) {
             package.clear();
             why = kUnknown;
             return false;
@@ -438,6 +495,10 @@ Encrypted decryptPackage(const QByteArray& file, QStringView password, QByteArra
     CompoundFile compound;
     if (!compound.open(file) || !compound.holds(u"EncryptionInfo") || !compound.holds(u"EncryptedPackage"))
         return Encrypted::No;
+    if (compound.streamSize(u"EncryptionInfo") > kMaxDescription) {
+        why = kDamaged;
+        return Encrypted::Refused;
+    }
     Bytes info;
     Bytes stream;
     QByteArray infoStorage;
