@@ -3,7 +3,8 @@
 #include "catalogue/WaktuCatatan.h"
 #include "core/FormatTanggal.h"
 #include "core/Teks.h"
-#include "students/RecordSiswa.h"
+
+#include <numeric>
 
 namespace catalogue {
 
@@ -105,45 +106,103 @@ std::vector<BarisProfil> buatBaris()
     return r;
 }
 
-// Made once: the texts of sub-items 1 and 2 (a label row's label stands behind
-// 20 blanks), and where each row's column stands in the schema's order.
-struct TeksTetap
+// The columns the profile reads, each once, in the order they are selected: those
+// its rows show, then the date of birth shown beside the place.
+const QStringList& kolomDibaca()
 {
-    QString huruf;
-    QString judul;
-    int indeks = -1;
-};
-
-const std::vector<TeksTetap>& teksTetap()
-{
-    // The texts live as long as the program; the cells point into them without a
-    // reference count, so a lookup copies 344 of them for nothing.
-    static const std::vector<QString> milik = [] {
-        std::vector<QString> t;
+    static const QStringList kolom = [] {
+        QStringList k;
         for (const BarisProfil& b : barisProfil()) {
-            t.push_back(b.huruf);
-            t.push_back(b.kolom.isEmpty() ? b.judul : QString(20, QLatin1Char(' ')) + b.judul);
+            if (!b.kolom.isEmpty() && !k.contains(b.kolom))
+                k << b.kolom;
         }
-        return t;
+        k << kTanggalLahir;
+        return k;
     }();
-    static const std::vector<TeksTetap> teks = [] {
-        auto mentah = [](const QString& s) { return QString::fromRawData(s.constData(), s.size()); };
-        const QStringList schema = students::namaKolomSiswa();
-        std::vector<TeksTetap> t;
-        std::size_t i = 0;
-        for (const BarisProfil& b : barisProfil()) {
-            t.push_back(TeksTetap{mentah(milik[i]), mentah(milik[i + 1]), int(schema.indexOf(b.kolom))});
-            i += 2;
-        }
-        return t;
-    }();
-    return teks;
+    return kolom;
 }
 
-int indeksSkema(const QString& kolom)
+int dibaca(const QString& kolom)
 {
-    static const QStringList schema = students::namaKolomSiswa();
-    return int(schema.indexOf(kolom));
+    return int(kolomDibaca().indexOf(kolom));
+}
+
+QString kueriProfil(const QStringList& kolom)
+{
+    return QStringLiteral("SELECT %1 FROM MASTERSISWA WHERE NIS = ?").arg(kolom.join(QStringLiteral(", ")));
+}
+
+// Which of the columns read each row shows (-1: none), in the rows' order.
+const std::vector<int>& kolomBaris()
+{
+    static const std::vector<int> kolom = [] {
+        std::vector<int> k;
+        for (const BarisProfil& b : barisProfil())
+            k.push_back(b.kolom.isEmpty() ? -1 : dibaca(b.kolom));
+        return k;
+    }();
+    return kolom;
+}
+
+// Made once: the rows without their values. A section row holds its letter and
+// title; a label row its label behind 20 blanks and ":", its value still empty.
+const db::TextBlock& barisTetap()
+{
+    static const db::TextBlock tetap = [] {
+        db::TextBlock t;
+        const QString titikDua = QStringLiteral(":");
+        for (const BarisProfil& b : barisProfil()) {
+            const bool bagian = b.kolom.isEmpty();
+            t.append(b.huruf);
+            t.append(bagian ? b.judul : QString(20, QLatin1Char(' ')) + b.judul);
+            t.append(bagian ? QString() : titikDua);
+            t.append(QStringView());
+        }
+        return t;
+    }();
+    return tetap;
+}
+
+// The whole profile of the student in the row. Column k of those read stands at
+// result column di[k], or is not in the table (-1) and shows empty.
+void isiProfil(const db::RowCursor& row, const std::vector<int>& di, ProfilSiswa& p)
+{
+    static const int nisn = dibaca(QStringLiteral("NISN"));
+    static const int nama = dibaca(QStringLiteral("A_NamaLengkap"));
+    static const int tempat = dibaca(kTempatLahir);
+    static const int tanggal = dibaca(kTanggalLahir);
+    const auto teks = [&row, &di](int k) { return di[std::size_t(k)] < 0 ? QString() : row.text(di[std::size_t(k)]); };
+    p.ada = true;
+    p.nisn = core::trimBlanks(teks(nisn));
+    p.nama = teks(nama);
+
+    const db::TextBlock& tetap = barisTetap();
+    const std::vector<int>& kolom = kolomBaris();
+    db::TextBlock& sel = p.baris.sel;
+    // A row's texts and value seldom take more than 64 characters: the block takes its room once.
+    sel.reserve(tetap.size(), kolom.size() * 64);
+    sel.assign(tetap);
+    for (std::size_t r = 0; r < kolom.size(); ++r) {
+        const int k = kolom[r];
+        const std::size_t nilai = r * 4 + 3;
+        if (k == tempat)
+            sel.replace(nilai, tempatTanggalLahir(teks(tempat), teks(tanggal)));
+        else if (k >= 0 && di[std::size_t(k)] >= 0)
+            sel.replaceTrimmed(nilai, row, di[std::size_t(k)]);
+    }
+}
+
+// The first student the statement finds; false, and nobody found, when it fails.
+bool bacaSiswa(db::Connection& connection, const QString& sql, const db::Params& nis, const std::vector<int>& di,
+               ProfilSiswa& p)
+{
+    const db::Error error = connection.forEach(sql, nis, [&](const db::RowCursor& row) {
+        isiProfil(row, di, p);
+        return false;
+    });
+    if (!error.ok())
+        p = ProfilSiswa();
+    return error.ok();
 }
 
 } // namespace
@@ -163,48 +222,34 @@ QString tempatTanggalLahir(const QString& tempat, const QString& tanggal)
 
 ProfilSiswa bacaProfil(db::Connection& connection, const QString& teksNIS)
 {
+    const db::Params nis{db::Value(core::trimBlanks(teksNIS))};
+    const QStringList& kolom = kolomDibaca();
+    static const QString sql = kueriProfil(kolom);
+    static const std::vector<int> urut = [&kolom] {
+        std::vector<int> di(std::size_t(kolom.size()));
+        std::iota(di.begin(), di.end(), 0);
+        return di;
+    }();
     ProfilSiswa p;
-    const db::Result r = connection.query(QStringLiteral("SELECT * FROM MASTERSISWA WHERE NIS = ?"),
-                                          {db::Value(core::trimBlanks(teksNIS))});
-    if (!r.ok() || r.rows.empty())
+    if (bacaSiswa(connection, sql, nis, urut, p))
         return p;
-    p.ada = true;
-    const db::Row& row = r.rows.front();
-    // Columns by name, without regard to case; a column the table lacks leaves its
-    // value empty. They nearly always stand in the schema's order: looked at first.
-    auto nilai = [&r, &row](const QString& kolom, int indeks) {
-        int i = indeks;
-        if (i < 0 || i >= r.columns.size() || r.columns.at(i) != kolom)
-            i = r.columnIndex(kolom);
-        return i < 0 ? QString() : row[std::size_t(i)].text();
-    };
-    static const int nisn = indeksSkema(QStringLiteral("NISN"));
-    static const int nama = indeksSkema(QStringLiteral("A_NamaLengkap"));
-    static const int tempat = indeksSkema(kTempatLahir);
-    static const int tanggal = indeksSkema(kTanggalLahir);
-    p.nisn = core::trimBlanks(nilai(QStringLiteral("NISN"), nisn));
-    p.nama = nilai(QStringLiteral("A_NamaLengkap"), nama);
 
-    const std::vector<BarisProfil>& def = barisProfil();
-    const std::vector<TeksTetap>& tetap = teksTetap();
-    const QString titikDua = QStringLiteral(":");
-    db::TextBlock& sel = p.baris.sel;
-    for (std::size_t i = 0; i < def.size(); ++i) {
-        const BarisProfil& b = def[i];
-        if (b.kolom.isEmpty()) {
-            sel.append(tetap[i].huruf);
-            sel.append(tetap[i].judul);
-            sel.append(QStringView());
-            sel.append(QStringView());
-            continue;
-        }
-        sel.append(QStringView());
-        sel.append(tetap[i].judul);
-        sel.append(titikDua);
-        sel.append(b.kolom == kTempatLahir
-                       ? tempatTanggalLahir(nilai(kTempatLahir, tempat), nilai(kTanggalLahir, tanggal))
-                       : core::trimBlanks(nilai(b.kolom, tetap[i].indeks)));
+    // A table that lacks one of the columns (a register not brought up to date)
+    // fails the statement: the columns it has are read, the others show empty.
+    db::Error error;
+    const QStringList ada = connection.tableColumns(QStringLiteral("MASTERSISWA"), &error);
+    if (!error.ok())
+        return p;
+    std::vector<int> di;
+    QStringList terbaca;
+    for (const QString& k : kolom) {
+        const bool dalamTabel = ada.contains(k, Qt::CaseInsensitive);
+        di.push_back(dalamTabel ? int(terbaca.size()) : -1);
+        if (dalamTabel)
+            terbaca << k;
     }
+    if (!terbaca.isEmpty())
+        bacaSiswa(connection, kueriProfil(terbaca), nis, di, p);
     return p;
 }
 

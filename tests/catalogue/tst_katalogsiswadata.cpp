@@ -30,6 +30,7 @@ private slots:
 
     void profil86Baris();
     void profilTidakDitemukan();
+    void profilTabelLama();
     void catatanDenganJamTetap();
     void catatanDitolak();
     void daftarCatatanTerbaruDulu();
@@ -234,6 +235,48 @@ void TestKatalogSiswaData::profilTidakDitemukan()
     QCOMPARE(p.baris.teks(7, 3), u", "_s);
     // A lookup that cannot read finds nobody.
     QVERIFY(!catalogue::bacaProfil(*db::notOpenConnection(), u"123"_s).ada);
+}
+
+// A register not brought up to date: its table lacks three of the columns shown and
+// names the others in its own order and letter case. What it has is shown; the rest is empty.
+void TestKatalogSiswaData::profilTabelLama()
+{
+    const QStringList hilang{u"NISN"_s, u"A_Agama"_s, u"A_LahirTanggal"_s};
+    QStringList kolom;
+    QStringList tanda;
+    db::Params nilai;
+    for (const QString& k : students::namaKolomSiswa()) {
+        if (hilang.contains(k))
+            continue;
+        kolom.prepend(k.toLower());
+        tanda << u"?"_s;
+        nilai.insert(nilai.begin(), db::Value(k == u"NIS" ? u"2024001"_s : u" %1 "_s.arg(k)));
+    }
+    QVERIFY(c().execute(u"DROP TABLE MASTERSISWA"_s).ok());
+    QVERIFY(c().execute(u"CREATE TABLE MASTERSISWA (%1 TEXT)"_s.arg(kolom.join(u" TEXT, "_s))).ok());
+    QVERIFY(
+        c().execute(u"INSERT INTO MASTERSISWA (%1) VALUES (%2)"_s.arg(kolom.join(u", "_s), tanda.join(u", "_s)), nilai)
+            .ok());
+
+    const catalogue::ProfilSiswa p = catalogue::bacaProfil(c(), u"2024001"_s);
+    QVERIFY(p.ada);
+    QCOMPARE(p.nisn, QString());
+    QCOMPARE(p.nama, u" A_NamaLengkap "_s);
+    QCOMPARE(p.baris.jumlahBaris(), 86);
+    // NIS, NISN, the name, the place and date of birth, the religion, the father's name, the last row.
+    const QString blanks(20, u' ');
+    const std::pair<int, QStringList> rows[] = {
+        {0, {QString(), blanks + u"NIS"_s, u":"_s, u"2024001"_s}},
+        {1, {QString(), blanks + u"NISN"_s, u":"_s, QString()}},
+        {4, {QString(), blanks + u"Nama Lengkap"_s, u":"_s, u"A_NamaLengkap"_s}},
+        {7, {QString(), blanks + u"Tempat, Tanggal Lahir"_s, u":"_s, u"A_LahirTempat, "_s}},
+        {8, {QString(), blanks + u"Agama"_s, u":"_s, QString()}},
+        {36, {QString(), blanks + u"Nama"_s, u":"_s, u"E_Nama"_s}},
+        {85, {QString(), blanks + u"Penghasilan"_s, u":"_s, u"J_Penghasilan"_s}},
+    };
+    for (const auto& [row, expected] : rows)
+        QCOMPARE(p.baris.baris(row), expected);
+    QVERIFY(!catalogue::bacaProfil(c(), u"2024002"_s).ada);
 }
 
 void TestKatalogSiswaData::catatanDenganJamTetap()

@@ -251,6 +251,22 @@ void TestDatabase::kolomTabel()
     const db::Result empty = c().query(QStringLiteral("SELECT Kode, Catatan FROM MASTERCATATAN"));
     QVERIFY(empty.ok());
     QCOMPARE(empty.columns, (QStringList{QStringLiteral("Kode"), QStringLiteral("Catatan")}));
+
+    // The same statement run inside its own rows is prepared anew and not kept; a
+    // read after it names its own columns, not those of the statement run before.
+    QVERIFY(c().execute(QStringLiteral("INSERT INTO MASTERCATATAN (Kode, NIS) VALUES ('k', '1')")).ok());
+    const QString sql = QStringLiteral("SELECT NIS, Kode FROM MASTERCATATAN WHERE Kode = ?");
+    QStringList inner;
+    QVERIFY(c().forEach(sql, {db::Value("k")},
+                        [&](const db::RowCursor&) {
+                            inner = c().query(sql, {db::Value("k")}).columns;
+                            return true;
+                        })
+                .ok());
+    QCOMPARE(inner, (QStringList{QStringLiteral("NIS"), QStringLiteral("Kode")}));
+    QCOMPARE(c().query(QStringLiteral("SELECT Catatan FROM MASTERCATATAN WHERE Kode = ?"), {db::Value("none")}).columns,
+             QStringList{QStringLiteral("Catatan")});
+    QCOMPARE(c().query(sql, {db::Value("k")}).columns, inner);
 }
 
 void TestDatabase::barisMengalirDanBersarang()

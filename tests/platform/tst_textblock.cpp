@@ -4,6 +4,8 @@
 
 #include <vector>
 
+using namespace Qt::Literals::StringLiterals;
+
 // The block of texts the long lists keep their cells in.
 class TestTextBlock : public QObject
 {
@@ -12,6 +14,7 @@ class TestTextBlock : public QObject
 private slots:
     void tambahTeksSendiri_data();
     void tambahTeksSendiri();
+    void salinDanGanti();
 };
 
 void TestTextBlock::tambahTeksSendiri_data()
@@ -42,6 +45,36 @@ void TestTextBlock::tambahTeksSendiri()
     QCOMPARE(block.size(), std::size_t(9));
     for (std::size_t i = 0; i < block.size(); ++i)
         QVERIFY2(block.view(i) == teks, qPrintable(QStringLiteral("text %1 differs").arg(i)));
+}
+
+// A block started from one made once, some of its texts then replaced: the others
+// stay as they were, in a block that held other texts before.
+void TestTextBlock::salinDanGanti()
+{
+    db::TextBlock tetap;
+    for (const char* teks : {"A.", "KETERANGAN", ":", "", "", "Nama", ":", ""})
+        tetap.append(QString::fromLatin1(teks));
+    db::TextBlock block;
+    for (int i = 0; i < 20; ++i)
+        block.append(QStringLiteral("lama %1").arg(i));
+    block.assign(tetap);
+    QCOMPARE(block.size(), tetap.size());
+    const QString panjang(3000, u'p'); // past the room the block has: it grows
+    block.replace(3, panjang);
+    block.replace(4, block.view(3)); // a view of its own text, while the block grows
+    block.replace(7, block.view(5)); // and while it does not
+    block.append(QStringLiteral("akhir"));
+    const QStringList expected{u"A."_s,   u"KETERANGAN"_s, u":"_s,    panjang,   panjang,
+                               u"Nama"_s, u":"_s,          u"Nama"_s, u"akhir"_s};
+    QStringList got;
+    for (std::size_t i = 0; i < block.size(); ++i)
+        got << block.at(i);
+    QCOMPARE(got, expected);
+    QCOMPARE(tetap.at(3), QString()); // the block it came from is untouched
+
+    // A block started from an empty one is empty.
+    block.assign(db::TextBlock());
+    QVERIFY(block.empty());
 }
 
 QTEST_GUILESS_MAIN(TestTextBlock)

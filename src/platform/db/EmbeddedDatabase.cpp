@@ -133,12 +133,31 @@ protected:
         return QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted);
     }
     int columnNameIndex() const override { return 1; }
-    QStringList lastColumns() const override { return m_lastColumns; }
+    QStringList lastColumns() const override
+    {
+        // Named only when asked: most reads never look at the names. The statement
+        // run last is still kept, unless it was finalized: then it was named before.
+        if (sqlite3_stmt* stmt = m_lastSql.isNull() ? nullptr : m_cache->find(m_lastSql))
+            return columnNames(stmt);
+        return m_lastColumns;
+    }
     qint64 lastAffected() const override { return sqlite3_changes(m_db); }
 
 private:
+    static QStringList columnNames(sqlite3_stmt* stmt)
+    {
+        QStringList names;
+        const int count = sqlite3_column_count(stmt);
+        names.reserve(count);
+        for (int i = 0; i < count; ++i)
+            names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+        return names;
+    }
+
     Error run(const QString& sql, const Params& params, const std::function<bool(const RowCursor&)>& fn)
     {
+        m_lastSql = QString();
+        m_lastColumns.clear();
         sqlite3_stmt* stmt = m_cache->acquire(sql);
         bool cached = stmt != nullptr;
         if (!stmt) {
@@ -158,10 +177,13 @@ private:
         Error error = step(stmt, params, fn, bound);
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
-        if (cached)
+        if (cached) {
             m_cache->release(sql);
-        else
+            m_lastSql = sql;
+        } else {
+            m_lastColumns = columnNames(stmt);
             sqlite3_finalize(stmt);
+        }
         return error;
     }
 
@@ -198,11 +220,6 @@ private:
             if (rc != SQLITE_OK)
                 return errorFrom(m_db, rc);
         }
-        m_lastColumns.clear();
-        const int count = sqlite3_column_count(stmt);
-        for (int i = 0; i < count; ++i)
-            m_lastColumns << QString::fromUtf8(sqlite3_column_name(stmt, i));
-
         StatementCursor cursor(stmt);
         for (;;) {
             const int rc = sqlite3_step(stmt);
@@ -219,7 +236,8 @@ private:
     std::unique_ptr<StatementLimit> m_limit; // the LIKE of this connection reads it
     std::unique_ptr<StatementCache<sqlite3_stmt, finalizeStatement>> m_cache =
         std::make_unique<StatementCache<sqlite3_stmt, finalizeStatement>>(kCachedStatements);
-    QStringList m_lastColumns;
+    QString m_lastSql;         // the statement run last, when the cache kept it
+    QStringList m_lastColumns; // the names of the one run last, when it was not kept
 };
 
 // The file's key as the cipher derives it from a passphrase: PBKDF2-HMAC-SHA1

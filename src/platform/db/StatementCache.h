@@ -33,6 +33,13 @@ public:
         return it->statement;
     }
 
+    // The kept statement for the text, running or not; nullptr when there is none.
+    Statement* find(const QString& sql) const
+    {
+        const auto it = m_entries.constFind(sql);
+        return it == m_entries.cend() ? nullptr : it->statement;
+    }
+
     // Offers a newly prepared statement, in use. False when it is not kept:
     // the caller then finalizes it after use.
     bool adopt(const QString& sql, Statement* statement)

@@ -29,6 +29,18 @@ public:
     // The same without the blanks at either end.
     std::size_t appendTrimmed(const RowCursor& row, int column) { return appendColumn(row, column, true); }
 
+    // Text i becomes another text (the column's without its blanks, for the second).
+    // The characters it had stay in the block, unused, until the block is cleared.
+    void replace(std::size_t i, QStringView text);
+    void replaceTrimmed(std::size_t i, const RowCursor& row, int column);
+    // The texts of another block in place of this one's, in this one's memory: a
+    // block made once (fixed texts, say) starts many others.
+    void assign(const TextBlock& other);
+
+    // Room for this many more texts of this many characters in all, taken at once:
+    // a block whose size is known ahead grows no more while it is filled.
+    void reserve(std::size_t texts, std::size_t characters);
+
     std::size_t size() const { return m_places.size(); }
     bool empty() const { return m_places.empty(); }
     // Valid until the block changes.
@@ -54,8 +66,12 @@ private:
         void operator()(char16_t* p) const { std::free(p); }
     };
     std::size_t appendColumn(const RowCursor& row, int column, bool trim);
+    // The text written at the end, with no place of its own yet.
+    Place put(QStringView text);
+    Place putColumn(const RowCursor& row, int column, bool trim);
     // Room for n more characters at the end; where they go.
     char16_t* room(std::size_t n);
+    void grow(std::size_t n);
 
     // Grown as a C buffer: the characters are written once, never set first.
     std::unique_ptr<char16_t, Free> m_text;
