@@ -353,7 +353,6 @@ bool CcKatalogSiswa::bolehMenulisCatatan()
     if (!hak.punya(kolom)) {
         m_tanpaHakCatatan = true;
         m_cmdBuatCatatanBaru->hide();
-        m_mnuMenu->hide();
     }
     return hak.bolehkan(kolom);
 }

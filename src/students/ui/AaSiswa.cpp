@@ -116,7 +116,7 @@ AaSiswa::AaSiswa(QWidget* parent) : Halaman(parent), m_model(new ModelSiswa(this
     m_cmdImportExcel = tombol("CmdImportExcel", "Import dari Excel", 11760, 480, 1335, 255);
     m_cmdImportExcel->setFont(platform::designFont("Arial", 8.25));
     connect(m_cmdImportExcel, &QAbstractButton::clicked, this, [this] {
-        if (bacaHak().bolehkan(kHakTambah))
+        if (AturKetersediaanTombol().bolehkan(kHakTambah))
             session::ui::bukaJendela(QStringLiteral("FfImport1"));
     });
 
@@ -253,11 +253,6 @@ void AaSiswa::LakukanPencarian()
         core::tampilkanPencarianDihentikan();
 }
 
-void AaSiswa::AturKetersediaanTombol()
-{
-    bacaHak();
-}
-
 QStringList AaSiswa::kolomHak()
 {
     return {kHakTambah, kHakRubah, kHakHapus};
@@ -272,7 +267,7 @@ void AaSiswa::terapkanHak(const session::ui::HakSekarang& hak)
     m_cmdImportExcel->setVisible(hak.punya(kHakTambah));
 }
 
-session::ui::HakSekarang AaSiswa::bacaHak()
+session::ui::HakSekarang AaSiswa::AturKetersediaanTombol()
 {
     session::ui::HakSekarang hak(kolomHak());
     terapkanHak(hak);
@@ -316,7 +311,7 @@ void AaSiswa::CmdCetakBarcode2_Click()
 
 void AaSiswa::CmdTambah_Click()
 {
-    if (!bacaHak().bolehkan(kHakTambah))
+    if (!AturKetersediaanTombol().bolehkan(kHakTambah))
         return;
     auto* dialog = new AaSiswaInput(this);
     dialog->aturStatus(core::trimBlanks(m_txtJudul->text()).toUpper());
@@ -328,7 +323,7 @@ void AaSiswa::CmdRubah_Click()
 {
     if (m_model->rowCount() == 0 || barisTerpilih() < 0)
         return;
-    if (!bacaHak().bolehkan(kHakRubah))
+    if (!AturKetersediaanTombol().bolehkan(kHakRubah))
         return;
     // Read before the dialog loads: its load replaces the shared connection.
     const RecordTersimpan record = bacaSiswa(*core::KoneksiDatabase(), nisTerpilih());
@@ -343,7 +338,7 @@ void AaSiswa::CmdHapus_Click()
     const int row = barisTerpilih();
     if (m_model->rowCount() == 0 || row < 0)
         return;
-    if (!bacaHak().bolehkan(kHakHapus))
+    if (!AturKetersediaanTombol().bolehkan(kHakHapus))
         return;
     const BarisSiswa baris = m_model->baris(row);
     if (HapusSiswa(*core::KoneksiDatabase(), baris))

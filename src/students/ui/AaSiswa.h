@@ -35,7 +35,8 @@ public:
     void Header();
     void IsiLV1();
     void LakukanPencarian();
-    void AturKetersediaanTombol();
+    // Reads the user's rights afresh and shows the buttons they grant; the rights read.
+    session::ui::HakSekarang AturKetersediaanTombol();
     // The rights of adding, editing and deleting, in that order.
     static QStringList kolomHak();
     // Shows the add, edit, delete and import buttons that the rights grant.
@@ -62,8 +63,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Reads the user's rights afresh and shows the buttons they grant.
-    session::ui::HakSekarang bacaHak();
     platform::CandyButton* tombol(const char* name, const char* caption, int left, int top, int width, int height);
     void aturFilter(QLabel* label, const QString& text);
     // The page's own keys; true when the page acted on the key, which then reaches no control.
