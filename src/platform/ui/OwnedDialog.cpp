@@ -65,8 +65,8 @@ public:
         if (!m_dialogs.isEmpty())
             return;
         m_owner->setEnabled(true);
-        if (m_focus && m_focus->window() == m_owner && m_focus->isVisible() && m_focus->isEnabled())
-            m_focus->setFocus(Qt::OtherFocusReason);
+        if (QWidget* focus = focusGivenBack())
+            focus->setFocus(Qt::OtherFocusReason);
         m_focus = nullptr;
     }
 
@@ -107,6 +107,29 @@ private:
     }
 
     static QString name() { return QStringLiteral("OwnerHold"); }
+
+    static bool takesFocus(const QWidget* w)
+    {
+        return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+    }
+
+    // The control that had the focus, or, when it has gone meanwhile (a command
+    // hidden as a right was taken away), the next one in the tab chain inside
+    // its nearest container that has one: the focus stays on the same page.
+    QWidget* focusGivenBack() const
+    {
+        if (!m_focus || m_focus->window() != m_owner)
+            return nullptr;
+        if (m_focus->isVisible() && m_focus->isEnabled())
+            return m_focus;
+        for (QWidget* around = m_focus->parentWidget(); around && around != m_owner; around = around->parentWidget()) {
+            for (QWidget* w = m_focus->nextInFocusChain(); w && w != m_focus; w = w->nextInFocusChain()) {
+                if (around->isAncestorOf(w) && takesFocus(w))
+                    return w;
+            }
+        }
+        return nullptr;
+    }
 
     void forgetGone()
     {

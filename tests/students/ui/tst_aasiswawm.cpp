@@ -1,6 +1,8 @@
+#include "core/Pesan.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/QtMessageBox.h"
 #include "platform/ui/Ribbon.h"
+#include "session/Sesi.h"
 #include "shell/ui/FrmUtama.h"
 #include "students/SimpanSiswa.h"
 #include "students/ui/AaSiswa.h"
@@ -42,6 +44,8 @@ private slots:
     void halamanTetapDiDepan();
     void kunciAltTidakMengetik_data();
     void kunciAltTidakMengetik();
+    void keluarSetelahEditDitolak_data();
+    void keluarSetelahEditDitolak();
 
 private:
     testing::WindowSession m_s;
@@ -205,6 +209,74 @@ void TestAaSiswaWm::kunciAltTidakMengetik()
     QCOMPARE(field->text(), hasil);
     QCOMPARE(nisBox->text(), kotak == u"NIS"_s ? hasil : nis);
     QCOMPARE(testing::visibleDialog<AaSiswaInput>(), d);
+}
+
+void TestAaSiswaWm::keluarSetelahEditDitolak_data()
+{
+    QTest::addColumn<bool>("kunci"); // Keluar by Alt+K, not by the mouse
+    QTest::newRow("Keluar clicked") << false;
+    QTest::newRow("Alt+K") << true;
+}
+
+// An edit refused because its right went while the dialog was open, answered
+// with Enter, then Keluar: only the dialog closes, and the list stays in front.
+void TestAaSiswaWm::keluarSetelahEditDitolak()
+{
+    QFETCH(bool, kunci);
+    testing::WindowManagerDisplay* display = testing::WindowManagerDisplay::instance();
+    QVERIFY(m_s.db()
+                .execute(u"INSERT INTO MASTERUSER (Nama, Siswa, SiswaA, SiswaB, SiswaC, Pengaturan) "
+                         u"VALUES ('Admin', 'True', 'True', 'True', 'True', 'True')"_s)
+                .ok());
+    session::NamaUser() = u"Admin"_s;
+    platform::QtMessageBox realBox;
+    testing::ServiceSlot<platform::MessageBox> slot(&realBox);
+    QStringList shown;
+    QPointer<QMessageBox> answered;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == answered || display->inputFocus() != box->winId())
+            return;
+        answered = box;
+        shown << box->text();
+        display->type(u"\n"_s);
+    });
+    answer.start(100);
+
+    FrmUtama* utama = FrmUtama::tampilkan();
+    QVERIFY(QTest::qWaitForWindowActive(utama));
+    QTest::mouseClick(utama->ribbon()->buttonById(u"siswa"_s), Qt::LeftButton);
+    auto* page = qobject_cast<AaSiswa*>(utama->halaman(u"AaSiswa"_s));
+    QVERIFY(page);
+    QPointer<AaSiswa> jaga(page);
+    auto* lv = page->findChild<QTableView*>(u"LV1"_s);
+    QTRY_VERIFY(!page->findChild<QTimer*>(u"TimerIsiLV1Load"_s)->isActive());
+    QTRY_COMPARE(lv->model()->rowCount(), 1);
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualRect(lv->model()->index(0, 1)).center());
+    QTest::mouseClick(page->findChild<QAbstractButton*>(u"CmdRubah"_s), Qt::LeftButton);
+    AaSiswaInput* d = testing::visibleDialog<AaSiswaInput>();
+    QVERIFY(d);
+    QTRY_COMPARE(display->inputFocus(), quintptr(d->winId()));
+    QTRY_VERIFY(d->isAncestorOf(QApplication::focusWidget()));
+
+    QVERIFY(m_s.db().execute(u"UPDATE MASTERUSER SET SiswaB = 'False'"_s).ok());
+    constexpr quint32 alt = 0xffe9;
+    QVERIFY(display->pressTogether({alt, quint32('s')}));
+    QTRY_COMPARE(shown.size(), 1);
+    QCOMPARE(shown.front(), core::pesanTanpaHak());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_COMPARE(display->inputFocus(), quintptr(d->winId()));
+    if (kunci)
+        QVERIFY(display->pressTogether({alt, quint32('k')}));
+    else
+        QTest::mouseClick(d->findChild<QAbstractButton*>(u"CmdKeluar"_s), Qt::LeftButton);
+    QTRY_VERIFY(!testing::visibleDialog<AaSiswaInput>());
+    QVERIFY(QTest::qWaitForWindowActive(utama));
+    QTest::qWait(300);
+    QVERIFY(!jaga.isNull());
+    QCOMPARE(testing::halamanAktif(), u"AaSiswa"_s);
+    QCOMPARE(shown.size(), 1);
 }
 
 WM_DISPLAY_TEST_MAIN(TestAaSiswaWm)
