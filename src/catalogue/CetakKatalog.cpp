@@ -20,10 +20,10 @@ void akhiriBaris(platform::TextPrinter& text)
 
 } // namespace
 
-bool CetakProfil(const IdentitasCetak& identitas, const ModelDaftar& profil)
+bool CetakProfil(const IdentitasCetak& identitas, const ModelDaftar& profil, const BolehCetak& boleh)
 {
     auto job = platform::Printer::begin(QStringLiteral("Profil Siswa"));
-    if (!job)
+    if (!job || (boleh && !boleh()))
         return false;
     platform::TextPrinter text(*job);
     text.setFont(kHuruf, kUkuran);
@@ -46,10 +46,11 @@ bool CetakProfil(const IdentitasCetak& identitas, const ModelDaftar& profil)
     return job->finish();
 }
 
-bool CetakCatatan(const IdentitasCetak& identitas, const ModelDaftar& catatan, const QDateTime& waktuCetak)
+bool CetakCatatan(const IdentitasCetak& identitas, const ModelDaftar& catatan, const QDateTime& waktuCetak,
+                  const BolehCetak& boleh)
 {
     auto job = platform::Printer::begin(QStringLiteral("Catatan Siswa"));
-    if (!job)
+    if (!job || (boleh && !boleh()))
         return false;
     platform::TextPrinter text(*job);
     text.setFont(kHuruf, kUkuran);

@@ -45,6 +45,7 @@ public:
 protected:
     // For jobs that make their device once constructed.
     PrintJob();
+    bool finished() const { return m_finished; }
     void start(std::unique_ptr<QPagedPaintDevice> device);
     // Where the finished document goes after the painter has ended; the default sends nothing more.
     virtual bool deliver() { return true; }

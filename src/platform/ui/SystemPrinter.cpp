@@ -18,6 +18,12 @@ public:
     {
         start(std::move(printer));
     }
+    ~DefaultPrinterJob() override
+    {
+        // A job given up before its end sends nothing, not even the blank page it began.
+        if (!finished() && isActive())
+            m_printer->abort();
+    }
 
 protected:
     bool deliver() override { return m_printer->printerState() != QPrinter::Error; }
