@@ -49,6 +49,21 @@ void tampilkanDatabaseSibuk()
     platform::MessageBox::show(kotakDatabaseSibuk());
 }
 
+QString pesanDatabaseTidakTerbaca()
+{
+    return QStringLiteral("Database tidak dapat dibaca, tidak ada data yang diubah. Silakan diulangi.");
+}
+
+void tampilkanGagalBaca(const db::Error& error)
+{
+    if (error.is(db::ErrorKind::Busy)) {
+        tampilkanDatabaseSibuk();
+        return;
+    }
+    platform::MessageBox::show(pesanDatabaseTidakTerbaca(), QString(), platform::MessageBox::Warning,
+                               platform::MessageBox::Ok, platform::MessageBox::Ok);
+}
+
 QString pesanPencarianDihentikan()
 {
     return QStringLiteral("Pencarian dihentikan karena terlalu lama, silakan ubah kata kuncinya");

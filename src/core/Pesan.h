@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/MessageBox.h"
+#include "platform/db/Database.h"
 
 #include <QString>
 
@@ -26,6 +27,14 @@ QString pesanDatabaseSibuk();
 platform::MessageBox::Request kotakDatabaseSibuk();
 // Shows that box.
 void tampilkanDatabaseSibuk();
+
+// The one message for a read the register did not answer (a lost connection
+// that could not be opened again, say); nothing was changed.
+QString pesanDatabaseTidakTerbaca();
+// Shows the message for a read that failed: the busy database's own when
+// another workstation held it, otherwise pesanDatabaseTidakTerbaca. OK only,
+// warning icon, empty title.
+void tampilkanGagalBaca(const db::Error& error);
 
 // The one message for a search the engine stopped, its keyword costing far too
 // much; the list stays as it was.

@@ -43,6 +43,24 @@ std::optional<HasilSimpanAkun> periksaIsian(const IsianAkun& isian)
     return std::nullopt;
 }
 
+// Whether the accounts as they stand (inside the write's transaction) leave
+// someone who can reach them: none at all (the first run), or one that holds
+// the settings right.
+db::Error adaPengatur(db::Connection& connection, bool& ada)
+{
+    int akun = 0;
+    int pengatur = 0;
+    const db::Error e =
+        connection.forEach(QStringLiteral("SELECT Pengaturan FROM MASTERUSER"), {}, [&](const db::RowCursor& row) {
+            ++akun;
+            if (nilaiMemberiHak(row.value(0)))
+                ++pengatur;
+            return true;
+        });
+    ada = akun == 0 || pengatur > 0;
+    return e;
+}
+
 } // namespace
 
 std::optional<AkunTersimpan> bacaAkun(db::Connection& connection, const QString& nama)
@@ -100,7 +118,8 @@ HasilSimpanAkun tambahAkun(db::Connection& connection, const IsianAkun& isian)
     return HasilSimpanAkun::Tersimpan;
 }
 
-HasilSimpanAkun simpanAkunEdit(db::Connection& connection, const QString& namaTerpilih, const IsianAkun& isian)
+HasilSimpanAkun simpanAkunEdit(db::Connection& connection, const QString& namaTerpilih, const IsianAkun& isian,
+                               QString* namaLama)
 {
     if (const auto salah = periksaIsian(isian))
         return *salah;
@@ -132,8 +151,17 @@ HasilSimpanAkun simpanAkunEdit(db::Connection& connection, const QString& namaTe
         return HasilSimpanAkun::Gagal;
     const db::Error e = connection.execute(
         QStringLiteral("UPDATE MASTERUSER SET %1 WHERE Nama = ?").arg(set.join(QStringLiteral(", "))), nilai);
-    if (!e.ok() || !transaksi.commit().ok())
+    if (!e.ok())
         return HasilSimpanAkun::Gagal;
+    bool pengatur = false;
+    if (!adaPengatur(connection, pengatur).ok())
+        return HasilSimpanAkun::Gagal;
+    if (!pengatur)
+        return HasilSimpanAkun::TanpaPengatur;
+    if (!transaksi.commit().ok())
+        return HasilSimpanAkun::Gagal;
+    if (namaLama)
+        *namaLama = ada.rows.front().front().text();
     return HasilSimpanAkun::Tersimpan;
 }
 
@@ -146,9 +174,49 @@ std::optional<QString> namaAkunTersimpan(db::Connection& connection, const QStri
     return r.rows.front().front().text();
 }
 
-db::Error hapusAkun(db::Connection& connection, const QString& namaTersimpan)
+HasilHapusAkun hapusAkun(db::Connection& connection, const QString& namaTersimpan)
 {
-    return connection.execute(QStringLiteral("DELETE FROM MASTERUSER WHERE Nama = ?"), {db::Value(namaTersimpan)});
+    bool pengatur = true;
+    const db::Error e = db::retryWhileBusy([&] {
+        db::Transaction transaksi(connection);
+        if (!transaksi.beginError().ok())
+            return transaksi.beginError();
+        db::Error galat =
+            connection.execute(QStringLiteral("DELETE FROM MASTERUSER WHERE Nama = ?"), {db::Value(namaTersimpan)});
+        if (galat.ok())
+            galat = adaPengatur(connection, pengatur);
+        if (!galat.ok() || !pengatur)
+            return galat;
+        return transaksi.commit();
+    });
+    if (e.is(db::ErrorKind::Busy))
+        return HasilHapusAkun::Sibuk;
+    if (!e.ok())
+        return HasilHapusAkun::Gagal;
+    return pengatur ? HasilHapusAkun::Terhapus : HasilHapusAkun::TanpaPengatur;
+}
+
+QString pesanSimpanTanpaPengatur()
+{
+    return QStringLiteral("Data operator tidak disimpan. Harus ada paling sedikit satu operator yang mencentang "
+                          "Jendela Pengaturan, agar daftar operator tetap bisa dibuka.");
+}
+
+QString pesanHapusTanpaPengatur()
+{
+    return QStringLiteral("Operator tidak dihapus. Harus ada paling sedikit satu operator yang mencentang "
+                          "Jendela Pengaturan, agar daftar operator tetap bisa dibuka.");
+}
+
+QString pesanAkunPertamaTersimpan()
+{
+    return QStringLiteral("Operator pertama berhasil disimpan. Mulai sekarang silakan login dengan nama dan "
+                          "password operator ini.");
+}
+
+QString pesanAkunSendiriDihapus()
+{
+    return QStringLiteral("Operator yang sedang login telah dihapus. Sesi ini diakhiri.");
 }
 
 } // namespace session

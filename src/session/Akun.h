@@ -34,16 +34,38 @@ struct IsianAkun
     KotakHak kotak; // boxes missing here count as unticked
 };
 
-enum class HasilSimpanAkun { Tersimpan, NamaKosong, PasswordBeda, NamaTerlaluPanjang, PasswordTerlaluPanjang, Gagal };
+// TanpaPengatur: the save would have left accounts of which none holds the
+// settings right, so that nobody could reach the accounts again; nothing was written.
+enum class HasilSimpanAkun {
+    Tersimpan,
+    NamaKosong,
+    PasswordBeda,
+    NamaTerlaluPanjang,
+    PasswordTerlaluPanjang,
+    TanpaPengatur,
+    Gagal
+};
 
 // Adds an account: name, password hash and the 104 written rights in one write.
 HasilSimpanAkun tambahAkun(db::Connection& connection, const IsianAkun& isian);
 // Overwrites the account whose name is the list's selected name without its outer
 // blanks; may rename it. Both password boxes empty keep the stored password.
-HasilSimpanAkun simpanAkunEdit(db::Connection& connection, const QString& namaTerpilih, const IsianAkun& isian);
+// namaLama, when given, takes the account's name as it was stored.
+HasilSimpanAkun simpanAkunEdit(db::Connection& connection, const QString& namaTerpilih, const IsianAkun& isian,
+                               QString* namaLama = nullptr);
 
 // The stored name of the account, looked up as given; nothing when it has no row.
 std::optional<QString> namaAkunTersimpan(db::Connection& connection, const QString& nama);
-db::Error hapusAkun(db::Connection& connection, const QString& namaTersimpan);
+enum class HasilHapusAkun { Terhapus, TanpaPengatur, Sibuk, Gagal };
+// Deletes the account, unless that would leave accounts of which none holds the settings right.
+HasilHapusAkun hapusAkun(db::Connection& connection, const QString& namaTersimpan);
+
+// Why a save or deletion that would leave nobody able to reach the accounts was refused.
+QString pesanSimpanTanpaPengatur();
+QString pesanHapusTanpaPengatur();
+// The first account is saved: the session that no login opened ends, and the user logs in with it.
+QString pesanAkunPertamaTersimpan();
+// The logged-in user's own account was deleted: the session ends.
+QString pesanAkunSendiriDihapus();
 
 } // namespace session

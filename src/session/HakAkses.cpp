@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <functional>
+
 namespace session {
 
 QString teksHak(bool granted)
@@ -89,67 +91,68 @@ KeadaanTabelUser periksaTabelUser(db::Connection& connection)
 
 namespace {
 
-// The rights read one by one, after the user table was found to hold rows: a
-// column the database lacks withholds only that right.
-std::vector<bool> hakSatuPerSatu(db::Connection& connection, const QString& namaUser, const QStringList& kolom)
+// One statement answers both whether the table holds rows and what the user's
+// row grants, so the two cannot disagree: the row is joined to one row that is
+// always there. Only names of right columns reach the text; a right the table
+// lacks (ada says which it has) is read as NULL.
+db::Result bacaBarisHak(db::Connection& connection, const QString& namaUser, const QStringList& kolom,
+                        const std::function<bool(const QString&)>& ada)
 {
-    std::vector<bool> granted(std::size_t(kolom.size()), false);
-    for (int i = 0; i < kolom.size(); ++i) {
-        if (!adalahKolomHak(kolom.at(i)))
-            continue;
-        const db::Result r = connection.query(
-            QStringLiteral("SELECT %1 FROM MASTERUSER WHERE Nama = ?").arg(kolom.at(i)), {db::Value(namaUser)});
-        granted[std::size_t(i)] = r.ok() && !r.rows.empty() && nilaiMemberiHak(r.rows.front().front());
-    }
-    return granted;
-}
-
-} // namespace
-
-std::vector<bool> hakUser(db::Connection& connection, const QString& namaUser, const QStringList& kolom)
-{
-    std::vector<bool> granted(std::size_t(kolom.size()), false);
-    // One statement answers both whether the table holds rows and what the
-    // user's row grants, so the two cannot disagree: the row is joined to one
-    // row that is always there. Only names of right columns reach the text.
     QStringList dibaca;
     for (const QString& k : kolom)
-        dibaca << (adalahKolomHak(k) ? QStringLiteral("u.") + k : QStringLiteral("NULL"));
-    const db::Result r = connection.query(
+        dibaca << (adalahKolomHak(k) && ada(k) ? QStringLiteral("u.") + k : QStringLiteral("NULL"));
+    return connection.query(
         QStringLiteral("SELECT (SELECT 1 FROM MASTERUSER LIMIT 1), u.Nama%1 FROM (SELECT 1 AS satu) d "
                        "LEFT JOIN MASTERUSER u ON u.Nama = ?")
             .arg(dibaca.isEmpty() ? QString() : QStringLiteral(", ") + dibaca.join(QStringLiteral(", "))),
         {db::Value(namaUser)});
+}
+
+} // namespace
+
+HakTerbaca bacaHak(db::Connection& connection, const QString& namaUser, const QStringList& kolom)
+{
+    HakTerbaca hasil;
+    hasil.diberikan.assign(std::size_t(kolom.size()), false);
+    db::Result r = bacaBarisHak(connection, namaUser, kolom, [](const QString&) { return true; });
+    if (!r.ok() && !r.error.is(db::ErrorKind::TableMissing)) {
+        // A right column the database lacks, say: read again with the columns it has.
+        db::Error galat;
+        const QStringList adaKolom = connection.tableColumns(QStringLiteral("MASTERUSER"), &galat);
+        if (galat.ok()) {
+            r = bacaBarisHak(connection, namaUser, kolom,
+                             [&adaKolom](const QString& k) { return adaKolom.contains(k, Qt::CaseInsensitive); });
+        } else if (!galat.is(db::ErrorKind::TableMissing)) {
+            // The table was there for the first statement: only its own word that it is missing counts.
+            r.error = galat;
+        }
+    }
     if (r.error.is(db::ErrorKind::TableMissing)) {
-        granted.assign(granted.size(), true);
-        return granted;
+        // No user table at all: the first run, in which everything is open.
+        hasil.diberikan.assign(hasil.diberikan.size(), true);
+        return hasil;
     }
     if (!r.ok() || r.rows.size() != 1) {
-        // A right column the database lacks, say: the table is looked at on its own.
-        switch (periksaTabelUser(connection)) {
-        case KeadaanTabelUser::Kosong:
-        case KeadaanTabelUser::TidakAda:
-            granted.assign(granted.size(), true);
-            return granted;
-        case KeadaanTabelUser::GagalBaca:
-            return granted;
-        case KeadaanTabelUser::AdaBaris:
-            break;
-        }
-        return hakSatuPerSatu(connection, namaUser, kolom);
+        hasil.error = r.ok() ? db::Error{db::ErrorKind::Other, QStringLiteral("The rights read gave no row")} : r.error;
+        return hasil;
     }
     const db::Row& baris = r.rows.front();
     if (baris[0].isNull()) {
         // No account at all: the first run, in which everything is open.
-        granted.assign(granted.size(), true);
-        return granted;
+        hasil.diberikan.assign(hasil.diberikan.size(), true);
+        return hasil;
     }
     // An account whose row is gone holds nothing.
     if (baris[1].isNull())
-        return granted;
-    for (std::size_t i = 0; i < granted.size(); ++i)
-        granted[i] = nilaiMemberiHak(baris[i + 2]);
-    return granted;
+        return hasil;
+    for (std::size_t i = 0; i < hasil.diberikan.size(); ++i)
+        hasil.diberikan[i] = nilaiMemberiHak(baris[i + 2]);
+    return hasil;
+}
+
+std::vector<bool> hakUser(db::Connection& connection, const QString& namaUser, const QStringList& kolom)
+{
+    return bacaHak(connection, namaUser, kolom).diberikan;
 }
 
 bool hakDiberikan(db::Connection& connection, const QString& namaUser, const QString& kolom)

@@ -32,9 +32,22 @@ bool adalahKolomHak(const QString& kolom);
 enum class KeadaanTabelUser { AdaBaris, Kosong, TidakAda, GagalBaca };
 KeadaanTabelUser periksaTabelUser(db::Connection& connection);
 
+// What a read of a user's rights found: each right asked for, or why the
+// rights could not be read (a busy or lost database). A read that failed
+// grants nothing here, and says nothing of what the user holds.
+struct HakTerbaca
+{
+    db::Error error;
+    std::vector<bool> diberikan;
+    bool terbaca() const { return error.ok(); }
+};
+
 // Judges each of the given rights for a user, in one statement: every right
 // while MASTERUSER has no rows or does not exist; otherwise those the user's
-// row grants, none when the row is gone; nothing when the table cannot be read.
+// row grants, none when the row is gone. A right column the table lacks is not
+// granted.
+HakTerbaca bacaHak(db::Connection& connection, const QString& namaUser, const QStringList& kolom);
+// bacaHak's rights; nothing when they could not be read.
 std::vector<bool> hakUser(db::Connection& connection, const QString& namaUser, const QStringList& kolom);
 bool hakDiberikan(db::Connection& connection, const QString& namaUser, const QString& kolom);
 

@@ -59,12 +59,14 @@ HasilHapus hapusDariDatabase(db::Connection& connection, const QString& nis)
     return ada ? HasilHapus::Terhapus : HasilHapus::TidakAda;
 }
 
-bool HapusSiswa(db::Connection& connection, const BarisSiswa& baris)
+bool HapusSiswa(db::Connection& connection, const BarisSiswa& baris, const std::function<bool()>& masihBoleh)
 {
     // Both texts are made before anything is deleted.
     const QString pertama = pertanyaanHapusPertama(baris);
     const QString laporan = laporanHapus(baris);
     if (!tanya(pertama) || !tanya(pertanyaanHapusKedua()))
+        return false;
+    if (masihBoleh && !masihBoleh())
         return false;
     switch (hapusDariDatabase(connection, baris.teks[0])) {
     case HasilHapus::Terhapus:

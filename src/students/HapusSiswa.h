@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Deleting the student of the list's selected row, after two questions.
 namespace students {
 
@@ -17,8 +19,9 @@ enum class HasilHapus { Terhapus, TidakAda, Sibuk, Gagal };
 HasilHapus hapusDariDatabase(db::Connection& connection, const QString& nis);
 
 // Both questions (Yes, No; No the default), the deletion, then the report. True
-// when the student was deleted and its list row should go. A database busy
-// through every attempt is reported; nothing was deleted.
-bool HapusSiswa(db::Connection& connection, const BarisSiswa& baris);
+// when the student was deleted and its list row should go. masihBoleh, asked
+// after the last answer, may still stop it (it tells the user why). A database
+// busy through every attempt is reported; nothing was deleted.
+bool HapusSiswa(db::Connection& connection, const BarisSiswa& baris, const std::function<bool()>& masihBoleh = {});
 
 } // namespace students

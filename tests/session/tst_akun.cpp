@@ -30,6 +30,8 @@ private slots:
     void editPassword();
     void editGantiNama_data();
     void editGantiNama();
+    void tanpaPengatur_data();
+    void tanpaPengatur();
     void rubahPassword_data();
     void rubahPassword();
 
@@ -171,9 +173,9 @@ void TestAkun::tambahNamaTerpakai()
 void TestAkun::editMenjagaHakTersembunyi()
 {
     tambahBaris(QStringLiteral("Ani"), QStringLiteral("lama"),
-                {QStringLiteral("Siswa"), QStringLiteral("Laporan5"), QStringLiteral("Suplier"),
-                 QStringLiteral("PembelianE"), QStringLiteral("hutangA"), QStringLiteral("PiutangC"),
-                 QStringLiteral("Barang"), QStringLiteral("BarangC")});
+                {QStringLiteral("Siswa"), QStringLiteral("Pengaturan"), QStringLiteral("Laporan5"),
+                 QStringLiteral("Suplier"), QStringLiteral("PembelianE"), QStringLiteral("hutangA"),
+                 QStringLiteral("PiutangC"), QStringLiteral("Barang"), QStringLiteral("BarangC")});
     QVERIFY(m_db->execute(QStringLiteral("UPDATE MASTERUSER SET Alamat = 'Jl. Mawar', BarangA = 'x'")).ok());
 
     // What the list loads into the editor: every box that has a column.
@@ -236,10 +238,11 @@ void TestAkun::editPassword()
     QFETCH(QString, password2);
     QFETCH(QString, berlaku);
     QFETCH(int, hasil);
-    tambahBaris(QStringLiteral("Ani"), core::passwords::hash(QStringLiteral("lama")));
-    QCOMPARE(
-        int(simpanAkunEdit(*m_db, QStringLiteral("Ani"), IsianAkun{QStringLiteral("Ani"), password1, password2, {}})),
-        hasil);
+    tambahBaris(QStringLiteral("Ani"), core::passwords::hash(QStringLiteral("lama")), {QStringLiteral("Pengaturan")});
+    QCOMPARE(int(simpanAkunEdit(
+                 *m_db, QStringLiteral("Ani"),
+                 IsianAkun{QStringLiteral("Ani"), password1, password2, {{QStringLiteral("Pengaturan"), true}}})),
+             hasil);
     const QString stored = kolom(QStringLiteral("Ani"), QStringLiteral("Password"));
     QVERIFY(core::passwords::verify(berlaku, stored));
     QVERIFY(!core::passwords::needsRehash(stored));
@@ -271,7 +274,7 @@ void TestAkun::editGantiNama()
     QFETCH(QString, namaBaru);
     QFETCH(int, hasil);
     QFETCH(QStringList, namaSesudah);
-    tambahBaris(QStringLiteral("Ani"), QStringLiteral("a"));
+    tambahBaris(QStringLiteral("Ani"), QStringLiteral("a"), {QStringLiteral("Pengaturan")});
     tambahBaris(QStringLiteral("Budi"), QStringLiteral("b"), {QStringLiteral("Siswa")});
     QCOMPARE(int(simpanAkunEdit(*m_db, terpilih, IsianAkun{namaBaru, QString(), QString(), {}})), hasil);
     QStringList names;
@@ -280,6 +283,51 @@ void TestAkun::editGantiNama()
     QCOMPARE(names, namaSesudah);
     if (hasil != int(HasilSimpanAkun::Tersimpan))
         QCOMPARE(kolom(QStringLiteral("Budi"), QStringLiteral("Siswa")), QStringLiteral("True"));
+}
+
+void TestAkun::tanpaPengatur_data()
+{
+    QTest::addColumn<bool>("hapus");        // delete Ani; otherwise untick her Jendela Pengaturan
+    QTest::addColumn<bool>("budiPengatur"); // Budi holds the right too
+    QTest::addColumn<bool>("adaBudi");      // Budi's account exists
+    QTest::addColumn<bool>("ditolak");
+    QTest::newRow("edit leaves only Budi, without it") << false << false << true << true;
+    QTest::newRow("edit, Budi holds it") << false << true << true << false;
+    QTest::newRow("edit of the only account") << false << false << false << true;
+    QTest::newRow("delete leaves only Budi, without it") << true << false << true << true;
+    QTest::newRow("delete, Budi holds it") << true << true << true << false;
+    QTest::newRow("delete of the last account") << true << false << false << false;
+}
+
+// Nobody may be locked out of the accounts: a save or deletion that would leave
+// accounts but none with the settings right changes nothing. Leaving none at
+// all is the first run again, and allowed.
+void TestAkun::tanpaPengatur()
+{
+    QFETCH(bool, hapus);
+    QFETCH(bool, budiPengatur);
+    QFETCH(bool, adaBudi);
+    QFETCH(bool, ditolak);
+    tambahBaris(QStringLiteral("Ani"), QStringLiteral("a"), {QStringLiteral("Pengaturan")});
+    if (adaBudi)
+        tambahBaris(QStringLiteral("Budi"), QStringLiteral("b"),
+                    budiPengatur ? QStringList{QStringLiteral("Pengaturan")} : QStringList{});
+    const int sebelum = jumlahAkun();
+    if (hapus) {
+        QCOMPARE(int(hapusAkun(*m_db, QStringLiteral("Ani"))),
+                 int(ditolak ? HasilHapusAkun::TanpaPengatur : HasilHapusAkun::Terhapus));
+        QCOMPARE(jumlahAkun(), ditolak ? sebelum : sebelum - 1);
+        return;
+    }
+    QString namaLama;
+    const IsianAkun i{QStringLiteral("Ana"), QString(), QString(), {{QStringLiteral("Siswa"), true}}};
+    QCOMPARE(int(simpanAkunEdit(*m_db, QStringLiteral("ani"), i, &namaLama)),
+             int(ditolak ? HasilSimpanAkun::TanpaPengatur : HasilSimpanAkun::Tersimpan));
+    const QString nama = ditolak ? QStringLiteral("Ani") : QStringLiteral("Ana");
+    QCOMPARE(kolom(nama, QStringLiteral("Pengaturan")), teksHak(ditolak));
+    QCOMPARE(kolom(nama, QStringLiteral("Siswa")), ditolak ? QStringLiteral("<null>") : teksHak(true));
+    // The name the account had, as stored, for a session that follows its own account.
+    QCOMPARE(namaLama, ditolak ? QString() : QStringLiteral("Ani"));
 }
 
 void TestAkun::rubahPassword_data()

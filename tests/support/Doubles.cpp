@@ -17,6 +17,9 @@ namespace testing {
 platform::MessageBox::Button RecordingMessageBox::show(const platform::MessageBox::Request& request)
 {
     shown.append(request);
+    // A copy runs, so that the step may replace or clear itself.
+    if (const auto step = whileOpen)
+        step(request);
     if (!m_answers.empty()) {
         const auto answer = m_answers.front();
         m_answers.pop_front();

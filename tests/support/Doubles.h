@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <deque>
+#include <functional>
 
 namespace testing {
 
@@ -24,6 +25,9 @@ public:
     platform::MessageBox::Button show(const platform::MessageBox::Request& request) override;
 
     QList<platform::MessageBox::Request> shown;
+    // Runs while each box is open, before it is answered: what happens elsewhere
+    // while the user reads it.
+    std::function<void(const platform::MessageBox::Request&)> whileOpen;
 
 private:
     std::deque<platform::MessageBox::Button> m_answers;

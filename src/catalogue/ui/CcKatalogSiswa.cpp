@@ -34,6 +34,8 @@ namespace catalogue::ui {
 
 namespace {
 
+const QString kHakKatalog = QStringLiteral("KatalogSiswa");
+
 using platform::tw;
 using platform::twRect;
 
@@ -219,6 +221,13 @@ CcKatalogSiswa::CcKatalogSiswa(QWidget* parent) : QWidget(parent)
     // A double-click on a profile row does nothing.
     connect(m_lvCatatan, &QAbstractItemView::doubleClicked, this, &CcKatalogSiswa::LVCatatan_DblClick);
     connect(m_lvCatatan, &DaftarView::mouseDitekan, this, &CcKatalogSiswa::tampilkanMenu);
+    // The notes are written and deleted under the catalogue's right, as every read of it finds it.
+    connect(&session::ui::PengamatHak::instance(), &session::ui::PengamatHak::dibaca, this,
+            [this](const session::ui::HakSekarang& hak) {
+                m_tanpaHakCatatan = !hak.punya(kHakKatalog);
+                if (!m_lvCatatan->isHidden())
+                    session::ui::tampilkanPerintah(m_cmdBuatCatatanBaru, !m_tanpaHakCatatan, m_lvCatatan);
+            });
 }
 
 CcKatalogSiswa::~CcKatalogSiswa()
@@ -348,13 +357,7 @@ void CcKatalogSiswa::CmdNIS_Click()
 
 bool CcKatalogSiswa::bolehMenulisCatatan()
 {
-    const QString kolom = QStringLiteral("KatalogSiswa");
-    const session::ui::HakSekarang hak({kolom});
-    if (!hak.punya(kolom)) {
-        m_tanpaHakCatatan = true;
-        m_cmdBuatCatatanBaru->hide();
-    }
-    return hak.bolehkan(kolom);
+    return session::ui::periksaHak(kHakKatalog);
 }
 
 void CcKatalogSiswa::CmdBuatCatatanBaru_Click()
@@ -393,29 +396,36 @@ void CcKatalogSiswa::mnuHapus_Click()
     const auto answer = platform::MessageBox::show(
         pertanyaanHapusCatatan(kode, m_catatan->subItem(row, 2), m_catatan->subItem(row, 3)), QStringLiteral("Hapus"),
         platform::MessageBox::Question, platform::MessageBox::Yes | platform::MessageBox::No, platform::MessageBox::No);
-    if (answer == platform::MessageBox::Yes)
+    // Read again once answered: the right may have gone while the question was open.
+    if (answer == platform::MessageBox::Yes && bolehMenulisCatatan())
         hapusCatatan(*core::KoneksiDatabase(), kode);
     IsiLVCatatan();
 }
 
+// What the catalogue prints and exports leaves the register under its right,
+// read when the data is about to go out.
 void CcKatalogSiswa::CetakProfil()
 {
-    catalogue::CetakProfil({m_txtNIS->text(), m_txtNISN->text(), m_txtNama->text()}, *m_profil);
+    catalogue::CetakProfil({m_txtNIS->text(), m_txtNISN->text(), m_txtNama->text()}, *m_profil,
+                           [] { return session::ui::periksaHak(kHakKatalog); });
 }
 
 void CcKatalogSiswa::CetakCatatan()
 {
-    catalogue::CetakCatatan({m_txtNIS->text(), m_txtNISN->text(), m_txtNama->text()}, *m_catatan, sekarang());
+    catalogue::CetakCatatan({m_txtNIS->text(), m_txtNISN->text(), m_txtNama->text()}, *m_catatan, sekarang(),
+                            [] { return session::ui::periksaHak(kHakKatalog); });
 }
 
 void CcKatalogSiswa::EksportProfil()
 {
-    catalogue::EksportProfil(*core::KoneksiDatabase(), m_txtNIS->text());
+    if (session::ui::periksaHak(kHakKatalog))
+        catalogue::EksportProfil(*core::KoneksiDatabase(), m_txtNIS->text());
 }
 
 void CcKatalogSiswa::EksportCatatan()
 {
-    catalogue::EksportCatatan(*core::KoneksiDatabase(), m_txtNIS->text());
+    if (session::ui::periksaHak(kHakKatalog))
+        catalogue::EksportCatatan(*core::KoneksiDatabase(), m_txtNIS->text());
 }
 
 void CcKatalogSiswa::resizeEvent(QResizeEvent* event)

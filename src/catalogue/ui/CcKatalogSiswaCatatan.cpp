@@ -104,11 +104,10 @@ void CcKatalogSiswaCatatan::modeLihat(const CatatanTersimpan& catatan)
 void CcKatalogSiswaCatatan::CmdSimpan_Click()
 {
     // The catalogue's right may have been taken away since the dialog opened:
-    // nothing is written, and the dialog keeps the text but no longer saves.
-    if (m_katalog ? !m_katalog->bolehMenulisCatatan() : !session::ui::periksaHak(QStringLiteral("KatalogSiswa"))) {
-        m_cmdSimpan->hide();
+    // nothing is written, and the dialog keeps the text and its save for a try
+    // once the right is back.
+    if (!session::ui::periksaHak(QStringLiteral("KatalogSiswa")))
         return;
-    }
     const QString teks = m_txtCatatan->toPlainText();
     if (catatanKosong(teks)) {
         platform::MessageBox::show(QStringLiteral("   Isikan catatan !     "));

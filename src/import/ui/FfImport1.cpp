@@ -110,6 +110,11 @@ FfImport1::FfImport1(QWidget* parent) : Halaman(parent), m_model(new ModelPratin
     connect(m_cmdProses, &QAbstractButton::clicked, this, &FfImport1::IMPORT);
     m_cmdKeluar = tombol(this, "CmdKeluar", "Keluar", 6000, 3360, 1095, 375);
     connect(m_cmdKeluar, &QAbstractButton::clicked, this, &FfImport1::CmdKeluar_Click);
+    // An import adds students: it follows the add right, as every read of the rights finds it.
+    connect(&session::ui::PengamatHak::instance(), &session::ui::PengamatHak::dibaca, this,
+            [this](const session::ui::HakSekarang& hak) {
+                session::ui::tampilkanPerintah(m_cmdProses, hak.punya(kHakImpor), m_lv1);
+            });
 }
 
 FfImport1* FfImport1::tampilkan()
@@ -147,15 +152,14 @@ void FfImport1::muat()
     warnaLatar(m_frame1, QColor(200, 226, 255));
     core::BukaKoneksi();
     Header();
-    m_cmdProses->setVisible(session::ui::HakSekarang({kHakImpor}).punya(kHakImpor));
+    // Its read shows or hides the import's command.
+    [[maybe_unused]] const session::ui::HakSekarang hak({kHakImpor});
 }
 
 bool FfImport1::bolehImpor()
 {
     // Read afresh: the right may have been taken away since the page opened.
-    const session::ui::HakSekarang hak({kHakImpor});
-    m_cmdProses->setVisible(hak.punya(kHakImpor));
-    return hak.bolehkan(kHakImpor);
+    return session::ui::periksaHak(kHakImpor);
 }
 
 void FfImport1::Header()
@@ -224,6 +228,9 @@ void FfImport1::IMPORT()
         return;
     if (MessageBox::show(pertanyaanImpor(), QStringLiteral("Konfirmasi"), MessageBox::Question,
                          MessageBox::Yes | MessageBox::No, MessageBox::No) != MessageBox::Yes)
+        return;
+    // Again once answered: the right may have gone while the question was open.
+    if (!bolehImpor())
         return;
     platform::WaitCursor tunggu;
     const HasilImpor hasil = imporSiswa(*core::KoneksiDatabase(), *m_model);

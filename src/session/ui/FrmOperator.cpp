@@ -8,7 +8,9 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowPlacement.h"
 #include "session/AaaaTheme.h"
+#include "session/Sesi.h"
 #include "session/ui/HakSekarang.h"
+#include "session/ui/Halaman.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -205,13 +207,9 @@ IsianAkun FrmOperator::isian() const
 bool FrmOperator::masihBoleh()
 {
     // Accounts are the settings right's: it may have been taken away since the
-    // editor opened. Nothing is written then, and the editor can no longer save.
-    if (periksaHak(QStringLiteral("Pengaturan")))
-        return true;
-    for (const char* nama : {"CmdSimpan", "CmdSimpanEdit"})
-        if (QWidget* w = findChild<QWidget*>(QLatin1String(nama)))
-            w->hide();
-    return false;
+    // editor opened. Nothing is written then; the editor keeps what was typed,
+    // and its save, for a try once the right is back.
+    return periksaHak(QStringLiteral("Pengaturan"));
 }
 
 void FrmOperator::CmdSimpan_Click()
@@ -250,7 +248,14 @@ void FrmOperator::TambahUserBaruFresh()
 
 void FrmOperator::SimpanUserEdit()
 {
-    tanggapi(simpanAkunEdit(*core::KoneksiDatabase(), m_namaTerpilih, isian()));
+    QString namaLama;
+    const IsianAkun baru = isian();
+    const HasilSimpanAkun hasil = simpanAkunEdit(*core::KoneksiDatabase(), m_namaTerpilih, baru, &namaLama);
+    // The session follows its own account's new name.
+    if (hasil == HasilSimpanAkun::Tersimpan && !NamaUser().isEmpty() &&
+        namaLama.compare(NamaUser(), Qt::CaseInsensitive) == 0)
+        NamaUser() = baru.nama;
+    tanggapi(hasil);
 }
 
 void FrmOperator::tanggapi(HasilSimpanAkun hasil)
@@ -274,6 +279,9 @@ void FrmOperator::tanggapi(HasilSimpanAkun hasil)
         core::tampilkanIsianTerlaluPanjang();
         m_txtPassword1->setFocus();
         return;
+    case HasilSimpanAkun::TanpaPengatur:
+        MessageBox::show(pesanSimpanTanpaPengatur(), QString(), MessageBox::Warning);
+        return;
     case HasilSimpanAkun::Gagal:
         MessageBox::show(
             QStringLiteral("Nama operator yang sama sudah ada dalam daftar, coba dengan nama yang lain     "),
@@ -282,10 +290,17 @@ void FrmOperator::tanggapi(HasilSimpanAkun hasil)
     case HasilSimpanAkun::Tersimpan:
         break;
     }
-    MessageBox::show(QStringLiteral("     Data operator berhasil disimpan        "), QString(),
-                     MessageBox::Information);
+    // A session that no login opened held every right only while there was no
+    // account; with the first one saved it holds none, and its user logs in.
+    const bool akunPertama = tambah && NamaUser().isEmpty();
+    MessageBox::show(akunPertama ? pesanAkunPertamaTersimpan()
+                                 : QStringLiteral("     Data operator berhasil disimpan        "),
+                     QString(), MessageBox::Information);
     emit tersimpan();
     close();
+    if (akunPertama)
+        if (JendelaUtama* utama = JendelaUtama::instance())
+            utama->akhiriSesi(m_txtNama->text());
 }
 
 } // namespace session::ui

@@ -55,7 +55,7 @@ protected:
 private:
     IsianAkun isian() const;
     void tanggapi(HasilSimpanAkun hasil);
-    // The settings right still held; when not, the user is told and the editor's save goes.
+    // The settings right still held; when not, the user is told why.
     bool masihBoleh();
 
     Mode m_mode;

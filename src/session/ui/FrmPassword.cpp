@@ -13,7 +13,9 @@
 #include "session/AaaaTheme.h"
 #include "session/GantiPassword.h"
 #include "session/Sesi.h"
+#include "session/ui/HakSekarang.h"
 #include "session/ui/Halaman.h"
+#include "session/ui/Tampilan.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -101,6 +103,10 @@ FrmPassword::FrmPassword(QWidget* parent) : Halaman(parent)
     m_cmdKeluar->resize(tw(1095), tw(375));
 
     connect(rubah, &QAbstractButton::clicked, this, &FrmPassword::CekPasswordLamaApakahBenar);
+    // The change is the password right's, as every read of the rights finds it.
+    connect(&PengamatHak::instance(), &PengamatHak::dibaca, rubah, [this, rubah](const HakSekarang& hak) {
+        tampilkanPerintah(rubah, hak.punya(QStringLiteral("psw")), m_txtPasswordLama);
+    });
     connect(batal, &QAbstractButton::clicked, this, &FrmPassword::CmdBatal_Click);
     connect(m_cmdKeluar, &QAbstractButton::clicked, this, &FrmPassword::CmdKeluar_Click);
 }
@@ -134,6 +140,9 @@ void FrmPassword::TampilkanUserName()
 
 void FrmPassword::CekPasswordLamaApakahBenar()
 {
+    // The right may have been taken away since the page opened; nothing is stored then.
+    if (!periksaHak(QStringLiteral("psw")))
+        return;
     // Checking the old password and hashing the new one take a second or so.
     platform::WaitCursor tunggu;
     const HasilRubahPassword hasil =

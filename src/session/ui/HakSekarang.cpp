@@ -4,22 +4,35 @@
 #include "core/Pesan.h"
 #include "session/HakAkses.h"
 #include "session/Sesi.h"
-#include "session/ui/Halaman.h"
 
 namespace session::ui {
 
-HakSekarang::HakSekarang(const QStringList& kolom)
+namespace {
+
+// The rights the windows show their commands by: the ribbon's buttons, and the
+// student list's add, edit and delete (the import follows the add).
+QStringList hakJendela()
 {
-    // The ribbon's rights are read with the others, in the same statement.
+    QStringList kolom;
     for (const TombolRibbon& t : tombolRibbonUtama())
-        m_kolom << t.hak;
+        kolom << t.hak;
+    kolom << QStringLiteral("SiswaA") << QStringLiteral("SiswaB") << QStringLiteral("SiswaC");
+    return kolom;
+}
+
+} // namespace
+
+HakSekarang::HakSekarang(const QStringList& kolom) : m_kolom(hakJendela())
+{
     for (const QString& k : kolom) {
         if (!m_kolom.contains(k, Qt::CaseInsensitive))
             m_kolom << k;
     }
-    m_diberikan = hakUser(*core::KoneksiDatabase(), NamaUser(), m_kolom);
-    if (JendelaUtama* utama = JendelaUtama::instance())
-        utama->sembunyikanTombolTanpaHak(*this);
+    HakTerbaca hasil = bacaHak(*core::KoneksiDatabase(), NamaUser(), m_kolom);
+    m_diberikan = std::move(hasil.diberikan);
+    m_galat = hasil.error;
+    if (terbaca())
+        emit PengamatHak::instance().dibaca(*this);
 }
 
 bool HakSekarang::punya(const QString& kolom) const
@@ -33,10 +46,20 @@ bool HakSekarang::punya(const QString& kolom) const
 
 bool HakSekarang::bolehkan(const QString& kolom) const
 {
+    if (!terbaca()) {
+        core::tampilkanGagalBaca(m_galat);
+        return false;
+    }
     if (punya(kolom))
         return true;
     core::tampilkanTanpaHak();
     return false;
+}
+
+PengamatHak& PengamatHak::instance()
+{
+    static PengamatHak pengamat;
+    return pengamat;
 }
 
 bool periksaHak(const QString& kolom)

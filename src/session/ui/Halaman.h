@@ -13,8 +13,6 @@ class Ribbon;
 
 namespace session::ui {
 
-class HakSekarang;
-
 // A page of the main window: a child shown inside it, maximised unless the page
 // says otherwise. The main window creates a page the first time it is brought to
 // the front, runs muat() (its Load) once, and aktif() (its Activate) each time
@@ -69,8 +67,10 @@ public:
     virtual void segarkanBeranda() = 0;
     virtual void tutupHalaman(Halaman* page) = 0;
     virtual void MenampilkanTitleBar() = 0;
-    // Takes away the ribbon buttons of the rights the user no longer holds.
-    virtual void sembunyikanTombolTanpaHak(const HakSekarang& hak) = 0;
+    // Ends the session whose account changed under it: every window of the
+    // session closes, as at a log-out, and the login window opens with that
+    // name chosen; with no account left the program goes on as on its first run.
+    virtual void akhiriSesi(const QString& namaLogin) = 0;
 
 protected:
     // The main window that instance() gives, or none.

@@ -50,4 +50,14 @@ void setWhiteComboBox(QComboBox* combo)
                        "selection-color: palette(highlighted-text); }"));
 }
 
+void tampilkanPerintah(QWidget* perintah, bool tampak, QWidget* pengganti)
+{
+    if (!tampak && pengganti) {
+        const QWidget* fokus = perintah->window()->focusWidget();
+        if (fokus && (fokus == perintah || perintah->isAncestorOf(fokus)))
+            pengganti->setFocus();
+    }
+    perintah->setVisible(tampak);
+}
+
 } // namespace session::ui

@@ -24,4 +24,10 @@ void aturTampilanDaftar(QTableView* list);
 // white alone would take the place of that mark and leave its text white on white.
 void setWhiteComboBox(QComboBox* combo);
 
+// Shows or hides a window's command as the rights say. A command that goes
+// while it holds its window's keyboard hands it to `pengganti` first: left to
+// itself the keyboard would travel down the focus chain, out of the page and
+// into another one, which would come to the front with it.
+void tampilkanPerintah(QWidget* perintah, bool tampak, QWidget* pengganti);
+
 } // namespace session::ui

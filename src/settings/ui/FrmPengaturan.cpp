@@ -17,6 +17,7 @@
 #include "session/ui/FrmOperator.h"
 #include "session/ui/HakSekarang.h"
 #include "session/ui/Halaman.h"
+#include "session/ui/Tampilan.h"
 #include "settings/CahDrawer.h"
 #include "settings/Pengaturan.h"
 #include "settings/PengaturanPenjualan.h"
@@ -222,6 +223,16 @@ FrmPengaturan::FrmPengaturan(QWidget* parent) : Halaman(parent)
     connect(m_cmdKeluar, &QAbstractButton::clicked, this, &FrmPengaturan::CmdKeluar_Click);
 
     resize(tw(20370), tw(10110));
+
+    // Everything on the page is the settings right's: its commands follow every read of it.
+    connect(&session::ui::PengamatHak::instance(), &session::ui::PengamatHak::dibaca, this,
+            [this](const session::ui::HakSekarang& hak) {
+                const bool boleh = hak.punya(QStringLiteral("Pengaturan"));
+                for (const char* nama : {"CmdBaru", "CmdEdit", "CmdHapus", "CmdHeader", "CmdTitleBar",
+                                         "CmdLokasiDatabase", "CmdDatabaseHapus"})
+                    if (QWidget* w = findChild<QWidget*>(QLatin1String(nama)))
+                        session::ui::tampilkanPerintah(w, boleh, m_lv1);
+            });
 }
 
 void FrmPengaturan::terapkanWarna(const QColor& back)
@@ -347,7 +358,7 @@ void FrmPengaturan::CmdLokasiDatabase_Click()
     const auto jawab = MessageBox::show(
         QStringLiteral("    Apakah Anda yakin akan menentukan lokasi database ?        "), QStringLiteral("Konfirmasi"),
         MessageBox::Question, MessageBox::Yes | MessageBox::No, MessageBox::Yes);
-    if (jawab != MessageBox::Yes)
+    if (jawab != MessageBox::Yes || !masihBoleh())
         return;
     // The dialog logs the user out and closes the main window with this page;
     // the page is deleted only once this handler has returned.
@@ -371,16 +382,8 @@ void FrmPengaturan::CmdDatabaseHapus_Click()
 
 bool FrmPengaturan::masihBoleh()
 {
-    // Everything on the page is the settings right's, which may have been taken
-    // away since the page opened: then the page keeps none of its commands.
-    const session::ui::HakSekarang hak({QStringLiteral("Pengaturan")});
-    if (!hak.punya(QStringLiteral("Pengaturan"))) {
-        for (const char* nama :
-             {"CmdBaru", "CmdEdit", "CmdHapus", "CmdHeader", "CmdTitleBar", "CmdLokasiDatabase", "CmdDatabaseHapus"})
-            if (QWidget* w = findChild<QWidget*>(QLatin1String(nama)))
-                w->hide();
-    }
-    return hak.bolehkan(QStringLiteral("Pengaturan"));
+    // The right may have been taken away since the page opened.
+    return session::ui::periksaHak(QStringLiteral("Pengaturan"));
 }
 
 void FrmPengaturan::CmdKeluar_Click()
@@ -448,11 +451,29 @@ void FrmPengaturan::HapusItemTerpilih()
     if (MessageBox::show(QStringLiteral("Yakin hapus:    ") + *nama + QStringLiteral("   ??"), QString(),
                          MessageBox::NoIcon, MessageBox::Yes | MessageBox::No, MessageBox::Yes) != MessageBox::Yes)
         return;
-    if (!session::hapusAkun(*core::KoneksiDatabase(), *nama).ok()) {
+    // Again once answered: the right may have gone while the question was open.
+    if (!masihBoleh())
+        return;
+    switch (session::hapusAkun(*core::KoneksiDatabase(), *nama)) {
+    case session::HasilHapusAkun::Terhapus:
+        break;
+    case session::HasilHapusAkun::TanpaPengatur:
+        MessageBox::show(session::pesanHapusTanpaPengatur(), QString(), MessageBox::Warning);
+        return;
+    case session::HasilHapusAkun::Sibuk:
+        core::tampilkanDatabaseSibuk();
+        return;
+    case session::HasilHapusAkun::Gagal:
         gagal();
         return;
     }
     IsiLV1();
+    // The session's own account is gone: nothing is left of its rights.
+    if (!session::NamaUser().isEmpty() && nama->compare(session::NamaUser(), Qt::CaseInsensitive) == 0) {
+        MessageBox::show(session::pesanAkunSendiriDihapus(), QString(), MessageBox::Information);
+        if (session::ui::JendelaUtama* utama = session::ui::JendelaUtama::instance())
+            utama->akhiriSesi(QString());
+    }
 }
 
 void FrmPengaturan::TesCashDrawer()

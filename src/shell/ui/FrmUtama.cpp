@@ -65,6 +65,10 @@ FrmUtama::FrmUtama(QWidget* parent) : JendelaUtama(parent)
     resize(1024, 700);
 
     connect(m_ribbon, &platform::Ribbon::ButtonClick, this, &FrmUtama::ButtonClick);
+    connect(&session::ui::PengamatHak::instance(), &session::ui::PengamatHak::dibaca, this,
+            [this](const session::ui::HakSekarang& hak) {
+                aturTombol([&hak](const QString& kolom) { return hak.punya(kolom); });
+            });
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
         if (sub)
             if (auto* page = qobject_cast<Halaman*>(sub->widget()))
@@ -119,8 +123,10 @@ void FrmUtama::muat()
     m_ribbon->AddTab(QStringLiteral("2"), QStringLiteral("    >>    "));
     m_ribbon->AddCat(QStringLiteral("1"), QStringLiteral("1"), QString(), false);
     m_ribbon->AddCat(QStringLiteral("2"), QStringLiteral("2"), QString(), false);
-    for (const session::TombolRibbon& t : session::tombolUntukUser(*core::KoneksiDatabase(), session::NamaUser()))
-        m_ribbon->AddButton(t.id, t.kategori, t.caption, t.gambar);
+    // A read that gives the rights lays the buttons out; one that fails hides none of them,
+    // and each button reads the rights again when clicked.
+    if (!session::ui::HakSekarang().terbaca())
+        aturTombol([](const QString&) { return true; });
     m_ribbon->Refresh();
 
     if (frmLogin* login = frmLogin::instance())
@@ -143,17 +149,32 @@ void FrmUtama::MenampilkanTitleBar()
     setWindowTitle(session::terapkanTitleBar(*core::KoneksiDatabase(), windowTitle(), core::konstanta().JudulSoftware));
 }
 
-void FrmUtama::sembunyikanTombolTanpaHak(const session::ui::HakSekarang& hak)
+void FrmUtama::akhiriSesi(const QString& namaLogin)
 {
-    bool berubah = false;
+    // This window goes with the others; it is deleted once the caller has returned.
+    tutupJendelaSesi(nullptr);
+    session::NamaUser().clear();
+    frmLogin::tampilkanBaru(nullptr, namaLogin);
+}
+
+void FrmUtama::aturTombol(const std::function<bool(const QString&)>& ada)
+{
+    std::vector<session::TombolRibbon> ingin;
+    QStringList idIngin;
     for (const session::TombolRibbon& t : session::tombolRibbonUtama()) {
-        if (m_ribbon->buttonById(t.id) && !hak.punya(t.hak)) {
-            m_ribbon->RemoveButton(t.id);
-            berubah = true;
+        if (ada(t.hak)) {
+            ingin.push_back(t);
+            idIngin << t.id;
         }
     }
-    if (berubah)
-        m_ribbon->Refresh();
+    if (m_ribbon->buttonIds() == idIngin)
+        return;
+    // Laid again from the start, so that a button given back takes its own place.
+    for (const session::TombolRibbon& t : session::tombolRibbonUtama())
+        m_ribbon->RemoveButton(t.id);
+    for (const session::TombolRibbon& t : ingin)
+        m_ribbon->AddButton(t.id, t.kategori, t.caption, t.gambar);
+    m_ribbon->Refresh();
 }
 
 void FrmUtama::ButtonClick(const QString& id, const QString&)

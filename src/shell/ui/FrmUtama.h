@@ -27,7 +27,7 @@ public:
     QMdiArea* mdiArea() const { return m_mdi; }
 
     void MenampilkanTitleBar() override;
-    void sembunyikanTombolTanpaHak(const session::ui::HakSekarang& hak) override;
+    void akhiriSesi(const QString& namaLogin) override;
     void ButtonClick(const QString& id, const QString& caption);
 
     using JendelaUtama::tampilkanHalaman;
@@ -49,6 +49,8 @@ protected:
 
 private:
     void muat();
+    // The ribbon holds the buttons of the rights that ada() grants, in their order, and no other.
+    void aturTombol(const std::function<bool(const QString&)>& ada);
 
     platform::Ribbon* m_ribbon = nullptr;
     QMdiArea* m_mdi = nullptr;

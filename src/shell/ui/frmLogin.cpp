@@ -118,7 +118,7 @@ frmLogin* frmLogin::instance()
     return g_login;
 }
 
-frmLogin* frmLogin::tampilkanBaru(frmLogin* dibuat)
+frmLogin* frmLogin::tampilkanBaru(frmLogin* dibuat, const QString& nama)
 {
     if (g_login) {
         g_login->close();
@@ -126,6 +126,7 @@ frmLogin* frmLogin::tampilkanBaru(frmLogin* dibuat)
     }
     auto* login = dibuat ? dibuat : new frmLogin;
     g_login = login;
+    login->m_namaAwal = nama;
     login->muat();
     if (login->m_tanpaLogin) {
         // No accounts: the main window has taken over; this window is not needed.
@@ -191,6 +192,13 @@ void frmLogin::TampilkanUserName()
     }
     m_txtNama->addItems(daftar.nama);
     m_txtNama->setCurrentIndex(m_txtNama->count() - 1);
+    if (!m_namaAwal.isEmpty()) {
+        const int i = m_txtNama->findText(m_namaAwal, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        if (i >= 0)
+            m_txtNama->setCurrentIndex(i);
+        else
+            m_txtNama->setEditText(m_namaAwal);
+    }
 }
 
 void frmLogin::CekNamaDanPassword()

@@ -26,8 +26,9 @@ public:
     // The loaded login window, or nullptr.
     static frmLogin* instance();
     // Closes a login window that is loaded and shows a new one (its load runs afresh);
-    // `dibuat` is a window built for it beforehand and not yet loaded.
-    static frmLogin* tampilkanBaru(frmLogin* dibuat = nullptr);
+    // `dibuat` is a window built for it beforehand and not yet loaded. A name
+    // given is chosen in the list (as typed when the list lacks it).
+    static frmLogin* tampilkanBaru(frmLogin* dibuat = nullptr, const QString& nama = QString());
 
     void AturSKIN();
     void TampilkanUserName();
@@ -47,6 +48,7 @@ private:
     QLineEdit* m_txtPassword;
     QPushButton* m_cmdLogin;
     QPushButton* m_cmdBatal;
+    QString m_namaAwal;
     bool m_tanpaLogin = false;
     bool m_daftarGagal = false;
 };

@@ -187,6 +187,8 @@ AaSiswa::AaSiswa(QWidget* parent) : Halaman(parent), m_model(new ModelSiswa(this
         m_txtInformasi->hide();
     });
 
+    connect(&session::ui::PengamatHak::instance(), &session::ui::PengamatHak::dibaca, this, &AaSiswa::terapkanHak);
+
     const auto buttons = findChildren<platform::CandyButton*>();
     for (platform::CandyButton* b : buttons)
         session::ui::muatkanTeks(b, b->text().remove(QLatin1Char('&')), b->width() - 8);
@@ -260,18 +262,17 @@ QStringList AaSiswa::kolomHak()
 
 void AaSiswa::terapkanHak(const session::ui::HakSekarang& hak)
 {
-    m_cmdTambah->setVisible(hak.punya(kHakTambah));
-    m_cmdRubah->setVisible(hak.punya(kHakRubah));
-    m_cmdHapus->setVisible(hak.punya(kHakHapus));
+    session::ui::tampilkanPerintah(m_cmdTambah, hak.punya(kHakTambah), m_lv1);
+    session::ui::tampilkanPerintah(m_cmdRubah, hak.punya(kHakRubah), m_lv1);
+    session::ui::tampilkanPerintah(m_cmdHapus, hak.punya(kHakHapus), m_lv1);
     // An import adds students: it follows the add right.
-    m_cmdImportExcel->setVisible(hak.punya(kHakTambah));
+    session::ui::tampilkanPerintah(m_cmdImportExcel, hak.punya(kHakTambah), m_lv1);
 }
 
 session::ui::HakSekarang AaSiswa::AturKetersediaanTombol()
 {
-    session::ui::HakSekarang hak(kolomHak());
-    terapkanHak(hak);
-    return hak;
+    // A read that succeeds reaches terapkanHak, as it reaches every window.
+    return session::ui::HakSekarang(kolomHak());
 }
 
 void AaSiswa::tampilkanInformasi(const QString& text)
@@ -341,12 +342,16 @@ void AaSiswa::CmdHapus_Click()
     if (!AturKetersediaanTombol().bolehkan(kHakHapus))
         return;
     const BarisSiswa baris = m_model->baris(row);
-    if (HapusSiswa(*core::KoneksiDatabase(), baris))
+    // Asked again once both questions are answered: the right may have gone while they were open.
+    if (HapusSiswa(*core::KoneksiDatabase(), baris, [this] { return AturKetersediaanTombol().bolehkan(kHakHapus); }))
         m_model->hapusBaris(row);
 }
 
 void AaSiswa::CmdEksportFilter_Click()
 {
+    // Every student the filter shows leaves the register: the list's own right.
+    if (!session::ui::periksaHak(QStringLiteral("Siswa")))
+        return;
     EksporLembarSiswa(*core::KoneksiDatabase(), filter());
 }
 

@@ -358,15 +358,10 @@ void AaSiswaInput::fokusKe(int indeksInput)
 void AaSiswaInput::simpan(bool edit)
 {
     // The right may have been taken away since the dialog opened: nothing is
-    // written, and what was typed stays in the dialog.
-    const session::ui::HakSekarang hak(AaSiswa::kolomHak());
-    if (m_halaman)
-        m_halaman->terapkanHak(hak);
-    if (!hak.bolehkan(AaSiswa::kolomHak().at(edit ? 1 : 0))) {
-        m_cmdSimpan->hide();
-        m_cmdSimpanEdit->hide();
+    // written, what was typed stays in the dialog, and the save stays for a
+    // try once the right is back.
+    if (!session::ui::HakSekarang(AaSiswa::kolomHak()).bolehkan(AaSiswa::kolomHak().at(edit ? 1 : 0)))
         return;
-    }
     const db::ConnectionPtr connection = core::KoneksiDatabase();
     const QString nisTerpilih = edit && m_halaman ? m_halaman->nisTerpilih() : QString();
     const HasilSimpan hasil =

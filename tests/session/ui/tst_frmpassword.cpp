@@ -239,7 +239,9 @@ void TestFrmPassword::kursorSibukSaatHash()
     kotak("TxtPasswordBaru1")->setText(QStringLiteral("baru"));
     kotak("TxtPasswordBaru2")->setText(QStringLiteral("baru"));
     klik("CmdRubah");
-    QCOMPARE(koneksi->perStatement, QList<Qt::CursorShape>(perintah, Qt::WaitCursor));
+    // The right is read first, quickly, without the busy pointer.
+    QCOMPARE(koneksi->perStatement,
+             QList<Qt::CursorShape>{Qt::ArrowCursor} + QList<Qt::CursorShape>(perintah, Qt::WaitCursor));
     QCOMPARE(kotakPesan.perBox, QList<Qt::CursorShape>{Qt::ArrowCursor});
     QCOMPARE(kotakPesan.shown.front().text, pesan);
     QVERIFY(!QApplication::overrideCursor());

@@ -12,6 +12,7 @@
 #include "settings/ui/FrmPengaturan.h"
 #include "settings/ui/FrmPengaturanDBHapus.h"
 #include "shell/ui/FrmUtama.h"
+#include "shell/ui/frmLogin.h"
 #include "shell/ui/Mulai.h"
 #include "support/Doubles.h"
 #include "support/Fixtures.h"
@@ -20,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -323,14 +325,27 @@ void TestFrmPengaturan::akunPertamaLewatEditor()
     QCOMPARE(jumlah(QStringLiteral("MASTERUSER")), 0);
     QVERIFY(editor());
 
+    // The session that no login opened ends with the first account: its user logs in with it.
+    QPointer<FrmPengaturan> guard(page);
     klik(ed, "CmdSimpan");
-    QCOMPARE(m_boxes->shown.last().text, QStringLiteral("     Data operator berhasil disimpan        "));
+    QCOMPARE(m_boxes->shown.last().text, session::pesanAkunPertamaTersimpan());
     QCOMPARE(int(m_boxes->shown.last().icon), int(MessageBox::Information));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!editor());
-    QVERIFY(FrmUtama::instance()->isEnabled());
-    QCOMPARE(barisLV1(page), QStringList{QStringLiteral("1|Admin|   ?   ")});
+    QVERIFY(!FrmUtama::instance());
+    QVERIFY(guard.isNull());
+    auto* login = shell::ui::frmLogin::instance();
+    QVERIFY(login && login->isVisible());
+    QCOMPARE(anak<QComboBox>(login, "TxtNama")->currentText(), QStringLiteral("Admin"));
+    QVERIFY(session::NamaUser().isEmpty());
     QCOMPARE(nilaiKolom(QStringLiteral("SELECT Pengaturan FROM MASTERUSER")), QStringLiteral("True"));
+
+    // Logging in with it opens a session that holds its rights.
+    anak<QLineEdit>(login, "TxtPassword")->setText(QString());
+    klik(login, "CmdLogin");
+    QVERIFY(FrmUtama::instance());
+    QCOMPARE(session::NamaUser(), QStringLiteral("Admin"));
+    QVERIFY(FrmUtama::instance()->ribbon()->buttonIds().contains(QStringLiteral("pengaturan")));
 }
 
 void TestFrmPengaturan::tambahNamaTerpakai()
@@ -599,13 +614,9 @@ void TestFrmPengaturan::dariDatabaseKosong()
     klik(editor(), "CmdSimpan");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    // With an account there, the session that no login opened holds no right any more.
-    m_boxes->shown.clear();
-    klik(page, "CmdBaru");
-    QVERIFY(!editor());
-    QCOMPARE(m_boxes->shown.size(), 1);
-    QCOMPARE(m_boxes->shown.front().text, core::pesanTanpaHak());
-    QVERIFY(anak<QWidget>(page, "CmdBaru")->isHidden());
+    // With an account there, the session that no login opened is over: the login window asks for it.
+    QVERIFY(!FrmUtama::instance());
+    QVERIFY(shell::ui::frmLogin::instance());
 
     // The first account logs in and goes on.
     testing::closeAllWindows();

@@ -1,34 +1,51 @@
 // What a logged-in session meets from outside itself, on both engines. A right
 // taken away while its user works, as an administrator does from another
 // workstation (a connection of the test's own): every action the right guards
-// reads the rights again as it starts, refuses with one message, writes nothing
-// and stops offering what is no longer granted. And the log-out of a location
-// dialog, which leaves no window of the session behind.
+// reads the rights again as it starts and once its questions are answered,
+// refuses with one message, writes nothing and stops offering what is no longer
+// granted, until the right is back. A register that cannot be read takes
+// nothing away. The session's own account changed under it: the first account,
+// a rename, a self-delete. And the log-out of a location dialog, which leaves no
+// window of the session behind.
 #include "catalogue/ui/CcKatalogSiswa.h"
 #include "core/Koneksi.h"
 #include "core/Pesan.h"
+#include "core/KataSandi.h"
+#include "import/ModelPratinjau.h"
 #include "import/ui/FfImport1.h"
+#include "platform/SpreadsheetWriter.h"
+#include "platform/db/EmbeddedDatabase.h"
 #include "platform/LocaleInfo.h"
 #include "platform/ui/Ribbon.h"
+#include "session/Akun.h"
 #include "session/Sesi.h"
 #include "session/ui/FrmOperator.h"
 #include "settings/ui/FrmPengaturan.h"
 #include "settings/ui/FrmPengaturanDBHapus.h"
 #include "shell/ui/FrmUtama.h"
 #include "shell/ui/Mulai.h"
+#include "shell/ui/frmLogin.h"
+#include "students/LembarSiswa.h"
+#include "students/RecordSiswa.h"
 #include "students/ui/AaSiswa.h"
 #include "students/ui/AaSiswaInput.h"
+#include "support/DocumentDoubles.h"
 #include "support/Doubles.h"
 #include "support/GuiDoubles.h"
+#include "support/PrintDoubles.h"
 #include "support/RegisterDatabase.h"
 #include "support/WindowSession.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
@@ -73,6 +90,25 @@ private slots:
     void lokasiMenutupSemuaJendelaSesi_data();
     void lokasiMenutupSemuaJendelaSesi();
 
+    void pertanyaanTerbuka_data();
+    void pertanyaanTerbuka();
+    void halamanPassword_data();
+    void halamanPassword();
+    void eksporDanCetak_data();
+    void eksporDanCetak();
+    void simpanSetelahHakKembali_data();
+    void simpanSetelahHakKembali();
+    void hakKembaliTampilLagi_data();
+    void hakKembaliTampilLagi();
+    void ribbonTanpaCelah();
+    void bacaanGagal_data();
+    void bacaanGagal();
+    void gantiNamaSendiri();
+    void hapusAkunSendiri_data();
+    void hapusAkunSendiri();
+    void tanpaPengaturDitolak_data();
+    void tanpaPengaturDitolak();
+
 private:
     static void tambahBarisCara();
     // Takes the right away as another workstation would.
@@ -83,6 +119,26 @@ private:
                 ? m_lain->execute(u"DELETE FROM MASTERUSER WHERE Nama = 'Admin'"_s)
                 : m_lain->execute(u"UPDATE MASTERUSER SET %1 = 'False' WHERE Nama = 'Admin'"_s.arg(kolom));
         QVERIFY2(e.ok(), qPrintable(e.message));
+    }
+    // Gives it back as the other workstation would.
+    void kembalikan(Cara cara, const QString& kolom)
+    {
+        const db::Error e =
+            cara == Cara::HapusAkun
+                ? m_lain->execute(u"INSERT INTO MASTERUSER (Nama, %1) VALUES ('Admin', %2)"_s.arg(
+                      kSemuaHak.join(u", "_s), QStringList(kSemuaHak.size(), u"'True'"_s).join(u", "_s)))
+                : m_lain->execute(u"UPDATE MASTERUSER SET %1 = 'True' WHERE Nama = 'Admin'"_s.arg(kolom));
+        QVERIFY2(e.ok(), qPrintable(e.message));
+    }
+    // Takes the right away while the first question is open.
+    void cabutSaatBertanya(Cara cara, const QString& kolom)
+    {
+        m_boxes->whileOpen = [this, cara, kolom](const platform::MessageBox::Request& r) {
+            if (r.buttons & platform::MessageBox::Yes) {
+                m_boxes->whileOpen = nullptr;
+                cabut(cara, kolom);
+            }
+        };
     }
     // Exactly the refusal was shown, nothing else.
     void hanyaPenolakan()
@@ -109,17 +165,75 @@ private:
         b->click();
     }
     QStringList ribbon() const { return FrmUtama::instance()->ribbon()->buttonIds(); }
+    static QStringList ribbonPenuh()
+    {
+        return {u"siswa"_s, u"katalogsiswa"_s, u"kalkulator"_s, u"password"_s, u"pengaturan"_s};
+    }
+    QStringList teksPesan() const
+    {
+        QStringList texts;
+        for (const auto& r : m_boxes->shown)
+            texts << r.text;
+        return texts;
+    }
+    // The settings page with the account of that name selected in its list.
+    settings::ui::FrmPengaturan* halamanAkun(const QString& nama)
+    {
+        FrmUtama::instance()->ribbon()->buttonById(u"pengaturan"_s)->click();
+        auto* page = qobject_cast<settings::ui::FrmPengaturan*>(FrmUtama::instance()->halaman(u"FrmPengaturan"_s));
+        if (!page)
+            return nullptr;
+        auto* lv = anak<QTreeWidget>(page, u"LV1"_s);
+        for (int i = 0; i < lv->topLevelItemCount(); ++i)
+            if (lv->topLevelItem(i)->text(1) == nama)
+                lv->setCurrentItem(lv->topLevelItem(i));
+        return page;
+    }
+    // The student list with its one row selected.
+    students::ui::AaSiswa* daftarDenganBaris()
+    {
+        FrmUtama* utama = FrmUtama::instance();
+        auto* page = utama->tampilkanHalaman<students::ui::AaSiswa>();
+        auto* lv = anak<QTableView>(page, u"LV1"_s);
+        if (!QTest::qWaitForWindowExposed(utama) || !QTest::qWaitFor([lv] { return lv->model()->rowCount() == 1; }))
+            return nullptr;
+        lv->selectRow(0);
+        lv->setFocus();
+        return page;
+    }
+    // The catalogue showing the notes of student 07.
+    catalogue::ui::CcKatalogSiswa* katalogCatatan()
+    {
+        FrmUtama::instance()->ribbon()->buttonById(u"katalogsiswa"_s)->click();
+        auto* k = catalogue::ui::CcKatalogSiswa::instance();
+        if (!k)
+            return nullptr;
+        k->txtNIS()->setText(u"07"_s);
+        klik(k, u"CmdCatatan"_s);
+        return k;
+    }
+    QString passwordAdmin() const
+    {
+        const db::Result r = m_lain->query(u"SELECT Password FROM MASTERUSER WHERE Nama = 'Admin'"_s);
+        return r.ok() && !r.rows.empty() ? r.rows.front().front().text() : QString();
+    }
 
     std::unique_ptr<testing::SandboxEnvironment> m_env;
     std::unique_ptr<testing::RegisterDatabase> m_register;
     std::unique_ptr<testing::RecordingMessageBox> m_boxes;
     std::unique_ptr<testing::RecordingLauncher> m_launcher;
     std::unique_ptr<testing::ScriptedFileDialog> m_files;
+    std::unique_ptr<testing::RecordingDocumentOpener> m_dokumen;
+    std::unique_ptr<testing::RecordingPrinter> m_printer;
     db::ConnectionPtr m_lain;
+    int m_tungguBerkas = 0;
 };
 
 void TestSesiBerjalan::init()
 {
+    m_tungguBerkas = db::embeddedBusyTimeout();
+    m_printer.reset();
+    m_dokumen.reset();
     m_files.reset();
     m_launcher.reset();
     m_boxes.reset();
@@ -127,6 +241,8 @@ void TestSesiBerjalan::init()
     m_boxes = std::make_unique<testing::RecordingMessageBox>();
     m_launcher = std::make_unique<testing::RecordingLauncher>();
     m_files = std::make_unique<testing::ScriptedFileDialog>();
+    m_dokumen = std::make_unique<testing::RecordingDocumentOpener>();
+    m_printer = std::make_unique<testing::RecordingPrinter>();
     platform::LocaleInfo::setCountryOverride(u"United States"_s);
     shell::ui::IsiVariabelGlobal();
     m_register = testing::RegisterDatabase::forCurrentEngine(m_env->path(QString()));
@@ -164,6 +280,9 @@ void TestSesiBerjalan::cleanup()
     session::NamaUser().clear();
     m_lain.reset();
     m_register.reset();
+    db::setEmbeddedBusyTimeout(m_tungguBerkas);
+    m_printer.reset();
+    m_dokumen.reset();
     m_files.reset();
     m_launcher.reset();
     m_boxes.reset();
@@ -326,87 +445,50 @@ void TestSesiBerjalan::dialogYangSudahTerbuka_data()
 {
     QTest::addColumn<QString>("dialog");
     tambahBarisCara();
-    for (const char* d : {"FrmOperator", "FrmPengaturanDBHapus", "AaSiswaInput", "FfImport1"}) {
+    for (const char* d : {"FrmPengaturanDBHapus", "FfImport1"}) {
         QTest::addRow("%s, right taken", d) << QString::fromLatin1(d) << Cara::CabutHak;
         QTest::addRow("%s, account deleted", d) << QString::fromLatin1(d) << Cara::HapusAkun;
     }
 }
 
-// A window opened while the right was held writes nothing once it is gone, and
-// keeps what was typed in it.
+// A window opened while the right was held writes nothing once it is gone.
 void TestSesiBerjalan::dialogYangSudahTerbuka()
 {
     QFETCH(QString, dialog);
     QFETCH(Cara, cara);
     FrmUtama* utama = FrmUtama::instance();
-    if (dialog == QLatin1String("FrmOperator") || dialog == QLatin1String("FrmPengaturanDBHapus")) {
+    if (dialog == QLatin1String("FrmPengaturanDBHapus")) {
         utama->ribbon()->buttonById(u"pengaturan"_s)->click();
         QWidget* page = utama->halaman(u"FrmPengaturan"_s);
         QVERIFY(page);
-        const int akun = jumlah(u"MASTERUSER"_s);
-        if (dialog == QLatin1String("FrmOperator")) {
-            klik(page, u"CmdBaru"_s);
-            auto* editor = testing::visibleDialog<session::ui::FrmOperator>();
-            QVERIFY(editor);
-            anak<QLineEdit>(editor, u"TxtNama"_s)->setText(u"evil"_s);
-            anak<QLineEdit>(editor, u"TxtPassword1"_s)->setText(u"x"_s);
-            anak<QLineEdit>(editor, u"TxtPassword2"_s)->setText(u"x"_s);
-            cabut(cara, u"Pengaturan"_s);
-            klik(editor, u"CmdSimpan"_s);
-            hanyaPenolakan();
-            QVERIFY(editor->isVisible());
-            QCOMPARE(anak<QLineEdit>(editor, u"TxtNama"_s)->text(), u"evil"_s);
-            QVERIFY(anak(editor, u"CmdSimpan"_s)->isHidden());
-            QVERIFY(anak(editor, u"CmdSimpanEdit"_s)->isHidden());
-        } else {
-            m_boxes->queueAnswer(platform::MessageBox::Yes);
-            m_boxes->queueAnswer(platform::MessageBox::Yes);
-            klik(page, u"CmdDatabaseHapus"_s);
-            auto* hapus = testing::visibleDialog<settings::ui::FrmPengaturanDBHapus>();
-            QVERIFY(hapus);
-            m_boxes->shown.clear();
-            cabut(cara, u"Pengaturan"_s);
-            m_boxes->queueAnswer(platform::MessageBox::Yes);
-            hapus->hapusEntri(0);
-            QCOMPARE(m_boxes->shown.size(), 2); // the question, then the refusal
-            m_boxes->shown.removeFirst();
-            hanyaPenolakan();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QVERIFY(!testing::visibleDialog<settings::ui::FrmPengaturanDBHapus>());
-            QCOMPARE(jumlah(u"MASTERSISWA"_s), 1);
-            QCOMPARE(jumlah(u"MASTERCATATAN"_s), 1);
-        }
-        QCOMPARE(jumlah(u"MASTERUSER"_s), akun - (cara == Cara::HapusAkun ? 1 : 0));
-        QCOMPARE(m_lain->query(u"SELECT COUNT(*) FROM MASTERUSER WHERE Nama = 'evil'"_s).rows.front().front().text(),
-                 u"0"_s);
+        m_boxes->queueAnswer(platform::MessageBox::Yes);
+        m_boxes->queueAnswer(platform::MessageBox::Yes);
+        klik(page, u"CmdDatabaseHapus"_s);
+        auto* hapus = testing::visibleDialog<settings::ui::FrmPengaturanDBHapus>();
+        QVERIFY(hapus);
+        m_boxes->shown.clear();
+        cabut(cara, u"Pengaturan"_s);
+        m_boxes->queueAnswer(platform::MessageBox::Yes);
+        hapus->hapusEntri(0);
+        QCOMPARE(m_boxes->shown.size(), 2); // the question, then the refusal
+        m_boxes->shown.removeFirst();
+        hanyaPenolakan();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!testing::visibleDialog<settings::ui::FrmPengaturanDBHapus>());
+        QCOMPARE(jumlah(u"MASTERSISWA"_s), 1);
+        QCOMPARE(jumlah(u"MASTERCATATAN"_s), 1);
         return;
     }
     auto* daftar = utama->tampilkanHalaman<students::ui::AaSiswa>();
-    if (dialog == QLatin1String("FfImport1")) {
-        klik(daftar, u"CmdImportExcel"_s);
-        QWidget* impor = utama->halaman(u"FfImport1"_s);
-        QVERIFY(impor);
-        cabut(cara, u"SiswaA"_s);
-        m_boxes->queueAnswer(platform::MessageBox::Yes);
-        klik(impor, u"CmdProses"_s);
-        hanyaPenolakan();
-        QVERIFY(anak(impor, u"CmdProses"_s)->isHidden());
-        QCOMPARE(jumlah(u"MASTERSISWA"_s), 1);
-        return;
-    }
-    klik(daftar, u"CmdTambah"_s);
-    auto* input = testing::visibleDialog<students::ui::AaSiswaInput>();
-    QVERIFY(input);
-    qobject_cast<QLineEdit*>(input->kontrol(u"NIS"_s))->setText(u"9001"_s);
-    qobject_cast<QLineEdit*>(input->kontrol(u"A_NamaLengkap"_s))->setText(u"Nama Uji"_s);
+    klik(daftar, u"CmdImportExcel"_s);
+    QWidget* impor = utama->halaman(u"FfImport1"_s);
+    QVERIFY(impor);
     cabut(cara, u"SiswaA"_s);
-    klik(input, u"CmdSimpan"_s);
+    m_boxes->queueAnswer(platform::MessageBox::Yes);
+    klik(impor, u"CmdProses"_s);
     hanyaPenolakan();
-    QVERIFY(input->isVisible());
-    QCOMPARE(qobject_cast<QLineEdit*>(input->kontrol(u"A_NamaLengkap"_s))->text(), u"Nama Uji"_s);
-    QVERIFY(anak(input, u"CmdSimpan"_s)->isHidden());
+    QVERIFY(anak(impor, u"CmdProses"_s)->isHidden());
     QCOMPARE(jumlah(u"MASTERSISWA"_s), 1);
-    QVERIFY(anak(daftar, u"CmdTambah"_s)->isHidden());
 }
 
 void TestSesiBerjalan::katalog_data()
@@ -450,9 +532,16 @@ void TestSesiBerjalan::katalog()
     QCOMPARE(jumlah(u"MASTERCATATAN"_s), 1);
     QVERIFY(anak(k, u"CmdBuatCatatanBaru"_s)->isHidden());
     if (editor) {
+        // The note stays, and so does its save, which writes once the right is back.
         QVERIFY(editor->isVisible());
         QCOMPARE(anak<QPlainTextEdit>(editor, u"TxtCatatan"_s)->toPlainText(), u"catatan baru"_s);
-        QVERIFY(anak(editor, u"CmdSimpan"_s)->isHidden());
+        QVERIFY(!anak(editor, u"CmdSimpan"_s)->isHidden());
+        kembalikan(cara, u"KatalogSiswa"_s);
+        klik(editor, u"CmdSimpan"_s);
+        QCOMPARE(m_boxes->shown.size(), 1);
+        QCOMPARE(jumlah(u"MASTERCATATAN"_s), 2);
+        QVERIFY(!anak(k, u"CmdBuatCatatanBaru"_s)->isHidden());
+        return;
     } else {
         QVERIFY(!testing::visibleWindow(u"CcKatalogSiswaCatatan"_s));
     }
@@ -530,6 +619,489 @@ void TestSesiBerjalan::lokasiMenutupSemuaJendelaSesi()
     QVERIFY(!FrmUtama::instance());
     QVERIFY(!catalogue::ui::CcKatalogSiswa::instance());
     QCOMPARE(jumlah(u"MASTERCATATAN"_s), 1);
+}
+
+void TestSesiBerjalan::pertanyaanTerbuka_data()
+{
+    QTest::addColumn<QString>("tindakan");
+    QTest::addColumn<QString>("kolom");
+    tambahBarisCara();
+    const std::pair<const char*, const char*> rows[] = {
+        {"student delete", "SiswaC"}, {"account delete", "Pengaturan"},    {"note delete", "KatalogSiswa"},
+        {"import", "SiswaA"},         {"database location", "Pengaturan"},
+    };
+    for (const auto& [t, k] : rows) {
+        QTest::addRow("%s, right taken", t) << QString::fromLatin1(t) << QString::fromLatin1(k) << Cara::CabutHak;
+        QTest::addRow("%s, account deleted", t) << QString::fromLatin1(t) << QString::fromLatin1(k) << Cara::HapusAkun;
+    }
+}
+
+// The right is taken away while the action's question is on screen: the user
+// answers Yes to everything, and still nothing is written.
+void TestSesiBerjalan::pertanyaanTerbuka()
+{
+    QFETCH(QString, tindakan);
+    QFETCH(QString, kolom);
+    QFETCH(Cara, cara);
+    FrmUtama* utama = FrmUtama::instance();
+    const int akun = jumlah(u"MASTERUSER"_s);
+    for (int i = 0; i < 3; ++i)
+        m_boxes->queueAnswer(platform::MessageBox::Yes);
+
+    if (tindakan == QLatin1String("student delete")) {
+        auto* page = daftarDenganBaris();
+        QVERIFY(page);
+        cabutSaatBertanya(cara, kolom);
+        klik(page, u"CmdHapus"_s);
+        QCOMPARE(m_boxes->shown.size(), 3); // both questions, then the refusal
+    } else if (tindakan == QLatin1String("account delete") || tindakan == QLatin1String("database location")) {
+        auto* page = halamanAkun(u"Lain"_s);
+        QVERIFY(page);
+        cabutSaatBertanya(cara, kolom);
+        klik(page, tindakan == QLatin1String("account delete") ? u"CmdHapus"_s : u"CmdLokasiDatabase"_s);
+        QCOMPARE(m_boxes->shown.size(), 2);
+    } else if (tindakan == QLatin1String("note delete")) {
+        auto* k = katalogCatatan();
+        QVERIFY(k);
+        anak<QTableView>(k, u"LVCatatan"_s)->selectRow(0);
+        cabutSaatBertanya(cara, kolom);
+        k->findChild<QAction*>(u"mnuHapus"_s)->trigger();
+        QCOMPARE(m_boxes->shown.size(), 2);
+    } else {
+        platform::SpreadsheetWriter writer(u"Impor"_s);
+        students::tulisHeaderLembarSiswa(writer);
+        const int nis = int(students::namaKolomSiswa().indexOf(u"NIS"_s));
+        writer.write(1, nis, u"101"_s);
+        writer.write(2, nis, u"102"_s);
+        QVERIFY(writer.finish());
+        klik(utama->tampilkanHalaman<students::ui::AaSiswa>(), u"CmdImportExcel"_s);
+        QWidget* impor = utama->halaman(u"FfImport1"_s);
+        QVERIFY(impor);
+        m_files->queue(writer.path());
+        klik(impor, u"CmdCari"_s);
+        auto* sheets = anak<QComboBox>(impor, u"cmbSheets"_s);
+        QVERIFY(sheets);
+        sheets->setCurrentIndex(0);
+        emit sheets->activated(0);
+        QCOMPARE(qobject_cast<importer::ui::FfImport1*>(impor)->model()->rowCount(), 2);
+        cabutSaatBertanya(cara, kolom);
+        klik(impor, u"CmdProses"_s);
+        QCOMPARE(m_boxes->shown.size(), 2);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(m_boxes->shown.last().text, core::pesanTanpaHak());
+    QCOMPARE(jumlah(u"MASTERSISWA"_s), 1);
+    QCOMPARE(jumlah(u"MASTERCATATAN"_s), 1);
+    QCOMPARE(jumlah(u"MASTERUSER"_s), akun - (cara == Cara::HapusAkun ? 1 : 0));
+    // Still logged in, with no location dialog.
+    QVERIFY(FrmUtama::instance());
+    QVERIFY(!testing::visibleWindow(u"FrmLokasiDatabase"_s));
+    QVERIFY(!testing::visibleWindow(u"FrmLokasiServer"_s));
+}
+
+void TestSesiBerjalan::halamanPassword_data()
+{
+    tambahBarisCara();
+    QTest::newRow("right taken") << Cara::CabutHak;
+    QTest::newRow("account deleted") << Cara::HapusAkun;
+}
+
+// The password page's change is the password right's, read when it is clicked.
+void TestSesiBerjalan::halamanPassword()
+{
+    QFETCH(Cara, cara);
+    QVERIFY(m_lain
+                ->execute(u"UPDATE MASTERUSER SET Password = ? WHERE Nama = 'Admin'"_s,
+                          {db::Value(core::passwords::hash(u"lama"_s))})
+                .ok());
+    FrmUtama* utama = FrmUtama::instance();
+    utama->ribbon()->buttonById(u"password"_s)->click();
+    QWidget* page = utama->halaman(u"FrmPassword"_s);
+    QVERIFY(page);
+    anak<QLineEdit>(page, u"TxtPasswordLama"_s)->setText(u"lama"_s);
+    anak<QLineEdit>(page, u"TxtPasswordBaru1"_s)->setText(u"baru"_s);
+    anak<QLineEdit>(page, u"TxtPasswordBaru2"_s)->setText(u"baru"_s);
+    const QString sebelum = passwordAdmin();
+    cabut(cara, u"psw"_s);
+    klik(page, u"CmdRubah"_s);
+
+    hanyaPenolakan();
+    QCOMPARE(passwordAdmin(), cara == Cara::HapusAkun ? QString() : sebelum);
+    QVERIFY(anak(page, u"CmdRubah"_s)->isHidden());
+    QVERIFY(!ribbon().contains(u"password"_s));
+}
+
+void TestSesiBerjalan::eksporDanCetak_data()
+{
+    QTest::addColumn<QString>("tombol");
+    tambahBarisCara();
+    for (const char* t :
+         {"CmdEksportFilter", "CmdEksportProfil", "CmdEksportCatatan", "CmdCetakProfil", "CmdCetakCatatan"}) {
+        QTest::addRow("%s, right taken", t) << QString::fromLatin1(t) << Cara::CabutHak;
+        QTest::addRow("%s, account deleted", t) << QString::fromLatin1(t) << Cara::HapusAkun;
+    }
+}
+
+// What the list exports and what the catalogue prints and exports leave the
+// register only under the right of their window.
+void TestSesiBerjalan::eksporDanCetak()
+{
+    QFETCH(QString, tombol);
+    QFETCH(Cara, cara);
+    QWidget* jendela = nullptr;
+    QString kolom;
+    if (tombol == QLatin1String("CmdEksportFilter")) {
+        jendela = daftarDenganBaris();
+        kolom = u"Siswa"_s;
+    } else {
+        auto* k = katalogCatatan();
+        if (tombol.endsWith(u"Profil"_s))
+            klik(k, u"CmdProfil"_s);
+        jendela = k;
+        kolom = u"KatalogSiswa"_s;
+    }
+    QVERIFY(jendela);
+    cabut(cara, kolom);
+    klik(jendela, tombol);
+
+    hanyaPenolakan();
+    QVERIFY(m_dokumen->opened.isEmpty());
+    for (const QString& pdf : std::as_const(m_printer->documents))
+        QVERIFY2(!QFile::exists(pdf), qPrintable(pdf));
+}
+
+void TestSesiBerjalan::simpanSetelahHakKembali_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("kolom"); // the right taken away
+    QTest::addColumn<bool>("ditolak");
+    tambahBarisCara();
+    const std::tuple<const char*, const char*, bool> rows[] = {
+        {"account editor, new", "Pengaturan", true}, {"account editor, edit", "Pengaturan", true},
+        {"student dialog, new", "SiswaA", true},     {"student dialog, edit", "SiswaB", true},
+        {"student dialog, new", "SiswaB", false},    {"student dialog, edit", "SiswaA", false},
+    };
+    for (const auto& [d, k, tolak] : rows) {
+        QTest::addRow("%s, %s taken", d, k)
+            << QString::fromLatin1(d) << QString::fromLatin1(k) << tolak << Cara::CabutHak;
+        if (tolak)
+            QTest::addRow("%s, account deleted", d)
+                << QString::fromLatin1(d) << QString::fromLatin1(k) << tolak << Cara::HapusAkun;
+    }
+}
+
+// A dialog opened while its right was held saves nothing once it is gone, and
+// keeps what was typed and its save: pressed again once the right is back, it
+// saves. A right the save does not need takes nothing from it.
+void TestSesiBerjalan::simpanSetelahHakKembali()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, kolom);
+    QFETCH(bool, ditolak);
+    QFETCH(Cara, cara);
+    const bool edit = dialog.endsWith(u"edit"_s);
+    QWidget* jendela = nullptr;
+    QString tombolSimpan = edit ? u"CmdSimpanEdit"_s : u"CmdSimpan"_s;
+    std::function<bool()> tersimpan;
+    std::function<bool()> isianUtuh;
+    if (dialog.startsWith(u"account"_s)) {
+        auto* page = halamanAkun(u"Lain"_s);
+        QVERIFY(page);
+        klik(page, edit ? u"CmdEdit"_s : u"CmdBaru"_s);
+        jendela = testing::visibleDialog<session::ui::FrmOperator>();
+        QVERIFY(jendela);
+        anak<QLineEdit>(jendela, u"TxtNama"_s)->setText(u"evil"_s);
+        anak<QCheckBox>(jendela, u"Pengaturan"_s)->setChecked(true);
+        tersimpan = [this] {
+            return m_lain->query(u"SELECT COUNT(*) FROM MASTERUSER WHERE Nama = 'evil'"_s)
+                       .rows.front()
+                       .front()
+                       .text() == u"1"_s;
+        };
+        isianUtuh = [jendela] { return anak<QLineEdit>(jendela, u"TxtNama"_s)->text() == u"evil"_s; };
+    } else {
+        auto* daftar = daftarDenganBaris();
+        QVERIFY(daftar);
+        klik(daftar, edit ? u"CmdRubah"_s : u"CmdTambah"_s);
+        auto* input = testing::visibleDialog<students::ui::AaSiswaInput>();
+        QVERIFY(input);
+        jendela = input;
+        qobject_cast<QLineEdit*>(input->kontrol(u"NIS"_s))->setText(u"9001"_s);
+        qobject_cast<QLineEdit*>(input->kontrol(u"A_NamaLengkap"_s))->setText(u"Nama Uji"_s);
+        tersimpan = [this] {
+            return m_lain->query(u"SELECT COUNT(*) FROM MASTERSISWA WHERE NIS = '9001'"_s)
+                       .rows.front()
+                       .front()
+                       .text() == u"1"_s;
+        };
+        isianUtuh = [input] {
+            return qobject_cast<QLineEdit*>(input->kontrol(u"A_NamaLengkap"_s))->text() == u"Nama Uji"_s;
+        };
+    }
+    QPointer<QWidget> jaga(jendela);
+    cabut(cara, kolom);
+    klik(jendela, tombolSimpan);
+    if (!ditolak) {
+        QVERIFY(tersimpan());
+        return;
+    }
+    hanyaPenolakan();
+    QVERIFY(!tersimpan());
+    QVERIFY(jendela->isVisible());
+    QVERIFY(isianUtuh());
+    QVERIFY(!anak(jendela, tombolSimpan)->isHidden());
+
+    m_boxes->shown.clear();
+    kembalikan(cara, kolom);
+    klik(jendela, tombolSimpan);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(tersimpan());
+    QVERIFY(jaga.isNull() || !jaga->isVisible());
+    QVERIFY(!teksPesan().contains(core::pesanTanpaHak()));
+}
+
+void TestSesiBerjalan::hakKembaliTampilLagi_data()
+{
+    tambahBarisCara();
+    QTest::newRow("rights taken") << Cara::CabutHak;
+    QTest::newRow("account deleted") << Cara::HapusAkun;
+}
+
+// What a refusal hid comes back with the right, at the next read of the rights,
+// in every window: the ribbon's buttons in their places, the settings page's
+// commands, the catalogue's new note and its delete menu, the list's buttons.
+void TestSesiBerjalan::hakKembaliTampilLagi()
+{
+    QFETCH(Cara, cara);
+    FrmUtama* utama = FrmUtama::instance();
+    auto* k = katalogCatatan();
+    QVERIFY(k);
+    auto* daftar = daftarDenganBaris();
+    QVERIFY(daftar);
+    auto* page = halamanAkun(u"Lain"_s);
+    QVERIFY(page);
+    for (const char* kolom : {"Pengaturan", "KatalogSiswa", "SiswaA", "SiswaB", "SiswaC", "Siswa"}) {
+        cabut(cara, QString::fromLatin1(kolom));
+        if (cara == Cara::HapusAkun)
+            break;
+    }
+    klik(page, u"CmdBaru"_s);
+    hanyaPenolakan();
+    const QStringList perintah{u"CmdBaru"_s,     u"CmdEdit"_s,           u"CmdHapus"_s,        u"CmdHeader"_s,
+                               u"CmdTitleBar"_s, u"CmdLokasiDatabase"_s, u"CmdDatabaseHapus"_s};
+    for (const QString& p : perintah)
+        QVERIFY2(anak(page, p)->isHidden(), qPrintable(p));
+    QVERIFY(anak(k, u"CmdBuatCatatanBaru"_s)->isHidden());
+    for (const char* t : {"CmdTambah", "CmdRubah", "CmdHapus", "CmdImportExcel"})
+        QVERIFY2(anak(daftar, QString::fromLatin1(t))->isHidden(), t);
+    QVERIFY(!ribbon().contains(u"pengaturan"_s));
+
+    for (const char* kolom : {"Pengaturan", "KatalogSiswa", "SiswaA", "SiswaB", "SiswaC", "Siswa"}) {
+        kembalikan(cara, QString::fromLatin1(kolom));
+        if (cara == Cara::HapusAkun)
+            break;
+    }
+    // Any read of them shows them again: here the student list's, as it comes to the front.
+    m_boxes->shown.clear();
+    QCOMPARE(utama->tampilkanHalaman<students::ui::AaSiswa>(), daftar);
+    QVERIFY(m_boxes->shown.isEmpty());
+    QCOMPARE(ribbon(), ribbonPenuh());
+    for (const QString& p : perintah)
+        QVERIFY2(!anak(page, p)->isHidden(), qPrintable(p));
+    QVERIFY(!anak(k, u"CmdBuatCatatanBaru"_s)->isHidden());
+    for (const char* t : {"CmdTambah", "CmdRubah", "CmdHapus", "CmdImportExcel"})
+        QVERIFY2(!anak(daftar, QString::fromLatin1(t))->isHidden(), t);
+    auto* lv = anak<QTableView>(k, u"LVCatatan"_s);
+    QTest::mousePress(lv->viewport(), Qt::RightButton, {}, lv->visualRect(lv->model()->index(0, 0)).center());
+    QVERIFY(k->menuCatatan()->isVisible());
+    k->menuCatatan()->hide();
+}
+
+// A button taken from the ribbon leaves no gap: the ones after it move up, and
+// come back to their places with it.
+void TestSesiBerjalan::ribbonTanpaCelah()
+{
+    platform::Ribbon* r = FrmUtama::instance()->ribbon();
+    QVERIFY(QTest::qWaitForWindowExposed(FrmUtama::instance()));
+    QHash<QString, QRect> awal;
+    for (const QString& id : ribbonPenuh())
+        awal.insert(id, r->buttonById(id)->geometry());
+    QVERIFY(awal.value(u"kalkulator"_s).isValid());
+
+    QHash<QString, bool> tampak;
+    for (const QString& id : ribbonPenuh())
+        tampak.insert(id, r->buttonById(id)->isVisible());
+    QVERIFY(tampak.value(u"siswa"_s));
+
+    // The first button of each group goes.
+    cabut(Cara::CabutHak, u"Siswa"_s);
+    cabut(Cara::CabutHak, u"Kalkulator"_s);
+    r->buttonById(u"katalogsiswa"_s)->click();
+    QCOMPARE(ribbon(), (QStringList{u"katalogsiswa"_s, u"password"_s, u"pengaturan"_s}));
+    QCOMPARE(r->buttonById(u"katalogsiswa"_s)->geometry().topLeft(), awal.value(u"siswa"_s).topLeft());
+    QVERIFY(r->buttonById(u"katalogsiswa"_s)->isVisible());
+    QCOMPARE(r->buttonById(u"password"_s)->geometry().topLeft(), awal.value(u"kalkulator"_s).topLeft());
+    QCOMPARE(r->buttonById(u"pengaturan"_s)->geometry().topLeft(), awal.value(u"password"_s).topLeft());
+
+    kembalikan(Cara::CabutHak, u"Siswa"_s);
+    kembalikan(Cara::CabutHak, u"Kalkulator"_s);
+    r->buttonById(u"katalogsiswa"_s)->click();
+    QCOMPARE(ribbon(), ribbonPenuh());
+    for (const QString& id : ribbonPenuh()) {
+        QCOMPARE(r->buttonById(id)->geometry(), awal.value(id));
+        QCOMPARE(r->buttonById(id)->isVisible(), tampak.value(id));
+    }
+}
+
+void TestSesiBerjalan::bacaanGagal_data()
+{
+    QTest::addColumn<QString>("keadaan");
+    QTest::newRow("held by another workstation") << u"busy"_s;
+    QTest::newRow("connection killed by the server") << u"killed"_s;
+    QTest::newRow("register unreachable") << u"unreachable"_s;
+}
+
+// A read of the rights that fails takes no right away: the user is told that
+// the register could not be read, the ribbon stays whole, and the next action
+// works once the register answers again.
+void TestSesiBerjalan::bacaanGagal()
+{
+    QFETCH(QString, keadaan);
+    const bool server = m_register->engine() == db::Engine::Server;
+    if (keadaan == QLatin1String("busy") && server)
+        QSKIP("A server's reads do not wait for another workstation's writes");
+    if (keadaan == QLatin1String("killed") && !server)
+        QSKIP("Only a server drops the connection");
+    FrmUtama* utama = FrmUtama::instance();
+    db::ConnectionPtr tersimpan = core::KoneksiDatabase();
+
+    if (keadaan == QLatin1String("busy")) {
+        db::setEmbeddedBusyTimeout(200);
+        QVERIFY(core::BukaKoneksi());
+        QVERIFY(m_lain->execute(u"BEGIN EXCLUSIVE"_s).ok());
+    } else if (keadaan == QLatin1String("killed")) {
+        const db::Result id = core::KoneksiDatabase()->query(u"SELECT CONNECTION_ID()"_s);
+        QVERIFY(id.ok());
+        QVERIFY(m_lain->execute(u"KILL %1"_s.arg(id.rows.front().front().text().toLongLong())).ok());
+    } else {
+        core::KoneksiDatabase() = db::notOpenConnection();
+    }
+    utama->ribbon()->buttonById(u"siswa"_s)->click();
+
+    if (keadaan == QLatin1String("killed")) {
+        // The next action opens a new connection and goes on.
+        QVERIFY(m_boxes->shown.isEmpty());
+        QVERIFY(utama->halaman(u"AaSiswa"_s));
+        QCOMPARE(ribbon(), ribbonPenuh());
+        return;
+    }
+    QCOMPARE(teksPesan(), QStringList{keadaan == QLatin1String("busy") ? core::pesanDatabaseSibuk()
+                                                                       : core::pesanDatabaseTidakTerbaca()});
+    QVERIFY(!utama->halaman(u"AaSiswa"_s));
+    QCOMPARE(ribbon(), ribbonPenuh());
+
+    if (keadaan == QLatin1String("busy"))
+        QVERIFY(m_lain->execute(u"ROLLBACK"_s).ok());
+    else
+        core::KoneksiDatabase() = tersimpan;
+    m_boxes->shown.clear();
+    utama->ribbon()->buttonById(u"siswa"_s)->click();
+    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(utama->halaman(u"AaSiswa"_s));
+    QCOMPARE(ribbon(), ribbonPenuh());
+}
+
+// Renaming the logged-in user's own account: the session follows the new name
+// and keeps its rights.
+void TestSesiBerjalan::gantiNamaSendiri()
+{
+    auto* page = halamanAkun(u"Admin"_s);
+    QVERIFY(page);
+    klik(page, u"CmdEdit"_s);
+    auto* editor = testing::visibleDialog<session::ui::FrmOperator>();
+    QVERIFY(editor);
+    QVERIFY(anak<QCheckBox>(editor, u"Pengaturan"_s)->isChecked());
+    anak<QLineEdit>(editor, u"TxtNama"_s)->setText(u"Kepala"_s);
+    klik(editor, u"CmdSimpanEdit"_s);
+    QCOMPARE(session::NamaUser(), u"Kepala"_s);
+
+    m_boxes->shown.clear();
+    klik(page, u"CmdBaru"_s);
+    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(testing::visibleDialog<session::ui::FrmOperator>());
+    QCOMPARE(ribbon(), ribbonPenuh());
+}
+
+void TestSesiBerjalan::hapusAkunSendiri_data()
+{
+    QTest::addColumn<bool>("sisaAkun");
+    QTest::newRow("other accounts remain") << true;
+    QTest::newRow("no account left") << false;
+}
+
+// Deleting the logged-in user's own account ends the session into the login
+// window; with no account left the program goes on as on its first run.
+void TestSesiBerjalan::hapusAkunSendiri()
+{
+    QFETCH(bool, sisaAkun);
+    if (!sisaAkun)
+        QVERIFY(m_lain->execute(u"DELETE FROM MASTERUSER WHERE Nama = 'Lain'"_s).ok());
+    auto* page = halamanAkun(u"Admin"_s);
+    QVERIFY(page);
+    QPointer<FrmUtama> utama(FrmUtama::instance());
+    m_boxes->queueAnswer(platform::MessageBox::Yes);
+    klik(page, u"CmdHapus"_s);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(jumlah(u"MASTERUSER"_s), sisaAkun ? 1 : 0);
+    QCOMPARE(teksPesan().last(), session::pesanAkunSendiriDihapus());
+    QVERIFY(utama.isNull());
+    if (sisaAkun) {
+        QVERIFY(!FrmUtama::instance());
+        auto* login = shell::ui::frmLogin::instance();
+        QVERIFY(login && login->isVisible());
+        QCOMPARE(anak<QComboBox>(login, u"TxtNama"_s)->currentText(), u"Lain"_s);
+    } else {
+        QVERIFY(FrmUtama::instance());
+        QVERIFY(session::NamaUser().isEmpty());
+        QCOMPARE(ribbon(), ribbonPenuh());
+    }
+}
+
+void TestSesiBerjalan::tanpaPengaturDitolak_data()
+{
+    QTest::addColumn<bool>("hapus");
+    QTest::newRow("own settings right unticked") << false;
+    QTest::newRow("own account deleted") << true;
+}
+
+// The only account that reaches the accounts cannot lock everyone out while
+// other accounts remain: the user is told why, and nothing changes.
+void TestSesiBerjalan::tanpaPengaturDitolak()
+{
+    QFETCH(bool, hapus);
+    QVERIFY(m_lain->execute(u"UPDATE MASTERUSER SET Pengaturan = 'False' WHERE Nama = 'Lain'"_s).ok());
+    auto* page = halamanAkun(u"Admin"_s);
+    QVERIFY(page);
+    if (hapus) {
+        m_boxes->queueAnswer(platform::MessageBox::Yes);
+        klik(page, u"CmdHapus"_s);
+        QCOMPARE(teksPesan().last(), session::pesanHapusTanpaPengatur());
+    } else {
+        klik(page, u"CmdEdit"_s);
+        auto* editor = testing::visibleDialog<session::ui::FrmOperator>();
+        QVERIFY(editor);
+        anak<QCheckBox>(editor, u"Pengaturan"_s)->setChecked(false);
+        klik(editor, u"CmdSimpanEdit"_s);
+        QCOMPARE(teksPesan().last(), session::pesanSimpanTanpaPengatur());
+        QVERIFY(editor->isVisible());
+    }
+    QCOMPARE(jumlah(u"MASTERUSER"_s), 2);
+    QCOMPARE(m_lain->query(u"SELECT Pengaturan FROM MASTERUSER WHERE Nama = 'Admin'"_s).rows.front().front().text(),
+             u"True"_s);
+    QVERIFY(FrmUtama::instance());
+    QCOMPARE(session::NamaUser(), u"Admin"_s);
 }
 
 QTEST_MAIN(TestSesiBerjalan)
