@@ -28,6 +28,8 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
 namespace students::ui {
 
 namespace {
@@ -216,14 +218,11 @@ void AaSiswaInput::buatKontrol()
         b->setColorButtonDown(QColor(255, 255, 192));
         b->setColorButtonHover(QColor(255, 255, 0));
         b->setColorBright(QColor(255, 255, 192));
-        // A click shows the section and leaves the focus where it was.
+        // A click shows the section and takes no focus of its own.
         b->setFocusPolicy(Qt::NoFocus);
         session::ui::muatkanTeks(b, a.captionTombol, b->width() - 8);
         const Area area = a.area;
-        connect(b, &QAbstractButton::clicked, this, [this, area] {
-            HideFrameBJ();
-            tampilkanFrame(area);
-        });
+        connect(b, &QAbstractButton::clicked, this, [this, area] { tampilkanBagian(area); });
         ++i;
     }
 
@@ -268,6 +267,33 @@ void AaSiswaInput::tampilkanFrame(Area area)
 {
     if (QWidget* frame = m_frame.value(int(area)))
         frame->show();
+}
+
+void AaSiswaInput::tampilkanBagian(Area area)
+{
+    // Hiding the frame that has the keyboard would pass it down the tab order to
+    // the save button, where the next Enter or Space saves a half-filled student.
+    QWidget* fokus = focusWidget();
+    const bool dalamFrame = fokus && std::any_of(m_frame.cbegin(), m_frame.cend(),
+                                                 [fokus](QWidget* frame) { return frame->isAncestorOf(fokus); });
+    if (dalamFrame)
+        fokus->clearFocus();
+    HideFrameBJ();
+    tampilkanFrame(area);
+    if (!dalamFrame)
+        return; // a field of the left half stays shown and keeps it
+    QWidget* frame = m_frame.value(int(area));
+    if (!frame || frame->isAncestorOf(fokus)) {
+        fokus->setFocus(); // its own frame again
+        return;
+    }
+    // The first field of the frame shown, in tab order.
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+        if (frame->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible()) {
+            w->setFocus();
+            return;
+        }
+    }
 }
 
 void AaSiswaInput::aturStatus(const QString& status)

@@ -64,6 +64,8 @@ private:
     void fokusKe(int indeksInput);
     // The dialog's own keys; true when the dialog acted on the key, which then reaches no field.
     bool tanganiKunci(QKeyEvent* event);
+    // A section button's click: its frame shown, the keyboard kept in a shown field.
+    void tampilkanBagian(Area area);
 
     QPointer<AaSiswa> m_halaman;
     QHash<QString, QWidget*> m_kontrol; // by column, lower case

@@ -63,6 +63,8 @@ private slots:
     void kunciHalamanTidakMengetik_data();
     void kunciHalamanTidakMengetik();
     void dialogBaru();
+    void tombolBagianDanKeyboard_data();
+    void tombolBagianDanKeyboard();
     void keteranganTerbaca();
     void tutupDialog_data();
     void tutupDialog();
@@ -126,6 +128,16 @@ private:
             return false;
         d->activateWindow();
         return QTest::qWaitFor([d] { return QApplication::activeWindow() == d; });
+    }
+    static QString isi(QWidget* w)
+    {
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            return e->text();
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            return c->currentText();
+        if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+            return p->toPlainText();
+        return QString();
     }
     static void ketik(AaSiswaInput* d, const QString& kolom, const QString& text)
     {
@@ -471,6 +483,57 @@ void TestAaSiswa::dialogBaru()
     tekan(Qt::Key_Escape, Qt::NoModifier);
     tekan(Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(dialog());
+}
+
+void TestAaSiswa::tombolBagianDanKeyboard_data()
+{
+    QTest::addColumn<QString>("kotak");  // the field that has the keyboard
+    QTest::addColumn<QString>("tombol"); // the section button clicked
+    QTest::addColumn<QString>("hasil");  // the field that has it afterwards
+    QTest::addColumn<QString>("sisa");   // what the keys typed after the click leave there
+    // A hidden frame's field passes the keyboard to the first field of the frame shown.
+    QTest::newRow("TINGGAL's phone, AYAH") << u"B_NomorTelepon"_s << u"CmdE"_s << u"E_Nama"_s << u"ab "_s;
+    QTest::newRow("STATUS's box, TINGGAL's address") << u"Status"_s << u"CmdB"_s << u"B_Alamat"_s << u"ab \n"_s;
+    QTest::newRow("AYAH's phone, LANJUTAN") << u"E_NomorTelepon"_s << u"CmdJ"_s << u"J_MelanjutkanDi"_s << u"ab "_s;
+    // Its own frame shown again: the field keeps it.
+    QTest::newRow("TINGGAL's phone, TINGGAL") << u"B_NomorTelepon"_s << u"CmdB"_s << u"B_NomorTelepon"_s << u"12ab "_s;
+    // The left half stays shown: its field keeps it.
+    QTest::newRow("name, AYAH") << u"A_NamaLengkap"_s << u"CmdE"_s << u"A_NamaLengkap"_s << u"12ab "_s;
+}
+
+// What is typed after a section button goes into a field, and Enter or Space saves nothing.
+void TestAaSiswa::tombolBagianDanKeyboard()
+{
+    QFETCH(QString, kotak);
+    QFETCH(QString, tombol);
+    QFETCH(QString, hasil);
+    QFETCH(QString, sisa);
+    buka();
+    klik(m_page, u"CmdTambah"_s);
+    AaSiswaInput* d = dialog();
+    QVERIFY(d);
+    QVERIFY(aktifkan(d));
+    const QString bagian = students::areaDari(students::kolomSiswa(kotak)->area).tombol;
+    if (!bagian.isEmpty())
+        klik(d, bagian);
+    QWidget* awal = d->kontrol(kotak);
+    awal->setFocus();
+    QCOMPARE(QApplication::focusWidget(), awal);
+    const QString awalIsi = isi(awal);
+    QTest::keyClicks(awal, u"12"_s);
+
+    QTest::mouseClick(d->findChild<QAbstractButton*>(tombol), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), d->kontrol(hasil));
+    QTest::keyClicks(QApplication::focusWidget(), u"ab"_s);
+    tekan(Qt::Key_Space, Qt::NoModifier);
+    tekan(Qt::Key_Return, Qt::NoModifier);
+
+    QCOMPARE(dialog(), d);
+    QVERIFY(m_boxes->shown.isEmpty());
+    QCOMPARE(jumlah(), 0);
+    QCOMPARE(isi(d->kontrol(hasil)), hasil == kotak ? awalIsi + sisa : sisa);
+    if (hasil != kotak)
+        QCOMPARE(isi(awal), awalIsi + u"12"_s);
 }
 
 void TestAaSiswa::keteranganTerbaca()

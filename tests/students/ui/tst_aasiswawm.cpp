@@ -46,6 +46,7 @@ private slots:
     void kunciAltTidakMengetik();
     void keluarSetelahEditDitolak_data();
     void keluarSetelahEditDitolak();
+    void tombolBagianMembawaKeyboard();
 
 private:
     testing::WindowSession m_s;
@@ -277,6 +278,44 @@ void TestAaSiswaWm::keluarSetelahEditDitolak()
     QVERIFY(!jaga.isNull());
     QCOMPARE(testing::halamanAktif(), u"AaSiswa"_s);
     QCOMPARE(shown.size(), 1);
+}
+
+void TestAaSiswaWm::tombolBagianMembawaKeyboard()
+{
+    // A user types a phone number under TINGGAL, clicks AYAH and types on, then presses Enter.
+    testing::WindowManagerDisplay* display = testing::WindowManagerDisplay::instance();
+    FrmUtama* utama = FrmUtama::tampilkan();
+    QVERIFY(QTest::qWaitForWindowActive(utama));
+    QTest::mouseClick(utama->ribbon()->buttonById(u"siswa"_s), Qt::LeftButton);
+    auto* page = qobject_cast<AaSiswa*>(utama->halaman(u"AaSiswa"_s));
+    QVERIFY(page);
+    QTest::mouseClick(page->findChild<QAbstractButton*>(u"CmdTambah"_s), Qt::LeftButton);
+    AaSiswaInput* d = testing::visibleDialog<AaSiswaInput>();
+    QVERIFY(d);
+    QTRY_COMPARE(display->inputFocus(), quintptr(d->winId()));
+    auto onScreen = [](QWidget* w) { return w->mapToGlobal(w->rect().center()); };
+    auto* tinggal = d->findChild<QAbstractButton*>(u"CmdB"_s);
+    auto* ayah = d->findChild<QAbstractButton*>(u"CmdE"_s);
+    auto* telepon = qobject_cast<QLineEdit*>(d->kontrol(u"B_NomorTelepon"_s));
+    auto* namaAyah = qobject_cast<QLineEdit*>(d->kontrol(u"E_Nama"_s));
+
+    QVERIFY(display->click(onScreen(tinggal)));
+    QTRY_VERIFY(telepon->isVisible());
+    QVERIFY(display->click(onScreen(telepon)));
+    QTRY_COMPARE(QApplication::focusWidget(), telepon);
+    QVERIFY(display->type(u"0812"_s));
+    QTRY_COMPARE(telepon->text(), u"0812"_s);
+
+    QVERIFY(display->click(onScreen(ayah)));
+    QTRY_VERIFY(namaAyah->isVisible());
+    QVERIFY(display->type(u"budi \n"_s));
+    QTRY_COMPARE(namaAyah->text(), u"budi "_s);
+    QTest::qWait(300);
+    QCOMPARE(QApplication::focusWidget(), namaAyah);
+    QCOMPARE(telepon->text(), u"0812"_s);
+    QVERIFY(m_s.texts().isEmpty());
+    QCOMPARE(testing::visibleDialog<AaSiswaInput>(), d);
+    testing::saveWindowPicture(d, u"AaSiswaInput-wm-AYAH-keyboard"_s);
 }
 
 WM_DISPLAY_TEST_MAIN(TestAaSiswaWm)
