@@ -70,6 +70,53 @@ Error errorOf(MYSQL_STMT* stmt)
     return Error{kindOf(mysql_stmt_errno(stmt)), QString::fromUtf8(mysql_stmt_error(stmt))};
 }
 
+// Where a connection goes and how it is set up.
+struct Endpoint
+{
+    QByteArray host;
+    QByteArray user;
+    QByteArray database; // empty: no database
+    unsigned port = 0;
+    ServerTimeLimits limits;
+};
+
+// A new connection set up as every session of the register is; nullptr and the error when that failed.
+MYSQL* connectServer(const Endpoint& to, const char* password, Error& error)
+{
+    MYSQL* handle = mysql_init(nullptr);
+    if (!handle) {
+        error = Error{ErrorKind::Other, QStringLiteral("Out of memory")};
+        return nullptr;
+    }
+    // Always TCP, so the port given is the port used (the library would take "localhost" as its socket).
+    unsigned protocol = MYSQL_PROTOCOL_TCP;
+    mysql_optionsv(handle, MYSQL_OPT_PROTOCOL, &protocol);
+    mysql_optionsv(handle, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    // A server that accepts and then never answers must not hold the program for good.
+    unsigned connectLimit = to.limits.connect;
+    unsigned readWriteLimit = to.limits.readWrite;
+    mysql_optionsv(handle, MYSQL_OPT_CONNECT_TIMEOUT, &connectLimit);
+    mysql_optionsv(handle, MYSQL_OPT_READ_TIMEOUT, &readWriteLimit);
+    mysql_optionsv(handle, MYSQL_OPT_WRITE_TIMEOUT, &readWriteLimit);
+
+    if (!mysql_real_connect(handle, to.host.constData(), to.user.constData(), password,
+                            to.database.isEmpty() ? nullptr : to.database.constData(), to.port, nullptr, 0)) {
+        error = errorOf(handle);
+        mysql_close(handle);
+        return nullptr;
+    }
+    // Both settings in one statement: one round trip on every connection.
+    const QByteArray session = QByteArray(kSessionMode) + ", innodb_lock_wait_timeout = " +
+                               QByteArray::number(qMin(kLockWaitSeconds, qMax(1u, to.limits.readWrite / 2)));
+    if (mysql_real_query(handle, session.constData(), static_cast<unsigned long>(session.size())) != 0) {
+        error = errorOf(handle);
+        mysql_close(handle);
+        return nullptr;
+    }
+    error = Error{};
+    return handle;
+}
+
 // Which result columns the server gives as numbers.
 std::vector<bool> numericColumns(const MYSQL_FIELD* fields, unsigned count)
 {
@@ -528,38 +575,12 @@ ConnectionPtr openServer(const ServerAddress& address, Error* error)
     if (address.user.isEmpty())
         return fail(Error{ErrorKind::Other, QStringLiteral("No user name given")});
 
-    MYSQL* handle = mysql_init(nullptr);
+    const Endpoint endpoint{address.host.toUtf8(), address.user.toUtf8(), address.database.toUtf8(), port,
+                            g_timeLimits};
+    Error e;
+    MYSQL* handle = connectServer(endpoint, address.password.toUtf8().constData(), e);
     if (!handle)
-        return fail(Error{ErrorKind::Other, QStringLiteral("Out of memory")});
-    // Always TCP, so the port given is the port used (the library would take "localhost" as its socket).
-    unsigned protocol = MYSQL_PROTOCOL_TCP;
-    mysql_optionsv(handle, MYSQL_OPT_PROTOCOL, &protocol);
-    mysql_optionsv(handle, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    // A server that accepts and then never answers must not hold the program for good.
-    unsigned connectLimit = g_timeLimits.connect;
-    unsigned readWriteLimit = g_timeLimits.readWrite;
-    mysql_optionsv(handle, MYSQL_OPT_CONNECT_TIMEOUT, &connectLimit);
-    mysql_optionsv(handle, MYSQL_OPT_READ_TIMEOUT, &readWriteLimit);
-    mysql_optionsv(handle, MYSQL_OPT_WRITE_TIMEOUT, &readWriteLimit);
-
-    const QByteArray host = address.host.toUtf8();
-    const QByteArray user = address.user.toUtf8();
-    const QByteArray password = address.password.toUtf8();
-    const QByteArray database = address.database.toUtf8();
-    if (!mysql_real_connect(handle, host.constData(), user.constData(), password.constData(),
-                            database.isEmpty() ? nullptr : database.constData(), port, nullptr, 0)) {
-        const Error e = errorOf(handle);
-        mysql_close(handle);
         return fail(e);
-    }
-    // Both settings in one statement: one round trip on every connection.
-    const QByteArray session = QByteArray(kSessionMode) + ", innodb_lock_wait_timeout = " +
-                               QByteArray::number(qMin(kLockWaitSeconds, qMax(1u, g_timeLimits.readWrite / 2)));
-    if (mysql_real_query(handle, session.constData(), static_cast<unsigned long>(session.size())) != 0) {
-        const Error e = errorOf(handle);
-        mysql_close(handle);
-        return fail(e);
-    }
     if (error)
         *error = Error{};
     return std::make_shared<ServerConnection>(handle);
