@@ -321,6 +321,7 @@ void TestServerMySQL::koneksiPutusDibukaKembali_data()
     QTest::addColumn<bool>("write");
     QTest::newRow("killed, read") << "killed" << false;
     QTest::newRow("idle limit, read") << "idle limit" << false;
+    QTest::newRow("killed by itself, read") << "killed by itself" << false;
     QTest::newRow("killed, write") << "killed" << true;
     QTest::newRow("idle limit, write") << "idle limit" << true;
 }
@@ -340,6 +341,9 @@ void TestServerMySQL::koneksiPutusDibukaKembali()
     if (ended == QLatin1String("idle limit")) {
         QVERIFY(c.execute(QStringLiteral("SET SESSION wait_timeout = 1")).ok());
         QVERIFY(testing::TestServer::waitUntilEnded(id));
+    } else if (ended == QLatin1String("killed by itself")) {
+        // Only a connection that ends itself is told so before it goes ("Connection was killed").
+        QVERIFY(c.execute(QStringLiteral("KILL ") + id).is(db::ErrorKind::NotOpen));
     } else {
         QVERIFY(testing::TestServer::kill(c));
     }

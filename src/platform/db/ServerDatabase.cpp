@@ -51,8 +51,13 @@ ErrorKind kindOf(unsigned code)
     case ER_CONSTRAINT_FAILED: // the other columns: the length check
     case kMySqlCheckViolated:
         return ErrorKind::ValueTooLong;
+    // The ways a server tells that it has ended the connection: gone before the
+    // statement was sent, lost during it (a kill, a restart, its idle limit),
+    // killed by the statement itself, shutting down.
     case CR_SERVER_GONE_ERROR:
     case CR_SERVER_LOST:
+    case ER_CONNECTION_KILLED:
+    case ER_SERVER_SHUTDOWN:
         return ErrorKind::NotOpen;
     case ER_LOCK_DEADLOCK:     // the server undid the whole transaction
     case ER_LOCK_WAIT_TIMEOUT: // the statement waited its limit for a lock another held
