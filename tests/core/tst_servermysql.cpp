@@ -57,6 +57,8 @@ private slots:
     void serverTidakTerjangkau_data();
     void serverTidakTerjangkau();
     void serverDiamTidakMenahan();
+    void koneksiPutusDibukaKembali_data();
+    void koneksiPutusDibukaKembali();
 
 private:
     // The test server's address with a database name of this test's own.
@@ -311,6 +313,54 @@ void TestServerMySQL::serverDiamTidakMenahan()
     QVERIFY(!connected);
     QVERIFY2(took < 8000, qPrintable(QString::number(took)));
     QVERIFY(!KoneksiServer()->isOpen());
+}
+
+void TestServerMySQL::koneksiPutusDibukaKembali_data()
+{
+    QTest::addColumn<QString>("ended"); // how the server ended the connection
+    QTest::addColumn<bool>("write");
+    QTest::newRow("killed, read") << "killed" << false;
+    QTest::newRow("idle limit, read") << "idle limit" << false;
+    QTest::newRow("killed by itself, read") << "killed by itself" << false;
+    QTest::newRow("killed, write") << "killed" << true;
+    QTest::newRow("idle limit, write") << "idle limit" << true;
+}
+
+void TestServerMySQL::koneksiPutusDibukaKembali()
+{
+    NEEDS_TEST_SERVER();
+    QFETCH(QString, ended);
+    QFETCH(bool, write);
+    testing::RegisterDatabase server(db::Engine::Server, m_env->path(QString()));
+    SKIP_UNLESS_READY(server);
+    server.useForProgram();
+    QVERIFY(BukaKoneksi());
+    db::Connection& c = *KoneksiDatabase();
+    QVERIFY(c.execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS, A_NamaLengkap) VALUES ('1', 'Budi')")).ok());
+    const QString id = testing::TestServer::connectionId(c);
+    if (ended == QLatin1String("idle limit")) {
+        QVERIFY(c.execute(QStringLiteral("SET SESSION wait_timeout = 1")).ok());
+        QVERIFY(testing::TestServer::waitUntilEnded(id));
+    } else if (ended == QLatin1String("killed by itself")) {
+        // Only a connection that ends itself is told so before it goes ("Connection was killed").
+        QVERIFY(c.execute(QStringLiteral("KILL ") + id).is(db::ErrorKind::NotOpen));
+    } else {
+        QVERIFY(testing::TestServer::kill(c));
+    }
+
+    // The server ended the connection between two statements, so the next one, a
+    // write too, was never sent on it: it runs once, on a new connection.
+    if (write) {
+        QVERIFY(c.execute(QStringLiteral("UPDATE MASTERSISWA SET A_NamaLengkap = A_NamaLengkap || '!' WHERE NIS = ?"),
+                          {db::Value("1")})
+                    .ok());
+    }
+    const db::Result r = c.query(QStringLiteral("SELECT A_NamaLengkap FROM MASTERSISWA"));
+    QVERIFY2(r.ok(), qPrintable(r.error.message));
+    QCOMPARE(r.rows.size(), std::size_t(1));
+    QCOMPARE(r.rows[0][0].text(), write ? QStringLiteral("Budi!") : QStringLiteral("Budi"));
+    QVERIFY(testing::TestServer::connectionId(c) != id);
+    QCOMPARE(KoneksiDatabase().get(), &c);
 }
 
 QTEST_GUILESS_MAIN(TestServerMySQL)

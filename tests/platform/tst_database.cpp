@@ -7,6 +7,10 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 Q_DECLARE_METATYPE(db::Value)
 
@@ -50,6 +54,11 @@ private slots:
     void nilaiKoneksiTerpisah();
     void userKosongDitolak();
     void bacaanLambatDihentikan();
+    void transaksiPutusGagalSeluruhnya();
+    void putusSaatPerintahBerjalan_data();
+    void putusSaatPerintahBerjalan();
+    void sesiBaruDisiapkanSama();
+    void serverTakTerjangkauDicobaLagi();
 
 private:
     db::Connection& c() { return *m_db->connection(); }
@@ -438,6 +447,147 @@ void TestDatabase::bacaanLambatDihentikan()
     QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(e.is(db::ErrorKind::NotOpen));
     QVERIFY(!slow->isOpen());
+}
+
+void TestDatabase::transaksiPutusGagalSeluruhnya()
+{
+    SERVER_ONLY();
+    // The transaction's work went with its connection: nothing of it moves to a new one.
+    {
+        db::Transaction t(c());
+        QVERIFY(t.beginError().ok());
+        QVERIFY(c().execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS) VALUES ('1')")).ok());
+        QVERIFY(testing::TestServer::kill(c()));
+        QVERIFY(c().execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS) VALUES ('2')")).is(db::ErrorKind::NotOpen));
+        QVERIFY(c().query(QStringLiteral("SELECT count(*) FROM MASTERSISWA")).error.is(db::ErrorKind::NotOpen));
+        QVERIFY(t.commit().is(db::ErrorKind::NotOpen));
+    }
+    // Once it has ended, the next transaction runs on a new connection.
+    {
+        db::Transaction t(c());
+        QVERIFY2(t.beginError().ok(), qPrintable(t.beginError().message));
+        QVERIFY(c().execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS) VALUES ('3')")).ok());
+        QVERIFY(t.commit().ok());
+    }
+    const db::Result r = m_db->open()->query(QStringLiteral("SELECT NIS FROM MASTERSISWA"));
+    QCOMPARE(r.rows.size(), std::size_t(1));
+    QCOMPARE(r.rows[0][0].text(), QStringLiteral("3"));
+}
+
+void TestDatabase::putusSaatPerintahBerjalan_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<bool>("succeeds");
+    // A read runs again on a new connection and sees what the other one committed.
+    QTest::newRow("read") << "SELECT A_Agama FROM MASTERSISWA WHERE NIS = ? LOCK IN SHARE MODE" << true;
+    // A write may have been done when its connection went: it fails, and is never sent again.
+    QTest::newRow("write") << "UPDATE MASTERSISWA SET A_Agama = A_Agama || 'x' WHERE NIS = ?" << false;
+}
+
+void TestDatabase::putusSaatPerintahBerjalan()
+{
+    SERVER_ONLY();
+    QFETCH(QString, statement);
+    QFETCH(bool, succeeds);
+    QVERIFY(c().execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS, A_Agama) VALUES ('1', 'a')")).ok());
+    // Another connection holds the row, so the statement waits for it; meanwhile its connection is killed.
+    db::ConnectionPtr holder = m_db->open();
+    db::ConnectionPtr admin = testing::TestServer::admin();
+    QVERIFY(holder && admin);
+    QVERIFY(holder->begin().ok());
+    QVERIFY(holder->execute(QStringLiteral("UPDATE MASTERSISWA SET A_Agama = 'b' WHERE NIS = '1'")).ok());
+    const QString id = testing::TestServer::connectionId(c());
+    std::atomic<bool> killed = false;
+    std::thread killer([&] {
+        for (int i = 0; i < 1500 && !killed; ++i) {
+            const db::Result underWay = admin->query(
+                QStringLiteral(
+                    "SELECT count(*) FROM information_schema.PROCESSLIST WHERE ID = ? AND COMMAND <> 'Sleep'"),
+                {db::Value(id)});
+            if (underWay.ok() && underWay.rows.at(0).at(0).text() == QLatin1String("1"))
+                killed = admin->execute(QStringLiteral("KILL ") + id).ok();
+            else
+                QThread::msleep(20);
+        }
+        holder->commit();
+    });
+    const db::Result r = c().query(statement, {db::Value("1")});
+    killer.join();
+    QVERIFY(killed);
+    QCOMPARE(r.ok(), succeeds);
+    if (succeeds)
+        QCOMPARE(r.rows.at(0).at(0).text(), QStringLiteral("b"));
+    else
+        QVERIFY(r.error.is(db::ErrorKind::NotOpen));
+    const db::Result stored = c().query(QStringLiteral("SELECT A_Agama FROM MASTERSISWA"));
+    QVERIFY2(stored.ok(), qPrintable(stored.error.message));
+    QCOMPARE(stored.rows.at(0).at(0).text(), QStringLiteral("b"));
+}
+
+void TestDatabase::sesiBaruDisiapkanSama()
+{
+    SERVER_ONLY();
+    const db::ServerTimeLimits before = db::serverTimeLimits();
+    db::setServerTimeLimits({2, 1});
+    db::ConnectionPtr opened = db::openServer(testing::TestServer::address(m_db->name()));
+    db::setServerTimeLimits(before);
+    QVERIFY(opened);
+    const QString session = QStringLiteral("SELECT @@SESSION.sql_mode, @@SESSION.innodb_lock_wait_timeout, "
+                                           "@@SESSION.character_set_connection, DATABASE(), CURRENT_USER()");
+    const db::Result first = opened->query(session);
+    QVERIFY(first.ok());
+    const QString id = testing::TestServer::connectionId(*opened);
+    QVERIFY(testing::TestServer::kill(*opened));
+
+    const db::Result again = opened->query(session);
+    QVERIFY2(again.ok(), qPrintable(again.error.message));
+    QCOMPARE(again.rows, first.rows);
+    QVERIFY(testing::TestServer::connectionId(*opened) != id);
+    // Statements still read as on the embedded engine.
+    QVERIFY(opened->execute(QStringLiteral("INSERT INTO MASTERSISWA (NIS) VALUES ('1')")).ok());
+    QCOMPARE(opened->query(QStringLiteral("SELECT \"NIS\" || '\\' FROM MASTERSISWA")).rows.at(0).at(0).text(),
+             QStringLiteral("1\\"));
+    const QString tooLong(251, QLatin1Char('x'));
+    QVERIFY(opened->execute(QStringLiteral("UPDATE MASTERSISWA SET A_Agama = ?"), {db::Value(tooLong)})
+                .is(db::ErrorKind::ValueTooLong));
+
+    // The read limit of the first connection holds too; a read that ran out of it is not sent again.
+    const QString marker = QStringLiteral("/* %1 */").arg(QRandomGenerator::global()->generate64(), 0, 16);
+    QVERIFY(opened->execute(QStringLiteral("SELECT SLEEP(20) ") + marker).is(db::ErrorKind::NotOpen));
+    db::ConnectionPtr admin = testing::TestServer::admin();
+    const db::Result sleeping = admin->query(
+        QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE INFO LIKE ? AND ID <> CONNECTION_ID()"),
+        {db::Value(QStringLiteral("%") + marker)});
+    for (const db::Row& row : sleeping.rows)
+        admin->execute(QStringLiteral("KILL ") + row.at(0).text());
+    QCOMPARE(sleeping.rows.size(), std::size_t(1));
+}
+
+void TestDatabase::serverTakTerjangkauDicobaLagi()
+{
+    SERVER_ONLY();
+    // An account that cannot log in stands for a server that cannot be reached.
+    const QString user = QStringLiteral("register_reopen_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
+    QVERIFY(c().execute(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY 'sandi-uji'").arg(user)).ok());
+    QVERIFY(c().execute(QStringLiteral("GRANT SELECT ON `%1`.* TO '%2'@'%'").arg(m_db->name(), user)).ok());
+    db::ServerAddress a = testing::TestServer::address(m_db->name());
+    a.user = user;
+    a.password = QStringLiteral("sandi-uji");
+    db::ConnectionPtr opened = db::openServer(a);
+    QVERIFY(opened);
+    QVERIFY(c().execute(QStringLiteral("ALTER USER '%1'@'%' ACCOUNT LOCK").arg(user)).ok());
+    QVERIFY(testing::TestServer::kill(*opened));
+
+    const db::Error refused = opened->query(QStringLiteral("SELECT count(*) FROM MASTERSISWA")).error;
+    QVERIFY(refused.is(db::ErrorKind::NotOpen));
+    QVERIFY(!refused.message.contains(a.password));
+    QVERIFY(!opened->isOpen());
+    // A later statement tries again.
+    QVERIFY(c().execute(QStringLiteral("ALTER USER '%1'@'%' ACCOUNT UNLOCK").arg(user)).ok());
+    const db::Result r = opened->query(QStringLiteral("SELECT count(*) FROM MASTERSISWA"));
+    c().execute(QStringLiteral("DROP USER '%1'@'%'").arg(user));
+    QVERIFY2(r.ok(), qPrintable(r.error.message));
+    QVERIFY(opened->isOpen());
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

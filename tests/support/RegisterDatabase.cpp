@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QThread>
 
 namespace testing {
 
@@ -73,6 +74,36 @@ db::ConnectionPtr TestServer::admin()
     if (c)
         c->execute(QStringLiteral("SET SESSION lock_wait_timeout = 20"));
     return c;
+}
+
+QString TestServer::connectionId(db::Connection& connection)
+{
+    const db::Result r = connection.query(QStringLiteral("SELECT CONNECTION_ID()"));
+    return r.ok() && !r.rows.empty() ? r.rows[0].at(0).text() : QString();
+}
+
+bool TestServer::waitUntilEnded(const QString& id)
+{
+    db::ConnectionPtr c = admin();
+    if (!c || id.isEmpty())
+        return false;
+    for (int i = 0; i < 1500; ++i) {
+        const db::Result r = c->query(
+            QStringLiteral("SELECT count(*) FROM information_schema.PROCESSLIST WHERE ID = ?"), {db::Value(id)});
+        if (!r.ok())
+            return false;
+        if (r.rows.at(0).at(0).text() == QLatin1String("0"))
+            return true;
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+bool TestServer::kill(db::Connection& connection)
+{
+    const QString id = connectionId(connection);
+    db::ConnectionPtr c = admin();
+    return c && !id.isEmpty() && c->execute(QStringLiteral("KILL ") + id).ok() && waitUntilEnded(id);
 }
 
 void addEngineRows()

@@ -37,6 +37,13 @@ public:
     static db::ServerAddress address(const QString& database = QString());
     // A connection to the test server without a database (for creating and dropping them).
     static db::ConnectionPtr admin();
+    // The server's id of a connection (CONNECTION_ID()); empty when it cannot be read.
+    static QString connectionId(db::Connection& connection);
+    // Waits until the server has ended the connection of that id; false when it is still there after 30 s.
+    static bool waitUntilEnded(const QString& id);
+    // Ends a connection from another one (KILL), as an administrator does, and
+    // waits until the server has let it go; nothing is sent on the connection itself.
+    static bool kill(db::Connection& connection);
 };
 
 // The global test data: one row per engine.

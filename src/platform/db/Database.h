@@ -10,11 +10,12 @@
 
 namespace db {
 
-// What went wrong, in the kinds callers react to. Busy: another connection held
-// what this one needed for longer than the engine waits (a lock, a deadlock the
-// server broke); nothing of the statement was written. TooCostly: a search
-// the engine gave up, its pattern costing far more per row than reading the
-// row does, or too long for the engine.
+// What went wrong, in the kinds callers react to. NotOpen: no connection, or
+// the server ended it under the statement, or cannot be reached again. Busy:
+// another connection held what this one needed for longer than the engine waits
+// (a lock, a deadlock the server broke); nothing of the statement was written.
+// TooCostly: a search the engine gave up, its pattern costing far more per row
+// than reading the row does, or too long for the engine.
 enum class ErrorKind { None, NotOpen, TableMissing, DuplicateKey, ValueTooLong, Busy, TooCostly, Other };
 
 struct Error

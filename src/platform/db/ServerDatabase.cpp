@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <errmsg.h>
 #include <mysql.h>
 #include <mysqld_error.h>
+#include <poll.h>
 
 namespace db {
 
@@ -49,8 +51,13 @@ ErrorKind kindOf(unsigned code)
     case ER_CONSTRAINT_FAILED: // the other columns: the length check
     case kMySqlCheckViolated:
         return ErrorKind::ValueTooLong;
+    // The ways a server tells that it has ended the connection: gone before the
+    // statement was sent, lost during it (a kill, a restart, its idle limit),
+    // killed by the statement itself, shutting down.
     case CR_SERVER_GONE_ERROR:
     case CR_SERVER_LOST:
+    case ER_CONNECTION_KILLED:
+    case ER_SERVER_SHUTDOWN:
         return ErrorKind::NotOpen;
     case ER_LOCK_DEADLOCK:     // the server undid the whole transaction
     case ER_LOCK_WAIT_TIMEOUT: // the statement waited its limit for a lock another held
@@ -68,6 +75,64 @@ Error errorOf(MYSQL* handle)
 Error errorOf(MYSQL_STMT* stmt)
 {
     return Error{kindOf(mysql_stmt_errno(stmt)), QString::fromUtf8(mysql_stmt_error(stmt))};
+}
+
+// Where a connection goes and how it is set up, kept to open it again once the
+// server has dropped it. Not the password: the client library keeps that with
+// its connection, and the new one is opened from there.
+struct Endpoint
+{
+    QByteArray host;
+    QByteArray user;
+    QByteArray database; // empty: no database
+    unsigned port = 0;
+    ServerTimeLimits limits;
+};
+
+// A new connection set up as every session of the register is; nullptr and the error when that failed.
+MYSQL* connectServer(const Endpoint& to, const char* password, Error& error)
+{
+    MYSQL* handle = mysql_init(nullptr);
+    if (!handle) {
+        error = Error{ErrorKind::Other, QStringLiteral("Out of memory")};
+        return nullptr;
+    }
+    // Always TCP, so the port given is the port used (the library would take "localhost" as its socket).
+    unsigned protocol = MYSQL_PROTOCOL_TCP;
+    mysql_optionsv(handle, MYSQL_OPT_PROTOCOL, &protocol);
+    mysql_optionsv(handle, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    // A server that accepts and then never answers must not hold the program for good.
+    unsigned connectLimit = to.limits.connect;
+    unsigned readWriteLimit = to.limits.readWrite;
+    mysql_optionsv(handle, MYSQL_OPT_CONNECT_TIMEOUT, &connectLimit);
+    mysql_optionsv(handle, MYSQL_OPT_READ_TIMEOUT, &readWriteLimit);
+    mysql_optionsv(handle, MYSQL_OPT_WRITE_TIMEOUT, &readWriteLimit);
+
+    if (!mysql_real_connect(handle, to.host.constData(), to.user.constData(), password,
+                            to.database.isEmpty() ? nullptr : to.database.constData(), to.port, nullptr, 0)) {
+        error = errorOf(handle);
+        mysql_close(handle);
+        return nullptr;
+    }
+    // Both settings in one statement: one round trip on every connection.
+    const QByteArray session = QByteArray(kSessionMode) + ", innodb_lock_wait_timeout = " +
+                               QByteArray::number(qMin(kLockWaitSeconds, qMax(1u, to.limits.readWrite / 2)));
+    if (mysql_real_query(handle, session.constData(), static_cast<unsigned long>(session.size())) != 0) {
+        error = errorOf(handle);
+        mysql_close(handle);
+        return nullptr;
+    }
+    error = Error{};
+    return handle;
+}
+
+// A statement that only reads: run again on a new connection, it does nothing twice.
+bool onlyReads(const QString& sql)
+{
+    QStringView s = QStringView(sql).trimmed();
+    while (s.startsWith(QLatin1Char('(')))
+        s = s.mid(1).trimmed();
+    return s.startsWith(u"SELECT", Qt::CaseInsensitive) || s.startsWith(u"SHOW", Qt::CaseInsensitive);
 }
 
 // Which result columns the server gives as numbers.
@@ -205,7 +270,7 @@ private:
 class ServerConnection : public Connection
 {
 public:
-    explicit ServerConnection(MYSQL* handle) : m_db(handle) {}
+    ServerConnection(MYSQL* handle, Endpoint endpoint) : m_db(handle), m_endpoint(std::move(endpoint)) {}
     ~ServerConnection() override
     {
         m_cache.reset();
@@ -217,18 +282,28 @@ public:
 
     Error forEach(const QString& sql, const Params& params, const std::function<bool(const RowCursor&)>& fn) override
     {
-        return run(sql, params, fn);
+        return run(sql, params, fn, onlyReads(sql));
     }
 
-    Error begin() override { return query(QStringLiteral("START TRANSACTION"), {}).error; }
+    // Nothing is under way when a transaction starts: it may run again on a new connection.
+    Error begin() override
+    {
+        const Error e = run(QStringLiteral("START TRANSACTION"), {}, {}, true);
+        m_inTransaction = e.ok();
+        return e;
+    }
     Error commit() override
     {
         drainLive();
-        return checked(mysql_commit(m_db) == 0);
+        const Error e = checked(mysql_commit(m_db) == 0);
+        if (e.ok() || m_lost)
+            m_inTransaction = false;
+        return e;
     }
     Error rollback() override
     {
         drainLive();
+        m_inTransaction = false;
         return checked(mysql_rollback(m_db) == 0);
     }
 
@@ -325,14 +400,90 @@ private:
         return live.error;
     }
 
-    Error run(const QString& sql, const Params& params, const std::function<bool(const RowCursor&)>& fn)
+    // Whether the server has ended the connection while it was idle: a server
+    // sends nothing unasked, so anything to read (its end, or an error before
+    // it) means that it is gone. One look at the socket, no round trip.
+    bool endedWhileIdle() const
     {
-        if (m_lost)
-            return notOpen();
+        pollfd socket{int(mysql_get_socket(m_db)), POLLIN, 0};
+        return socket.fd >= 0 && ::poll(&socket, 1, 0) > 0;
+    }
+
+    // A new connection to the same server, set up as the first; the dropped one
+    // is closed only then, so a failed attempt leaves it for the next statement to try again.
+    Error reopen()
+    {
+        Error e;
+        MYSQL* fresh = connectServer(m_endpoint, m_db->passwd ? m_db->passwd : "", e);
+        if (!fresh)
+            return Error{ErrorKind::NotOpen, e.message};
+        // The old connection's statements are closed before it.
+        m_cache = std::make_unique<StatementCache<MYSQL_STMT, closeStatement>>(kCachedStatements);
+        mysql_close(m_db);
+        m_db = fresh;
+        m_lost = false;
+        return Error{};
+    }
+
+    // A connection the server dropped is opened again by the next statement, at
+    // most once per statement. The work of a transaction is gone with its
+    // connection: its other statements and its commit fail, never moved to another
+    // connection. A statement that failed because the connection went runs once
+    // more only when that repeats nothing: a read (or a begin) outside a
+    // transaction that handed out no row and did not run out of time (a server
+    // too slow for one read is too slow for two).
+    Error run(const QString& sql, const Params& params, const std::function<bool(const RowCursor&)>& fn,
+              bool mayRunAgain)
+    {
+        // A statement run while another hands out its rows shares that one's
+        // connection, which is never replaced under it.
+        const bool alone = m_running == 0;
+        struct Running
+        {
+            int& count;
+            ~Running() { --count; }
+        } running{++m_running};
+
+        bool reopened = false;
+        if (alone && !m_inTransaction && !m_lost && endedWhileIdle())
+            m_lost = true; // nothing of this statement was sent: it runs on a new connection
+        if (m_lost) {
+            if (!alone || m_inTransaction)
+                return notOpen();
+            const Error e = reopen();
+            if (!e.ok())
+                return e;
+            reopened = true;
+        }
         drainLive();
+        bool handedOut = false;
+        const std::function<bool(const RowCursor&)> noting = [&](const RowCursor& row) {
+            handedOut = true;
+            return !fn || fn(row);
+        };
+        const auto started = std::chrono::steady_clock::now();
+        Error e = noteLoss(runOnce(sql, params, noting));
+        if (e.is(ErrorKind::NotOpen) && mayRunAgain && alone && !reopened && !m_inTransaction && !handedOut &&
+            !ranOutOfTime(started)) {
+            const Error r = reopen();
+            if (!r.ok())
+                return r;
+            e = noteLoss(runOnce(sql, params, fn));
+        }
+        return e;
+    }
+
+    bool ranOutOfTime(std::chrono::steady_clock::time_point started) const
+    {
+        const unsigned limit = m_endpoint.limits.readWrite;
+        return limit > 0 && std::chrono::steady_clock::now() - started >= std::chrono::seconds(limit);
+    }
+
+    Error runOnce(const QString& sql, const Params& params, const std::function<bool(const RowCursor&)>& fn)
+    {
         m_lastColumns.clear();
         m_lastAffected = 0;
-        return noteLoss(params.empty() ? runText(sql, fn) : runPrepared(sql, params, fn));
+        return params.empty() ? runText(sql, fn) : runPrepared(sql, params, fn);
     }
 
     // A statement without values goes as text: one round trip, and every kind of statement is accepted.
@@ -477,7 +628,10 @@ private:
     }
 
     MYSQL* m_db;
+    const Endpoint m_endpoint;
     bool m_lost = false;
+    bool m_inTransaction = false;
+    int m_running = 0; // statements under way: more than one while a callback runs another
     Live* m_live = nullptr;
     std::unique_ptr<StatementCache<MYSQL_STMT, closeStatement>> m_cache =
         std::make_unique<StatementCache<MYSQL_STMT, closeStatement>>(kCachedStatements);
@@ -528,41 +682,14 @@ ConnectionPtr openServer(const ServerAddress& address, Error* error)
     if (address.user.isEmpty())
         return fail(Error{ErrorKind::Other, QStringLiteral("No user name given")});
 
-    MYSQL* handle = mysql_init(nullptr);
+    Endpoint endpoint{address.host.toUtf8(), address.user.toUtf8(), address.database.toUtf8(), port, g_timeLimits};
+    Error e;
+    MYSQL* handle = connectServer(endpoint, address.password.toUtf8().constData(), e);
     if (!handle)
-        return fail(Error{ErrorKind::Other, QStringLiteral("Out of memory")});
-    // Always TCP, so the port given is the port used (the library would take "localhost" as its socket).
-    unsigned protocol = MYSQL_PROTOCOL_TCP;
-    mysql_optionsv(handle, MYSQL_OPT_PROTOCOL, &protocol);
-    mysql_optionsv(handle, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    // A server that accepts and then never answers must not hold the program for good.
-    unsigned connectLimit = g_timeLimits.connect;
-    unsigned readWriteLimit = g_timeLimits.readWrite;
-    mysql_optionsv(handle, MYSQL_OPT_CONNECT_TIMEOUT, &connectLimit);
-    mysql_optionsv(handle, MYSQL_OPT_READ_TIMEOUT, &readWriteLimit);
-    mysql_optionsv(handle, MYSQL_OPT_WRITE_TIMEOUT, &readWriteLimit);
-
-    const QByteArray host = address.host.toUtf8();
-    const QByteArray user = address.user.toUtf8();
-    const QByteArray password = address.password.toUtf8();
-    const QByteArray database = address.database.toUtf8();
-    if (!mysql_real_connect(handle, host.constData(), user.constData(), password.constData(),
-                            database.isEmpty() ? nullptr : database.constData(), port, nullptr, 0)) {
-        const Error e = errorOf(handle);
-        mysql_close(handle);
         return fail(e);
-    }
-    // Both settings in one statement: one round trip on every connection.
-    const QByteArray session = QByteArray(kSessionMode) + ", innodb_lock_wait_timeout = " +
-                               QByteArray::number(qMin(kLockWaitSeconds, qMax(1u, g_timeLimits.readWrite / 2)));
-    if (mysql_real_query(handle, session.constData(), static_cast<unsigned long>(session.size())) != 0) {
-        const Error e = errorOf(handle);
-        mysql_close(handle);
-        return fail(e);
-    }
     if (error)
         *error = Error{};
-    return std::make_shared<ServerConnection>(handle);
+    return std::make_shared<ServerConnection>(handle, std::move(endpoint));
 }
 
 } // namespace db

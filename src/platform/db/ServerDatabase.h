@@ -23,6 +23,13 @@ unsigned serverPort(const QString& text);
 // texts, a backslash is an ordinary character, and a value that does not fit
 // its column is refused instead of cut. An empty user is refused before the
 // client library sees it (it would log in as the desktop's own user).
+//
+// A connection the server drops (a restart, its idle limit, a kill) is opened
+// again by the next statement, to the same address and set up the same way,
+// the time limits of this call included. A read that the drop stopped before
+// it gave a row runs again on the new connection; a write under way fails, as
+// does the rest of a transaction and its commit. While the server cannot be
+// reached, statements fail with NotOpen, and each later one tries once more.
 ConnectionPtr openServer(const ServerAddress& address, Error* error = nullptr);
 
 // How long a server may keep the program waiting, in seconds: to connect, and
