@@ -28,6 +28,36 @@ using shell::ui::FrmUtama;
 using students::ui::AaSiswa;
 using students::ui::AaSiswaInput;
 
+namespace {
+
+// The program's own message boxes, each answered with Enter once it has the
+// keyboard, as a user does; their texts in the order shown.
+class KotakDijawab
+{
+public:
+    explicit KotakDijawab(testing::WindowManagerDisplay* display) : m_slot(&m_box)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, display] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box == m_answered || display->inputFocus() != box->winId())
+                return;
+            m_answered = box;
+            shown << box->text();
+            display->type(u"\n"_s);
+        });
+        m_timer.start(100);
+    }
+    QStringList shown;
+
+private:
+    platform::QtMessageBox m_box;
+    testing::ServiceSlot<platform::MessageBox> m_slot;
+    QPointer<QMessageBox> m_answered;
+    QTimer m_timer;
+};
+
+} // namespace
+
 // The student list page and its input dialog on a real display under a window
 // manager, which hands the focus back to the main window when the dialog goes,
 // and the keyboard of the X server typing into the dialog.
@@ -167,21 +197,8 @@ void TestAaSiswaWm::kunciAltTidakMengetik()
         ~Layout() { QProcess::execute(u"setxkbmap"_s, {u"-layout"_s, u"us"_s}); }
     } restore;
     QCOMPARE(QProcess::execute(u"setxkbmap"_s, {u"-layout"_s, layout}), 0);
-    // The program's own message box, answered with Enter as a user does.
-    platform::QtMessageBox realBox;
-    testing::ServiceSlot<platform::MessageBox> slot(&realBox);
-    QStringList shown;
-    QPointer<QMessageBox> answered;
-    QTimer answer;
-    connect(&answer, &QTimer::timeout, this, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box == answered || display->inputFocus() != box->winId())
-            return;
-        answered = box;
-        shown << box->text();
-        display->type(u"\n"_s);
-    });
-    answer.start(100);
+    KotakDijawab dijawab(display);
+    const QStringList& shown = dijawab.shown;
 
     FrmUtama* utama = FrmUtama::tampilkan();
     QVERIFY(QTest::qWaitForWindowActive(utama));
@@ -230,20 +247,8 @@ void TestAaSiswaWm::keluarSetelahEditDitolak()
                          u"VALUES ('Admin', 'True', 'True', 'True', 'True', 'True')"_s)
                 .ok());
     session::NamaUser() = u"Admin"_s;
-    platform::QtMessageBox realBox;
-    testing::ServiceSlot<platform::MessageBox> slot(&realBox);
-    QStringList shown;
-    QPointer<QMessageBox> answered;
-    QTimer answer;
-    connect(&answer, &QTimer::timeout, this, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box == answered || display->inputFocus() != box->winId())
-            return;
-        answered = box;
-        shown << box->text();
-        display->type(u"\n"_s);
-    });
-    answer.start(100);
+    KotakDijawab dijawab(display);
+    const QStringList& shown = dijawab.shown;
 
     FrmUtama* utama = FrmUtama::tampilkan();
     QVERIFY(QTest::qWaitForWindowActive(utama));
