@@ -1,4 +1,5 @@
 #include "platform/WorkbookReader.h"
+#include "platform/workbook/ChildWorkbook.h"
 #include "platform/workbook/Isolated.h"
 #include "platform/workbook/XlsWorkbook.h"
 #include "support/BukuBermusuhan.h"
@@ -146,6 +147,8 @@ private slots:
     void bukuSendiri();
     void sektorTerakhirPendek_data();
     void sektorTerakhirPendek();
+    void rantaiBersama_data();
+    void rantaiBersama();
 
 private:
     QString writeFile(const QString& name, const QByteArray& bytes)
@@ -376,6 +379,41 @@ void TestXlsSandi::sektorTerakhirPendek()
         return;
     }
     QCOMPARE(selBuku(path).split(u'\n'), selBuku(whole).split(u'\n'));
+}
+
+void TestXlsSandi::rantaiBersama_data()
+{
+    QTest::addColumn<int>("shift");
+    QTest::newRow("sectors of 512 bytes, the table named in sectors of its own") << 9;
+    QTest::newRow("sectors of 4,096 bytes") << 12;
+}
+
+// The directory, the mini stream and its table all run through one chain of
+// every sector: each is followed only as far as it is needed, never copied out
+// whole, so the file is refused for what it is within twice its size, as the
+// child reads it, where copies of it ran the child out of memory.
+void TestXlsSandi::rantaiBersama()
+{
+    QFETCH(int, shift);
+    // Past the size the allocator always maps apart, so that no memory an earlier
+    // test freed and kept can take a copy.
+    const qint64 size = 40LL << 20;
+    const QByteArray bytes = sharedChain(size, shift);
+    QCOMPARE(bytes.size(), size);
+    platform::workbook::IsolationLimits limits;
+    limits.memoryBytes = 2 * size;
+    limits.cpuSeconds = 10;
+    limits.wallMilliseconds = 20000;
+    QByteArray parsed;
+    QString error;
+    QVERIFY2(platform::workbook::runIsolated(
+                 [&bytes] {
+                     platform::workbook::ChildWorkbook book;
+                     return book.open(bytes) ? QByteArray("opened") : book.error().toUtf8();
+                 },
+                 limits, parsed, error),
+             qPrintable(error));
+    QCOMPARE(QString::fromUtf8(parsed), u"A chain of the compound document leaves its table"_s);
 }
 
 QTEST_GUILESS_MAIN(TestXlsSandi)

@@ -175,6 +175,71 @@ inline QByteArray compound(const QByteArray& stream, const std::function<void(st
     return compound({DirectoryEntry{QStringLiteral("Workbook"), stream}}, 1, mangle);
 }
 
+// A compound file of about so many bytes, in sectors of 512 bytes (shift 9) or
+// 4,096 (shift 12), whose every sector past its allocation table lies in one
+// chain, and its directory, its mini stream and the mini stream's table all run
+// through that chain: a reader that copies each out holds the file several
+// times over. Its directory names a small Workbook stream in the mini stream,
+// whose table (the directory's own bytes) leads out of it.
+inline QByteArray sharedChain(qint64 bytes, int shift = 9)
+{
+    const qint64 sector = qint64(1) << shift;
+    const qint64 perTable = sector / 4;
+    const qint64 sectors = std::max<qint64>(bytes / sector - 1, 2);
+    qint64 fatSectors = 1;
+    qint64 difatSectors = 0;
+    for (;;) {
+        difatSectors = std::max<qint64>(0, (fatSectors - 109 + perTable - 2) / (perTable - 1));
+        if (fatSectors * perTable >= sectors)
+            break;
+        ++fatSectors;
+    }
+    const auto first = quint32(fatSectors + difatSectors);
+
+    QByteArray header = QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(16, '\0') + le16(0x3E) +
+                        le16(shift == 9 ? 3 : 4) + le16(0xFFFE) + le16(shift) + le16(6) + QByteArray(6, '\0') +
+                        le32(0) + le32(quint32(fatSectors)) + le32(first) + le32(0) + le32(4096) + le32(first) +
+                        le32(quint32(sectors - first)) + le32(difatSectors ? quint32(fatSectors) : 0xFFFFFFFE) +
+                        le32(quint32(difatSectors));
+    for (qint64 i = 0; i < 109; ++i)
+        header += le32(i < fatSectors ? quint32(i) : 0xFFFFFFFF);
+    header.append(QByteArray(sector - header.size(), '\0'));
+
+    QByteArray file;
+    file.reserve(qsizetype((sectors + 1) * sector));
+    file += header;
+    for (qint64 i = 0; i < fatSectors * perTable; ++i) {
+        const quint32 next = i < fatSectors     ? 0xFFFFFFFD
+                             : i < first        ? 0xFFFFFFFC
+                             : i + 1 < sectors  ? quint32(i + 1)
+                             : i + 1 == sectors ? 0xFFFFFFFE
+                                                : 0xFFFFFFFF;
+        file += le32(next);
+    }
+    for (qint64 d = 0; d < difatSectors; ++d) {
+        for (qint64 i = 0; i + 1 < perTable; ++i) {
+            const qint64 id = 109 + d * (perTable - 1) + i;
+            file += le32(id < fatSectors ? quint32(id) : 0xFFFFFFFF);
+        }
+        file += le32(d + 1 < difatSectors ? quint32(fatSectors + d + 1) : 0xFFFFFFFE);
+    }
+    auto entry = [](const QString& name, int type, quint32 start, quint32 size, quint32 child) {
+        QByteArray e;
+        for (QChar c : name)
+            e += le16(c.unicode());
+        e.append(QByteArray(64 - e.size(), '\0'));
+        return e + le16(int(name.size() + 1) * 2) + QByteArray(1, char(type)) + QByteArray(1, 1) + le32(kNoEntry) +
+               le32(kNoEntry) + le32(child) + QByteArray(36, '\0') + le32(start) + le32(size) + le32(0);
+    };
+    const auto chained = quint32(std::min<qint64>((sectors - first) * sector, 0xFFFFFFFF));
+    QByteArray directory = entry(QStringLiteral("Root Entry"), 5, first, chained, 1) +
+                           entry(QStringLiteral("Workbook"), 2, 0, 4000, kNoEntry);
+    directory.append(QByteArray(sector - directory.size(), '\0'));
+    file += directory;
+    file.append(QByteArray(qsizetype((sectors + 1) * sector - file.size()), '\0'));
+    return file;
+}
+
 // ---- A sound workbook's records, to damage one of them -----------------------------
 
 inline int wordAt(const QByteArray& b, qsizetype at)

@@ -76,23 +76,22 @@ bool CompoundFile::open(const QByteArray& file)
             m_fat.push_back(s.has(i * 4, 4) ? s.dword(i * 4) : kFreeSector);
     }
 
-    QByteArray directory;
-    if (!chain(m_file.dword(0x30), m_fat, m_sectors, false, m_file.size, directory))
+    // The directory's sectors, whole, so that a chain that breaks or loops is found here.
+    if (!sectorsOf(m_file.dword(0x30), m_file.size, m_directory, m_directoryBytes))
         return false;
-    m_directory = directory;
-    if (m_directory.size() < 128)
+    if (m_directoryBytes < 128)
         return fail("The compound document has no directory");
     return true;
 }
 
 bool CompoundFile::workbookStream(Bytes& out, QByteArray& storage)
 {
-    std::vector<Bytes> entries;
+    const std::vector<Bytes>* entries = nullptr;
     if (!rootEntries(entries))
         return false;
     // Where both stand in the root, the later version's.
     for (const char16_t* name : {u"Workbook", u"Book"}) {
-        if (const Bytes entry = named(entries, name); entry.data)
+        if (const Bytes entry = named(*entries, name); entry.data)
             return read(entry, out, storage);
     }
     return fail("The compound document holds no workbook");
@@ -100,25 +99,25 @@ bool CompoundFile::workbookStream(Bytes& out, QByteArray& storage)
 
 bool CompoundFile::holds(const char16_t* name)
 {
-    std::vector<Bytes> entries;
-    return rootEntries(entries) && named(entries, name).data;
+    const std::vector<Bytes>* entries = nullptr;
+    return rootEntries(entries) && named(*entries, name).data;
 }
 
 bool CompoundFile::stream(const char16_t* name, Bytes& out, QByteArray& storage)
 {
-    std::vector<Bytes> entries;
+    const std::vector<Bytes>* entries = nullptr;
     if (!rootEntries(entries))
         return false;
-    const Bytes entry = named(entries, name);
+    const Bytes entry = named(*entries, name);
     return entry.data ? read(entry, out, storage) : fail("The compound document lacks a stream it needs");
 }
 
 u64 CompoundFile::streamSize(const char16_t* name)
 {
-    std::vector<Bytes> entries;
+    const std::vector<Bytes>* entries = nullptr;
     if (!rootEntries(entries))
         return 0;
-    const Bytes entry = named(entries, name);
+    const Bytes entry = named(*entries, name);
     return entry.data ? claimedSize(entry) : 0;
 }
 
@@ -143,7 +142,7 @@ bool CompoundFile::read(const Bytes& entry, Bytes& out, QByteArray& storage)
     const u8* end = nullptr;
     std::size_t got = 0;
     bool inOnePiece = true;
-    if (!walk(entry.dword(0x74), m_fat, m_sectors, false, std::size_t(size), [&](Bytes piece) {
+    if (!walk(entry.dword(0x74), m_fat, m_sectors, false, std::size_t(size), [&](u32, Bytes piece) {
             if (!begin)
                 begin = piece.data;
             else if (piece.data != end)
@@ -174,28 +173,33 @@ bool CompoundFile::fail(const char* why)
     return false;
 }
 
-bool CompoundFile::rootEntries(std::vector<Bytes>& out)
+bool CompoundFile::rootEntries(const std::vector<Bytes>*& out)
 {
-    const Bytes dir{reinterpret_cast<const u8*>(m_directory.constData()), std::size_t(m_directory.size())};
+    out = &m_entries;
+    if (m_entriesRead)
+        return m_entriesWhole || fail("The compound document's directory is damaged");
+    m_entriesRead = true;
     // The directory's last entry may be cut short with the file: it is still linked to.
-    const std::size_t count = (dir.size + 127) / 128;
+    const std::size_t count = (m_directoryBytes + 127) / 128;
     std::vector<bool> met(count, false);
-    std::vector<u32> next{dir.dword(0x4C)}; // the root entry's child
+    std::vector<u32> next{entry(0).dword(0x4C)}; // the root entry's child
     while (!next.empty()) {
         const u32 id = next.back();
         next.pop_back();
         if (id == kNoEntry)
             continue;
         // A link out of the directory, or back to an entry met, would lead nowhere or round for ever.
-        if (id == 0 || id >= count || met[id])
+        if (id == 0 || id >= count || met[id]) {
+            m_entries.clear();
             return fail("The compound document's directory is damaged");
+        }
         met[id] = true;
-        Bytes entry = dir.from(std::size_t(id) * 128);
-        entry.size = std::min<std::size_t>(entry.size, 128);
-        out.push_back(entry);
-        next.push_back(entry.dword(0x44)); // its left and right siblings, never its children
-        next.push_back(entry.dword(0x48));
+        const Bytes found = entry(id);
+        m_entries.push_back(found);
+        next.push_back(found.dword(0x44)); // its left and right siblings, never its children
+        next.push_back(found.dword(0x48));
     }
+    m_entriesWhole = true;
     return true;
 }
 
@@ -220,6 +224,17 @@ Bytes CompoundFile::sector(u32 id) const
     const std::size_t at = (std::size_t(id) + 1) * m_sectorSize;
     const Bytes rest = m_file.from(at);
     return Bytes{rest.data, std::min(rest.size, m_sectorSize)};
+}
+
+Bytes CompoundFile::entry(u32 id) const
+{
+    const std::size_t at = std::size_t(id) * 128;
+    const std::size_t index = at / m_sectorSize;
+    if (index >= m_directory.size())
+        return {};
+    Bytes found = sector(m_directory[index]).from(at % m_sectorSize);
+    found.size = std::min<std::size_t>(found.size, 128);
+    return found;
 }
 
 bool CompoundFile::whole(QByteArray& out, std::size_t size)
@@ -248,15 +263,16 @@ bool CompoundFile::walk(u32 start, const std::vector<u32>& table, std::size_t co
             return fail("A chain of the compound document loops");
         Bytes piece;
         if (mini) {
+            // Where the mini stream's own sectors hold it: a mini sector never spans two.
             const std::size_t at = std::size_t(id) * unit;
-            if (at >= std::size_t(m_miniStream.size()))
+            if (at >= m_miniBytes)
                 return fail("A chain of the compound document leaves its mini stream");
-            piece = Bytes{reinterpret_cast<const u8*>(m_miniStream.constData()) + at,
-                          std::min(unit, std::size_t(m_miniStream.size()) - at)};
+            piece = sector(m_miniSectors[at / m_sectorSize]).from(at % m_sectorSize);
+            piece.size = std::min(piece.size, unit);
         } else {
             piece = sector(id);
         }
-        take(piece);
+        take(id, piece);
         got += unit;
         // Only where the file ends is a sector short; whatever came after it would be read out of place.
         if (piece.size < unit) {
@@ -276,33 +292,49 @@ bool CompoundFile::chain(u32 start, const std::vector<u32>& table, std::size_t c
     out.truncate(0);
     return walk(
         start, table, count, mini, wanted,
-        [&out](Bytes piece) { out.append(reinterpret_cast<const char*>(piece.data), qsizetype(piece.size)); }, claimed);
+        [&out](u32, Bytes piece) { out.append(reinterpret_cast<const char*>(piece.data), qsizetype(piece.size)); },
+        claimed);
+}
+
+bool CompoundFile::sectorsOf(u32 start, std::size_t wanted, std::vector<u32>& out, std::size_t& held,
+                             std::size_t* claimed)
+{
+    out.clear();
+    held = 0;
+    return walk(
+        start, m_fat, m_sectors, false, wanted,
+        [&](u32 id, Bytes piece) {
+            out.push_back(id);
+            held += piece.size;
+        },
+        claimed);
 }
 
 bool CompoundFile::miniStream(u32 start, std::size_t size, QByteArray& out)
 {
     if (!m_miniLoaded) {
-        const Bytes root{reinterpret_cast<const u8*>(m_directory.constData()), std::size_t(m_directory.size())};
+        const Bytes root = entry(0);
         if (root.byte(0x42) != 5)
             return fail("The compound document has no root entry");
-        const std::size_t rootSize = std::size_t(std::min<u64>(root.dword(0x78), u64(kMaxFileBytes)));
+        const std::size_t rootSize = std::size_t(std::min<u64>(claimedSize(root), u64(kMaxFileBytes)));
         // A chain that ends before the size is broken; a file that ends inside its last
         // sector may still hold every small stream whole, which each stream's own size tells.
         std::size_t claimed = 0;
-        if (!chain(root.dword(0x74), m_fat, m_sectors, false, rootSize, m_miniStream, &claimed))
+        if (!sectorsOf(root.dword(0x74), rootSize, m_miniSectors, m_miniBytes, &claimed))
             return false;
         if (claimed < rootSize)
             return fail("A stream of the compound document ends before its size");
-        QByteArray table;
-        if (!chain(m_file.dword(0x3C), m_fat, m_sectors, false, m_file.size, table))
+        // The table as far as the mini stream has sectors: an entry past them leads nowhere.
+        const std::size_t miniSectors = (m_miniBytes + (std::size_t(1) << m_miniShift) - 1) >> m_miniShift;
+        m_miniFat.reserve(miniSectors);
+        if (!walk(m_file.dword(0x3C), m_fat, m_sectors, false, miniSectors * 4, [this, miniSectors](u32, Bytes piece) {
+                for (std::size_t i = 0; piece.has(i * 4, 4) && m_miniFat.size() < miniSectors; ++i)
+                    m_miniFat.push_back(piece.dword(i * 4));
+            }))
             return false;
-        const Bytes t{reinterpret_cast<const u8*>(table.constData()), std::size_t(table.size())};
-        for (std::size_t i = 0; t.has(i * 4, 4); ++i)
-            m_miniFat.push_back(t.dword(i * 4));
         m_miniLoaded = true;
     }
-    const std::size_t miniSectors =
-        (std::size_t(m_miniStream.size()) + (std::size_t(1) << m_miniShift) - 1) >> m_miniShift;
+    const std::size_t miniSectors = (m_miniBytes + (std::size_t(1) << m_miniShift) - 1) >> m_miniShift;
     return chain(start, m_miniFat, miniSectors, true, size, out) && whole(out, size);
 }
 

@@ -40,8 +40,9 @@ private:
     bool fail(const char* why);
 
     // The entries that stand in the root storage itself, through the tree of
-    // siblings that begins at the root's child; the last may be cut short.
-    bool rootEntries(std::vector<Bytes>& out);
+    // siblings that begins at the root's child; the last may be cut short. Found
+    // once, on first asking.
+    bool rootEntries(const std::vector<Bytes>*& out);
 
     static Bytes named(const std::vector<Bytes>& entries, const char16_t* name);
     xls::u64 claimedSize(const Bytes& entry) const;
@@ -50,16 +51,18 @@ private:
     bool read(const Bytes& entry, Bytes& out, QByteArray& storage);
 
     Bytes sector(u32 id) const;
+    // The directory's entry by its number, where the file holds it; the last may be cut short.
+    Bytes entry(u32 id) const;
 
     // A stream whose chain ends before its size is a file cut short: none of it is read.
     bool whole(QByteArray& out, std::size_t size);
 
     // Follows a chain of sectors (or of mini sectors within the mini stream),
-    // handing each to take, up to the bytes wanted; claimed, when given, is what
-    // the sectors followed hold by their size. A chain that leaves the table or
-    // runs longer than the sectors there are is broken. The file's last sector
-    // may be cut short: it ends the chain, and a chain going on past it runs
-    // past the file's end.
+    // handing each sector's number and bytes to take, up to the bytes wanted;
+    // claimed, when given, is what the sectors followed hold by their size. A
+    // chain that leaves the table or runs longer than the sectors there are is
+    // broken. The file's last sector may be cut short: it ends the chain, and a
+    // chain going on past it runs past the file's end.
     template <typename Take>
     bool walk(u32 start, const std::vector<u32>& table, std::size_t count, bool mini, std::size_t wanted, Take take,
               std::size_t* claimed = nullptr);
@@ -67,6 +70,13 @@ private:
     // The same chain copied out, into whatever room out has reserved.
     bool chain(u32 start, const std::vector<u32>& table, std::size_t count, bool mini, std::size_t wanted,
                QByteArray& out, std::size_t* claimed = nullptr);
+
+    // The sectors of a chain of the file, in its order, up to the bytes wanted, and
+    // what the file holds of them. The directory, the mini stream and its table are
+    // found so, never copied out: a hostile file may run all three through one
+    // chain of every sector.
+    bool sectorsOf(u32 start, std::size_t wanted, std::vector<u32>& out, std::size_t& held,
+                   std::size_t* claimed = nullptr);
 
     bool miniStream(u32 start, std::size_t size, QByteArray& out);
 
@@ -76,10 +86,15 @@ private:
     unsigned m_miniShift = 6;
     u32 m_cutoff = 4096;
     std::vector<u32> m_fat;
-    QByteArray m_directory;
+    std::vector<u32> m_directory; // its sectors
+    std::size_t m_directoryBytes = 0;
+    bool m_entriesRead = false;
+    bool m_entriesWhole = false;
+    std::vector<Bytes> m_entries;
     bool m_miniLoaded = false;
-    QByteArray m_miniStream;
-    std::vector<u32> m_miniFat;
+    std::vector<u32> m_miniSectors; // the mini stream's, as far as its size
+    std::size_t m_miniBytes = 0;
+    std::vector<u32> m_miniFat; // as far as the mini stream's sectors
     QString m_error;
 };
 
