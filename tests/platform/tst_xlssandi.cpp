@@ -149,6 +149,8 @@ private slots:
     void sektorTerakhirPendek();
     void rantaiBersama_data();
     void rantaiBersama();
+    void ukuranVersi3_data();
+    void ukuranVersi3();
 
 private:
     QString writeFile(const QString& name, const QByteArray& bytes)
@@ -414,6 +416,28 @@ void TestXlsSandi::rantaiBersama()
                  limits, parsed, error),
              qPrintable(error));
     QCOMPARE(QString::fromUtf8(parsed), u"A chain of the compound document leaves its table"_s);
+}
+
+void TestXlsSandi::ukuranVersi3_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("the workbook in sectors of its own") << u"register-xlwt.xls"_s;
+    QTest::newRow("the workbook in the mini stream") << u"sandi/poi-kecil.xls"_s;
+    QTest::newRow("encrypted, the workbook in sectors of its own") << u"sandi/poi-50833.xls"_s;
+}
+
+// A file of 512-byte sectors may leave junk in the upper half of a stream's
+// size, the root's own among them: it is read as the same file without it.
+void TestXlsSandi::ukuranVersi3()
+{
+    QFETCH(QString, file);
+    const QByteArray bytes = readFile(dataFile(file));
+    QCOMPARE(wordAt(bytes, 0x1A), 3);
+    const QByteArray junk = junkInSizes(bytes);
+    QVERIFY(junk != bytes);
+    const QString expected = selBuku(dataFile(file));
+    QVERIFY(expected.contains(u'\t') && !expected.contains(u'!'));
+    QCOMPARE(selBuku(writeFile(u"sampah.xls"_s, junk)).split(u'\n'), expected.split(u'\n'));
 }
 
 QTEST_GUILESS_MAIN(TestXlsSandi)

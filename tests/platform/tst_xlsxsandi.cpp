@@ -175,6 +175,11 @@ void TestXlsxSandi::sandiBawaan_data()
     QTest::newRow("agile, key data SHA-512 AES-256, password SHA-1 AES-128")
         << compoundOf(agile(plain, kDefault, sha512Key, sha1Key, 10));
     QTest::newRow("agile, no rounds") << compoundOf(agile(plain, kDefault, "SHA1", 128, 0));
+    // In a file of 512-byte sectors the upper half of a stream's size may hold anything.
+    QTest::newRow("standard, junk in the sizes' upper half")
+        << testing::xls::junkInSizes(compoundOf(standard(plain, kDefault)));
+    QTest::newRow("agile, junk in the sizes' upper half")
+        << testing::xls::junkInSizes(compoundOf(agile(plain, kDefault, "SHA512", 256, 10)));
     const QByteArray mostSalt = QByteArray::fromHex("5a17").repeated(32768);
     QTest::newRow("agile, salts of 65,536 bytes, the most")
         << compoundOf(agile(plain, kDefault, {"SHA512", 256, mostSalt}, {"SHA1", 128, mostSalt}, 10));

@@ -252,6 +252,26 @@ inline quint32 dwordAt(const QByteArray& b, qsizetype at)
     return quint32(wordAt(b, at)) | quint32(wordAt(b, at + 2)) << 16;
 }
 
+// The same compound file of 512-byte sectors (version 3) with junk in the upper
+// half of every entry's stream size, which the format lets such a file leave
+// there; its directory found through the table's sectors that the header names.
+inline QByteArray junkInSizes(QByteArray file, quint32 junk = 0xDEADBEEF)
+{
+    std::vector<quint32> fat;
+    for (int i = 0; i < 109; ++i) {
+        const quint32 id = dwordAt(file, 0x4C + i * 4);
+        for (int j = 0; id < quint32(file.size() / 512) && j < 128; ++j)
+            fat.push_back(dwordAt(file, (qsizetype(id) + 1) * 512 + j * 4));
+    }
+    std::size_t steps = 0;
+    for (quint32 s = dwordAt(file, 0x30); s < fat.size() && steps < fat.size(); s = fat[s], ++steps) {
+        for (qsizetype at = (qsizetype(s) + 1) * 512; at < (qsizetype(s) + 2) * 512; at += 128)
+            if (at + 128 <= file.size() && file[at + 0x42] != 0) // an entry in use
+                file.replace(at + 0x7C, 4, le32(junk));
+    }
+    return file;
+}
+
 // The workbook stream of a compound file as the fixtures are (the allocation
 // table's sectors all named in the header), the mini stream followed where a
 // small workbook lies. Empty when there is none.
