@@ -85,6 +85,8 @@ private slots:
     }
     void penulisLain_data();
     void penulisLain();
+    void ringkasanBaku_data();
+    void ringkasanBaku();
     void sandiBawaan_data();
     void sandiBawaan();
     void ditolak_data();
@@ -158,6 +160,30 @@ void TestXlsxSandi::penulisLain()
     QCOMPARE(package, QByteArray());
 }
 
+void TestXlsxSandi::ringkasanBaku_data()
+{
+    QTest::addColumn<QByteArray>("hash");
+    QTest::addColumn<QByteArray>("digest");
+    QTest::newRow("SHA-1") << QByteArray("SHA1") << QByteArray("a9993e364706816aba3e25717850c26c9cd0d89d");
+    QTest::newRow("SHA-256") << QByteArray("SHA256")
+                             << QByteArray("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    QTest::newRow("SHA-384") << QByteArray("SHA384")
+                             << QByteArray("cb00753f45a35e8bb5a03d699ac65007272c32ab0eded1631a8b605a43ff5bed"
+                                           "8086072ba1e7cc2358baeca134c825a7");
+    QTest::newRow("SHA-512") << QByteArray("SHA512")
+                             << QByteArray("ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a"
+                                           "2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f");
+}
+
+// The encryptor the packages below are made with gives each hash's published
+// digest of "abc": a package the reader decrypts was hashed as the format says.
+void TestXlsxSandi::ringkasanBaku()
+{
+    QFETCH(QByteArray, hash);
+    QFETCH(QByteArray, digest);
+    QCOMPARE(testing::sandi::digest(hash.constData(), "abc").toHex(), digest);
+}
+
 void TestXlsxSandi::sandiBawaan_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -167,6 +193,9 @@ void TestXlsxSandi::sandiBawaan_data()
     QTest::newRow("agile, SHA-1, AES-128") << compoundOf(agile(plain, kDefault, "SHA1", 128, 100000));
     QTest::newRow("agile, SHA-1, AES-256, the key drawn out") << compoundOf(agile(plain, kDefault, "SHA1", 256, 1000));
     QTest::newRow("agile, SHA-512, AES-128, the key cut") << compoundOf(agile(plain, kDefault, "SHA512", 128, 1000));
+    QTest::newRow("agile, SHA-256, AES-256") << compoundOf(agile(plain, kDefault, "SHA256", 256, 1000));
+    QTest::newRow("agile, SHA-384, AES-256, the key cut") << compoundOf(agile(plain, kDefault, "SHA384", 256, 1000));
+    QTest::newRow("agile, SHA-256, AES-128, the key cut") << compoundOf(agile(plain, kDefault, "SHA256", 128, 1000));
     // The password's hash and key size decrypt the package's key, the key data's make each segment's IV.
     const Agile sha1Key{"SHA1", 128, QByteArray::fromHex("a0a1a2a3a4a5a6a7a8a9aaabacadaeafb0b1b2b3b4b5b6b7b8")};
     const Agile sha512Key{"SHA512", 256, QByteArray::fromHex("c0c1c2c3c4c5c6c7c8c9cacbcccdcecfd0d1d2d3d4d5d6d7d8d9dadb")};
@@ -174,6 +203,12 @@ void TestXlsxSandi::sandiBawaan_data()
         << compoundOf(agile(plain, kDefault, sha1Key, sha512Key, 10));
     QTest::newRow("agile, key data SHA-512 AES-256, password SHA-1 AES-128")
         << compoundOf(agile(plain, kDefault, sha512Key, sha1Key, 10));
+    const Agile sha256Key{"SHA256", 192, QByteArray::fromHex("e0e1e2e3e4e5e6e7e8e9eaebecedeeef")};
+    const Agile sha384Key{"SHA384", 256, QByteArray::fromHex("f0f1f2f3f4f5f6f7f8f9fafbfcfdfeff0001020304")};
+    QTest::newRow("agile, key data SHA-384 AES-256, password SHA-256 AES-192")
+        << compoundOf(agile(plain, kDefault, sha384Key, sha256Key, 10));
+    QTest::newRow("agile, key data SHA-256 AES-192, password SHA-384 AES-256")
+        << compoundOf(agile(plain, kDefault, sha256Key, sha384Key, 10));
     QTest::newRow("agile, no rounds") << compoundOf(agile(plain, kDefault, "SHA1", 128, 0));
     // In a file of 512-byte sectors the upper half of a stream's size may hold anything.
     QTest::newRow("standard, junk in the sizes' upper half")
@@ -264,8 +299,8 @@ void TestXlsxSandi::ditolak_data()
                                      standardOne.info.mid(12, headerSize) + QByteArray(1024 * 1024, '\0') +
                                      standardOne.info.mid(12 + headerSize))
         << kDamaged;
-    QTest::newRow("agile, SHA-256") << damagedInfo(agileOne, "hashAlgorithm=\"SHA512\"", "hashAlgorithm=\"SHA256\"")
-                                    << kUnknown;
+    QTest::newRow("agile, MD5") << damagedInfo(agileOne, "hashAlgorithm=\"SHA512\"", "hashAlgorithm=\"MD5\"")
+                                << kUnknown;
     QTest::newRow("agile, CFB") << damagedInfo(agileOne, "ChainingModeCBC", "ChainingModeCFB") << kUnknown;
     QTest::newRow("agile, a key of 64 bits") << damagedInfo(agileOne, "keyBits=\"256\"", "keyBits=\"64\"") << kUnknown;
 

@@ -92,7 +92,7 @@ bool receiveNames(ByteSource& source, QString& refused, QStringList& names, QStr
 void prepareChildren()
 {
     static const bool prepared = [] {
-        for (const char* name : {"MD5", "SHA1", "SHA512"})
+        for (const char* name : {"MD5", "SHA1", "SHA256", "SHA384", "SHA512"})
             EVP_MD_free(EVP_MD_fetch(nullptr, name, nullptr));
         for (const char* name :
              {"AES-128-ECB", "AES-192-ECB", "AES-256-ECB", "AES-128-CBC", "AES-192-CBC", "AES-256-CBC"})

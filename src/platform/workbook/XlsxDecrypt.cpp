@@ -387,7 +387,10 @@ private:
 // The digest an encryption names, of those the reader knows.
 const char* digestName(const QByteArray& hash)
 {
-    return hash == "SHA1" ? "SHA1" : hash == "SHA512" ? "SHA512" : nullptr;
+    for (const char* name : {"SHA1", "SHA256", "SHA384", "SHA512"})
+        if (hash == name)
+            return name;
+    return nullptr;
 }
 
 // Whether the reader knows the encryption, and whether what it gives agrees with itself.

@@ -10,9 +10,9 @@
 // built-in default password (the one the .xls reader decrypts with), and
 // spreadsheet programs open it without asking: so does this reader. Both kinds
 // of AES encryption are read: the standard one, with SHA-1, and the agile one,
-// with SHA-1 or SHA-512. The verifier is checked before anything else is
-// decrypted, and the package's size, which the package gives first, is held to
-// its stream and to the largest file a workbook may be. The description's size,
+// with SHA-1, SHA-256, SHA-384 or SHA-512. The verifier is checked before
+// anything else is decrypted, and the package's size, which the package gives
+// first, is held to its stream and to the largest file a workbook may be. The description's size,
 // its salts and its rounds are held to what the format allows before any of them
 // is used: a hostile one is refused at a cost of its own size, never of its size
 // times the package's.
