@@ -1,4 +1,5 @@
 #include "platform/WorkbookReader.h"
+#include "platform/workbook/Spawner.h"
 #include "platform/workbook/SheetBuilder.h"
 #include "platform/workbook/XlsChild.h"
 #include "platform/workbook/XlsxDecrypt.h"
@@ -6,6 +7,7 @@
 #include "support/BukuBermusuhan.h"
 #include "support/BukuDibaca.h"
 #include "support/BukuSandi.h"
+#include "support/PuncakMemori.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,6 +26,23 @@ const QString kUnknown = u"The workbook is encrypted in a way that cannot be rea
 const QString kDamaged = u"The workbook's encryption is damaged"_s;
 const QString kCutShort = u"The encrypted workbook ends before its size"_s;
 const QString kDefault = kDefaultPassword;
+
+// Under the address sanitizer, memory given back is held a while before it is
+// used again: a peak there tells nothing of what the reader keeps.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPeaksTell = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPeaksTell = false;
+#else
+constexpr bool kPeaksTell = true;
+#endif
+#else
+constexpr bool kPeaksTell = true;
+#endif
+
+// The size of the large packages.
+constexpr qint64 kLarge = 40LL << 20;
 
 QString dataFile(const QString& name)
 {
@@ -91,6 +110,8 @@ private slots:
     void sandiBawaan();
     void ditolak_data();
     void ditolak();
+    void paketBesarHemat_data();
+    void paketBesarHemat();
 
 private:
     QString write(const QString& name, const QByteArray& bytes)
@@ -210,6 +231,14 @@ void TestXlsxSandi::sandiBawaan_data()
     QTest::newRow("agile, key data SHA-256 AES-192, password SHA-384 AES-256")
         << compoundOf(agile(plain, kDefault, sha256Key, sha384Key, 10));
     QTest::newRow("agile, no rounds") << compoundOf(agile(plain, kDefault, "SHA1", 128, 0));
+    // The package's sectors in an order of their own: gathered in the file's memory, each where it belongs.
+    const Encrypted agileSpread = agile(plain, kDefault, "SHA512", 256, 10);
+    QTest::newRow("agile, its sectors spread over the file") << compoundOf(agileSpread, 7);
+    QTest::newRow("standard, its sectors spread over the file") << compoundOf(standard(plain, kDefault), 11);
+    const qsizetype spare = (512 - agileSpread.package.size() % 512) % 512;
+    QVERIFY(spare > 0);
+    QTest::newRow("agile, spread, the file ending where its package does")
+        << compoundOf(agileSpread, 13).chopped(spare);
     // In a file of 512-byte sectors the upper half of a stream's size may hold anything.
     QTest::newRow("standard, junk in the sizes' upper half")
         << testing::xls::junkInSizes(compoundOf(standard(plain, kDefault)));
@@ -346,6 +375,58 @@ void TestXlsxSandi::ditolak()
     QString why;
     QCOMPARE(readAll(path, why), QStringList());
     QCOMPARE(why, reason);
+}
+
+void TestXlsxSandi::paketBesarHemat_data()
+{
+    QTest::addColumn<bool>("isAgile");
+    QTest::addColumn<quint32>("spread");
+    QTest::newRow("agile") << true << 0u;
+    QTest::newRow("standard") << false << 0u;
+    QTest::newRow("agile, its sectors spread over the file") << true << 5u;
+}
+
+// A large encrypted package is decrypted in the memory the child read the file
+// into, its sectors gathered there where they lie apart: it costs about the
+// file's size, where decrypting it beside the file took twice that, and three
+// times where its sectors were copied together first.
+void TestXlsxSandi::paketBesarHemat()
+{
+    QFETCH(bool, isAgile);
+    QFETCH(quint32, spread);
+    // 200 rows, padded with a part nothing reads.
+    const QString plainPath = m_dir.filePath(u"polos.xlsx"_s);
+    QVERIFY(testing::writeSheetPackage(
+        plainPath,
+        [](int i) -> QByteArray {
+            if (i == 0)
+                return "<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>NIS</t></is></c></row>";
+            if (i <= 200)
+                return "<row><c><v>" + QByteArray::number(1000 + i) + "</v></c></row>";
+            return i == 201 ? QByteArray("</sheetData></worksheet>") : QByteArray();
+        },
+        [](int) { return QByteArray(); }));
+    QVERIFY(testing::padPackage(plainPath, int(kLarge)));
+    const QByteArray plain = readFile(plainPath);
+    const Encrypted e = isAgile ? agile(plain, kDefault, "SHA512", 256, 10) : standard(plain, kDefault);
+    const QByteArray bytes = compoundOf(e, spread);
+    QVERIFY(bytes.size() > kLarge && bytes.size() < kLarge + kLarge / 64);
+    WorkbookReader reader;
+    WorkbookReader::Table t;
+    QVERIFY2(reader.open(write(u"besar.xlsx"_s, bytes)) && reader.readSheet(reader.sheetNames().value(0), t),
+             qPrintable(reader.errorString()));
+    QCOMPARE(t.columns, QStringList{u"NIS"_s});
+    QCOMPARE(int(t.rows.size()), 200);
+    QCOMPARE(t.rows.back().at(0), u"1200"_s);
+    // The child stays while the workbook is open: what it took at its peak, above
+    // the spawner it was forked from, is the file and little more.
+    const long spawner = platform::workbook::XlsChild::spawner().pid();
+    long peak = 0;
+    for (long child : testing::childrenOf(spawner))
+        peak = std::max(peak, testing::statusKb("VmHWM", child) - testing::statusKb("VmRSS", spawner));
+    QVERIFY(peak > 0);
+    if (kPeaksTell)
+        QVERIFY2(peak < bytes.size() / 1024 * 5 / 4, qPrintable(u"%1 KB"_s.arg(peak)));
 }
 
 QTEST_GUILESS_MAIN(TestXlsxSandi)

@@ -182,7 +182,9 @@ inline Encrypted agile(const QByteArray& plain, const QString& password, const c
 // one: a stream under 4,096 bytes in the mini stream, each other in sectors of
 // its own; the allocation table first, then the directory, the mini stream's
 // table, the mini stream and the other streams. A stream may claim fewer bytes
-// than it lays out (its size given apart), the rest left in its sectors.
+// than it lays out (its size given apart), the rest left in its sectors. Given
+// a seed, the other streams' sectors are spread in an order of its own over the
+// sectors they take, the last of them kept last.
 struct Stream
 {
     QString name;
@@ -190,7 +192,7 @@ struct Stream
     qint64 size = -1; // -1: the stream's own
 };
 
-inline QByteArray compoundOf(const QList<Stream>& streams)
+inline QByteArray compoundOf(const QList<Stream>& streams, quint32 spread = 0)
 {
     auto padded = [](QByteArray b, int unit) { return b.append(QByteArray((unit - b.size() % unit) % unit, '\0')); };
     auto claimed = [](const Stream& s) { return s.size >= 0 ? s.size : s.bytes.size(); };
@@ -239,11 +241,26 @@ inline QByteArray compoundOf(const QList<Stream>& streams)
     };
     chain(miniTable, miniTableSectors);
     chain(miniStart, miniSectors);
+    // Where each sector of the other streams lies, by its place among them.
+    QList<int> place(bigSectors);
+    for (int i = 0; i < bigSectors; ++i)
+        place[i] = i;
+    for (int i = bigSectors - 2; spread && i > 0; --i) {
+        spread = spread * 1103515245 + 12345;
+        std::swap(place[i], place[int((spread >> 8) % quint32(i + 1))]);
+    }
+    QByteArray laid(big.size(), '\0');
+    for (int i = 0; i < bigSectors; ++i)
+        laid.replace(qsizetype(place[i]) * 512, 512, big.mid(qsizetype(i) * 512, 512));
+    big = laid;
     for (qsizetype i = 0; i < streams.size(); ++i) {
         if (!(starts[i] & 0x80000000))
             continue;
-        starts[i] = (starts[i] & 0x7FFFFFFF) + quint32(bigStart);
-        chain(int(starts[i]), int(padded(streams[i].bytes, 512).size() / 512));
+        const int first = int(starts[i] & 0x7FFFFFFF);
+        const int count = int(padded(streams[i].bytes, 512).size() / 512);
+        starts[i] = quint32(bigStart + place[first]);
+        for (int k = first; k < first + count; ++k)
+            fat[bigStart + place[k]] = k + 1 < first + count ? quint32(bigStart + place[k + 1]) : 0xFFFFFFFE;
     }
 
     QByteArray header = QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(16, '\0') + le16(0x3E) + le16(3) +
@@ -285,9 +302,10 @@ inline QByteArray compoundOf(const QList<Stream>& streams)
 }
 
 // The compound document an encrypted package is kept in.
-inline QByteArray compoundOf(const Encrypted& e)
+inline QByteArray compoundOf(const Encrypted& e, quint32 spread = 0)
 {
-    return compoundOf({{QStringLiteral("EncryptionInfo"), e.info}, {QStringLiteral("EncryptedPackage"), e.package}});
+    return compoundOf({{QStringLiteral("EncryptionInfo"), e.info}, {QStringLiteral("EncryptedPackage"), e.package}},
+                      spread);
 }
 
 } // namespace testing::sandi

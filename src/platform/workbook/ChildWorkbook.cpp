@@ -18,20 +18,20 @@ bool ChildWorkbook::open(QByteArray data)
     m_error.clear();
     if (m_xls->open(data))
         return true;
-    // A compound document without a workbook stream may hold an encrypted package.
+    // A compound document without a workbook stream may hold an encrypted package,
+    // decrypted in the file's own memory, which nothing else may hold then.
+    const QString notXls = m_xls->error();
+    m_xls = std::make_unique<XlsWorkbook>();
     QByteArray package;
-    switch (xlsx::decryptPackage(data, package, m_error)) {
+    switch (xlsx::decryptPackage(std::move(data), package, m_error)) {
     case xlsx::Encrypted::No:
-        m_error = m_xls->error();
+        m_error = notXls;
         return false;
     case xlsx::Encrypted::Refused:
         return false;
     case xlsx::Encrypted::Decrypted:
         break;
     }
-    // The file is done with: its package alone is read from here on.
-    m_xls = std::make_unique<XlsWorkbook>();
-    data = QByteArray();
     m_xlsx = std::make_unique<XlsxPackage>();
     if (!m_xlsx->open(package)) {
         m_error = m_xlsx->error();

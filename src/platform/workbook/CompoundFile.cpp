@@ -5,6 +5,7 @@
 
 #include <QChar>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -119,6 +120,71 @@ u64 CompoundFile::streamSize(const char16_t* name)
         return 0;
     const Bytes entry = named(*entries, name);
     return entry.data ? claimedSize(entry) : 0;
+}
+
+bool CompoundFile::takeStream(const char16_t* name, QByteArray& file)
+{
+    const std::vector<Bytes>* entries = nullptr;
+    if (!rootEntries(entries))
+        return false;
+    const Bytes found = named(*entries, name);
+    if (!found.data)
+        return fail("The compound document lacks a stream it needs");
+    const u64 size = claimedSize(found);
+    if (size > u64(kMaxFileBytes))
+        return fail("A stream of the compound document is larger than can be read");
+    if (size < m_cutoff) {
+        QByteArray small;
+        if (!miniStream(found.dword(0x74), std::size_t(size), small))
+            return false;
+        m_file = {};
+        file = small;
+        return true;
+    }
+    std::vector<u32> sectors;
+    std::size_t held = 0;
+    if (!sectorsOf(found.dword(0x74), std::size_t(size), sectors, held))
+        return false;
+    if (held < size)
+        return fail("A stream of the compound document ends before its size");
+    m_file = {};
+
+    // The file in slots of a sector each, the header's first: the stream's k-th
+    // sector goes to slot k. Each in turn trades places with whatever lies there,
+    // which another of its sectors may still need. Only the file's last sector
+    // may be cut short, and only the stream's last sector can lie there.
+    char* base = file.data();
+    const std::size_t places = (std::size_t(file.size()) + m_sectorSize - 1) / m_sectorSize;
+    const std::size_t count = sectors.size();
+    bool inOrder = true;
+    for (std::size_t k = 1; k < count && inOrder; ++k)
+        inOrder = sectors[k] == sectors[k - 1] + 1;
+    if (inOrder) {
+        std::memmove(base, base + (std::size_t(sectors[0]) + 1) * m_sectorSize, std::size_t(size));
+    } else {
+        constexpr u32 kNone = 0xFFFFFFFF;
+        std::vector<u32> at(count);            // where each of the stream's sectors lies now, by slot
+        std::vector<u32> lying(places, kNone); // which of them lies in each slot
+        for (std::size_t k = 0; k < count; ++k) {
+            at[k] = sectors[k] + 1;
+            lying[at[k]] = u32(k);
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t from = at[k];
+            if (from == k)
+                continue;
+            const std::size_t length = std::min(m_sectorSize, std::size_t(file.size()) - from * m_sectorSize);
+            std::swap_ranges(base + k * m_sectorSize, base + k * m_sectorSize + length, base + from * m_sectorSize);
+            const u32 displaced = lying[k];
+            lying[from] = displaced;
+            if (displaced != kNone)
+                at[displaced] = u32(from);
+            lying[k] = u32(k);
+            at[k] = u32(k);
+        }
+    }
+    file.truncate(qsizetype(size));
+    return true;
 }
 
 u64 CompoundFile::claimedSize(const Bytes& entry) const

@@ -34,6 +34,12 @@ public:
     // The size such a stream claims, before any of it is read; 0 without one.
     xls::u64 streamSize(const char16_t* name);
 
+    // Such a stream gathered into the first bytes of the file's own memory, which
+    // then holds it alone: a large stream is moved where it lies, never copied
+    // beside the file. file is the one opened, given up to this (a copy of it is
+    // made where another holds it too); the document reads nothing after.
+    bool takeStream(const char16_t* name, QByteArray& file);
+
     const QString& error() const { return m_error; }
 
 private:

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace platform::workbook::xlsx {
 
@@ -227,9 +229,57 @@ bool packageBytes(Bytes stream, std::size_t& size, Bytes& data, QString& why)
     return true;
 }
 
+// What decrypts the package, once the password has been found good: its key,
+// and for the agile encryption the key data's hash and salt, which give each
+// segment an IV of its own.
+struct PackageKey
+{
+    QByteArray key;
+    int keyBits = 0;
+    bool agile = false;
+    const char* hash = nullptr;
+    QByteArray salt;
+};
+
+// The package decrypted where its stream lies, in the file's own memory, each
+// segment moved down over the size ahead of it: the stream is then the package.
+bool decryptInPlace(const PackageKey& k, QByteArray& stream, QString& why)
+{
+    std::size_t size = 0;
+    Bytes data;
+    if (!packageBytes(Bytes{reinterpret_cast<const u8*>(stream.constData()), std::size_t(stream.size())}, size, data,
+                      why))
+        return false;
+    std::optional<Digest> segmentDigest;
+    if (k.agile) {
+        segmentDigest.emplace(k.hash);
+        segmentDigest->setPrefix(k.salt);
+    }
+    Aes aes(k.keyBits, k.agile);
+    auto* base = reinterpret_cast<u8*>(stream.data());
+    const std::size_t blocks = (size + 15) / 16 * 16;
+    for (std::size_t at = 0; at < blocks; at += kSegment) {
+        const std::size_t length = std::min(kSegment, blocks - at);
+        QByteArray iv;
+        if (k.agile) {
+            // Each segment's IV is the key data's hash of its salt and the segment's number.
+            const QByteArray ivHash = segmentDigest->ofPrefixed(le32(u32(at / kSegment)));
+            iv = ivHash.isEmpty() ? QByteArray() : sized(ivHash, 16);
+        }
+        if ((k.agile && iv.isEmpty()) || !aes.decrypt(k.key, iv, base + 8 + at, length, base + 8 + at)) {
+            stream.clear();
+            why = kUnknown;
+            return false;
+        }
+        std::memmove(base + at, base + 8 + at, length);
+    }
+    stream.truncate(qsizetype(size));
+    return true;
+}
+
 // ---- The standard encryption ---------------------------------------------------
 
-bool decryptStandard(Bytes info, Bytes stream, QStringView password, QByteArray& package, QString& why)
+bool standardKey(Bytes info, QStringView password, PackageKey& out, QString& why)
 {
     // Flags, the header's size, the header, then the verifier: its salt's size and salt,
     // the verifier, its hash's size and the hash, encrypted as two blocks.
@@ -283,19 +333,8 @@ bool decryptStandard(Bytes info, Bytes stream, QStringView password, QByteArray&
         why = kOwnPassword;
         return false;
     }
-
-    std::size_t size = 0;
-    Bytes data;
-    if (!packageBytes(stream, size, data, why))
-        return false;
-    const std::size_t blocks = (size + 15) / 16 * 16;
-    package = QByteArray(qsizetype(blocks), Qt::Uninitialized);
-    if (!aes.decrypt(key, {}, data.data, blocks, reinterpret_cast<u8*>(package.data()))) {
-        package.clear();
-        why = kUnknown;
-        return false;
-    }
-    package.truncate(qsizetype(size));
+    out.key = key;
+    out.keyBits = int(keyBits);
     return true;
 }
 
@@ -413,7 +452,7 @@ bool known(const Encryption& e, QString& why)
     return true;
 }
 
-bool decryptAgile(Bytes info, Bytes stream, QStringView password, QByteArray& package, QString& why)
+bool agileKey(Bytes info, QStringView password, PackageKey& out, QString& why)
 {
     DescriptionHandler description;
     QString broken;
@@ -466,33 +505,17 @@ bool decryptAgile(Bytes info, Bytes stream, QStringView password, QByteArray& pa
         why = kDamaged;
         return false;
     }
-
-    std::size_t size = 0;
-    Bytes data;
-    if (!packageBytes(stream, size, data, why))
-        return false;
-    // Each segment's IV is the key data's hash of its salt and the segment's number.
-    Digest segmentDigest(digestName(keyData.hash));
-    segmentDigest.setPrefix(keyData.salt);
-    Aes segments(int(keyData.keyBits), true);
-    package = QByteArray(qsizetype((size + 15) / 16 * 16), Qt::Uninitialized);
-    auto* out = reinterpret_cast<u8*>(package.data());
-    for (std::size_t at = 0; at < std::size_t(package.size()); at += kSegment) {
-        const std::size_t length = std::min(kSegment, std::size_t(package.size()) - at);
-        const QByteArray ivHash = segmentDigest.ofPrefixed(le32(u32(at / kSegment)));
-        if (ivHash.isEmpty() || !segments.decrypt(key, sized(ivHash, 16), data.data + at, length, out + at)) {
-            package.clear();
-            why = kUnknown;
-            return false;
-        }
-    }
-    package.truncate(qsizetype(size));
+    out.key = key;
+    out.keyBits = int(keyData.keyBits);
+    out.agile = true;
+    out.hash = digestName(keyData.hash);
+    out.salt = keyData.salt;
     return true;
 }
 
 } // namespace
 
-Encrypted decryptPackage(const QByteArray& file, QStringView password, QByteArray& package, QString& why)
+Encrypted decryptPackage(QByteArray file, QStringView password, QByteArray& package, QString& why)
 {
     package.clear();
     CompoundFile compound;
@@ -502,32 +525,41 @@ Encrypted decryptPackage(const QByteArray& file, QStringView password, QByteArra
         why = kDamaged;
         return Encrypted::Refused;
     }
-    Bytes info;
-    Bytes stream;
-    QByteArray infoStorage;
-    QByteArray streamStorage;
-    if (!compound.stream(u"EncryptionInfo", info, infoStorage) ||
-        !compound.stream(u"EncryptedPackage", stream, streamStorage)) {
+    Bytes read;
+    QByteArray storage;
+    if (!compound.stream(u"EncryptionInfo", read, storage)) {
         why = compound.error();
         return Encrypted::Refused;
     }
+    // The description kept apart, for the file's memory becomes the package's.
+    const QByteArray description(reinterpret_cast<const char*>(read.data), qsizetype(read.size));
+    storage = QByteArray();
+    if (!compound.takeStream(u"EncryptedPackage", file)) {
+        why = compound.error();
+        return Encrypted::Refused;
+    }
+    const Bytes info{reinterpret_cast<const u8*>(description.constData()), std::size_t(description.size())};
     const auto major = info.word(0);
     const auto minor = info.word(2);
-    bool decrypted = false;
+    PackageKey key;
+    bool known = false;
     if (!info.has(0, 8))
         why = kDamaged;
     else if (major == 4 && minor == 4)
-        decrypted = decryptAgile(info, stream, password, package, why);
+        known = agileKey(info, password, key, why);
     else if (major >= 2 && major <= 4 && minor == 2)
-        decrypted = decryptStandard(info, stream, password, package, why);
+        known = standardKey(info, password, key, why);
     else
         why = kUnknown;
-    return decrypted ? Encrypted::Decrypted : Encrypted::Refused;
+    if (!known || !decryptInPlace(key, file, why))
+        return Encrypted::Refused;
+    package = std::move(file);
+    return Encrypted::Decrypted;
 }
 
-Encrypted decryptPackage(const QByteArray& file, QByteArray& package, QString& why)
+Encrypted decryptPackage(QByteArray file, QByteArray& package, QString& why)
 {
-    return decryptPackage(file, QString::fromLatin1(xls::kDefaultPassword), package, why);
+    return decryptPackage(std::move(file), QString::fromLatin1(xls::kDefaultPassword), package, why);
 }
 
 } // namespace platform::workbook::xlsx

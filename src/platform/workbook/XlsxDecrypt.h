@@ -24,9 +24,11 @@ enum class Encrypted {
     Decrypted, // the package, decrypted
 };
 
-Encrypted decryptPackage(const QByteArray& file, QStringView password, QByteArray& package, QString& why);
+// The package is decrypted in the file's own memory, which becomes the
+// package's: given the file moved, an encrypted workbook costs about its own size.
+Encrypted decryptPackage(QByteArray file, QStringView password, QByteArray& package, QString& why);
 
 // With the default password, as the program opens a workbook.
-Encrypted decryptPackage(const QByteArray& file, QByteArray& package, QString& why);
+Encrypted decryptPackage(QByteArray file, QByteArray& package, QString& why);
 
 } // namespace platform::workbook::xlsx
