@@ -13,11 +13,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace testing::sandi;
 using platform::WorkbookReader;
 using platform::workbook::XlsxPackage;
 namespace xlsx = platform::workbook::xlsx;
+
+Q_DECLARE_METATYPE(testing::sandi::Standard)
 
 namespace {
 
@@ -110,6 +114,8 @@ private slots:
     void sandiBawaan();
     void ditolak_data();
     void ditolak();
+    void kepalaStandar_data();
+    void kepalaStandar();
     void paketBesarHemat_data();
     void paketBesarHemat();
 
@@ -375,6 +381,70 @@ void TestXlsxSandi::ditolak()
     QString why;
     QCOMPARE(readAll(path, why), QStringList());
     QCOMPARE(why, reason);
+}
+
+void TestXlsxSandi::kepalaStandar_data()
+{
+    // The standard encryption's header, one field changed at a time: what the
+    // reader takes, and what it refuses and why.
+    QTest::addColumn<Standard>("header");
+    QTest::addColumn<QString>("reason"); // empty: read as the package itself
+    const Standard usual;
+    auto with = [&usual](const std::function<void(Standard&)>& change) {
+        Standard h = usual;
+        change(h);
+        return h;
+    };
+    QTest::newRow("version 2.2") << with([](Standard& h) { h.major = 2; }) << QString();
+    QTest::newRow("version 3.2") << with([](Standard& h) { h.major = 3; }) << QString();
+    QTest::newRow("version 1.2") << with([](Standard& h) { h.major = 1; }) << kUnknown;
+    QTest::newRow("version 5.2") << with([](Standard& h) { h.major = 5; }) << kUnknown;
+    QTest::newRow("version 4.1") << with([](Standard& h) { h.minor = 1; }) << kUnknown;
+    QTest::newRow("flags: CryptoAPI without AES") << with([](Standard& h) { h.flags = 0x04; }) << kUnknown;
+    QTest::newRow("flags: AES without CryptoAPI") << with([](Standard& h) { h.flags = 0x20; }) << kUnknown;
+    QTest::newRow("flags: an external provider") << with([](Standard& h) { h.flags = 0x34; }) << kUnknown;
+    QTest::newRow("flags: properties left plain") << with([](Standard& h) { h.flags = 0x2C; }) << QString();
+    QTest::newRow("algorithm given by the flags") << with([](Standard& h) { h.algorithm = 0; }) << QString();
+    QTest::newRow("AES-192") << with([](Standard& h) {
+        h.algorithm = 0x660F;
+        h.keyBits = 192;
+    }) << QString();
+    QTest::newRow("AES-256") << with([](Standard& h) {
+        h.algorithm = 0x6610;
+        h.keyBits = 256;
+    }) << QString();
+    QTest::newRow("RC4") << with([](Standard& h) { h.algorithm = 0x6801; }) << kUnknown;
+    QTest::newRow("an algorithm past AES-256") << with([](Standard& h) { h.algorithm = 0x6611; }) << kUnknown;
+    QTest::newRow("AES-128 with a key of 256 bits") << with([](Standard& h) { h.keyBits = 256; }) << kUnknown;
+    QTest::newRow("a key of 40 bits") << with([](Standard& h) { h.keyBits = 40; }) << kUnknown;
+    QTest::newRow("no key size") << with([](Standard& h) { h.keyBits = 0; }) << kUnknown;
+    QTest::newRow("hash given by the flags") << with([](Standard& h) { h.hash = 0; }) << QString();
+    QTest::newRow("MD5") << with([](Standard& h) { h.hash = 0x8003; }) << kUnknown;
+    QTest::newRow("a provider of another type") << with([](Standard& h) { h.providerType = 0x01; }) << QString();
+    QTest::newRow("the prototype provider") << with([](Standard& h) {
+        h.provider = u"Microsoft Enhanced RSA and AES Cryptographic Provider (Prototype)"_s;
+    }) << QString();
+    QTest::newRow("no provider named") << with([](Standard& h) { h.provider.clear(); }) << QString();
+    QTest::newRow("a provider's name of 1,000 characters")
+        << with([](Standard& h) { h.provider = QString(1000, u'p'); }) << QString();
+    QTest::newRow("a salt of 12 bytes") << with([](Standard& h) { h.saltSize = 12; }) << kDamaged;
+    QTest::newRow("a salt of 32 bytes") << with([](Standard& h) { h.saltSize = 32; }) << kDamaged;
+    QTest::newRow("a verifier's hash of 32 bytes") << with([](Standard& h) { h.verifierHashSize = 32; }) << kDamaged;
+    QTest::newRow("a verifier's hash of 16 bytes") << with([](Standard& h) { h.verifierHashSize = 16; }) << kDamaged;
+}
+
+void TestXlsxSandi::kepalaStandar()
+{
+    QFETCH(Standard, header);
+    QFETCH(QString, reason);
+    const QString path = write(u"standar.xlsx"_s, compoundOf(standard(readFile(dataFile(u"jenis-sel.xlsx"_s)),
+                                                                        kDefault, header)));
+    testing::keepSeed(path);
+    QString why;
+    const QStringList read = readAll(path, why);
+    QCOMPARE(why, reason);
+    if (reason.isEmpty())
+        QCOMPARE(read, readAll(dataFile(u"jenis-sel.xlsx"_s), why));
 }
 
 void TestXlsxSandi::paketBesarHemat_data()

@@ -81,7 +81,26 @@ struct Encrypted
 
 inline const QByteArray kSalt = QByteArray::fromHex("00112233445566778899aabbccddeeff");
 
-inline Encrypted standard(const QByteArray& plain, const QString& password)
+// The header of the standard encryption and the sizes of its verifier, as
+// spreadsheet programs write them unless changed: CryptoAPI with AES-128 and
+// SHA-1, named by the provider that writes them.
+struct Standard
+{
+    int major = 4;
+    int minor = 2;
+    quint32 flags = 0x24; // CryptoAPI, AES
+    quint32 algorithm = 0x660E;
+    quint32 hash = 0x8004;
+    quint32 keyBits = 128;
+    quint32 providerType = 0x18;
+    QString provider = QStringLiteral("Microsoft Enhanced RSA and AES Cryptographic Provider");
+    quint32 saltSize = 16;
+    quint32 verifierHashSize = 20;
+};
+
+// The standard encryption: the key, of the size the header gives, drawn from
+// the password's SHA-1 after 50,000 rounds.
+inline Encrypted standard(const QByteArray& plain, const QString& password, const Standard& h = {})
 {
     const QByteArray final = digest("SHA1", spun("SHA1", kSalt, password, 50000) + le32(0));
     QByteArray x1(64, '\x36');
@@ -90,13 +109,13 @@ inline Encrypted standard(const QByteArray& plain, const QString& password)
         x1[i] = char(x1[i] ^ final[i]);
         x2[i] = char(x2[i] ^ final[i]);
     }
-    const QByteArray key = (digest("SHA1", x1) + digest("SHA1", x2)).left(16);
+    const int keyBytes = h.keyBits == 192 || h.keyBits == 256 ? int(h.keyBits / 8) : 16;
+    const QByteArray key = (digest("SHA1", x1) + digest("SHA1", x2)).left(keyBytes);
     const QByteArray verifier = QByteArray::fromHex("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
-    const QByteArray header = le32(0x24) + le32(0) + le32(0x660E) + le32(0x8004) + le32(128) + le32(0x18) + le32(0) +
-                              le32(0) + utf16(QStringLiteral("Microsoft Enhanced RSA and AES Cryptographic Provider")) +
-                              le16(0);
-    return {le16(4) + le16(2) + le32(0x24) + le32(quint32(header.size())) + header + le32(16) + kSalt +
-                aes(key, {}, verifier) + le32(20) + aes(key, {}, digest("SHA1", verifier)),
+    const QByteArray header = le32(h.flags) + le32(0) + le32(h.algorithm) + le32(h.hash) + le32(h.keyBits) +
+                              le32(h.providerType) + le32(0) + le32(0) + utf16(h.provider) + le16(0);
+    return {le16(h.major) + le16(h.minor) + le32(h.flags) + le32(quint32(header.size())) + header + le32(h.saltSize) +
+                kSalt + aes(key, {}, verifier) + le32(h.verifierHashSize) + aes(key, {}, digest("SHA1", verifier)),
             le64(quint64(plain.size())) + aes(key, {}, plain)};
 }
 
