@@ -208,7 +208,7 @@ bool CompoundFile::read(const Bytes& entry, Bytes& out, QByteArray& storage)
     const u8* end = nullptr;
     std::size_t got = 0;
     bool inOnePiece = true;
-    if (!walk(entry.dword(0x74), m_fat, m_sectors, false, std::size_t(size), [&](u32, Bytes piece) {
+    if (!walk(entry.dword(0x74), m_sectors, false, std::size_t(size), [&](u32, Bytes piece) {
             if (!begin)
                 begin = piece.data;
             else if (piece.data != end)
@@ -221,7 +221,7 @@ bool CompoundFile::read(const Bytes& entry, Bytes& out, QByteArray& storage)
         // Its pages taken in one call, ahead of the copy: a fault for each costs many times more.
         storage.reserve(qsizetype(got));
         takePages(storage.data(), got);
-        if (!chain(entry.dword(0x74), m_fat, m_sectors, false, std::size_t(size), storage) ||
+        if (!chain(entry.dword(0x74), m_sectors, false, std::size_t(size), storage) ||
             !whole(storage, std::size_t(size)))
             return false;
         out = Bytes{reinterpret_cast<const u8*>(storage.constData()), std::size_t(storage.size())};
@@ -313,17 +313,25 @@ bool CompoundFile::whole(QByteArray& out, std::size_t size)
     return true;
 }
 
+u32 CompoundFile::next(bool mini, u32 id) const
+{
+    if (!mini)
+        return m_fat[id];
+    const std::size_t at = std::size_t(id) * 4;
+    return sector(m_miniFat[at / m_sectorSize]).dword(at % m_sectorSize);
+}
+
 template <typename Take>
-bool CompoundFile::walk(u32 start, const std::vector<u32>& table, std::size_t count, bool mini, std::size_t wanted,
-                        Take take, std::size_t* claimed)
+bool CompoundFile::walk(u32 start, std::size_t count, bool mini, std::size_t wanted, Take take, std::size_t* claimed)
 {
     const std::size_t unit = mini ? std::size_t(1) << m_miniShift : m_sectorSize;
+    const std::size_t entries = mini ? m_miniFatEntries : m_fat.size();
     std::size_t got = 0; // by the sectors' size, whatever the file holds of the last
     std::size_t steps = 0;
-    for (u32 id = start; id != kEndOfChain && got < wanted; id = table[id]) {
+    for (u32 id = start; id != kEndOfChain && got < wanted; id = next(mini, id)) {
         if (id == kFreeSector && got == 0)
             break; // an empty stream
-        if (id >= count || id >= table.size())
+        if (id >= count || id >= entries)
             return fail("A chain of the compound document leaves its table");
         if (++steps > count)
             return fail("A chain of the compound document loops");
@@ -342,7 +350,7 @@ bool CompoundFile::walk(u32 start, const std::vector<u32>& table, std::size_t co
         got += unit;
         // Only where the file ends is a sector short; whatever came after it would be read out of place.
         if (piece.size < unit) {
-            if (got < wanted && table[id] != kEndOfChain)
+            if (got < wanted && next(mini, id) != kEndOfChain)
                 return fail("A stream of the compound document ends before its size");
             break;
         }
@@ -352,12 +360,12 @@ bool CompoundFile::walk(u32 start, const std::vector<u32>& table, std::size_t co
     return true;
 }
 
-bool CompoundFile::chain(u32 start, const std::vector<u32>& table, std::size_t count, bool mini, std::size_t wanted,
-                         QByteArray& out, std::size_t* claimed)
+bool CompoundFile::chain(u32 start, std::size_t count, bool mini, std::size_t wanted, QByteArray& out,
+                         std::size_t* claimed)
 {
     out.truncate(0);
     return walk(
-        start, table, count, mini, wanted,
+        start, count, mini, wanted,
         [&out](u32, Bytes piece) { out.append(reinterpret_cast<const char*>(piece.data), qsizetype(piece.size)); },
         claimed);
 }
@@ -368,7 +376,7 @@ bool CompoundFile::sectorsOf(u32 start, std::size_t wanted, std::vector<u32>& ou
     out.clear();
     held = 0;
     return walk(
-        start, m_fat, m_sectors, false, wanted,
+        start, m_sectors, false, wanted,
         [&](u32 id, Bytes piece) {
             out.push_back(id);
             held += piece.size;
@@ -392,16 +400,14 @@ bool CompoundFile::miniStream(u32 start, std::size_t size, QByteArray& out)
             return fail("A stream of the compound document ends before its size");
         // The table as far as the mini stream has sectors: an entry past them leads nowhere.
         const std::size_t miniSectors = (m_miniBytes + (std::size_t(1) << m_miniShift) - 1) >> m_miniShift;
-        m_miniFat.reserve(miniSectors);
-        if (!walk(m_file.dword(0x3C), m_fat, m_sectors, false, miniSectors * 4, [this, miniSectors](u32, Bytes piece) {
-                for (std::size_t i = 0; piece.has(i * 4, 4) && m_miniFat.size() < miniSectors; ++i)
-                    m_miniFat.push_back(piece.dword(i * 4));
-            }))
+        std::size_t held = 0;
+        if (!sectorsOf(m_file.dword(0x3C), miniSectors * 4, m_miniFat, held))
             return false;
+        m_miniFatEntries = std::min(miniSectors, held / 4);
         m_miniLoaded = true;
     }
     const std::size_t miniSectors = (m_miniBytes + (std::size_t(1) << m_miniShift) - 1) >> m_miniShift;
-    return chain(start, m_miniFat, miniSectors, true, size, out) && whole(out, size);
+    return chain(start, miniSectors, true, size, out) && whole(out, size);
 }
 
 } // namespace platform::workbook

@@ -70,17 +70,18 @@ private:
     // broken. The file's last sector may be cut short: it ends the chain, and a
     // chain going on past it runs past the file's end.
     template <typename Take>
-    bool walk(u32 start, const std::vector<u32>& table, std::size_t count, bool mini, std::size_t wanted, Take take,
-              std::size_t* claimed = nullptr);
+    bool walk(u32 start, std::size_t count, bool mini, std::size_t wanted, Take take, std::size_t* claimed = nullptr);
+    // The sector after id in its chain, by the allocation table or the mini stream's.
+    u32 next(bool mini, u32 id) const;
 
     // The same chain copied out, into whatever room out has reserved.
-    bool chain(u32 start, const std::vector<u32>& table, std::size_t count, bool mini, std::size_t wanted,
-               QByteArray& out, std::size_t* claimed = nullptr);
+    bool chain(u32 start, std::size_t count, bool mini, std::size_t wanted, QByteArray& out,
+               std::size_t* claimed = nullptr);
 
     // The sectors of a chain of the file, in its order, up to the bytes wanted, and
     // what the file holds of them. The directory, the mini stream and its table are
-    // found so, never copied out: a hostile file may run all three through one
-    // chain of every sector.
+    // found so and read where they lie, never copied out: a hostile file may run
+    // all three through one chain of every sector.
     bool sectorsOf(u32 start, std::size_t wanted, std::vector<u32>& out, std::size_t& held,
                    std::size_t* claimed = nullptr);
 
@@ -100,7 +101,8 @@ private:
     bool m_miniLoaded = false;
     std::vector<u32> m_miniSectors; // the mini stream's, as far as its size
     std::size_t m_miniBytes = 0;
-    std::vector<u32> m_miniFat; // as far as the mini stream's sectors
+    std::vector<u32> m_miniFat; // its sectors, as far as the mini stream's sectors
+    std::size_t m_miniFatEntries = 0;
     QString m_error;
 };
 
