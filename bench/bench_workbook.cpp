@@ -157,6 +157,7 @@ struct Buku
     QString path;
     int rows = -1;        // the rows it must be read whole with; -1: read or refused, within the bounds
     bool bounded = false; // read whole, and within the bounds too
+    double timesFile = 0; // the peak held to so many times the file's size, rather than to 256 MB
 };
 
 std::vector<Buku>& buku()
@@ -195,8 +196,10 @@ void BM_Baca(benchmark::State& state, const Buku* b)
     }
     std::sort(ms.begin(), ms.end());
     const bool hostile = b->rows < 0 || b->bounded;
+    const double fileMb = double(QFileInfo(b->path).size()) / (1024.0 * 1024.0);
     pasangan::catatBatas(time, pasangan::tanpaMesin, pasangan::median(ms), hostile ? 2000 : 0, "ms");
-    pasangan::catatBatas(peaks, pasangan::tanpaMesin, memory, hostile ? 256 : 0, "MB");
+    pasangan::catatBatas(peaks, pasangan::tanpaMesin, memory,
+                         b->timesFile > 0 ? b->timesFile * fileMb : hostile ? 256 : 0, "MB");
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["max_ms"] = ms.back();
     state.counters["parent_MB"] = parent;
@@ -815,6 +818,9 @@ int main(int argc, char** argv)
               {"encrypted .xlsx, salts of 65,536 bytes, package of 24 MB", path("sandi-garam-24mb.xlsx"),
                kBarisSandi, true},
               {"encrypted .xlsx, 10 million rounds", path("sandi-putaran.xlsx"), kBarisSandi},
+              {"encrypted .xlsx, package of 120 MB", path("sandi-120mb.xlsx"), kBarisSandi, true, 1.35},
+              {"compound file, one chain shared by all, 64 MB", path("rantai-64mb.xls"), -1, false, 1.35},
+              {"compound file, one chain shared by all, 240 MB", path("rantai-240mb.xls"), -1, false, 1.35},
               {"honest register .xlsx, 50,000 x 81, exported", path("register.xlsx"), 50000},
               {"honest sheet .xlsx, 28,000 long formula texts", path("rumus.xlsx"), 28000},
               {"honest register .xls, 10,000 x 81, xlwt", path("register-xlwt.xls"), kBarisXlwt}};
@@ -838,8 +844,15 @@ int main(int argc, char** argv)
                     [](testing::sandi::Encrypted& e) { keyEncryptorsAhead(e, 900 << 10); }) ||
         !tulisSandi(path("sandi-garam-1mb.xlsx"), 700 << 10, 65536, 65536, 1000) ||
         !tulisSandi(path("sandi-garam-24mb.xlsx"), 24 << 20, 65536, 65536, 1000) ||
-        !tulisSandi(path("sandi-putaran.xlsx"), 0, 16, 16, 10'000'000)) {
+        !tulisSandi(path("sandi-putaran.xlsx"), 0, 16, 16, 10'000'000) ||
+        !tulisSandi(path("sandi-120mb.xlsx"), 120 << 20, 16, 16, 100'000)) {
         std::fprintf(stderr, "The encrypted files could not be written\n");
+        return 1;
+    }
+    std::fprintf(stderr, "Writing the compound files of one chain...\n");
+    if (!tulis(path("rantai-64mb.xls"), testing::xls::sharedChain(64LL << 20)) ||
+        !tulis(path("rantai-240mb.xls"), testing::xls::sharedChain(240LL << 20))) {
+        std::fprintf(stderr, "The compound files could not be written\n");
         return 1;
     }
     std::fprintf(stderr, "Writing the register with xlwt...\n");
