@@ -21,7 +21,15 @@ public:
 
     bool bytes(void* out, std::size_t n);
     bool skip(std::size_t n);
-    u16 word(bool& ok);
+    // Read for every shared string: kept inline where the part at hand holds it.
+    u16 word(bool& ok)
+    {
+        if (ok && m_part < m_parts.size() && m_parts[m_part].has(m_at, 2)) {
+            m_at += 2;
+            return m_parts[m_part].word(m_at - 2);
+        }
+        return wordAcross(ok);
+    }
 
     // A BIFF8 string whose character count has been read, its option byte next.
     bool string8(std::size_t count, bool extras, QString& out);
@@ -30,10 +38,15 @@ public:
     bool sharedText(std::size_t count, QChar* out);
 
     // Every byte of every part read.
-    bool atEnd() { return !nextIfEmpty(); }
+    bool atEnd() { return !(m_part < m_parts.size() && m_at < m_parts[m_part].size) && !nextIfEmpty(); }
 
 private:
     bool nextIfEmpty();
+    u16 wordAcross(bool& ok);
+
+    // A shared string read at once where the part at hand holds it whole, as most
+    // are; false, with nothing read, where it does not.
+    bool sharedTextInPart(std::size_t count, QChar* out);
 
     // A string's option byte, and with extras the bytes of its formatting runs
     // and phonetic text that follow its characters.
