@@ -68,6 +68,28 @@ QString asText(const WorkbookReader::Table& table)
     return lines.join(u'\n');
 }
 
+// The agile description with one attribute of one element (keyData, or the
+// password's p:encryptedKey) given another value, or left out for a null one.
+Encrypted withAttribute(Encrypted e, const QByteArray& element, const QByteArray& name, const QByteArray& value)
+{
+    const qsizetype start = e.info.indexOf("<" + element + " ");
+    const qsizetype end = e.info.indexOf('>', start);
+    const qsizetype at = e.info.indexOf(" " + name + "=\"", start);
+    if (start < 0 || at < 0 || at > end)
+        return {};
+    const qsizetype close = e.info.indexOf('"', at + name.size() + 3);
+    e.info.replace(at, close + 1 - at, value.isNull() ? QByteArray() : " " + name + "=\"" + value + "\"");
+    return e;
+}
+
+// The value an attribute of the agile description has, as it stands there.
+QByteArray attributeOf(const Encrypted& e, const QByteArray& element, const QByteArray& name)
+{
+    const qsizetype at = e.info.indexOf(" " + name + "=\"", e.info.indexOf("<" + element + " "));
+    const qsizetype from = at + name.size() + 3;
+    return at < 0 ? QByteArray() : e.info.mid(from, e.info.indexOf('"', from) - from);
+}
+
 // Every sheet of a workbook file, read as the program reads it.
 QStringList readAll(const QString& path, QString& why)
 {
@@ -237,6 +259,26 @@ void TestXlsxSandi::sandiBawaan_data()
     QTest::newRow("agile, key data SHA-256 AES-192, password SHA-384 AES-256")
         << compoundOf(agile(plain, kDefault, sha256Key, sha384Key, 10));
     QTest::newRow("agile, no rounds") << compoundOf(agile(plain, kDefault, "SHA1", 128, 0));
+    // The description laid out otherwise: a certificate's key ahead of the password's,
+    // the key data after the key encryptors, and each given again after, which is passed over.
+    Encrypted reordered = agile(plain, kDefault, "SHA512", 256, 10);
+    const qsizetype keyDataAt = reordered.info.indexOf("<keyData ");
+    const QByteArray keyData = reordered.info.mid(keyDataAt, reordered.info.indexOf("/>", keyDataAt) + 2 - keyDataAt);
+    const qsizetype passwordAt = reordered.info.indexOf("<p:encryptedKey ");
+    const QByteArray passwordKey =
+        reordered.info.mid(passwordAt, reordered.info.indexOf("/>", passwordAt) + 2 - passwordAt);
+    const QByteArray certificate =
+        "<keyEncryptor uri=\"http://schemas.microsoft.com/office/2006/keyEncryptor/certificate\">"
+        "<c:encryptedKey xmlns:c=\"http://schemas.microsoft.com/office/2006/keyEncryptor/certificate\" "
+        "encryptedKeyValue=\"AAAAAAAAAAAAAAAAAAAAAA==\"/></keyEncryptor>";
+    reordered.info.replace(keyData, QByteArray());
+    reordered.info.replace("<keyEncryptors>", "<keyEncryptors>" + certificate);
+    reordered.info.replace(passwordKey,
+                           passwordKey + withAttribute({passwordKey, {}}, "p:encryptedKey", "spinCount", "7").info);
+    reordered.info.replace("</keyEncryptors>", "</keyEncryptors>" + keyData +
+                                                   withAttribute({keyData, {}}, "keyData", "keyBits", "64").info);
+    QTest::newRow("agile, a certificate's key first, the key data last, each given again after")
+        << compoundOf(reordered);
     // The package's sectors in an order of their own: gathered in the file's memory, each where it belongs.
     const Encrypted agileSpread = agile(plain, kDefault, "SHA512", 256, 10);
     QTest::newRow("agile, its sectors spread over the file") << compoundOf(agileSpread, 7);
@@ -337,6 +379,43 @@ void TestXlsxSandi::ditolak_data()
     QTest::newRow("agile, MD5") << damagedInfo(agileOne, "hashAlgorithm=\"SHA512\"", "hashAlgorithm=\"MD5\"")
                                 << kUnknown;
     QTest::newRow("agile, CFB") << damagedInfo(agileOne, "ChainingModeCBC", "ChainingModeCFB") << kUnknown;
+    // One attribute of the key data or of the password's key changed.
+    const auto changed = [&agileOne](const char* element, const char* name, const QByteArray& value) {
+        const Encrypted e = withAttribute(agileOne, element, name, value);
+        return e.info.isEmpty() ? QByteArray() : compoundOf(e);
+    };
+    const QByteArray password = "p:encryptedKey";
+    QTest::newRow("agile, the key data's cipher DES") << changed("keyData", "cipherAlgorithm", "DES") << kUnknown;
+    QTest::newRow("agile, the password's cipher RC4") << changed(password, "cipherAlgorithm", "RC4") << kUnknown;
+    QTest::newRow("agile, the key data's blocks of 8 bytes") << changed("keyData", "blockSize", "8") << kUnknown;
+    QTest::newRow("agile, the password's hash in small letters")
+        << changed(password, "hashAlgorithm", "sha512") << kUnknown;
+    QTest::newRow("agile, the key data's hash of another size") << changed("keyData", "hashSize", "20") << kDamaged;
+    QTest::newRow("agile, the password's key size no number") << changed(password, "keyBits", "2x6") << kDamaged;
+    QTest::newRow("agile, the key data's key size below zero") << changed("keyData", "keyBits", "-256") << kDamaged;
+    QTest::newRow("agile, the key data's salt left out") << changed("keyData", "saltValue", {}) << kDamaged;
+    QTest::newRow("agile, the password's salt not in base64") << changed(password, "saltValue", "*AAA") << kDamaged;
+    QTest::newRow("agile, rounds one past ten million") << changed(password, "spinCount", "10000001") << kDamaged;
+    QTest::newRow("agile, rounds below zero") << changed(password, "spinCount", "-1") << kDamaged;
+    QTest::newRow("agile, no rounds given") << changed(password, "spinCount", {}) << kDamaged;
+    QTest::newRow("agile, the key left out") << changed(password, "encryptedKeyValue", {}) << kDamaged;
+    const QByteArray key = QByteArray::fromBase64(attributeOf(agileOne, password, "encryptedKeyValue"));
+    QVERIFY(key.size() == 32);
+    QTest::newRow("agile, the key a block short")
+        << changed(password, "encryptedKeyValue", key.left(16).toBase64()) << kDamaged;
+    const QByteArray verifier = QByteArray::fromBase64(attributeOf(agileOne, password, "encryptedVerifierHashValue"));
+    QTest::newRow("agile, the verifier's hash not in whole blocks")
+        << changed(password, "encryptedVerifierHashValue", verifier.chopped(6).toBase64()) << kDamaged;
+    QTest::newRow("agile, the key encryptor of no kind")
+        << damagedInfo(agileOne,
+                       "<keyEncryptor uri=\"http://schemas.microsoft.com/office/2006/keyEncryptor/password\">",
+                       "<keyEncryptor>")
+        << kUnknown;
+    const qsizetype keyDataAt = agileOne.info.indexOf("<keyData ");
+    QTest::newRow("agile, no key data") << withInfo(agileOne,
+                                                    agileOne.info.left(keyDataAt) +
+                                                        agileOne.info.mid(agileOne.info.indexOf("/>", keyDataAt) + 2))
+                                        << kDamaged;
     QTest::newRow("agile, a key of 64 bits") << damagedInfo(agileOne, "keyBits=\"256\"", "keyBits=\"64\"") << kUnknown;
 
     // The package.
@@ -437,8 +516,8 @@ void TestXlsxSandi::kepalaStandar()
 {
     QFETCH(Standard, header);
     QFETCH(QString, reason);
-    const QString path = write(u"standar.xlsx"_s, compoundOf(standard(readFile(dataFile(u"jenis-sel.xlsx"_s)),
-                                                                        kDefault, header)));
+    const QString path =
+        write(u"standar.xlsx"_s, compoundOf(standard(readFile(dataFile(u"jenis-sel.xlsx"_s)), kDefault, header)));
     testing::keepSeed(path);
     QString why;
     const QStringList read = readAll(path, why);
