@@ -14,6 +14,7 @@
 #include "shell/ui/FrmUtama.h"
 #include "shell/ui/frmLogin.h"
 #include "shell/ui/Mulai.h"
+#include "support/Artifacts.h"
 #include "support/Doubles.h"
 #include "support/Fixtures.h"
 #include "support/GuiDoubles.h"
@@ -338,6 +339,7 @@ void TestFrmPengaturan::akunPertamaLewatEditor()
     QVERIFY(login && login->isVisible());
     QCOMPARE(anak<QComboBox>(login, "TxtNama")->currentText(), QStringLiteral("Admin"));
     QVERIFY(session::NamaUser().isEmpty());
+    testing::saveWindowPicture(login, QStringLiteral("frmLogin-akun-pertama"));
     QCOMPARE(nilaiKolom(QStringLiteral("SELECT Pengaturan FROM MASTERUSER")), QStringLiteral("True"));
 
     // Logging in with it opens a session that holds its rights.

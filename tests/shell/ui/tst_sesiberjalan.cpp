@@ -29,6 +29,7 @@
 #include "students/RecordSiswa.h"
 #include "students/ui/AaSiswa.h"
 #include "students/ui/AaSiswaInput.h"
+#include "support/Artifacts.h"
 #include "support/DocumentDoubles.h"
 #include "support/Doubles.h"
 #include "support/GuiDoubles.h"
@@ -941,6 +942,7 @@ void TestSesiBerjalan::ribbonTanpaCelah()
     QCOMPARE(ribbon(), (QStringList{u"katalogsiswa"_s, u"password"_s, u"pengaturan"_s}));
     QCOMPARE(r->buttonById(u"katalogsiswa"_s)->geometry().topLeft(), awal.value(u"siswa"_s).topLeft());
     QVERIFY(r->buttonById(u"katalogsiswa"_s)->isVisible());
+    testing::saveWindowPicture(FrmUtama::instance(), u"FrmUtama-ribbon-tanpa-siswa"_s);
     QCOMPARE(r->buttonById(u"password"_s)->geometry().topLeft(), awal.value(u"kalkulator"_s).topLeft());
     QCOMPARE(r->buttonById(u"pengaturan"_s)->geometry().topLeft(), awal.value(u"password"_s).topLeft());
 
