@@ -318,25 +318,38 @@ bool SheetBuilder::writeTo(ByteSink& sink) const
 // where each row begins is noted for the table.
 bool SheetBuilder::looked(std::size_t from)
 {
+    // What is noted is held in locals through the cells, where the compiler
+    // keeps it in registers, and noted once they are looked at.
     const Cell* cells = m_cells.data();
-    for (std::size_t i = from; i < m_cells.size(); ++i) {
+    const std::size_t count = m_cells.size();
+    std::uint64_t textNeeded = m_textNeeded;
+    std::uint32_t width = m_width;
+    bool sorted = m_sorted;
+    std::uint64_t lastPlace = m_lastPlace;
+    std::uint32_t indexRow = m_indexRow;
+    for (std::size_t i = from; i < count; ++i) {
         const Cell& c = cells[i];
         if (c.row >= std::uint32_t(kMaxRows) || c.column >= std::uint32_t(kMaxColumns) || c.length == 0 ||
             c.length > std::uint32_t(kMaxCellChars))
             return false;
-        m_textNeeded = std::max(m_textNeeded, std::uint64_t(c.offset) + c.length);
-        m_width = std::max(m_width, c.column + 1);
+        textNeeded = std::max(textNeeded, std::uint64_t(c.offset) + c.length);
+        width = std::max(width, c.column + 1);
         const std::uint64_t here = (std::uint64_t(c.row) << 32 | c.column) + 1;
-        m_sorted = m_sorted && here > m_lastPlace;
-        m_lastPlace = here;
-        if (!m_sorted)
+        sorted = sorted && here > lastPlace;
+        lastPlace = here;
+        if (!sorted)
             continue;
         if (i == 0)
-            m_indexRow = c.row;
-        for (; m_indexRow < c.row; ++m_indexRow)
+            indexRow = c.row;
+        for (; indexRow < c.row; ++indexRow)
             m_rowStart.push_back(std::uint32_t(i));
     }
-    m_indexed = m_cells.size();
+    m_textNeeded = textNeeded;
+    m_width = width;
+    m_sorted = sorted;
+    m_lastPlace = lastPlace;
+    m_indexRow = indexRow;
+    m_indexed = count;
     return true;
 }
 
