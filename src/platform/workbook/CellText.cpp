@@ -106,12 +106,6 @@ constexpr double kLastSerial = 2958466.0;
 
 } // namespace
 
-void CellChars::put(QStringView text)
-{
-    for (QChar c : text)
-        put(c.unicode());
-}
-
 // A number with a few decimals, as amounts and marks are: scaled by the least
 // power of ten that makes it whole, the digits of that with the point put back.
 // Whole within a rounding, it lies nearer that than 15 digits can tell apart,
