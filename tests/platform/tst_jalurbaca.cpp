@@ -257,6 +257,8 @@ private slots:
     void duaSheetSatuBuku();
     void teksBersamaTakAda_data();
     void teksBersamaTakAda();
+    void selTeksBersamaDibatasi_data();
+    void selTeksBersamaDibatasi();
     void anakMenunggu_data();
     void anakMenunggu();
     void lembarDitolakAnakTetap();
@@ -370,6 +372,41 @@ void TestJalurBaca::teksBersamaTakAda()
     WorkbookReader::Table t;
     cells.build(t);
     QCOMPARE(t.rows[0].at(0), u"T301"_s);
+}
+
+void TestJalurBaca::selTeksBersamaDibatasi_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("length"); // of the one shared string
+    QTest::addColumn<QString>("error");
+    QTest::newRow("in the last column") << 16383 << 5 << QString();
+    QTest::newRow("past the last column")
+        << 16384 << 5 << u"A cell lies beyond the last row or column a sheet can hold"_s;
+    QTest::newRow("as long as a cell holds") << 0 << 32767 << QString();
+    QTest::newRow("longer than a cell holds") << 0 << 32768 << u"A cell holds more text than a cell can"_s;
+}
+
+void TestJalurBaca::selTeksBersamaDibatasi()
+{
+    // A cell of a shared string is held to the bounds of a sheet's cells where
+    // the workbook is read, with their own reasons.
+    QFETCH(int, column);
+    QFETCH(int, length);
+    QFETCH(QString, error);
+    using namespace platform::workbook;
+    XlsWorkbook book;
+    QVERIFY2(book.open(compound(biff(sharedString(QByteArray(length, 'a')), shared(0, column, 0)))),
+             qPrintable(book.error()));
+    SheetBuilder cells;
+    QCOMPARE(book.readSheet(0, cells), error.isEmpty());
+    if (!error.isEmpty()) {
+        QCOMPARE(book.error(), error);
+        return;
+    }
+    WorkbookReader::Table t;
+    cells.build(t);
+    QCOMPARE(int(t.columns.size()), column + 1);
+    QCOMPARE(t.columns.last(), QString(length, u'a'));
 }
 
 void TestJalurBaca::anakMenunggu_data()

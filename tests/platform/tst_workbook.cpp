@@ -268,6 +268,8 @@ private slots:
     void tanggalIso_data();
     void tanggalIso();
     void xlsBuatan();
+    void xlsStringTerbelah_data();
+    void xlsStringTerbelah();
     void contohAnak();
     void nilaiBerulang();
     void registerBesar_data();
@@ -602,6 +604,86 @@ void TestWorkbook::xlsBuatan()
     QCOMPARE(t.rows[5].toList(), (QStringList{u"FALSE"_s, u"3"_s}));
     QCOMPARE(t.rows[6].toList(), (QStringList{u"abcdef"_s, u"tebal"_s}));
     QCOMPARE(t.rows[7].toList(), (QStringList{u"Ölçü"_s, u""_s}));
+}
+
+namespace {
+
+// Shared strings of every layout a writer gives them: 8-bit and 16-bit
+// characters, runs of formatting and phonetic text after them, an empty one.
+struct StringLayout
+{
+    const char16_t* text;
+    int flags;    // the option byte's: 16-bit characters, phonetic text, runs
+    int runs;     // formatting runs after the characters, 4 bytes each
+    int phonetic; // bytes of phonetic text after them
+};
+constexpr StringLayout kStringLayouts[] = {
+    {u"Ani Budi", 0x00, 0, 0}, {u"\u03A9mega \u00D6", 0x01, 0, 0},  {u"", 0x00, 0, 0},
+    {u"Kelas 7", 0x08, 2, 0},  {u"\u0414\u043E\u043C", 0x05, 0, 6}, {u"Nilai", 0x0C, 1, 3}};
+
+} // namespace
+
+void TestWorkbook::xlsStringTerbelah_data()
+{
+    // The strings one after another, and where each one's characters lie among them.
+    QByteArray strings;
+    std::vector<std::pair<qsizetype, qsizetype>> characters;
+    std::vector<bool> wide;
+    for (const StringLayout& s : kStringLayouts) {
+        const QString text = QString::fromUtf16(s.text);
+        strings += le16(int(text.size())) + QByteArray(1, char(s.flags));
+        if (s.flags & 0x08)
+            strings += le16(s.runs);
+        if (s.flags & 0x04)
+            strings += le32(quint32(s.phonetic));
+        const qsizetype from = strings.size();
+        for (QChar c : text)
+            strings += (s.flags & 0x01) ? le16(c.unicode()) : QByteArray(1, char(c.unicode()));
+        characters.emplace_back(from, strings.size());
+        wide.push_back(s.flags & 0x01);
+        strings += QByteArray(4 * s.runs + s.phonetic, '\x11');
+    }
+    QByteArray header;
+    for (int c = 0; c < int(std::size(kStringLayouts)); ++c)
+        header += record(0x00FD, cellHead(0, c) + le32(quint32(c)));
+    header += record(0x00FD, cellHead(1, 0) + le32(1));
+
+    QTest::addColumn<QByteArray>("bytes");
+    // The table and a CONTINUE record parted at every byte between the strings
+    // and inside them. Characters that go on in the next record start it with
+    // an option byte telling their width again.
+    for (qsizetype at = 0; at <= strings.size(); ++at) {
+        QByteArray option;
+        bool halfCharacter = false;
+        for (std::size_t i = 0; i < characters.size(); ++i) {
+            if (at >= characters[i].first && at < characters[i].second) {
+                option = QByteArray(1, char(wide[i] ? 0x01 : 0x00));
+                halfCharacter = wide[i] && (at - characters[i].first) % 2 != 0;
+            }
+        }
+        if (halfCharacter)
+            continue; // no writer parts a 16-bit character
+        const QByteArray sst = record(0x00FC, le32(7) + le32(quint32(std::size(kStringLayouts))) + strings.left(at)) +
+                               record(0x003C, option + strings.mid(at));
+        QTest::addRow("parted at byte %d", int(at)) << compound(biff(sst, header));
+    }
+}
+
+// However a writer parts the shared strings between records, each reads as written.
+void TestWorkbook::xlsStringTerbelah()
+{
+    QFETCH(QByteArray, bytes);
+    WorkbookReader reader;
+    WorkbookReader::Table t;
+    QVERIFY2(reader.open(writeFile(m_dir.filePath(u"terbelah.xls"_s), bytes)), qPrintable(reader.errorString()));
+    QVERIFY2(reader.readSheet(u"Data"_s, t), qPrintable(reader.errorString()));
+    QStringList names;
+    for (const StringLayout& s : kStringLayouts)
+        names << QString::fromUtf16(s.text);
+    names[2] = u"F3"_s; // the empty string is no value
+    QCOMPARE(t.columns, names);
+    QCOMPARE(int(t.rows.size()), 1);
+    QCOMPARE(t.rows[0].at(0), names[1]);
 }
 
 void TestWorkbook::tanggalIso_data()
@@ -1223,6 +1305,20 @@ void TestWorkbook::xlsRusak_data()
     QTest::newRow("40 students") << inSheet({}) << true << 40;
     for (const auto& [kind, damaged] : cells)
         QTest::addRow("%s a byte longer", kind) << inSheet(damaged) << true << -1;
+    // The sheet's index placing a DBCELL record inside a NUMBER record as long
+    // as its fields: where the number's bytes spell one, the record took it in;
+    // where they spell none, the pointer misses, as writers' pointers do.
+    for (const bool spelled : {true, false}) {
+        const QByteArray number = record(0x0203, cellHead(1, 0) + (spelled ? le16(0x00D7) + le16(4) + le32(0) : value));
+        QByteArray rows = record(0x0204, cellHead(0, 0) + text8("NIS")) + number;
+        for (int r = 2; r <= 40; ++r)
+            rows += record(0x0204, cellHead(r, 0) + text8(QByteArray::number(10000 + r)));
+        const QByteArray index = record(0x020B, le32(0) + le32(0) + le32(41) + le32(0) + le32(0));
+        QByteArray stream = biff({}, index + rows);
+        stream.replace(stream.indexOf(index) + 4 + 16, 4, le32(quint32(stream.indexOf(number) + 4 + 6)));
+        QTest::addRow("an index entry inside a NUMBER record, %s", spelled ? "at a DBCELL there" : "at none")
+            << compound(stream) << true << (spelled ? -1 : 40);
+    }
     const QList<QPair<const char*, QByteArray>> globals{
         {"XF", record(0x00E0, QByteArray(20, '\0'))},
         {"FORMAT", record(0x041E, le16(164) + text8("0.00"))},

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QTime>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -20,19 +21,43 @@ char16_t asciiLower(char16_t c)
 
 using Chars = CellChars;
 
+// Every pair of decimal digits, "00" to "99".
+constexpr auto kDigitPairs = [] {
+    std::array<char16_t, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[std::size_t(2 * i)] = char16_t(u'0' + i / 10);
+        pairs[std::size_t(2 * i + 1)] = char16_t(u'0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The decimal digits of n, written backwards from end two at a time, as a
+// reader's every number cell is; where they begin.
+char16_t* digitsBefore(char16_t* end, unsigned long long n)
+{
+    for (; n >= 100; n /= 100) {
+        const auto pair = std::size_t(n % 100) * 2;
+        *--end = kDigitPairs[pair + 1];
+        *--end = kDigitPairs[pair];
+    }
+    if (n >= 10) {
+        *--end = kDigitPairs[std::size_t(n) * 2 + 1];
+        *--end = kDigitPairs[std::size_t(n) * 2];
+    } else {
+        *--end = char16_t(u'0' + n);
+    }
+    return end;
+}
+
 // n (not negative) in decimal, with at least width digits.
 void putNumber(Chars& out, long long n, int width = 1)
 {
     char16_t digits[20];
-    int k = 0;
-    do {
-        digits[k++] = char16_t(u'0' + n % 10);
-        n /= 10;
-    } while (n > 0 && k < 19);
-    while (k < width)
-        digits[k++] = u'0';
-    while (k > 0)
-        out.put(digits[--k]);
+    char16_t* const end = digits + 20;
+    char16_t* begin = digitsBefore(end, static_cast<unsigned long long>(n));
+    while (end - begin < width)
+        *--begin = u'0';
+    out.put(QStringView(begin, end));
 }
 
 // The program's short date, whatever the system locale.
@@ -81,12 +106,6 @@ constexpr double kLastSerial = 2958466.0;
 
 } // namespace
 
-void CellChars::put(QStringView text)
-{
-    for (QChar c : text)
-        put(c.unicode());
-}
-
 // A number with a few decimals, as amounts and marks are: scaled by the least
 // power of ten that makes it whole, the digits of that with the point put back.
 // Whole within a rounding, it lies nearer that than 15 digits can tell apart,
@@ -104,26 +123,23 @@ bool decimalText(double value, CellChars& out)
             return false;
         if (scaled != std::floor(scaled))
             continue;
-        auto whole = static_cast<unsigned long long>(scaled);
+        // Its digits, zeros before them up to one before the point.
         char16_t digits[24];
-        int n = 0;
-        do {
-            digits[n++] = char16_t(u'0' + whole % 10);
-            whole /= 10;
-        } while (whole > 0);
-        while (n <= decimals)
-            digits[n++] = u'0';
-        int last = 0; // the decimals' trailing zeros are not written
-        while (last < decimals && digits[last] == u'0')
-            ++last;
+        char16_t* const end = digits + 24;
+        char16_t* begin = digitsBefore(end, static_cast<unsigned long long>(scaled));
+        while (end - begin <= decimals)
+            *--begin = u'0';
+        const char16_t* const point = end - decimals;
+        const char16_t* last = end; // the decimals' trailing zeros are not written
+        while (last > point && last[-1] == u'0')
+            --last;
         if (value < 0)
             out.put(u'-');
-        for (int i = n - 1; i >= decimals; --i)
-            out.put(digits[i]);
-        if (last < decimals)
+        out.put(QStringView(begin, point));
+        if (last > point) {
             out.put(u'.');
-        for (int i = decimals - 1; i >= last; --i)
-            out.put(digits[i]);
+            out.put(QStringView(point, last));
+        }
         return true;
     }
     return false;

@@ -16,7 +16,11 @@ class CellChars
 public:
     void clear() { m_size = 0; }
     void put(char16_t c) { m_buffer[m_size++] = c; }
-    void put(QStringView text);
+    void put(QStringView text)
+    {
+        for (QChar c : text)
+            put(c.unicode());
+    }
     QStringView view() const { return QStringView(m_buffer, m_size); }
     QString text() const { return view().toString(); }
 

@@ -56,11 +56,6 @@ struct PieceHead
     std::uint32_t kind = 0;
     std::uint32_t count = 0;
 };
-// A piece handed over as the cells come, small enough to stay in the cache;
-// past it, room for the longest text one string may hold.
-constexpr std::size_t kLongestText = 65535;
-constexpr std::size_t kPieceCells = 16384;
-constexpr std::size_t kPieceChars = 131072;
 // The room a builder starts with, which grows with the cells a sheet holds.
 constexpr std::size_t kFirstCells = 1024;
 constexpr std::size_t kFirstChars = 8192;
@@ -94,22 +89,6 @@ bool SheetBuilder::makeFirstRoom()
     m_cells = LargeArray<Cell>();
     m_error = QStringLiteral("The sheet holds more cells than can be read");
     return false;
-}
-
-// Every cell goes through here: the common case stays short.
-inline bool SheetBuilder::place(int row, int column, std::uint32_t offset, std::uint32_t length)
-{
-    const Cell cell{std::uint32_t(row), std::uint32_t(column), offset, length};
-    const std::uint64_t here = (std::uint64_t(cell.row) << 32 | cell.column) + 1;
-    m_sorted = m_sorted && here > m_lastPlace;
-    m_lastPlace = here;
-    Cell* at = m_cells.grow(1);
-    if (!at)
-        return placeWithRoom(cell);
-    *at = cell;
-    if (m_sink && (m_cells.size() >= kPieceCells || textSize() >= kPieceChars))
-        return handOver();
-    return true;
 }
 
 bool SheetBuilder::placeWithRoom(const Cell& cell)
@@ -161,17 +140,6 @@ void SheetBuilder::startWith(QString&& text)
     }
 }
 
-QChar* SheetBuilder::textRoom(std::size_t count, Kept& kept)
-{
-    // The common case: room in the block as it is, within the bound on the sheet's text.
-    if (!m_inString && m_chars.capacity() > 0 && count <= m_chars.capacity() - m_chars.size() &&
-        m_handedChars + m_chars.size() + count <= std::uint64_t(kMaxTextChars)) {
-        kept = Kept{std::uint32_t(textSoFar()), std::uint32_t(count)};
-        return reinterpret_cast<QChar*>(m_chars.grow(count));
-    }
-    return textRoomSlow(count, kept);
-}
-
 QChar* SheetBuilder::textRoomSlow(std::size_t count, Kept& kept)
 {
     kept = Kept();
@@ -218,7 +186,7 @@ bool SheetBuilder::add(int row, int column, QStringView text, Kept* kept)
     return place(row, column, where.offset, where.length);
 }
 
-bool SheetBuilder::addKept(int row, int column, Kept kept)
+bool SheetBuilder::addKeptAny(int row, int column, Kept kept)
 {
     if (!inSheet(row, column))
         return false;
@@ -350,25 +318,38 @@ bool SheetBuilder::writeTo(ByteSink& sink) const
 // where each row begins is noted for the table.
 bool SheetBuilder::looked(std::size_t from)
 {
+    // What is noted is held in locals through the cells, where the compiler
+    // keeps it in registers, and noted once they are looked at.
     const Cell* cells = m_cells.data();
-    for (std::size_t i = from; i < m_cells.size(); ++i) {
+    const std::size_t count = m_cells.size();
+    std::uint64_t textNeeded = m_textNeeded;
+    std::uint32_t width = m_width;
+    bool sorted = m_sorted;
+    std::uint64_t lastPlace = m_lastPlace;
+    std::uint32_t indexRow = m_indexRow;
+    for (std::size_t i = from; i < count; ++i) {
         const Cell& c = cells[i];
         if (c.row >= std::uint32_t(kMaxRows) || c.column >= std::uint32_t(kMaxColumns) || c.length == 0 ||
             c.length > std::uint32_t(kMaxCellChars))
             return false;
-        m_textNeeded = std::max(m_textNeeded, std::uint64_t(c.offset) + c.length);
-        m_width = std::max(m_width, c.column + 1);
+        textNeeded = std::max(textNeeded, std::uint64_t(c.offset) + c.length);
+        width = std::max(width, c.column + 1);
         const std::uint64_t here = (std::uint64_t(c.row) << 32 | c.column) + 1;
-        m_sorted = m_sorted && here > m_lastPlace;
-        m_lastPlace = here;
-        if (!m_sorted)
+        sorted = sorted && here > lastPlace;
+        lastPlace = here;
+        if (!sorted)
             continue;
         if (i == 0)
-            m_indexRow = c.row;
-        for (; m_indexRow < c.row; ++m_indexRow)
+            indexRow = c.row;
+        for (; indexRow < c.row; ++indexRow)
             m_rowStart.push_back(std::uint32_t(i));
     }
-    m_indexed = m_cells.size();
+    m_textNeeded = textNeeded;
+    m_width = width;
+    m_sorted = sorted;
+    m_lastPlace = lastPlace;
+    m_indexRow = indexRow;
+    m_indexed = count;
     return true;
 }
 

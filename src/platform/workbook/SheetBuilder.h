@@ -67,6 +67,12 @@ public:
     bool refused() const { return m_refused; }
 
 private:
+    // A piece handed over as the cells come, small enough to stay in the cache;
+    // past it, room for the longest text one string may hold.
+    static constexpr std::size_t kLongestText = 65535;
+    static constexpr std::size_t kPieceCells = 16384;
+    static constexpr std::size_t kPieceChars = 131072;
+
     // What a table keeps of the builder that made it.
     struct Storage
     {
@@ -84,6 +90,7 @@ private:
     bool place(int row, int column, std::uint32_t offset, std::uint32_t length);
     bool placeWithRoom(const Cell& cell);
     QChar* textRoomSlow(std::size_t count, Kept& kept);
+    bool addKeptAny(int row, int column, Kept kept);
     // Room for the cells and text, growing up to as much as a sheet may hold, or
     // a piece's worth for a builder handing them over.
     bool makeRoom() { return m_cells.capacity() > 0 || makeFirstRoom(); }
@@ -119,5 +126,43 @@ private:
     std::uint32_t m_indexRow = 0;          // the row noted last
     std::vector<std::uint32_t> m_rowStart; // where each row below the first begins, while they come in order
 };
+
+// Every shared string's characters, and every cell, go through these: the common case stays inline.
+
+inline QChar* SheetBuilder::textRoom(std::size_t count, Kept& kept)
+{
+    // Room in the block as it is, within the bound on the sheet's text.
+    if (!m_inString && m_chars.capacity() > 0 && count <= m_chars.capacity() - m_chars.size() &&
+        m_handedChars + m_chars.size() + count <= std::uint64_t(kMaxTextChars)) {
+        kept = Kept{std::uint32_t(textSoFar()), std::uint32_t(count)};
+        return reinterpret_cast<QChar*>(m_chars.grow(count));
+    }
+    return textRoomSlow(count, kept);
+}
+
+inline bool SheetBuilder::addKept(int row, int column, Kept kept)
+{
+    // A cell within the sheet and the bounds, of a text the builder keeps.
+    if (unsigned(row) < unsigned(kMaxRows) && unsigned(column) < unsigned(kMaxColumns) && kept.length > 0 &&
+        kept.length <= std::uint32_t(kMaxCellChars) && cellCount() < kMaxCells && kept.offset <= textSoFar() &&
+        kept.length <= textSoFar() - kept.offset)
+        return place(row, column, kept.offset, kept.length);
+    return addKeptAny(row, column, kept);
+}
+
+inline bool SheetBuilder::place(int row, int column, std::uint32_t offset, std::uint32_t length)
+{
+    const Cell cell{std::uint32_t(row), std::uint32_t(column), offset, length};
+    const std::uint64_t here = (std::uint64_t(cell.row) << 32 | cell.column) + 1;
+    m_sorted = m_sorted && here > m_lastPlace;
+    m_lastPlace = here;
+    Cell* at = m_cells.grow(1);
+    if (!at)
+        return placeWithRoom(cell);
+    *at = cell;
+    if (m_sink && (m_cells.size() >= kPieceCells || textSize() >= kPieceChars))
+        return handOver();
+    return true;
+}
 
 } // namespace platform::workbook

@@ -60,45 +60,8 @@ bool ContinuedRecord::string8(std::size_t count, bool extras, QString& out)
     return characters(count, flags & 0x01, out.data()) && skip(tail);
 }
 
-bool ContinuedRecord::sharedTextInPart(std::size_t count, QChar* out)
-{
-    if (m_part >= m_parts.size())
-        return false;
-    const Bytes& p = m_parts[m_part];
-    const std::size_t left = p.size - m_at;
-    const u8* at = p.data + m_at;
-    if (left == 0)
-        return false;
-    const u8 flags = at[0];
-    std::size_t head = 1;
-    std::size_t tail = 0;
-    if (flags & 0x08) {
-        if (left < head + 2)
-            return false;
-        tail += 4 * std::size_t(at[head] | at[head + 1] << 8);
-        head += 2;
-    }
-    if (flags & 0x04) {
-        if (left < head + 4)
-            return false;
-        tail += std::size_t(at[head]) | std::size_t(at[head + 1]) << 8 | std::size_t(at[head + 2]) << 16 |
-                std::size_t(at[head + 3]) << 24;
-        head += 4;
-    }
-    const bool wide = flags & 0x01;
-    const std::size_t chars = wide ? 2 * count : count;
-    if (chars > left - head || tail > left - head - chars)
-        return false;
-    if (out)
-        put(at + head, count, wide, out);
-    m_at += head + chars + tail;
-    return true;
-}
-
 bool ContinuedRecord::sharedText(std::size_t count, QChar* out)
 {
-    if (sharedTextInPart(count, out))
-        return true;
     u8 flags = 0;
     std::size_t tail = 0;
     return head(true, flags, tail) && characters(count, flags & 0x01, out) && skip(tail);

@@ -33,29 +33,56 @@ bool XlsWorkbook::Impl::readStrings(const RecordView& sst, RecordReader& reader,
         p.add(more.body);
     const u32 claimed = sst.body.dword(4);
     std::int64_t& chars = sharedChars;
-    for (u32 i = 0; i < claimed && !p.atEnd(); ++i) {
-        if (count >= u64(kMaxSharedStrings))
+    auto another = [&] {
+        return count < u64(kMaxSharedStrings) || fail("The workbook has more shared strings than can be read");
+    };
+    // Room for a string's characters at the end of into's text, noted as the next shared string's.
+    auto room = [&](std::size_t length, QChar*& text) {
+        SheetBuilder::Kept kept;
+        text = into->textRoom(length, kept);
+        if (!text) {
+            error = into->error();
+            return false;
+        }
+        if (!sharedAt.push_back(kept.offset))
             return fail("The workbook has more shared strings than can be read");
+        sharedEnd = kept.offset + u32(length);
+        return true;
+    };
+    auto counted = [&](std::size_t length) {
+        if (chars + std::int64_t(length) > kMaxTextChars)
+            return fail("The workbook has more shared strings than can be read");
+        chars += std::int64_t(length);
+        ++count;
+        return true;
+    };
+    bool failed = false;
+    auto take = [&](std::size_t length, bool wide, const u8* from) {
+        QChar* text = nullptr;
+        failed = !another() || (into && !room(length, text));
+        if (text)
+            ContinuedRecord::put(from, length, wide, text);
+        failed = failed || !counted(length);
+        return !failed;
+    };
+    for (u32 i = 0; i < claimed && !p.atEnd(); ++i) {
+        // Most strings in one run where their part holds them whole; the one it stops at is read here.
+        i += u32(p.wholeStrings(claimed - i, take));
+        if (failed)
+            return false;
+        if (i >= claimed || p.atEnd())
+            break;
+        if (!another())
+            return false;
         bool ok = true;
         const u16 length = p.word(ok);
         QChar* text = nullptr;
-        if (ok && into) {
-            SheetBuilder::Kept kept;
-            text = into->textRoom(length, kept);
-            if (!text) {
-                error = into->error();
-                return false;
-            }
-            if (!sharedAt.push_back(kept.offset))
-                return fail("The workbook has more shared strings than can be read");
-            sharedEnd = kept.offset + length;
-        }
+        if (ok && into && !room(length, text))
+            return false;
         if (!ok || !p.sharedText(length, text))
             return fail("The workbook's shared strings are damaged");
-        if (chars + length > kMaxTextChars)
-            return fail("The workbook has more shared strings than can be read");
-        chars += length;
-        ++count;
+        if (!counted(length))
+            return false;
     }
     return true;
 }

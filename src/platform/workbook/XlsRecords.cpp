@@ -264,10 +264,6 @@ namespace {
 constexpr std::size_t kTakenInFrom = 20;
 constexpr std::size_t kTakenInWithin = 64;
 
-// Past that many records without a DBCELL record, a sheet's records are not
-// kept to hold a DBCELL against: writers close a block every 32 rows.
-constexpr std::size_t kMaxBlockRecords = 1 << 16;
-
 bool isCell(u16 type)
 {
     switch (type) {
@@ -359,17 +355,10 @@ bool SheetCourse::recordAt(std::size_t at, u16 type) const
     return type == kRow ? n == 16 : n >= 4 && n % 2 == 0;
 }
 
-bool SheetCourse::step(const RecordView& r, std::size_t at)
+bool SheetCourse::stepAny(const RecordView& r, std::size_t at)
 {
     const Bytes& b = r.body;
-    if (!m_startsLost) {
-        if (m_starts.size() < kMaxBlockRecords) {
-            m_starts.push_back(at);
-        } else {
-            m_starts.clear();
-            m_startsLost = true;
-        }
-    }
+    noteStart(at);
     // A DBCELL record that the index places inside this record, found there: the
     // record is longer than it is, and the records after it were read out of step.
     const std::size_t end = at + 4 + b.size;

@@ -137,10 +137,43 @@ public:
 
     // A record of the sheet's own, beginning at offset at of the workbook stream;
     // false, with why() set, at the first sign of records read out of step.
-    bool step(const RecordView& r, std::size_t at);
+    bool step(const RecordView& r, std::size_t at)
+    {
+        // Nearly every record is a row, or a cell of one value, as long as its
+        // fields: none can have taken records in, and all there is to do here
+        // is to note it, unless the index places a DBCELL record inside it.
+        const std::size_t fields = r.type == kLabelSst || r.type == kRk ? 10
+                                   : r.type == kNumber                  ? 14
+                                   : r.type == kRow                     ? 16
+                                                                        : 0;
+        if (fields == 0 || r.body.size != fields ||
+            (m_nextIndexed < m_indexedDbCells.size() && m_indexedDbCells[m_nextIndexed] < at + 4 + fields))
+            return stepAny(r, at);
+        noteStart(at);
+        m_afterCell = r.type != kRow;
+        if (m_afterCell)
+            m_lastCell = u32(r.body.word(0)) << 16 | r.body.word(2);
+        return true;
+    }
     const char* why() const { return m_why; }
 
 private:
+    // Past that many records without a DBCELL record, a sheet's records are not
+    // kept to hold a DBCELL against: writers close a block every 32 rows.
+    static constexpr std::size_t kMaxBlockRecords = 1 << 16;
+
+    bool stepAny(const RecordView& r, std::size_t at);
+    void noteStart(std::size_t at)
+    {
+        if (m_startsLost)
+            return;
+        if (m_starts.size() < kMaxBlockRecords) {
+            m_starts.push_back(at);
+        } else {
+            m_starts.clear();
+            m_startsLost = true;
+        }
+    }
     bool fail(const char* why)
     {
         m_why = why;

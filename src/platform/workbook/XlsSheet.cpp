@@ -155,10 +155,13 @@ bool XlsWorkbook::Impl::readSheet(int index, SheetBuilder& builder)
     int pendingRow = 0;
     int pendingColumn = 0;
     SheetCourse course(stream, biff8);
+    // Held in a local: the compiler would read the field again after every cell
+    // put, which may write over it for all it knows.
+    const int sheetVersion = version;
     for (std::size_t start = reader.at(); depth > 0 && reader.next(r); start = reader.at()) {
-        if (version >= 5 && depth == 1 && !course.step(r, start))
+        if (sheetVersion >= 5 && depth == 1 && !course.step(r, start))
             return fail(course.why());
-        if (isBof(r.type, version)) {
+        if (isBof(r.type, sheetVersion)) {
             ++depth;
             continue;
         }
