@@ -238,10 +238,19 @@ void TestKatalogSiswaData::profilTidakDitemukan()
 }
 
 // A register not brought up to date: its table lacks three of the columns shown and
-// names the others in its own order and letter case. What it has is shown; the rest is empty.
+// names the others in its own order and letter case. What it has is shown; the rest is
+// empty, even right after a student who had a value in each of them.
 void TestKatalogSiswaData::profilTabelLama()
 {
     const QStringList hilang{u"NISN"_s, u"A_Agama"_s, u"A_LahirTanggal"_s};
+    QVERIFY(c().execute(u"INSERT INTO MASTERSISWA (NIS, NISN, A_Agama, A_LahirTempat, A_LahirTanggal) "
+                        u"VALUES ('2023001', '0099', 'Islam', 'Bogor', '3/4/2010')"_s)
+                .ok());
+    const catalogue::ProfilSiswa penuh = catalogue::bacaProfil(c(), u"2023001"_s);
+    QCOMPARE(penuh.nisn, u"0099"_s);
+    QCOMPARE(penuh.baris.teks(8, 3), u"Islam"_s);
+    QCOMPARE(penuh.baris.teks(7, 3), u"Bogor, 04-Mar-2010"_s);
+
     QStringList kolom;
     QStringList tanda;
     db::Params nilai;

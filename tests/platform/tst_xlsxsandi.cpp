@@ -406,6 +406,8 @@ void TestXlsxSandi::ditolak_data()
     const QByteArray verifier = QByteArray::fromBase64(attributeOf(agileOne, password, "encryptedVerifierHashValue"));
     QTest::newRow("agile, the verifier's hash not in whole blocks")
         << changed(password, "encryptedVerifierHashValue", verifier.chopped(6).toBase64()) << kDamaged;
+    QTest::newRow("agile, the verifier's hash a block short")
+        << changed(password, "encryptedVerifierHashValue", verifier.chopped(16).toBase64()) << kDamaged;
     QTest::newRow("agile, the key encryptor of no kind")
         << damagedInfo(agileOne,
                        "<keyEncryptor uri=\"http://schemas.microsoft.com/office/2006/keyEncryptor/password\">",
