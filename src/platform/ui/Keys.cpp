@@ -1,6 +1,7 @@
 #include "platform/ui/Keys.h"
 
 #include <QApplication>
+#include <QWidget>
 
 namespace platform {
 
@@ -49,6 +50,15 @@ void makeAltTypeNothing()
     filter = new AltTypesNothing(qApp);
     QObject::connect(filter, &QObject::destroyed, [] { filter = nullptr; });
     qApp->installEventFilter(filter);
+}
+
+QWidget* nextTabStopIn(const QWidget* container, QWidget* from)
+{
+    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+        if (container->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    }
+    return nullptr;
 }
 
 } // namespace platform

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+class QWidget;
+
 namespace platform {
 
 // The windows' own Ctrl or Alt letters: Ctrl alone or Alt alone with the key;
@@ -18,5 +20,9 @@ inline bool ctrlOrAltAlone(const QKeyEvent* event)
 // window and control without its text; AltGr keeps typing what it gives.
 // Once per application.
 void makeAltTypeNothing();
+
+// The first control after `from` in the tab chain that lies inside `container`,
+// is shown and enabled, and takes the keyboard by Tab; nullptr when none does.
+QWidget* nextTabStopIn(const QWidget* container, QWidget* from);
 
 } // namespace platform

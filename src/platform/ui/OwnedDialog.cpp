@@ -1,5 +1,6 @@
 #include "platform/ui/OwnedDialog.h"
 
+#include "platform/ui/Keys.h"
 #include "platform/ui/X11Window.h"
 
 #include <QApplication>
@@ -108,11 +109,6 @@ private:
 
     static QString name() { return QStringLiteral("OwnerHold"); }
 
-    static bool takesFocus(const QWidget* w)
-    {
-        return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
-    }
-
     // The control that had the focus, or, when it has gone meanwhile (a command
     // hidden as a right was taken away), the next one in the tab chain inside
     // its nearest container that has one: the focus stays on the same page.
@@ -123,10 +119,8 @@ private:
         if (m_focus->isVisible() && m_focus->isEnabled())
             return m_focus;
         for (QWidget* around = m_focus->parentWidget(); around && around != m_owner; around = around->parentWidget()) {
-            for (QWidget* w = m_focus->nextInFocusChain(); w && w != m_focus; w = w->nextInFocusChain()) {
-                if (around->isAncestorOf(w) && takesFocus(w))
-                    return w;
-            }
+            if (QWidget* next = nextTabStopIn(around, m_focus))
+                return next;
         }
         return nullptr;
     }

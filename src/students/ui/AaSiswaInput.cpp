@@ -288,12 +288,8 @@ void AaSiswaInput::tampilkanBagian(Area area)
         return;
     }
     // The first field of the frame shown, in tab order.
-    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
-        if (frame->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible()) {
-            w->setFocus();
-            return;
-        }
-    }
+    if (QWidget* w = platform::nextTabStopIn(frame, this))
+        w->setFocus();
 }
 
 void AaSiswaInput::aturStatus(const QString& status)
