@@ -2,7 +2,6 @@
 
 #include "core/KataSandi.h"
 #include "core/Teks.h"
-#include "session/HakAkses.h"
 #include "settings/BarisPengaturan.h"
 
 namespace session {
@@ -85,16 +84,12 @@ const std::vector<TombolRibbon>& tombolRibbonUtama()
     return list;
 }
 
-std::vector<TombolRibbon> tombolUntukUser(db::Connection& connection, const QString& namaUser)
+std::vector<TombolRibbon> tombolDenganHak(const std::function<bool(const QString&)>& punya)
 {
-    QStringList rights;
-    for (const auto& t : tombolRibbonUtama())
-        rights << t.hak;
-    const std::vector<bool> granted = hakUser(connection, namaUser, rights);
     std::vector<TombolRibbon> out;
-    for (std::size_t i = 0; i < granted.size(); ++i) {
-        if (granted[i])
-            out.push_back(tombolRibbonUtama()[i]);
+    for (const TombolRibbon& t : tombolRibbonUtama()) {
+        if (punya(t.hak))
+            out.push_back(t);
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // The session of the logged-in user and the rules the login and main windows apply.
@@ -51,7 +52,7 @@ struct TombolRibbon
     int gambar;
 };
 const std::vector<TombolRibbon>& tombolRibbonUtama();
-// The buttons the user's rights grant, in order.
-std::vector<TombolRibbon> tombolUntukUser(db::Connection& connection, const QString& namaUser);
+// The buttons whose rights `punya` grants, in their order.
+std::vector<TombolRibbon> tombolDenganHak(const std::function<bool(const QString&)>& punya);
 
 } // namespace session

@@ -1,5 +1,6 @@
 #include "core/Enkripsi.h"
 #include "core/KataSandi.h"
+#include "session/HakAkses.h"
 #include "session/Sesi.h"
 #include "support/Doubles.h"
 #include "support/RegisterDatabase.h"
@@ -182,8 +183,14 @@ void TestSesi::tombolRibbon()
     QFETCH(QStringList, ids);
     for (const QString& col : rights.split(QLatin1Char(','), Qt::SkipEmptyParts))
         QVERIFY(m_db->execute(QStringLiteral("UPDATE MASTERUSER SET %1 = 'True' WHERE Nama = 'Ani'").arg(col)).ok());
+    // The buttons of the rights the user's row grants, read as the main window reads them.
+    QStringList kolom;
+    for (const auto& t : tombolRibbonUtama())
+        kolom << t.hak;
+    const HakTerbaca hak = bacaHak(*m_db, user, kolom);
     QStringList got;
-    for (const auto& t : tombolUntukUser(*m_db, user))
+    for (const auto& t :
+         tombolDenganHak([&](const QString& k) { return hak.diberikan[std::size_t(kolom.indexOf(k))]; }))
         got << t.id;
     QCOMPARE(got, ids);
 }

@@ -159,14 +159,10 @@ void FrmUtama::akhiriSesi(const QString& namaLogin)
 
 void FrmUtama::aturTombol(const std::function<bool(const QString&)>& ada)
 {
-    std::vector<session::TombolRibbon> ingin;
+    const std::vector<session::TombolRibbon> ingin = session::tombolDenganHak(ada);
     QStringList idIngin;
-    for (const session::TombolRibbon& t : session::tombolRibbonUtama()) {
-        if (ada(t.hak)) {
-            ingin.push_back(t);
-            idIngin << t.id;
-        }
-    }
+    for (const session::TombolRibbon& t : ingin)
+        idIngin << t.id;
     if (m_ribbon->buttonIds() == idIngin)
         return;
     // Laid again from the start, so that a button given back takes its own place.
