@@ -219,4 +219,16 @@ QString pesanAkunSendiriDihapus()
     return QStringLiteral("Operator yang sedang login telah dihapus. Sesi ini diakhiri.");
 }
 
+QString pesanAkunHilang()
+{
+    return QStringLiteral("Operator yang sedang login sudah tidak ada dalam daftar operator, mungkin dihapus dari "
+                          "komputer lain. Sesi ini diakhiri, silakan login kembali.");
+}
+
+QString pesanAkunPertamaDariLuar()
+{
+    return QStringLiteral("Operator pertama sudah dibuat, mungkin dari komputer lain. Mulai sekarang silakan login "
+                          "dengan nama dan password operator tersebut.");
+}
+
 } // namespace session

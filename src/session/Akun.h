@@ -67,5 +67,9 @@ QString pesanHapusTanpaPengatur();
 QString pesanAkunPertamaTersimpan();
 // The logged-in user's own account was deleted: the session ends.
 QString pesanAkunSendiriDihapus();
+// The session's account is gone from the table, deleted (or renamed) elsewhere: the session ends.
+QString pesanAkunHilang();
+// A session that no login opened finds an account saved elsewhere: it ends, and the user logs in.
+QString pesanAkunPertamaDariLuar();
 
 } // namespace session

@@ -143,8 +143,10 @@ HakTerbaca bacaHak(db::Connection& connection, const QString& namaUser, const QS
         return hasil;
     }
     // An account whose row is gone holds nothing.
-    if (baris[1].isNull())
+    if (baris[1].isNull()) {
+        hasil.akunHilang = true;
         return hasil;
+    }
     for (std::size_t i = 0; i < hasil.diberikan.size(); ++i)
         hasil.diberikan[i] = nilaiMemberiHak(baris[i + 2]);
     return hasil;

@@ -39,6 +39,10 @@ struct HakTerbaca
 {
     db::Error error;
     std::vector<bool> diberikan;
+    // The table holds accounts, none of them the user's: the account was deleted
+    // (or renamed) since the login, or, for a session that no login opened, the
+    // first account was saved. Nothing is granted.
+    bool akunHilang = false;
     bool terbaca() const { return error.ok(); }
 };
 

@@ -1,4 +1,5 @@
 #include "platform/db/Database.h"
+#include "platform/db/EmbeddedDatabase.h"
 #include "platform/db/ServerDatabase.h"
 #include "platform/db/TextBlock.h"
 #include "support/Doubles.h"
@@ -48,6 +49,7 @@ private slots:
     void kolomTabel();
     void barisMengalirDanBersarang();
     void sibukDilaporkanDanDiulang();
+    void bacaanTanpaMenunggu();
 
     void portHarusBilanganUtuh_data();
     void portHarusBilanganUtuh();
@@ -561,6 +563,34 @@ void TestDatabase::sesiBaruDisiapkanSama()
     for (const db::Row& row : sleeping.rows)
         admin->execute(QStringLiteral("KILL ") + row.at(0).text());
     QCOMPARE(sleeping.rows.size(), std::size_t(1));
+}
+
+void TestDatabase::bacaanTanpaMenunggu()
+{
+    if (m_db->engine() != db::Engine::Embedded)
+        QSKIP("a server's reads wait for no writer");
+    // A read that must not wait fails at once while another connection holds the
+    // file; once it is over, reads wait again as they did. The holder lets go
+    // after a while: a read that waited would get its rows, not Busy.
+    const int before = db::embeddedBusyTimeout();
+    db::setEmbeddedBusyTimeout(60000);
+    db::ConnectionPtr reader = m_db->open();
+    db::setEmbeddedBusyTimeout(before);
+    QVERIFY(reader);
+    QVERIFY(c().execute(QStringLiteral("BEGIN EXCLUSIVE")).ok());
+    std::thread holder([this] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        c().execute(QStringLiteral("ROLLBACK"));
+    });
+    db::Result r;
+    {
+        const db::WithoutWaiting quick(*reader);
+        r = reader->query(QStringLiteral("SELECT COUNT(*) FROM MASTERSISWA"));
+    }
+    const db::Result waited = reader->query(QStringLiteral("SELECT COUNT(*) FROM MASTERSISWA"));
+    holder.join();
+    QVERIFY2(r.error.is(db::ErrorKind::Busy), qPrintable(r.error.message));
+    QVERIFY2(waited.ok(), qPrintable(waited.error.message));
 }
 
 void TestDatabase::serverTakTerjangkauDicobaLagi()

@@ -224,9 +224,8 @@ CcKatalogSiswa::CcKatalogSiswa(QWidget* parent) : QWidget(parent)
     // The notes are written and deleted under the catalogue's right, as every read of it finds it.
     connect(&session::ui::PengamatHak::instance(), &session::ui::PengamatHak::dibaca, this,
             [this](const session::ui::HakSekarang& hak) {
-                m_tanpaHakCatatan = !hak.punya(kHakKatalog);
-                if (!m_lvCatatan->isHidden())
-                    session::ui::tampilkanPerintah(m_cmdBuatCatatanBaru, !m_tanpaHakCatatan, m_lvCatatan);
+                m_tanpaHak = !hak.punya(kHakKatalog);
+                terapkanHak();
             });
 }
 
@@ -308,6 +307,7 @@ void CcKatalogSiswa::LakukanPencarianNIS()
     for (QWidget* w :
          std::initializer_list<QWidget*>{m_cmdProfil, m_cmdCatatan, m_lv1, m_cmdEksportProfil, m_cmdCetakProfil})
         w->setVisible(found.ada);
+    terapkanHak();
     if (!found.ada) {
         m_txtNISN->clear();
         m_txtNama->clear();
@@ -336,18 +336,34 @@ void CcKatalogSiswa::CmdProfil_Click()
     m_cmdCetakProfil->show();
     m_cmdEksportCatatan->hide();
     m_cmdCetakCatatan->hide();
+    terapkanHak();
 }
 
 void CcKatalogSiswa::CmdCatatan_Click()
 {
     IsiLVCatatan();
     m_lv1->hide();
-    m_cmdBuatCatatanBaru->setVisible(!m_tanpaHakCatatan);
+    m_cmdBuatCatatanBaru->show();
     m_lvCatatan->show();
     m_cmdEksportProfil->hide();
     m_cmdCetakProfil->hide();
     m_cmdEksportCatatan->show();
     m_cmdCetakCatatan->show();
+    terapkanHak();
+}
+
+void CcKatalogSiswa::terapkanHak()
+{
+    // Only the view shown offers its commands; each goes while the right is not held.
+    const bool boleh = !m_tanpaHak;
+    if (!m_lv1->isHidden()) {
+        session::ui::tampilkanPerintah(m_cmdEksportProfil, boleh, m_lv1);
+        session::ui::tampilkanPerintah(m_cmdCetakProfil, boleh, m_lv1);
+    }
+    if (!m_lvCatatan->isHidden()) {
+        for (QWidget* perintah : {m_cmdBuatCatatanBaru, m_cmdEksportCatatan, m_cmdCetakCatatan})
+            session::ui::tampilkanPerintah(perintah, boleh, m_lvCatatan);
+    }
 }
 
 void CcKatalogSiswa::CmdNIS_Click()
@@ -383,7 +399,7 @@ void CcKatalogSiswa::LVCatatan_DblClick()
 void CcKatalogSiswa::tampilkanMenu(Qt::MouseButton button, const QPoint& globalPos)
 {
     // The menu's one item is the deletion.
-    if (button == Qt::RightButton && m_catatan->rowCount() > 0 && !m_tanpaHakCatatan)
+    if (button == Qt::RightButton && m_catatan->rowCount() > 0 && !m_tanpaHak)
         m_mnuMenu->popup(globalPos);
 }
 
@@ -403,15 +419,20 @@ void CcKatalogSiswa::mnuHapus_Click()
 }
 
 // What the catalogue prints and exports leaves the register under its right,
-// read when the data is about to go out.
+// read when the data is about to go out; a print reads it as it starts too, so
+// that nobody is asked where to keep a printout that cannot be made.
 void CcKatalogSiswa::CetakProfil()
 {
+    if (!session::ui::periksaHak(kHakKatalog))
+        return;
     catalogue::CetakProfil({m_txtNIS->text(), m_txtNISN->text(), m_txtNama->text()}, *m_profil,
                            [] { return session::ui::periksaHak(kHakKatalog); });
 }
 
 void CcKatalogSiswa::CetakCatatan()
 {
+    if (!session::ui::periksaHak(kHakKatalog))
+        return;
     catalogue::CetakCatatan({m_txtNIS->text(), m_txtNISN->text(), m_txtNama->text()}, *m_catatan, sekarang(),
                             [] { return session::ui::periksaHak(kHakKatalog); });
 }

@@ -76,6 +76,8 @@ protected:
 private:
     platform::CandyButton* tombol(const char* name, const char* caption, int left, int top, int width, int height);
     void tampilkanMenu(Qt::MouseButton button, const QPoint& globalPos);
+    // Shows or hides the shown view's commands that write, print or export, as the right stands.
+    void terapkanHak();
 
     platform::PictureBox* m_imageBack;
     platform::PictureBox* m_imageBackJudul;
@@ -96,7 +98,9 @@ private:
     DaftarView* m_lv1;
     DaftarView* m_lvCatatan;
     QMenu* m_mnuMenu;
-    bool m_tanpaHakCatatan = false;
+    // The catalogue's right was not held at the last read: its notes are neither
+    // written nor deleted, and nothing is printed or exported.
+    bool m_tanpaHak = false;
 };
 
 } // namespace catalogue::ui

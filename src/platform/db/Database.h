@@ -124,6 +124,13 @@ public:
     // The columns of a table in their order; an empty list and TableMissing when it does not exist.
     QStringList tableColumns(const QString& table, Error* error = nullptr);
 
+    // Whether statements wait for another connection: for a file it is writing
+    // (embedded), or for a dropped server connection to be opened again within
+    // the usual connect limit. Off, a statement that would wait fails at once as
+    // Busy, and a server that does not take a new connection within a second
+    // fails it as NotOpen. On by default; see WithoutWaiting.
+    virtual void setWaiting(bool waiting) { Q_UNUSED(waiting); }
+
 protected:
     // The column names and the number of rows changed by the statement run last.
     virtual QStringList lastColumns() const = 0;
@@ -147,6 +154,20 @@ int busyRetries();
 
 // A connection that is not open: every statement fails with NotOpen.
 ConnectionPtr notOpenConnection();
+
+// Statements on the connection do not wait while it lives (Connection::setWaiting):
+// for reads a window makes on its own, which must never hold it.
+class WithoutWaiting
+{
+public:
+    explicit WithoutWaiting(Connection& connection) : m_connection(connection) { m_connection.setWaiting(false); }
+    ~WithoutWaiting() { m_connection.setWaiting(true); }
+    WithoutWaiting(const WithoutWaiting&) = delete;
+    WithoutWaiting& operator=(const WithoutWaiting&) = delete;
+
+private:
+    Connection& m_connection;
+};
 
 // Everything written inside it is kept only when commit() succeeds; otherwise
 // the destructor rolls it back.

@@ -90,7 +90,8 @@ private:
 class EmbeddedConnection : public Connection
 {
 public:
-    EmbeddedConnection(sqlite3* handle, std::unique_ptr<StatementLimit> limit) : m_db(handle), m_limit(std::move(limit))
+    EmbeddedConnection(sqlite3* handle, std::unique_ptr<StatementLimit> limit, int busyTimeoutMs)
+        : m_db(handle), m_limit(std::move(limit)), m_busyTimeoutMs(busyTimeoutMs)
     {
     }
     ~EmbeddedConnection() override
@@ -119,6 +120,8 @@ public:
             error.kind = ErrorKind::TooCostly;
         return error;
     }
+
+    void setWaiting(bool waiting) override { sqlite3_busy_timeout(m_db, waiting ? m_busyTimeoutMs : 0); }
 
     Error begin() override { return query(QStringLiteral("BEGIN IMMEDIATE"), {}).error; }
     Error commit() override { return query(QStringLiteral("COMMIT"), {}).error; }
@@ -234,6 +237,7 @@ private:
 
     sqlite3* m_db;
     std::unique_ptr<StatementLimit> m_limit; // the LIKE of this connection reads it
+    const int m_busyTimeoutMs;               // as opened; setWaiting(true) gives it back
     std::unique_ptr<StatementCache<sqlite3_stmt, finalizeStatement>> m_cache =
         std::make_unique<StatementCache<sqlite3_stmt, finalizeStatement>>(kCachedStatements);
     QString m_lastSql;         // the statement run last, when the cache kept it
@@ -365,7 +369,7 @@ ConnectionPtr openHandle(const QByteArray& file, const QByteArray& keyBytes, int
         return fail(handle, SQLITE_NOMEM);
     if (error)
         *error = Error{};
-    return std::make_shared<EmbeddedConnection>(handle, std::move(limit));
+    return std::make_shared<EmbeddedConnection>(handle, std::move(limit), g_busyTimeoutMs);
 }
 
 ConnectionPtr openExisting(const QString& path, const QString& key, bool unchanged, Error* error)

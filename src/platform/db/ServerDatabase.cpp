@@ -279,6 +279,7 @@ public:
 
     Engine engine() const override { return Engine::Server; }
     bool isOpen() const override { return !m_lost; }
+    void setWaiting(bool waiting) override { m_waiting = waiting; }
 
     Error forEach(const QString& sql, const Params& params, const std::function<bool(const RowCursor&)>& fn) override
     {
@@ -414,7 +415,10 @@ private:
     Error reopen()
     {
         Error e;
-        MYSQL* fresh = connectServer(m_endpoint, m_db->passwd ? m_db->passwd : "", e);
+        Endpoint to = m_endpoint;
+        if (!m_waiting)
+            to.limits.connect = 1;
+        MYSQL* fresh = connectServer(to, m_db->passwd ? m_db->passwd : "", e);
         if (!fresh)
             return Error{ErrorKind::NotOpen, e.message};
         // The old connection's statements are closed before it.
@@ -630,6 +634,7 @@ private:
     MYSQL* m_db;
     const Endpoint m_endpoint;
     bool m_lost = false;
+    bool m_waiting = true;
     bool m_inTransaction = false;
     int m_running = 0; // statements under way: more than one while a callback runs another
     Live* m_live = nullptr;

@@ -2,8 +2,14 @@
 
 #include "core/Koneksi.h"
 #include "core/Pesan.h"
+#include "platform/MessageBox.h"
+#include "session/Akun.h"
 #include "session/HakAkses.h"
 #include "session/Sesi.h"
+#include "session/ui/Halaman.h"
+
+#include <QApplication>
+#include <QTimer>
 
 namespace session::ui {
 
@@ -20,19 +26,60 @@ QStringList hakJendela()
     return kolom;
 }
 
+bool g_akhirDijadwalkan = false;
+
+// Ends the session whose account is gone, after the action that found it has
+// returned: nothing of the session is closed under a window's own handler, nor
+// the connection it works on replaced. The account is looked for once more
+// then, so a session that has ended meanwhile, or a first run that began since,
+// is left alone.
+void jadwalkanAkhirSesi()
+{
+    if (g_akhirDijadwalkan)
+        return;
+    g_akhirDijadwalkan = true;
+    QTimer::singleShot(0, qApp, [] {
+        g_akhirDijadwalkan = false;
+        JendelaUtama* utama = JendelaUtama::instance();
+        if (!utama)
+            return;
+        const db::ConnectionPtr koneksi = core::KoneksiDatabase();
+        if (!bacaHak(*koneksi, NamaUser(), {}).akunHilang)
+            return;
+        platform::MessageBox::show(NamaUser().isEmpty() ? pesanAkunPertamaDariLuar() : pesanAkunHilang(), QString(),
+                                   platform::MessageBox::Information, platform::MessageBox::Ok,
+                                   platform::MessageBox::Ok);
+        if (JendelaUtama* masih = JendelaUtama::instance())
+            masih->akhiriSesi(QString());
+    });
+}
+
 } // namespace
 
-HakSekarang::HakSekarang(const QStringList& kolom) : m_kolom(hakJendela())
+HakSekarang::HakSekarang(const QStringList& kolom, Cara cara) : m_kolom(hakJendela())
 {
     for (const QString& k : kolom) {
         if (!m_kolom.contains(k, Qt::CaseInsensitive))
             m_kolom << k;
     }
-    HakTerbaca hasil = bacaHak(*core::KoneksiDatabase(), NamaUser(), m_kolom);
+    const db::ConnectionPtr koneksi = core::KoneksiDatabase();
+    HakTerbaca hasil;
+    if (cara == Cara::Diam) {
+        const db::WithoutWaiting tanpaMenunggu(*koneksi);
+        hasil = bacaHak(*koneksi, NamaUser(), m_kolom);
+    } else {
+        hasil = bacaHak(*koneksi, NamaUser(), m_kolom);
+    }
     m_diberikan = std::move(hasil.diberikan);
     m_galat = hasil.error;
-    if (terbaca())
-        emit PengamatHak::instance().dibaca(*this);
+    if (!terbaca())
+        return;
+    // Nothing is granted to an account that is gone, and the windows say so until its session ends.
+    if (hasil.akunHilang && JendelaUtama::instance()) {
+        m_sesiBerakhir = true;
+        jadwalkanAkhirSesi();
+    }
+    emit PengamatHak::instance().dibaca(*this);
 }
 
 bool HakSekarang::punya(const QString& kolom) const
@@ -46,6 +93,8 @@ bool HakSekarang::punya(const QString& kolom) const
 
 bool HakSekarang::bolehkan(const QString& kolom) const
 {
+    if (m_sesiBerakhir)
+        return false;
     if (!terbaca()) {
         core::tampilkanGagalBaca(m_galat);
         return false;
@@ -60,6 +109,21 @@ PengamatHak& PengamatHak::instance()
 {
     static PengamatHak pengamat;
     return pengamat;
+}
+
+void PengamatHak::mintaBaca()
+{
+    if (!m_baca) {
+        m_baca = new QTimer(qApp);
+        m_baca->setSingleShot(true);
+        m_baca->setInterval(0);
+        connect(m_baca, &QTimer::timeout, this, [] {
+            if (!JendelaUtama::instance() || QApplication::activeModalWidget())
+                return;
+            HakSekarang({}, HakSekarang::Cara::Diam);
+        });
+    }
+    m_baca->start();
 }
 
 bool periksaHak(const QString& kolom)

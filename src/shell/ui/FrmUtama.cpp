@@ -29,10 +29,12 @@
 #include "shell/ui/FrmUKeluar.h"
 #include "students/ui/AaSiswa.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <utility>
 
@@ -73,6 +75,14 @@ FrmUtama::FrmUtama(QWidget* parent) : JendelaUtama(parent)
         if (sub)
             if (auto* page = qobject_cast<Halaman*>(sub->widget()))
                 page->aktif();
+        // A right given back on another workstation shows when its page comes to the front.
+        session::ui::PengamatHak::instance().mintaBaca();
+    });
+    // ... and when the user comes back to the program, or to one of its windows:
+    // a session left with nothing to click is never left to wait for a click.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [](QWindow* jendela) {
+        if (jendela)
+            session::ui::PengamatHak::instance().mintaBaca();
     });
 }
 
@@ -137,7 +147,9 @@ void FrmUtama::muat()
 void FrmUtama::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    // An activation still on its way once the session has closed this window is
+    // not this window's: the login window opened for the next session stays.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() && instance() == this) {
         if (frmLogin* login = frmLogin::instance())
             login->close();
         MenampilkanTitleBar();
@@ -146,7 +158,11 @@ void FrmUtama::changeEvent(QEvent* event)
 
 void FrmUtama::MenampilkanTitleBar()
 {
-    setWindowTitle(session::terapkanTitleBar(*core::KoneksiDatabase(), windowTitle(), core::konstanta().JudulSoftware));
+    // Read at every activation: a register another workstation holds leaves the
+    // caption as it is rather than hold the window.
+    const db::ConnectionPtr koneksi = core::KoneksiDatabase();
+    const db::WithoutWaiting tanpaMenunggu(*koneksi);
+    setWindowTitle(session::terapkanTitleBar(*koneksi, windowTitle(), core::konstanta().JudulSoftware));
 }
 
 void FrmUtama::akhiriSesi(const QString& namaLogin)

@@ -38,6 +38,7 @@ const QString kCari = QStringLiteral("Cari...");
 const QString kHakTambah = QStringLiteral("SiswaA");
 const QString kHakRubah = QStringLiteral("SiswaB");
 const QString kHakHapus = QStringLiteral("SiswaC");
+const QString kHakDaftar = QStringLiteral("Siswa");
 
 void warnaTeks(QWidget* w, const QColor& color)
 {
@@ -110,9 +111,9 @@ AaSiswa::AaSiswa(QWidget* parent) : Halaman(parent), m_model(new ModelSiswa(this
 
     auto* refresh = tombol("CmdRefresh", "Refresh", 10560, 360, 975, 375);
     connect(refresh, &QAbstractButton::clicked, this, &AaSiswa::IsiLV1);
-    auto* ekspor = tombol("CmdEksportFilter", "Eksport ke Excel", 11760, 120, 1335, 255);
-    ekspor->setFont(platform::designFont("Arial", 8.25));
-    connect(ekspor, &QAbstractButton::clicked, this, &AaSiswa::CmdEksportFilter_Click);
+    m_cmdEksportFilter = tombol("CmdEksportFilter", "Eksport ke Excel", 11760, 120, 1335, 255);
+    m_cmdEksportFilter->setFont(platform::designFont("Arial", 8.25));
+    connect(m_cmdEksportFilter, &QAbstractButton::clicked, this, &AaSiswa::CmdEksportFilter_Click);
     m_cmdImportExcel = tombol("CmdImportExcel", "Import dari Excel", 11760, 480, 1335, 255);
     m_cmdImportExcel->setFont(platform::designFont("Arial", 8.25));
     connect(m_cmdImportExcel, &QAbstractButton::clicked, this, [this] {
@@ -267,6 +268,8 @@ void AaSiswa::terapkanHak(const session::ui::HakSekarang& hak)
     session::ui::tampilkanPerintah(m_cmdHapus, hak.punya(kHakHapus), m_lv1);
     // An import adds students: it follows the add right.
     session::ui::tampilkanPerintah(m_cmdImportExcel, hak.punya(kHakTambah), m_lv1);
+    // The export hands out the students the list shows: the list's own right.
+    session::ui::tampilkanPerintah(m_cmdEksportFilter, hak.punya(kHakDaftar), m_lv1);
 }
 
 session::ui::HakSekarang AaSiswa::AturKetersediaanTombol()
@@ -350,7 +353,7 @@ void AaSiswa::CmdHapus_Click()
 void AaSiswa::CmdEksportFilter_Click()
 {
     // Every student the filter shows leaves the register: the list's own right.
-    if (!session::ui::periksaHak(QStringLiteral("Siswa")))
+    if (!session::ui::periksaHak(kHakDaftar))
         return;
     EksporLembarSiswa(*core::KoneksiDatabase(), filter());
 }

@@ -80,6 +80,7 @@ private:
     platform::CandyButton* m_cmdHapus;
     platform::CandyButton* m_cmdKeluar;
     platform::CandyButton* m_cmdImportExcel;
+    platform::CandyButton* m_cmdEksportFilter;
     QTimer* m_timerIsiLV1Load;
     QTimer* m_timerInformasi;
     bool m_ditutup = false;

@@ -10,6 +10,7 @@
 #include "catalogue/ui/CcKatalogSiswa.h"
 #include "core/Koneksi.h"
 #include "core/Pesan.h"
+#include "core/ServerMySQL.h"
 #include "core/KataSandi.h"
 #include "import/ModelPratinjau.h"
 #include "import/ui/FfImport1.h"
@@ -17,6 +18,7 @@
 #include "platform/db/EmbeddedDatabase.h"
 #include "platform/LocaleInfo.h"
 #include "platform/ui/Ribbon.h"
+#include "platform/ui/SystemPrinter.h"
 #include "session/Akun.h"
 #include "session/Sesi.h"
 #include "session/ui/FrmOperator.h"
@@ -47,16 +49,24 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrinterInfo>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <functional>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using shell::ui::FrmUtama;
 
 namespace {
+
+// The desktop's printer in place of the recording one while it lives.
+struct PrinterDesktop : platform::SystemPrinter
+{
+    testing::ServiceSlot<platform::Printer> slot{this};
+};
 
 const QStringList kSemuaHak{u"Siswa"_s,        u"SiswaA"_s,     u"SiswaB"_s, u"SiswaC"_s,
                             u"KatalogSiswa"_s, u"Kalkulator"_s, u"psw"_s,    u"Pengaturan"_s};
@@ -109,6 +119,14 @@ private slots:
     void hapusAkunSendiri();
     void tanpaPengaturDitolak_data();
     void tanpaPengaturDitolak();
+    void akunBerubahDariLuar_data();
+    void akunBerubahDariLuar();
+    void hakKembaliSaatKembali_data();
+    void hakKembaliSaatKembali();
+    void bacaanDiamGagal_data();
+    void bacaanDiamGagal();
+    void loginSaatTakTerbaca_data();
+    void loginSaatTakTerbaca();
 
 private:
     static void tambahBarisCara();
@@ -149,6 +167,35 @@ private:
             texts << r.text;
         QCOMPARE(texts, QStringList{core::pesanTanpaHak()});
         QCOMPARE(m_boxes->shown.front().icon, platform::MessageBox::Warning);
+    }
+    // The action was refused as the way the right went makes it: a right taken
+    // away is said so; an account deleted refuses without a word of the action's
+    // own, and its session ends once the action has returned (sesiBerakhir).
+    void ditolak(Cara cara)
+    {
+        if (cara == Cara::CabutHak)
+            hanyaPenolakan();
+        else
+            QVERIFY2(m_boxes->shown.isEmpty(), qPrintable(teksPesan().join(u" | "_s)));
+    }
+    // The session whose account went ended: the user was told why, no window of
+    // it is left, and the login window is open with nobody logged in. The
+    // session's windows are deleted by now.
+    void sesiBerakhir(const QString& pesan = session::pesanAkunHilang(), int pesanSebelumnya = 0)
+    {
+        QTRY_VERIFY(!FrmUtama::instance());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList akhir = teksPesan().mid(pesanSebelumnya);
+        QCOMPARE(akhir, QStringList{pesan});
+        QCOMPARE(m_boxes->shown.last().icon, platform::MessageBox::Information);
+        QVERIFY(session::NamaUser().isEmpty());
+        QStringList terlihat;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible())
+                terlihat << w->objectName();
+        }
+        QCOMPARE(terlihat, QStringList{u"frmLogin"_s});
+        QVERIFY(!catalogue::ui::CcKatalogSiswa::instance());
     }
     int jumlah(const QString& tabel) const
     {
@@ -213,6 +260,26 @@ private:
         klik(k, u"CmdCatatan"_s);
         return k;
     }
+    // The user goes to another window, as to another program, and every read that
+    // asks for is done; back in the program nothing has been clicked.
+    void keJendelaLain()
+    {
+        if (!m_jendelaLain) {
+            m_jendelaLain = std::make_unique<QWidget>();
+            m_jendelaLain->setObjectName(u"JendelaLain"_s);
+            m_jendelaLain->resize(200, 100);
+        }
+        m_jendelaLain->show();
+        m_jendelaLain->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_jendelaLain.get()));
+        QCoreApplication::processEvents();
+    }
+    // ... and comes back to the window that holds w.
+    static void kembaliKe(QWidget* w)
+    {
+        w->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+    }
     QString passwordAdmin() const
     {
         const db::Result r = m_lain->query(u"SELECT Password FROM MASTERUSER WHERE Nama = 'Admin'"_s);
@@ -228,6 +295,7 @@ private:
     std::unique_ptr<testing::RecordingPrinter> m_printer;
     db::ConnectionPtr m_lain;
     int m_tungguBerkas = 0;
+    std::unique_ptr<QWidget> m_jendelaLain;
 };
 
 void TestSesiBerjalan::init()
@@ -275,6 +343,7 @@ void TestSesiBerjalan::init()
 
 void TestSesiBerjalan::cleanup()
 {
+    m_jendelaLain.reset();
     session::CegahTutupUtama() = 0;
     testing::closeAllWindows();
     core::KoneksiDatabase() = db::notOpenConnection();
@@ -310,7 +379,7 @@ void TestSesiBerjalan::tombolRibbon_data()
 }
 
 // A ribbon button of a right taken away opens nothing, says so and goes; the
-// others stay while their rights do.
+// others stay while their rights do. With the account deleted the session ends.
 void TestSesiBerjalan::tombolRibbon()
 {
     QFETCH(QString, id);
@@ -321,16 +390,17 @@ void TestSesiBerjalan::tombolRibbon()
     utama->ribbon()->buttonById(id)->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    hanyaPenolakan();
+    ditolak(cara);
     for (const char* halaman : {"AaSiswa", "FrmPassword", "FrmPengaturan"})
         QVERIFY2(!utama->halaman(QString::fromLatin1(halaman)), halaman);
     QVERIFY(!catalogue::ui::CcKatalogSiswa::instance());
     QVERIFY(m_launcher->started.isEmpty());
+    if (cara == Cara::HapusAkun) {
+        sesiBerakhir();
+        return;
+    }
     QStringList tersisa{u"siswa"_s, u"katalogsiswa"_s, u"kalkulator"_s, u"password"_s, u"pengaturan"_s};
-    if (cara == Cara::HapusAkun)
-        tersisa.clear();
-    else
-        tersisa.removeAll(id);
+    tersisa.removeAll(id);
     QCOMPARE(ribbon(), tersisa);
     QVERIFY(!utama->ribbon()->findChild<QAbstractButton*>(id));
 }
@@ -373,12 +443,16 @@ void TestSesiBerjalan::halamanPengaturan()
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    hanyaPenolakan();
+    ditolak(cara);
     QVERIFY(FrmUtama::instance());
     for (const char* jendela : {"FrmOperator", "FrmPengaturanDBHapus", "FrmLokasiDatabase", "FrmLokasiServer"})
         QVERIFY2(!testing::visibleWindow(QString::fromLatin1(jendela)), jendela);
     QCOMPARE(jumlah(u"MASTERUSER"_s), akun - (cara == Cara::HapusAkun ? 1 : 0));
     QCOMPARE(m_lain->query(u"SELECT COUNT(*) FROM Pengaturan"_s).rows.front().front().text(), u"0"_s);
+    if (cara == Cara::HapusAkun) {
+        sesiBerakhir();
+        return;
+    }
     for (const char* tombol :
          {"CmdBaru", "CmdEdit", "CmdHapus", "CmdHeader", "CmdTitleBar", "CmdLokasiDatabase", "CmdDatabaseHapus"})
         QVERIFY2(anak(page, QString::fromLatin1(tombol))->isHidden(), tombol);
@@ -430,16 +504,20 @@ void TestSesiBerjalan::daftarSiswa()
         klik(page, tindakan);
     }
 
-    hanyaPenolakan();
+    ditolak(cara);
     QVERIFY(!testing::visibleDialog<students::ui::AaSiswaInput>());
     QVERIFY(!utama->halaman(u"FfImport1"_s));
     QCOMPARE(jumlah(u"MASTERSISWA"_s), 1);
     QCOMPARE(lv->model()->rowCount(), 1);
+    if (cara == Cara::HapusAkun) {
+        sesiBerakhir();
+        return;
+    }
     const QStringList tombol{u"CmdTambah"_s, u"CmdRubah"_s, u"CmdHapus"_s};
     const QStringList hak = students::ui::AaSiswa::kolomHak();
     for (int i = 0; i < tombol.size(); ++i)
-        QCOMPARE(anak(page, tombol[i])->isHidden(), cara == Cara::HapusAkun || hak[i] == kolom);
-    QCOMPARE(anak(page, u"CmdImportExcel"_s)->isHidden(), cara == Cara::HapusAkun || kolom == QLatin1String("SiswaA"));
+        QCOMPARE(anak(page, tombol[i])->isHidden(), hak[i] == kolom);
+    QCOMPARE(anak(page, u"CmdImportExcel"_s)->isHidden(), kolom == QLatin1String("SiswaA"));
 }
 
 void TestSesiBerjalan::dialogYangSudahTerbuka_data()
@@ -471,13 +549,15 @@ void TestSesiBerjalan::dialogYangSudahTerbuka()
         cabut(cara, u"Pengaturan"_s);
         m_boxes->queueAnswer(platform::MessageBox::Yes);
         hapus->hapusEntri(0);
-        QCOMPARE(m_boxes->shown.size(), 2); // the question, then the refusal
+        QCOMPARE(m_boxes->shown.size(), cara == Cara::HapusAkun ? 1 : 2); // the question, then the refusal
         m_boxes->shown.removeFirst();
-        hanyaPenolakan();
+        ditolak(cara);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!testing::visibleDialog<settings::ui::FrmPengaturanDBHapus>());
+        QVERIFY(!testing::visibleDialog<settings::ui::FrmPengaturanDBHapus>() || cara == Cara::HapusAkun);
         QCOMPARE(jumlah(u"MASTERSISWA"_s), 1);
         QCOMPARE(jumlah(u"MASTERCATATAN"_s), 1);
+        if (cara == Cara::HapusAkun)
+            sesiBerakhir();
         return;
     }
     auto* daftar = utama->tampilkanHalaman<students::ui::AaSiswa>();
@@ -487,9 +567,13 @@ void TestSesiBerjalan::dialogYangSudahTerbuka()
     cabut(cara, u"SiswaA"_s);
     m_boxes->queueAnswer(platform::MessageBox::Yes);
     klik(impor, u"CmdProses"_s);
-    hanyaPenolakan();
-    QVERIFY(anak(impor, u"CmdProses"_s)->isHidden());
+    ditolak(cara);
     QCOMPARE(jumlah(u"MASTERSISWA"_s), 1);
+    if (cara == Cara::HapusAkun) {
+        sesiBerakhir();
+        return;
+    }
+    QVERIFY(anak(impor, u"CmdProses"_s)->isHidden());
 }
 
 void TestSesiBerjalan::katalog_data()
@@ -529,9 +613,16 @@ void TestSesiBerjalan::katalog()
         klik(editor ? editor : k, tindakan);
     }
 
-    hanyaPenolakan();
+    ditolak(cara);
     QCOMPARE(jumlah(u"MASTERCATATAN"_s), 1);
-    QVERIFY(anak(k, u"CmdBuatCatatanBaru"_s)->isHidden());
+    if (cara == Cara::HapusAkun) {
+        // The note typed is given up with the session.
+        sesiBerakhir();
+        return;
+    }
+    // The notes view keeps nothing that writes, prints or exports.
+    for (const char* perintah : {"CmdBuatCatatanBaru", "CmdEksportCatatan", "CmdCetakCatatan"})
+        QVERIFY2(anak(k, QString::fromLatin1(perintah))->isHidden(), perintah);
     if (editor) {
         // The note stays, and so does its save, which writes once the right is back.
         QVERIFY(editor->isVisible());
@@ -541,15 +632,20 @@ void TestSesiBerjalan::katalog()
         klik(editor, u"CmdSimpan"_s);
         QCOMPARE(m_boxes->shown.size(), 1);
         QCOMPARE(jumlah(u"MASTERCATATAN"_s), 2);
-        QVERIFY(!anak(k, u"CmdBuatCatatanBaru"_s)->isHidden());
+        for (const char* perintah : {"CmdBuatCatatanBaru", "CmdEksportCatatan", "CmdCetakCatatan"})
+            QVERIFY2(!anak(k, QString::fromLatin1(perintah))->isHidden(), perintah);
         return;
     } else {
         QVERIFY(!testing::visibleWindow(u"CcKatalogSiswaCatatan"_s));
     }
-    // The view changes keep the button away, and a right-click offers no menu.
+    // The view changes keep the commands away, and a right-click offers no menu.
     klik(k, u"CmdProfil"_s);
+    for (const char* perintah : {"CmdEksportProfil", "CmdCetakProfil"})
+        QVERIFY2(anak(k, QString::fromLatin1(perintah))->isHidden(), perintah);
+    QVERIFY(!anak(k, u"CmdCatatan"_s)->isHidden());
     klik(k, u"CmdCatatan"_s);
-    QVERIFY(anak(k, u"CmdBuatCatatanBaru"_s)->isHidden());
+    for (const char* perintah : {"CmdBuatCatatanBaru", "CmdEksportCatatan", "CmdCetakCatatan"})
+        QVERIFY2(anak(k, QString::fromLatin1(perintah))->isHidden(), perintah);
     auto* lv = anak<QTableView>(k, u"LVCatatan"_s);
     QTest::mousePress(lv->viewport(), Qt::RightButton, {}, lv->visualRect(lv->model()->index(0, 0)).center());
     QVERIFY(!k->menuCatatan()->isVisible());
@@ -648,26 +744,28 @@ void TestSesiBerjalan::pertanyaanTerbuka()
     const int akun = jumlah(u"MASTERUSER"_s);
     for (int i = 0; i < 3; ++i)
         m_boxes->queueAnswer(platform::MessageBox::Yes);
+    // The questions, then the refusal of a right taken away; nothing more of an account deleted.
+    const int tanya = cara == Cara::CabutHak ? 1 : 0;
 
     if (tindakan == QLatin1String("student delete")) {
         auto* page = daftarDenganBaris();
         QVERIFY(page);
         cabutSaatBertanya(cara, kolom);
         klik(page, u"CmdHapus"_s);
-        QCOMPARE(m_boxes->shown.size(), 3); // both questions, then the refusal
+        QCOMPARE(m_boxes->shown.size(), tanya + 2); // both questions, then the refusal
     } else if (tindakan == QLatin1String("account delete") || tindakan == QLatin1String("database location")) {
         auto* page = halamanAkun(u"Lain"_s);
         QVERIFY(page);
         cabutSaatBertanya(cara, kolom);
         klik(page, tindakan == QLatin1String("account delete") ? u"CmdHapus"_s : u"CmdLokasiDatabase"_s);
-        QCOMPARE(m_boxes->shown.size(), 2);
+        QCOMPARE(m_boxes->shown.size(), tanya + 1);
     } else if (tindakan == QLatin1String("note delete")) {
         auto* k = katalogCatatan();
         QVERIFY(k);
         anak<QTableView>(k, u"LVCatatan"_s)->selectRow(0);
         cabutSaatBertanya(cara, kolom);
         k->findChild<QAction*>(u"mnuHapus"_s)->trigger();
-        QCOMPARE(m_boxes->shown.size(), 2);
+        QCOMPARE(m_boxes->shown.size(), tanya + 1);
     } else {
         platform::SpreadsheetWriter writer(u"Impor"_s);
         students::tulisHeaderLembarSiswa(writer);
@@ -687,14 +785,22 @@ void TestSesiBerjalan::pertanyaanTerbuka()
         QCOMPARE(qobject_cast<importer::ui::FfImport1*>(impor)->model()->rowCount(), 2);
         cabutSaatBertanya(cara, kolom);
         klik(impor, u"CmdProses"_s);
-        QCOMPARE(m_boxes->shown.size(), 2);
+        QCOMPARE(m_boxes->shown.size(), tanya + 1);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    QCOMPARE(m_boxes->shown.last().text, core::pesanTanpaHak());
+    if (cara == Cara::CabutHak)
+        QCOMPARE(m_boxes->shown.last().text, core::pesanTanpaHak());
     QCOMPARE(jumlah(u"MASTERSISWA"_s), 1);
     QCOMPARE(jumlah(u"MASTERCATATAN"_s), 1);
     QCOMPARE(jumlah(u"MASTERUSER"_s), akun - (cara == Cara::HapusAkun ? 1 : 0));
+    QVERIFY(!testing::visibleWindow(u"FrmLokasiDatabase"_s));
+    QVERIFY(!testing::visibleWindow(u"FrmLokasiServer"_s));
+    if (cara == Cara::HapusAkun) {
+        // Logged out for the account, not for a location: the login window, of the same register.
+        sesiBerakhir(session::pesanAkunHilang(), int(m_boxes->shown.size()));
+        return;
+    }
     // Still logged in, with no location dialog.
     QVERIFY(FrmUtama::instance());
     QVERIFY(!testing::visibleWindow(u"FrmLokasiDatabase"_s));
@@ -727,8 +833,12 @@ void TestSesiBerjalan::halamanPassword()
     cabut(cara, u"psw"_s);
     klik(page, u"CmdRubah"_s);
 
-    hanyaPenolakan();
+    ditolak(cara);
     QCOMPARE(passwordAdmin(), cara == Cara::HapusAkun ? QString() : sebelum);
+    if (cara == Cara::HapusAkun) {
+        sesiBerakhir();
+        return;
+    }
     QVERIFY(anak(page, u"CmdRubah"_s)->isHidden());
     QVERIFY(!ribbon().contains(u"password"_s));
 }
@@ -763,13 +873,35 @@ void TestSesiBerjalan::eksporDanCetak()
         kolom = u"KatalogSiswa"_s;
     }
     QVERIFY(jendela);
+    // A print goes to the desktop's printer, and there is none: one that went on
+    // would ask whether to keep a PDF, and where, and write it there.
+    std::optional<PrinterDesktop> printer;
+    if (tombol.startsWith(u"CmdCetak"_s)) {
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("this machine has a default printer; nothing is printed on it by the tests");
+        printer.emplace();
+    }
+    const QString pdf = m_env->path(u"cetak.pdf"_s);
+    m_boxes->queueAnswer(platform::MessageBox::Yes);
+    m_files->queue(pdf);
     cabut(cara, kolom);
     klik(jendela, tombol);
 
-    hanyaPenolakan();
+    // Refused before any question, and before a file is asked for.
+    ditolak(cara);
+    QVERIFY(m_files->requests.isEmpty());
+    QVERIFY(!QFile::exists(pdf));
     QVERIFY(m_dokumen->opened.isEmpty());
-    for (const QString& pdf : std::as_const(m_printer->documents))
-        QVERIFY2(!QFile::exists(pdf), qPrintable(pdf));
+    QVERIFY(m_printer->documents.isEmpty());
+    if (cara == Cara::HapusAkun) {
+        sesiBerakhir();
+        return;
+    }
+    // The window offers the command no more, until the right is back.
+    QVERIFY(anak(jendela, tombol)->isHidden());
+    kembalikan(cara, kolom);
+    jendela->activateWindow();
+    QTRY_VERIFY(!anak(jendela, tombol)->isHidden());
 }
 
 void TestSesiBerjalan::simpanSetelahHakKembali_data()
@@ -847,8 +979,14 @@ void TestSesiBerjalan::simpanSetelahHakKembali()
         QVERIFY(tersimpan());
         return;
     }
-    hanyaPenolakan();
+    this->ditolak(cara);
     QVERIFY(!tersimpan());
+    if (cara == Cara::HapusAkun) {
+        // What was typed is given up with the session.
+        sesiBerakhir();
+        QVERIFY(jaga.isNull());
+        return;
+    }
     QVERIFY(jendela->isVisible());
     QVERIFY(isianUtuh());
     QVERIFY(!anak(jendela, tombolSimpan)->isHidden());
@@ -888,14 +1026,23 @@ void TestSesiBerjalan::hakKembaliTampilLagi()
             break;
     }
     klik(page, u"CmdBaru"_s);
-    hanyaPenolakan();
+    ditolak(cara);
+    if (cara == Cara::HapusAkun) {
+        // Nothing of the session is left to show a right given back in.
+        sesiBerakhir();
+        return;
+    }
     const QStringList perintah{u"CmdBaru"_s,     u"CmdEdit"_s,           u"CmdHapus"_s,        u"CmdHeader"_s,
                                u"CmdTitleBar"_s, u"CmdLokasiDatabase"_s, u"CmdDatabaseHapus"_s};
+    const QStringList perintahKatalog{u"CmdBuatCatatanBaru"_s, u"CmdEksportCatatan"_s, u"CmdCetakCatatan"_s};
+    const QStringList perintahDaftar{u"CmdTambah"_s, u"CmdRubah"_s, u"CmdHapus"_s, u"CmdImportExcel"_s,
+                                     u"CmdEksportFilter"_s};
     for (const QString& p : perintah)
         QVERIFY2(anak(page, p)->isHidden(), qPrintable(p));
-    QVERIFY(anak(k, u"CmdBuatCatatanBaru"_s)->isHidden());
-    for (const char* t : {"CmdTambah", "CmdRubah", "CmdHapus", "CmdImportExcel"})
-        QVERIFY2(anak(daftar, QString::fromLatin1(t))->isHidden(), t);
+    for (const QString& p : perintahKatalog)
+        QVERIFY2(anak(k, p)->isHidden(), qPrintable(p));
+    for (const QString& p : perintahDaftar)
+        QVERIFY2(anak(daftar, p)->isHidden(), qPrintable(p));
     QVERIFY(!ribbon().contains(u"pengaturan"_s));
 
     for (const char* kolom : {"Pengaturan", "KatalogSiswa", "SiswaA", "SiswaB", "SiswaC", "Siswa"}) {
@@ -910,9 +1057,10 @@ void TestSesiBerjalan::hakKembaliTampilLagi()
     QCOMPARE(ribbon(), ribbonPenuh());
     for (const QString& p : perintah)
         QVERIFY2(!anak(page, p)->isHidden(), qPrintable(p));
-    QVERIFY(!anak(k, u"CmdBuatCatatanBaru"_s)->isHidden());
-    for (const char* t : {"CmdTambah", "CmdRubah", "CmdHapus", "CmdImportExcel"})
-        QVERIFY2(!anak(daftar, QString::fromLatin1(t))->isHidden(), t);
+    for (const QString& p : perintahKatalog)
+        QVERIFY2(!anak(k, p)->isHidden(), qPrintable(p));
+    for (const QString& p : perintahDaftar)
+        QVERIFY2(!anak(daftar, p)->isHidden(), qPrintable(p));
     auto* lv = anak<QTableView>(k, u"LVCatatan"_s);
     QTest::mousePress(lv->viewport(), Qt::RightButton, {}, lv->visualRect(lv->model()->index(0, 0)).center());
     QVERIFY(k->menuCatatan()->isVisible());
@@ -1104,6 +1252,198 @@ void TestSesiBerjalan::tanpaPengaturDitolak()
              u"True"_s);
     QVERIFY(FrmUtama::instance());
     QCOMPARE(session::NamaUser(), u"Admin"_s);
+}
+
+void TestSesiBerjalan::akunBerubahDariLuar_data()
+{
+    QTest::addColumn<bool>("pertama"); // the session no login opened meets the first account
+    QTest::addColumn<bool>("klik");    // the user clicks a command, or only comes back to the program
+    QTest::newRow("account deleted, a click") << false << true;
+    QTest::newRow("account deleted, back to the program") << false << false;
+    QTest::newRow("first account saved, a click") << true << true;
+    QTest::newRow("first account saved, back to the program") << true << false;
+}
+
+// Another workstation deletes the session's account, or saves the first account
+// while this one works without a login: the session's next read of the rights,
+// at a click or as the user comes back to the program, ends it into the login
+// window, saying why. No window is left with nothing on it to click.
+void TestSesiBerjalan::akunBerubahDariLuar()
+{
+    QFETCH(bool, pertama);
+    QFETCH(bool, klik);
+    FrmUtama* utama = FrmUtama::instance();
+    if (pertama) {
+        // Opened while the register held no account: every right is open.
+        QVERIFY(m_lain->execute(u"DELETE FROM MASTERUSER"_s).ok());
+        session::NamaUser().clear();
+        utama->ribbon()->buttonById(u"siswa"_s)->click();
+        QVERIFY(utama->halaman(u"AaSiswa"_s));
+        utama->tampilkanBeranda();
+    }
+    QVERIFY(m_boxes->shown.isEmpty());
+    keJendelaLain();
+
+    if (pertama)
+        QVERIFY(m_lain->execute(u"INSERT INTO MASTERUSER (Nama, Pengaturan) VALUES ('Kepala', 'True')"_s).ok());
+    else
+        cabut(Cara::HapusAkun, QString());
+    if (klik) {
+        utama->ribbon()->buttonById(u"siswa"_s)->click();
+        QVERIFY(m_boxes->shown.isEmpty());
+        QVERIFY(!utama->halaman(u"AaSiswa"_s) || pertama);
+    } else {
+        kembaliKe(utama);
+    }
+    m_jendelaLain.reset();
+
+    sesiBerakhir(pertama ? session::pesanAkunPertamaDariLuar() : session::pesanAkunHilang());
+    auto* login = shell::ui::frmLogin::instance();
+    QVERIFY(login);
+    QCOMPARE(anak<QComboBox>(login, u"TxtNama"_s)->currentText(), pertama ? u"Kepala"_s : u"Lain"_s);
+    QCOMPARE(jumlah(u"MASTERSISWA"_s), 1);
+}
+
+void TestSesiBerjalan::hakKembaliSaatKembali_data()
+{
+    QTest::addColumn<QString>("jendela");
+    for (const char* j : {"main window", "password page", "import page", "catalogue"})
+        QTest::newRow(j) << QString::fromLatin1(j);
+}
+
+// A right given back while the user is away shows as the user comes back to
+// the program, with nothing clicked: even where the refusal took away every way
+// to the window's own command (the password page's PASSWORD button, the
+// import's PROSES, the catalogue's new note).
+void TestSesiBerjalan::hakKembaliSaatKembali()
+{
+    QFETCH(QString, jendela);
+    FrmUtama* utama = FrmUtama::instance();
+    QWidget* w = utama;
+    QString kolom = u"psw"_s;
+    QStringList perintah;
+    if (jendela == QLatin1String("main window")) {
+        cabut(Cara::CabutHak, kolom);
+        utama->ribbon()->buttonById(u"password"_s)->click();
+    } else if (jendela == QLatin1String("password page")) {
+        utama->ribbon()->buttonById(u"password"_s)->click();
+        w = utama->halaman(u"FrmPassword"_s);
+        QVERIFY(w);
+        perintah << u"CmdRubah"_s;
+        cabut(Cara::CabutHak, kolom);
+        klik(w, u"CmdRubah"_s);
+    } else if (jendela == QLatin1String("import page")) {
+        kolom = u"SiswaA"_s;
+        klik(utama->tampilkanHalaman<students::ui::AaSiswa>(), u"CmdImportExcel"_s);
+        w = utama->halaman(u"FfImport1"_s);
+        QVERIFY(w);
+        perintah << u"CmdProses"_s;
+        cabut(Cara::CabutHak, kolom);
+        m_boxes->queueAnswer(platform::MessageBox::Yes);
+        klik(w, u"CmdProses"_s);
+    } else {
+        kolom = u"KatalogSiswa"_s;
+        w = katalogCatatan();
+        QVERIFY(w);
+        perintah << u"CmdBuatCatatanBaru"_s << u"CmdEksportCatatan"_s << u"CmdCetakCatatan"_s;
+        cabut(Cara::CabutHak, kolom);
+        klik(w, u"CmdBuatCatatanBaru"_s);
+    }
+    hanyaPenolakan();
+    for (const QString& p : perintah)
+        QVERIFY2(anak(w, p)->isHidden(), qPrintable(p));
+    if (kolom == QLatin1String("psw"))
+        QVERIFY(!ribbon().contains(u"password"_s));
+
+    keJendelaLain();
+    kembalikan(Cara::CabutHak, kolom);
+    // Nothing has read them since.
+    for (const QString& p : perintah)
+        QVERIFY2(anak(w, p)->isHidden(), qPrintable(p));
+    m_boxes->shown.clear();
+    kembaliKe(w);
+    for (const QString& p : perintah)
+        QTRY_VERIFY2(!anak(w, p)->isHidden(), qPrintable(p));
+    QTRY_COMPARE(ribbon(), ribbonPenuh());
+    QVERIFY(m_boxes->shown.isEmpty());
+}
+
+void TestSesiBerjalan::bacaanDiamGagal_data()
+{
+    QTest::addColumn<QString>("keadaan");
+    QTest::newRow("held by another workstation") << u"busy"_s;
+    QTest::newRow("register unreachable") << u"unreachable"_s;
+}
+
+// The read made as the user comes back to the program fails quietly: no word,
+// nothing hidden, and the commands stay as they were.
+void TestSesiBerjalan::bacaanDiamGagal()
+{
+    QFETCH(QString, keadaan);
+    if (keadaan == QLatin1String("busy") && m_register->engine() == db::Engine::Server)
+        QSKIP("A server's reads do not wait for another workstation's writes");
+    FrmUtama* utama = FrmUtama::instance();
+    keJendelaLain();
+    db::ConnectionPtr tersimpan = core::KoneksiDatabase();
+    if (keadaan == QLatin1String("busy"))
+        QVERIFY(m_lain->execute(u"BEGIN EXCLUSIVE"_s).ok());
+    else
+        core::KoneksiDatabase() = db::notOpenConnection();
+    kembaliKe(utama);
+    QTest::qWait(100);
+    QVERIFY(m_boxes->shown.isEmpty());
+    QCOMPARE(ribbon(), ribbonPenuh());
+    if (keadaan == QLatin1String("busy"))
+        QVERIFY(m_lain->execute(u"ROLLBACK"_s).ok());
+    core::KoneksiDatabase() = tersimpan;
+}
+
+void TestSesiBerjalan::loginSaatTakTerbaca_data()
+{
+    QTest::addColumn<QString>("keadaan");
+    QTest::newRow("held by another workstation") << u"busy"_s;
+    QTest::newRow("register unreachable") << u"unreachable"_s;
+}
+
+// A login whose main window cannot read the rights (another workstation holds
+// the register, or it cannot be reached) takes no button away: the ribbon is
+// whole, and each button reads the rights when it is clicked.
+void TestSesiBerjalan::loginSaatTakTerbaca()
+{
+    QFETCH(QString, keadaan);
+    const bool server = m_register->engine() == db::Engine::Server;
+    if (keadaan == QLatin1String("busy") && server)
+        QSKIP("A server's reads do not wait for another workstation's writes");
+    session::CegahTutupUtama() = 0;
+    FrmUtama::instance()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!FrmUtama::instance());
+    // Rights the user does not hold: a read that failed must not look like them either.
+    QVERIFY(m_lain->execute(u"UPDATE MASTERUSER SET Kalkulator = 'False' WHERE Nama = 'Admin'"_s).ok());
+
+    const QString lokasi = core::LokasiDatabase();
+    const QString port = core::PortMySQL();
+    if (keadaan == QLatin1String("busy")) {
+        db::setEmbeddedBusyTimeout(200);
+        QVERIFY(m_lain->execute(u"BEGIN EXCLUSIVE"_s).ok());
+    } else if (server) {
+        core::PortMySQL() = u"1"_s;
+    } else {
+        core::LokasiDatabase() = m_env->path(u"tidak-ada.mdb"_s);
+    }
+    FrmUtama* utama = FrmUtama::tampilkan();
+    QCOMPARE(ribbon(), ribbonPenuh());
+    QVERIFY(m_boxes->shown.isEmpty());
+
+    if (keadaan == QLatin1String("busy"))
+        QVERIFY(m_lain->execute(u"ROLLBACK"_s).ok());
+    core::LokasiDatabase() = lokasi;
+    core::PortMySQL() = port;
+    QVERIFY(core::BukaKoneksi());
+    utama->ribbon()->buttonById(u"siswa"_s)->click();
+    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(utama->halaman(u"AaSiswa"_s));
+    QCOMPARE(ribbon(), (QStringList{u"siswa"_s, u"katalogsiswa"_s, u"password"_s, u"pengaturan"_s}));
 }
 
 QTEST_MAIN(TestSesiBerjalan)

@@ -8,6 +8,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/CandyButton.h"
 #include "platform/ui/Twips.h"
+#include "session/Akun.h"
 #include "session/Sesi.h"
 #include "shell/ui/FrmUtama.h"
 #include "shell/ui/Mulai.h"
@@ -33,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -329,6 +331,21 @@ void TestAaSiswa::hakTombolDanKunci()
     }
     session::NamaUser() = user;
     tambahBaris(u"01"_s, u"AKTIF"_s, u"X1"_s, u"Ani"_s);
+    if (user == QLatin1String("Budi")) {
+        // An account whose row is gone, while others remain, holds nothing: the
+        // session ends into the login window, saying why.
+        QPointer<AaSiswa> page = FrmUtama::tampilkan()->tampilkanHalaman<AaSiswa>();
+        QVERIFY(page);
+        for (const char* nama : {"CmdTambah", "CmdRubah", "CmdHapus"})
+            QVERIFY2(page->findChild<QWidget*>(QString::fromLatin1(nama))->isHidden(), nama);
+        QTRY_VERIFY(!FrmUtama::instance());
+        QCOMPARE(m_boxes->shown.size(), 1);
+        QCOMPARE(m_boxes->shown.front().text, session::pesanAkunHilang());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(page.isNull());
+        return;
+    }
     buka();
     const QList<QPair<QChar, QString>> tombol{{u'T', u"CmdTambah"_s}, {u'E', u"CmdRubah"_s}, {u'H', u"CmdHapus"_s}};
     for (const auto& [huruf, nama] : tombol)
