@@ -5,10 +5,12 @@
 #include "platform/ui/QtMessageBox.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/X11Window.h"
+#include "session/Akun.h"
 #include "session/Sesi.h"
 #include "session/ui/FrmOperator.h"
 #include "settings/ui/FrmPengaturanDBHapus.h"
 #include "shell/ui/FrmUtama.h"
+#include "shell/ui/frmLogin.h"
 #include "students/ui/AaSiswa.h"
 #include "students/ui/AaSiswaInput.h"
 #include "support/ServiceSlot.h"
@@ -58,6 +60,8 @@ private slots:
     void dialogDikecilkan();
     void keluarSesi_data();
     void keluarSesi();
+    void akunDihapusDariLuar_data();
+    void akunDihapusDariLuar();
 
 private:
     // The dialog opened as a user opens it, and the window it disables.
@@ -529,6 +533,54 @@ void TestPemilikWm::keluarSesi()
     QVERIFY(display->click(kotak->mapToGlobal(kotak->rect().center())));
     ketikanSampai(lokasi, u"TxtLokasi"_s);
     QCOMPARE(QApplication::activeWindow(), lokasi);
+}
+
+void TestPemilikWm::akunDihapusDariLuar_data()
+{
+    QTest::addColumn<QString>("jendela"); // open over the catalogue; none: the catalogue alone
+    QTest::newRow("catalogue") << QString();
+    QTest::newRow("note editor") << u"CcKatalogSiswaCatatan"_s;
+}
+
+// Another workstation deletes the account while the user is in the catalogue;
+// the user brings the main window forward from the task bar, clicking nothing
+// of the program: the session ends, and the login window that follows it has
+// the keyboard.
+void TestPemilikWm::akunDihapusDariLuar()
+{
+    QFETCH(QString, jendela);
+    QVERIFY(m_s.db()
+                .execute(u"INSERT INTO MASTERUSER (Nama, Siswa, KatalogSiswa, Pengaturan) VALUES "
+                         u"('Admin', 'True', 'True', 'True'), ('Lain', 'True', 'True', 'True')"_s)
+                .ok());
+    session::NamaUser() = u"Admin"_s;
+    QPointer<QWidget> katalog = bukaKatalog();
+    QVERIFY(katalog);
+    if (!jendela.isEmpty()) {
+        const Dibuka d = buka(jendela);
+        QVERIFY(d.dialog);
+        siapDiketik(d.dialog, QString());
+    }
+    QPointer<FrmUtama> utama = FrmUtama::instance();
+    QVERIFY(utama);
+    QVERIFY(m_s.db().execute(u"DELETE FROM MASTERUSER WHERE Nama = 'Admin'"_s).ok());
+
+    testing::WindowManagerDisplay* display = testing::WindowManagerDisplay::instance();
+    QVERIFY(display->activateFromTaskBar(utama->winId()));
+    QTRY_VERIFY(!utama);
+    QTRY_VERIFY(!katalog);
+    QVERIFY(!m_s.boxes().shown.isEmpty());
+    QCOMPARE(m_s.boxes().shown.last().text, session::pesanAkunHilang());
+    auto* login = shell::ui::frmLogin::instance();
+    QVERIFY(login);
+    siapDiketik(login, u"TxtPassword"_s);
+    layar(u"login"_s);
+    QStringList terlihat;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            terlihat << w->objectName();
+    QCOMPARE(terlihat, QStringList{u"frmLogin"_s});
+    ketikanSampai(login, u"TxtPassword"_s);
 }
 
 WM_DISPLAY_TEST_MAIN(TestPemilikWm)
