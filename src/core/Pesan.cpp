@@ -49,6 +49,18 @@ void tampilkanDatabaseSibuk()
     platform::MessageBox::show(kotakDatabaseSibuk());
 }
 
+QString pesanKoneksiTerputus()
+{
+    return QStringLiteral(
+        "Hubungan ke database terputus, data mungkin belum tersimpan. Silakan periksa datanya, lalu ulangi.");
+}
+
+void tampilkanKoneksiTerputus()
+{
+    platform::MessageBox::show(pesanKoneksiTerputus(), QString(), platform::MessageBox::Warning,
+                               platform::MessageBox::Ok, platform::MessageBox::Ok);
+}
+
 QString pesanDatabaseTidakTerbaca()
 {
     return QStringLiteral("Database tidak dapat dibaca, tidak ada data yang diubah. Silakan diulangi.");

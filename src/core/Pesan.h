@@ -28,6 +28,13 @@ platform::MessageBox::Request kotakDatabaseSibuk();
 // Shows that box.
 void tampilkanDatabaseSibuk();
 
+// The one message for a write whose connection to the register broke under it
+// (the server ended it, or cannot be reached): whether it was stored is not
+// known, since a commit may have been done without its answer coming back.
+QString pesanKoneksiTerputus();
+// Shows it: OK only, warning icon, empty title.
+void tampilkanKoneksiTerputus();
+
 // The one message for a read the register did not answer (a lost connection
 // that could not be opened again, say); nothing was changed.
 QString pesanDatabaseTidakTerbaca();

@@ -61,6 +61,17 @@ db::Error adaPengatur(db::Connection& connection, bool& ada)
     return e;
 }
 
+// A write that failed, by what the database said: only where it names no other
+// cause is the name taken the reason.
+HasilSimpanAkun gagalKarena(const db::Error& e)
+{
+    if (e.is(db::ErrorKind::Busy))
+        return HasilSimpanAkun::Sibuk;
+    if (e.is(db::ErrorKind::NotOpen))
+        return HasilSimpanAkun::Terputus;
+    return HasilSimpanAkun::Gagal;
+}
+
 } // namespace
 
 std::optional<AkunTersimpan> bacaAkun(db::Connection& connection, const QString& nama)
@@ -109,13 +120,13 @@ HasilSimpanAkun tambahAkun(db::Connection& connection, const IsianAkun& isian)
 
     db::Transaction transaksi(connection);
     if (!transaksi.beginError().ok())
-        return HasilSimpanAkun::Gagal;
-    const db::Error e = connection.execute(QStringLiteral("INSERT INTO MASTERUSER (%1) VALUES (%2)")
-                                               .arg(kolom.join(QStringLiteral(", ")), tanda.join(QStringLiteral(", "))),
-                                           nilai);
-    if (!e.ok() || !transaksi.commit().ok())
-        return HasilSimpanAkun::Gagal;
-    return HasilSimpanAkun::Tersimpan;
+        return gagalKarena(transaksi.beginError());
+    db::Error e = connection.execute(QStringLiteral("INSERT INTO MASTERUSER (%1) VALUES (%2)")
+                                         .arg(kolom.join(QStringLiteral(", ")), tanda.join(QStringLiteral(", "))),
+                                     nilai);
+    if (e.ok())
+        e = transaksi.commit();
+    return e.ok() ? HasilSimpanAkun::Tersimpan : gagalKarena(e);
 }
 
 HasilSimpanAkun simpanAkunEdit(db::Connection& connection, const QString& namaTerpilih, const IsianAkun& isian,
@@ -143,23 +154,27 @@ HasilSimpanAkun simpanAkunEdit(db::Connection& connection, const QString& namaTe
 
     db::Transaction transaksi(connection);
     if (!transaksi.beginError().ok())
-        return HasilSimpanAkun::Gagal;
+        return gagalKarena(transaksi.beginError());
     // The account may have gone meanwhile; an update of no row is no save.
     const db::Result ada =
         connection.query(QStringLiteral("SELECT Nama FROM MASTERUSER WHERE Nama = ?"), {db::Value(kunci)});
-    if (!ada.ok() || ada.rows.empty())
+    if (!ada.ok())
+        return gagalKarena(ada.error);
+    if (ada.rows.empty())
         return HasilSimpanAkun::Gagal;
-    const db::Error e = connection.execute(
+    db::Error e = connection.execute(
         QStringLiteral("UPDATE MASTERUSER SET %1 WHERE Nama = ?").arg(set.join(QStringLiteral(", "))), nilai);
     if (!e.ok())
-        return HasilSimpanAkun::Gagal;
+        return gagalKarena(e);
     bool pengatur = false;
-    if (!adaPengatur(connection, pengatur).ok())
-        return HasilSimpanAkun::Gagal;
+    e = adaPengatur(connection, pengatur);
+    if (!e.ok())
+        return gagalKarena(e);
     if (!pengatur)
         return HasilSimpanAkun::TanpaPengatur;
-    if (!transaksi.commit().ok())
-        return HasilSimpanAkun::Gagal;
+    e = transaksi.commit();
+    if (!e.ok())
+        return gagalKarena(e);
     if (namaLama)
         *namaLama = ada.rows.front().front().text();
     return HasilSimpanAkun::Tersimpan;

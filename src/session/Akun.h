@@ -36,6 +36,9 @@ struct IsianAkun
 
 // TanpaPengatur: the save would have left accounts of which none holds the
 // settings right, so that nobody could reach the accounts again; nothing was written.
+// Sibuk: another workstation held the register through the wait; nothing was written.
+// Terputus: the connection broke under the save or the register cannot be reached;
+// the save may or may not have been stored. Gagal: anything else, a name taken among it.
 enum class HasilSimpanAkun {
     Tersimpan,
     NamaKosong,
@@ -43,6 +46,8 @@ enum class HasilSimpanAkun {
     NamaTerlaluPanjang,
     PasswordTerlaluPanjang,
     TanpaPengatur,
+    Sibuk,
+    Terputus,
     Gagal
 };
 

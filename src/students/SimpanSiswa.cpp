@@ -49,12 +49,15 @@ Penulisan penulisan(db::Connection& connection, const IsianSiswa& nilai)
     return p;
 }
 
-// The outcome of the write: stored, refused as busy after the attempts, or failed otherwise.
+// The outcome of the write: stored, refused as busy after the attempts, cut off
+// with its connection, or failed otherwise (a key taken, a row gone).
 HasilSimpan::Status akhir(const db::Error& e)
 {
     if (e.ok())
         return HasilSimpan::Tersimpan;
-    return e.is(db::ErrorKind::Busy) ? HasilSimpan::Sibuk : HasilSimpan::GagalTulis;
+    if (e.is(db::ErrorKind::Busy))
+        return HasilSimpan::Sibuk;
+    return e.is(db::ErrorKind::NotOpen) ? HasilSimpan::Terputus : HasilSimpan::GagalTulis;
 }
 
 } // namespace

@@ -17,7 +17,9 @@ using IsianSiswa = std::vector<std::optional<QString>>;
 struct HasilSimpan
 {
     // Sibuk: another workstation held the database through every attempt; nothing was written.
-    enum Status { Tersimpan, NisKosong, TerlaluPanjang, GagalTulis, Sibuk };
+    // Terputus: the connection broke under the save or the register cannot be reached; the save
+    // may or may not have been stored, and is not tried again on its own.
+    enum Status { Tersimpan, NisKosong, TerlaluPanjang, GagalTulis, Sibuk, Terputus };
     Status status = GagalTulis;
     int indeks = -1;  // the field at fault, an index of kolomInput()
     IsianSiswa nilai; // the values as stored: trimmed of spaces

@@ -59,6 +59,8 @@ private slots:
     void transaksiPutusGagalSeluruhnya();
     void putusSaatPerintahBerjalan_data();
     void putusSaatPerintahBerjalan();
+    void putusSaatBarisDiserahkan_data();
+    void putusSaatBarisDiserahkan();
     void sesiBaruDisiapkanSama();
     void serverTakTerjangkauDicobaLagi();
 
@@ -524,6 +526,49 @@ void TestDatabase::putusSaatPerintahBerjalan()
     const db::Result stored = c().query(QStringLiteral("SELECT A_Agama FROM MASTERSISWA"));
     QVERIFY2(stored.ok(), qPrintable(stored.error.message));
     QCOMPARE(stored.rows.at(0).at(0).text(), QStringLiteral("b"));
+}
+
+void TestDatabase::putusSaatBarisDiserahkan_data()
+{
+    QTest::addColumn<bool>("parameterised");
+    QTest::newRow("text") << false;
+    QTest::newRow("parameterised") << true;
+}
+
+// A read whose connection is killed while its rows are handed out fails as a
+// lost connection, with its reason, and the next statement runs on a new one.
+void TestDatabase::putusSaatBarisDiserahkan()
+{
+    SERVER_ONLY();
+    QFETCH(bool, parameterised);
+    // Some 100 MB, far more than the sockets' buffers hold: the server is still sending when the kill comes.
+    const int total = 200000;
+    const QString sql = QStringLiteral("SELECT seq, REPEAT('x', 500) FROM seq_1_to_%1 WHERE seq >= %2")
+                            .arg(total)
+                            .arg(parameterised ? QStringLiteral("?") : QStringLiteral("1"));
+    const db::Params params = parameterised ? db::Params{db::Value("1")} : db::Params{};
+    const QString id = testing::TestServer::connectionId(c());
+    db::ConnectionPtr admin = testing::TestServer::admin();
+    QVERIFY(admin && !id.isEmpty());
+
+    int rows = 0;
+    bool killed = false;
+    const db::Error e = c().forEach(sql, params, [&](const db::RowCursor&) {
+        if (++rows == 1)
+            killed = admin->execute(QStringLiteral("KILL ") + id).ok() && testing::TestServer::waitUntilEnded(id);
+        return true;
+    });
+    QVERIFY(killed);
+    QVERIFY2(rows < total, qPrintable(QString::number(rows)));
+    QVERIFY2(e.is(db::ErrorKind::NotOpen), qPrintable(QStringLiteral("%1: %2").arg(int(e.kind)).arg(e.message)));
+    QVERIFY(!e.message.isEmpty());
+    QVERIFY(!c().isOpen());
+
+    const db::Result next =
+        c().query(QStringLiteral("SELECT count(*) FROM MASTERSISWA WHERE NIS <> ?"), {db::Value("")});
+    QVERIFY2(next.ok(), qPrintable(next.error.message));
+    QCOMPARE(next.rows.at(0).at(0).text(), QStringLiteral("0"));
+    QVERIFY(testing::TestServer::connectionId(c()) != id);
 }
 
 void TestDatabase::sesiBaruDisiapkanSama()

@@ -4,6 +4,7 @@
 #include "session/GantiPassword.h"
 #include "session/HakAkses.h"
 #include "support/Doubles.h"
+#include "support/KillWhileWaiting.h"
 #include "support/RegisterDatabase.h"
 
 #include <QTest>
@@ -25,6 +26,8 @@ private slots:
     void isianDitolak_data();
     void isianDitolak();
     void tambahNamaTerpakai();
+    void simpanTerhalang_data();
+    void simpanTerhalang();
     void editMenjagaHakTersembunyi();
     void editPassword_data();
     void editPassword();
@@ -168,6 +171,73 @@ void TestAkun::tambahNamaTerpakai()
     QCOMPARE(jumlahAkun(), 1);
     QCOMPARE(kolom(QStringLiteral("Ani"), QStringLiteral("Password")), QStringLiteral("lama"));
     QCOMPARE(kolom(QStringLiteral("Ani"), QStringLiteral("Siswa")), QStringLiteral("True"));
+}
+
+void TestAkun::simpanTerhalang_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QString>("keadaan");
+    QTest::addColumn<int>("hasil");
+    for (const bool edit : {false, true}) {
+        const char* jenis = edit ? "edit" : "add";
+        QTest::addRow("%s, connection killed while waiting", jenis)
+            << edit << "killed" << int(HasilSimpanAkun::Terputus);
+        QTest::addRow("%s, held through the wait", jenis) << edit << "busy" << int(HasilSimpanAkun::Sibuk);
+        QTest::addRow("%s, register unreachable", jenis) << edit << "unreachable" << int(HasilSimpanAkun::Terputus);
+    }
+}
+
+// A save that another workstation held up (the same new name not yet committed,
+// or the edited account's row), or that lost its connection, is not refused as
+// a name taken: it says why, stores nothing, and the next save goes through once.
+void TestAkun::simpanTerhalang()
+{
+    QFETCH(bool, edit);
+    QFETCH(QString, keadaan);
+    QFETCH(int, hasil);
+    const bool dibunuh = keadaan == QLatin1String("killed");
+    if (dibunuh && m_db->engine() != db::Engine::Server)
+        QSKIP("Only a server ends a connection");
+    tambahBaris(QStringLiteral("Ani"), QStringLiteral("a"), {QStringLiteral("Pengaturan")});
+    tambahBaris(QStringLiteral("Budi"), QStringLiteral("b"), {QStringLiteral("Siswa")});
+    db::ConnectionPtr c = keadaan == QLatin1String("busy")          ? m_register->openWaitingBriefly()
+                          : keadaan == QLatin1String("unreachable") ? db::notOpenConnection()
+                                                                    : m_db;
+    QVERIFY(c);
+    db::ConnectionPtr pemegang;
+    if (keadaan != QLatin1String("unreachable")) {
+        pemegang = m_register->open();
+        QVERIFY(pemegang && pemegang->begin().ok());
+        QVERIFY(pemegang
+                    ->execute(edit ? QStringLiteral("UPDATE MASTERUSER SET Kalkulator = 'True' WHERE Nama = 'Budi'")
+                                   : QStringLiteral("INSERT INTO MASTERUSER (Nama) VALUES ('Dodi')"))
+                    .ok());
+    }
+    const IsianAkun i{edit ? QStringLiteral("Budi") : QStringLiteral("Dodi"),
+                      QStringLiteral("x"),
+                      QStringLiteral("x"),
+                      {{QStringLiteral("Siswa"), true}}};
+    const auto simpan = [&](db::Connection& on) {
+        return edit ? simpanAkunEdit(on, QStringLiteral("Budi"), i) : tambahAkun(on, i);
+    };
+
+    HasilSimpanAkun h = HasilSimpanAkun::Tersimpan;
+    if (dibunuh) {
+        testing::KillWhileWaiting pembunuh(*c);
+        h = simpan(*c);
+        QVERIFY(pembunuh.killed());
+    } else {
+        h = simpan(*c);
+    }
+    QCOMPARE(int(h), hasil);
+    if (pemegang)
+        QVERIFY(pemegang->rollback().ok());
+    QCOMPARE(jumlahAkun(), 2);
+    QCOMPARE(kolom(QStringLiteral("Budi"), QStringLiteral("Password")), QStringLiteral("b"));
+
+    QCOMPARE(int(simpan(*m_db)), int(HasilSimpanAkun::Tersimpan));
+    QCOMPARE(jumlahAkun(), edit ? 2 : 3);
+    QVERIFY(core::passwords::verify(QStringLiteral("x"), kolom(i.nama, QStringLiteral("Password"))));
 }
 
 void TestAkun::editMenjagaHakTersembunyi()

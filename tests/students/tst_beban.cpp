@@ -85,6 +85,8 @@ const char* kata(HasilSimpan::Status s)
         return "gagal";
     case HasilSimpan::Sibuk:
         return "sibuk";
+    case HasilSimpan::Terputus:
+        return "putus";
     case HasilSimpan::NisKosong:
     case HasilSimpan::TerlaluPanjang:
         break;

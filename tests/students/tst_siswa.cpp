@@ -8,6 +8,7 @@
 #include "students/RecordSiswa.h"
 #include "students/SimpanSiswa.h"
 #include "support/Doubles.h"
+#include "support/KillWhileWaiting.h"
 #include "support/RegisterDatabase.h"
 
 #include <QTest>
@@ -95,6 +96,9 @@ private slots:
     void editMenjagaTanggalLahir();
     void editBarisHilang();
     void sibukTidakMengubahApaPun();
+    void putusSaatMenunggu_data();
+    void putusSaatMenunggu();
+    void registerTakTerjangkau();
     void tanggalLahirTampil_data();
     void tanggalLahirTampil();
 
@@ -370,7 +374,6 @@ void TestSiswa::editBarisHilang()
     QCOMPARE(simpanEditSiswa(*m_db, QStringLiteral("99"), isian).status, HasilSimpan::GagalTulis);
     QCOMPARE(simpanEditSiswa(*m_db, QString(), isian).status, HasilSimpan::GagalTulis);
     QCOMPARE(int(m_db->query(QStringLiteral("SELECT NIS FROM MASTERSISWA")).rows.size()), 1);
-    QCOMPARE(simpanSiswaBaru(*db::notOpenConnection(), isian).status, HasilSimpan::GagalTulis);
 }
 
 void TestSiswa::sibukTidakMengubahApaPun()
@@ -408,6 +411,70 @@ void TestSiswa::sibukTidakMengubahApaPun()
     QCOMPARE(r.rows[0][1].text(), QStringLiteral("asli"));
     // Free again: the same save goes through.
     QVERIFY(simpanSiswaBaru(*c, isianDengan({{QStringLiteral("NIS"), QStringLiteral("11")}})).ok());
+}
+
+void TestSiswa::putusSaatMenunggu_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::newRow("new student") << false;
+    QTest::newRow("edit") << true;
+}
+
+// Another workstation holds what the save must write (a student of the same NIS
+// not yet committed, or the edited student's row), and the save's connection is
+// ended while it waits: the save is cut off, not refused for its NIS, nothing of
+// it is stored, and the next save goes through once, on a new connection.
+void TestSiswa::putusSaatMenunggu()
+{
+    if (m_db->engine() != db::Engine::Server)
+        QSKIP("Only a server ends a connection");
+    QFETCH(bool, edit);
+    tambah(*m_db, {{QStringLiteral("NIS"), QStringLiteral("10")}, {QStringLiteral("NISN"), QStringLiteral("asli")}});
+    db::ConnectionPtr pemegang = m_register->open();
+    QVERIFY(pemegang && pemegang->begin().ok());
+    QVERIFY(pemegang
+                ->execute(edit ? QStringLiteral("UPDATE MASTERSISWA SET NISN = 'dipegang' WHERE NIS = '10'")
+                               : QStringLiteral("INSERT INTO MASTERSISWA (NIS, NISN) VALUES ('11', 'dipegang')"))
+                .ok());
+    const QString nis = edit ? QStringLiteral("10") : QStringLiteral("11");
+    const IsianSiswa isian =
+        isianDengan({{QStringLiteral("NIS"), nis}, {QStringLiteral("NISN"), QStringLiteral("baru")}});
+    const auto simpan = [&] {
+        return edit ? simpanEditSiswa(*m_db, QStringLiteral("10"), isian) : simpanSiswaBaru(*m_db, isian);
+    };
+
+    const QString id = testing::TestServer::connectionId(*m_db);
+    HasilSimpan h;
+    {
+        testing::KillWhileWaiting pembunuh(*m_db);
+        h = simpan();
+        QVERIFY(pembunuh.killed());
+    }
+    QCOMPARE(h.status, HasilSimpan::Terputus);
+    QVERIFY(pemegang->rollback().ok());
+    const db::Result r = pemegang->query(QStringLiteral("SELECT NIS, NISN FROM MASTERSISWA"));
+    QCOMPARE(int(r.rows.size()), 1);
+    QCOMPARE(r.rows[0][1].text(), QStringLiteral("asli"));
+
+    QVERIFY(simpan().ok());
+    QVERIFY(testing::TestServer::connectionId(*m_db) != id);
+    const db::Result sesudah =
+        pemegang->query(QStringLiteral("SELECT NISN FROM MASTERSISWA WHERE NIS = ?"), {db::Value(nis)});
+    QCOMPARE(int(sesudah.rows.size()), 1);
+    QCOMPARE(sesudah.rows[0][0].text(), QStringLiteral("baru"));
+    QCOMPARE(int(pemegang->query(QStringLiteral("SELECT NIS FROM MASTERSISWA")).rows.size()), edit ? 1 : 2);
+}
+
+// A register that cannot be reached: the save says the connection broke, not
+// that the NIS is taken.
+void TestSiswa::registerTakTerjangkau()
+{
+    tambah(*m_db, {{QStringLiteral("NIS"), QStringLiteral("10")}});
+    const IsianSiswa isian = isianDengan({{QStringLiteral("NIS"), QStringLiteral("12")}});
+    QCOMPARE(simpanSiswaBaru(*db::notOpenConnection(), isian).status, HasilSimpan::Terputus);
+    QCOMPARE(simpanEditSiswa(*db::notOpenConnection(), QStringLiteral("10"), isian).status, HasilSimpan::Terputus);
+    QCOMPARE(core::pesanKoneksiTerputus(), QStringLiteral("Hubungan ke database terputus, data mungkin belum "
+                                                          "tersimpan. Silakan periksa datanya, lalu ulangi."));
 }
 
 void TestSiswa::tanggalLahirTampil_data()

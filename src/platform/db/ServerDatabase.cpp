@@ -606,16 +606,16 @@ private:
             return errorOf(stmt);
         Live live;
         live.cursor = &cursor;
-        live.next = [stmt, &live](RowCursor& c) {
+        live.next = [this, stmt, &live](RowCursor& c) {
             const int rc = mysql_stmt_fetch(stmt);
             if (rc == MYSQL_NO_DATA)
                 return false;
             if (rc != 0 && rc != MYSQL_DATA_TRUNCATED) {
-                live.error = errorOf(stmt);
+                live.error = fetchError(stmt);
                 return false;
             }
             if (!static_cast<BoundCursor&>(c).fetchLongValues(stmt)) {
-                live.error = errorOf(stmt);
+                live.error = fetchError(stmt);
                 return false;
             }
             return true;
@@ -629,6 +629,19 @@ private:
         }
         m_lastColumns = columns;
         return e;
+    }
+
+    // Why a row of a prepared statement could not be fetched. The client library
+    // leaves a connection lost while the rows come (a kill, a restart) on the
+    // connection's handle, not the statement's; with neither saying anything the
+    // wire gave out all the same, and the connection is not to be trusted again.
+    Error fetchError(MYSQL_STMT* stmt) const
+    {
+        if (mysql_stmt_errno(stmt) != 0)
+            return errorOf(stmt);
+        if (mysql_errno(m_db) != 0)
+            return errorOf(m_db);
+        return Error{ErrorKind::NotOpen, QStringLiteral("The connection broke while the rows were read")};
     }
 
     MYSQL* m_db;

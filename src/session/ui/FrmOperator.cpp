@@ -282,6 +282,13 @@ void FrmOperator::tanggapi(HasilSimpanAkun hasil)
     case HasilSimpanAkun::TanpaPengatur:
         MessageBox::show(pesanSimpanTanpaPengatur(), QString(), MessageBox::Warning);
         return;
+    case HasilSimpanAkun::Sibuk:
+        // Nothing was written; the editor keeps what was typed for another try.
+        core::tampilkanDatabaseSibuk();
+        return;
+    case HasilSimpanAkun::Terputus:
+        core::tampilkanKoneksiTerputus();
+        return;
     case HasilSimpanAkun::Gagal:
         MessageBox::show(
             QStringLiteral("Nama operator yang sama sudah ada dalam daftar, coba dengan nama yang lain     "),

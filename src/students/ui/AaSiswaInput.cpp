@@ -406,6 +406,10 @@ void AaSiswaInput::simpan(bool edit)
         // Nothing was written; the dialog keeps everything typed for another try.
         core::tampilkanDatabaseSibuk();
         return;
+    case HasilSimpan::Terputus:
+        // The key is not at fault: the dialog keeps everything typed, to be checked and saved again.
+        core::tampilkanKoneksiTerputus();
+        return;
     case HasilSimpan::Tersimpan:
         break;
     }
