@@ -1,5 +1,6 @@
 #include "platform/ui/FileDialog.h"
 
+#include <QEvent>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QScreen>
@@ -11,38 +12,49 @@ namespace platform {
 
 namespace {
 
+// Widens the dialog as it is shown, when its layout is known and before it is
+// on the screen (and placed: Qt centres it afterwards), so that its list has room
+// for a row of some 120 characters: a name of some 65 beside its size, type and
+// date. At most nine tenths of the screen's width, which leaves its frame room.
+class OpeningWidth : public QObject
+{
+public:
+    explicit OpeningWidth(QTreeView* view) : QObject(view), m_view(view) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || event->spontaneous())
+            return false;
+        auto* dialog = static_cast<QWidget*>(watched);
+        dialog->removeEventFilter(this);
+        const int extra = 120 * m_view->fontMetrics().averageCharWidth() - m_view->maximumViewportSize().width();
+        const int width = std::min(dialog->width() + extra, dialog->screen()->availableGeometry().width() * 9 / 10);
+        if (width > dialog->width())
+            dialog->resize(width, dialog->height());
+        return false;
+    }
+
+private:
+    QTreeView* m_view;
+};
+
 // Qt's own dialog gives its detail columns fixed widths that cut sizes, types and
-// dates ("56....KiB"): each column takes its longest entry, and the dialog widens
-// to show them all, as far as its screen allows; past that the list scrolls.
-void showColumnsWhole(QFileDialog& dialog)
+// dates ("56....KiB"): each of them takes its longest entry, and the name column
+// what they leave, a name too long for it shortened in its middle, as file
+// managers do. The dialog opens wide enough for most names and keeps its size
+// and place whatever a folder holds: one that grew to a long name jumped
+// sideways and, past the screen's width, still cut the dates.
+void fitColumns(QFileDialog& dialog)
 {
     auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     if (!view)
         return; // the desktop's own dialog
+    view->setTextElideMode(Qt::ElideMiddle);
     QHeaderView* header = view->header();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    auto widen = [&dialog, view, header] {
-        // Room for a vertical scroll bar too, so that one coming later covers nothing.
-        const int need = header->length() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
-        const int extra = need - view->maximumViewportSize().width();
-        if (extra <= 0)
-            return;
-        const QRect room = dialog.screen()->availableGeometry();
-        const QRect frame = dialog.frameGeometry();
-        const int frameWidth = frame.width() - dialog.width();
-        const int width = std::min(dialog.width() + extra, room.width() - frameWidth);
-        if (width <= dialog.width())
-            return;
-        if (dialog.isVisible()) {
-            // About its centre, kept on the screen.
-            const int x = frame.x() - (width - dialog.width()) / 2;
-            dialog.move(std::clamp(x, room.left(), room.right() + 1 - width - frameWidth), frame.y());
-        }
-        dialog.resize(width, dialog.height());
-    };
-    // After the header has laid out all its sections.
-    QObject::connect(header, &QHeaderView::sectionResized, &dialog, widen, Qt::QueuedConnection);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    dialog.installEventFilter(new OpeningWidth(view));
 }
 
 // Qt's dialogs keep their layout in settings that every Qt program of the user
@@ -66,7 +78,7 @@ public:
         dialog.setOption(QFileDialog::ReadOnly, false);
         if (!request.initialName.isEmpty())
             dialog.selectFile(request.initialName);
-        showColumnsWhole(dialog);
+        fitColumns(dialog);
         const int answer = dialog.exec();
         keepOrdinaryColumns(dialog);
         if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty())

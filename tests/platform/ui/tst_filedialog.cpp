@@ -18,7 +18,9 @@
 using namespace Qt::Literals::StringLiterals;
 
 // The program's own file dialog on the smallest screen it is used on: every
-// column of its detail view shows its entries whole.
+// column of its detail view shows its entries whole, but for a name too long for
+// the room the others leave it, and whatever the folder holds the dialog stays
+// as it opened.
 class TestFileDialog : public QObject
 {
     Q_OBJECT
@@ -79,36 +81,52 @@ void TestFileDialog::initTestCase()
         QVERIFY(f.open(QIODevice::WriteOnly));
         QVERIFY(f.resize(size)); // sparse: the size costs no disk
     }
-    QVERIFY(QDir(m_folder.path()).mkdir(u"Arsip Tahun Pelajaran Lalu"_s));
+    // A folder of earlier years, with a backup named at length (131 characters).
+    QDir archive(m_folder.path());
+    QVERIFY(archive.mkdir(u"Arsip Tahun Pelajaran Lalu"_s) && archive.cd(u"Arsip Tahun Pelajaran Lalu"_s));
+    for (const auto& [name, size] : QList<QPair<QString, qint64>>{
+             {u"DataSiswa 2019.mdb"_s, 2'400'000},
+             {u"Cadangan Data Siswa SMA Negeri 1 Tahun Pelajaran 2019-2020 Semester Ganjil dan Genap Sebelum Pindah "
+              u"ke Server Sekolah yang Baru.mdb"_s,
+              2'350'000}}) {
+        QFile f(archive.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(size));
+    }
 }
 
 void TestFileDialog::detailColumnsWhole_data()
 {
+    QTest::addColumn<QString>("folder"); // inside the test's folder
     QTest::addColumn<QString>("filter");
     QTest::addColumn<bool>("save");
-    QTest::addColumn<int>("entries"); // the folder and the files the filter shows
-    QTest::addColumn<bool>("inView"); // every column shown without scrolling
+    QTest::addColumn<int>("entries");       // the folders and the files the filter shows
+    QTest::addColumn<QString>("shortened"); // the start of the one name shown shortened
     // As the program's windows ask for them.
-    QTest::newRow("database location") << u"File Database Access 2000-2007  (*.mdb *.accdb)"_s << false << 5 << true;
-    QTest::newRow("backup") << u"File Database (*.mdb)"_s << true << 4 << true;
-    QTest::newRow("restore") << u"File Database (*.mdb)"_s << false << 4 << true;
-    QTest::newRow("import workbook") << u"Excel file (*.xls *.xlsx)"_s << false << 3 << true;
-    QTest::newRow("wallpaper") << u"File Gambar JPG (*.jpg)"_s << false << 2 << true;
-    QTest::newRow("PDF") << u"File PDF (*.pdf)"_s << true << 2 << true;
-    // Wider than the screen: the dialog takes the screen's width and the list scrolls.
-    QTest::newRow("name longer than the screen") << u"Teks (*.txt)"_s << false << 2 << false;
+    QTest::newRow("database location") << QString() << u"File Database Access 2000-2007  (*.mdb *.accdb)"_s << false
+                                       << 5 << QString();
+    QTest::newRow("backup") << QString() << u"File Database (*.mdb)"_s << true << 4 << QString();
+    QTest::newRow("restore") << QString() << u"File Database (*.mdb)"_s << false << 4 << QString();
+    QTest::newRow("import workbook") << QString() << u"Excel file (*.xls *.xlsx)"_s << false << 3 << QString();
+    QTest::newRow("wallpaper") << QString() << u"File Gambar JPG (*.jpg)"_s << false << 2 << QString();
+    QTest::newRow("PDF") << QString() << u"File PDF (*.pdf)"_s << true << 2 << QString();
+    // Too long for the name column: shortened in its middle, the dates beside it whole.
+    QTest::newRow("name of 131 characters")
+        << u"Arsip Tahun Pelajaran Lalu"_s << u"File Database (*.mdb)"_s << false << 2 << u"Cadangan Data Siswa"_s;
+    QTest::newRow("name longer than the screen") << QString() << u"Teks (*.txt)"_s << false << 2 << u"Catatan"_s;
 }
 
 void TestFileDialog::detailColumnsWhole()
 {
+    QFETCH(QString, folder);
     QFETCH(QString, filter);
     QFETCH(bool, save);
     QFETCH(int, entries);
-    QFETCH(bool, inView);
+    QFETCH(QString, shortened);
     testing::SandboxEnvironment env; // the dialog's own remembered settings
     platform::FileDialog::Request request;
     request.title = u"Lokasi File Database"_s;
-    request.folder = m_folder.path();
+    request.folder = QDir(m_folder.path()).filePath(folder);
     request.filter = filter;
     request.save = save;
 
@@ -116,7 +134,9 @@ void TestFileDialog::detailColumnsWhole()
     QStringList elided;
     QStringList outOfView;
     bool loaded = false;
+    QRect opened;
     QRect frame;
+    Qt::TextElideMode elideMode = Qt::ElideNone;
     QString picture;
     QTimer::singleShot(0, this, [&] {
         QFileDialog* dialog = nullptr;
@@ -126,6 +146,7 @@ void TestFileDialog::detailColumnsWhole()
         }
         if (!dialog)
             return;
+        opened = dialog->frameGeometry(); // before the folder's entries come in
         auto* view = dialog->findChild<QTreeView*>(u"treeView"_s);
         if (view && view->isVisible()) {
             loaded = QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == entries; });
@@ -138,8 +159,7 @@ void TestFileDialog::detailColumnsWhole()
                     const QString name = view->model()->headerData(c, Qt::Horizontal).toString();
                     if (header->sectionSizeHint(c) > header->sectionSize(c))
                         elided << name;
-                    if (inView &&
-                        header->sectionViewportPosition(c) + header->sectionSize(c) > view->viewport()->width())
+                    if (header->sectionViewportPosition(c) + header->sectionSize(c) > view->viewport()->width())
                         outOfView << name;
                     for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
                         const QModelIndex index = view->model()->index(r, c, view->rootIndex());
@@ -147,11 +167,13 @@ void TestFileDialog::detailColumnsWhole()
                             elided << index.data().toString();
                     }
                 }
-                const bool widest = dialog->frameGeometry().width() == dialog->screen()->availableGeometry().width();
-                return elided.isEmpty() && outOfView.isEmpty() && (inView || widest);
+                const bool asShortened =
+                    shortened.isEmpty() ? elided.isEmpty() : elided.size() == 1 && elided[0].startsWith(shortened);
+                return asShortened && outOfView.isEmpty();
             };
             (void)QTest::qWaitFor(cut); // what is still cut then is reported below
             frame = dialog->frameGeometry();
+            elideMode = view->textElideMode();
             picture = testing::saveWindowPicture(
                 dialog, u"FileDialog-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
         }
@@ -160,13 +182,17 @@ void TestFileDialog::detailColumnsWhole()
     QVERIFY(platform::FileDialog::choose(nullptr, request).isNull());
 
     QVERIFY(loaded);
-    QVERIFY2(elided.isEmpty(), qPrintable(u"cut: "_s + elided.join(u" | "_s)));
     QVERIFY2(outOfView.isEmpty(), qPrintable(u"out of view: "_s + outOfView.join(u" | "_s)));
-    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
-    QVERIFY2(room.contains(frame),
-             qPrintable(u"%1,%2 %3x%4"_s.arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
-    if (!inView)
-        QCOMPARE(frame.width(), room.width());
+    // Where and as large as it opened.
+    QCOMPARE(frame, opened);
+    QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(frame));
+    if (shortened.isEmpty()) {
+        QVERIFY2(elided.isEmpty(), qPrintable(u"cut: "_s + elided.join(u" | "_s)));
+    } else {
+        // Its start and its end shown, the part between them left out.
+        QVERIFY2(elided.size() == 1 && elided[0].startsWith(shortened), qPrintable(u"cut: "_s + elided.join(u" | "_s)));
+        QCOMPARE(elideMode, Qt::ElideMiddle);
+    }
     QVERIFY(!picture.isEmpty());
 }
 

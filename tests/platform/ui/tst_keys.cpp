@@ -1,8 +1,10 @@
 #include "platform/ui/Application.h"
+#include "platform/ui/Keys.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +29,8 @@ private slots:
     void altTypesNothing_data();
     void altTypesNothing();
     void captionLetterStillClicks();
+    void nextTabStopIn_data();
+    void nextTabStopIn();
 };
 
 namespace {
@@ -193,6 +197,65 @@ void KeysTest::captionLetterStillClicks()
     QCOMPARE(QApplication::focusWidget(), name);
     QCOMPARE(typed->text(), QString());
     QCOMPARE(name->text(), QString());
+}
+
+void KeysTest::nextTabStopIn_data()
+{
+    // Controls "a" to "e" inside a page, in tab order, and "x" outside it
+    // between "b" and "c"; the walk starts from "a".
+    QTest::addColumn<QString>("hidden");
+    QTest::addColumn<QString>("disabled");
+    QTest::addColumn<QString>("noTab"); // taking the keyboard by a click only
+    QTest::addColumn<QString>("found"); // empty: none
+    QTest::newRow("the next") << u""_s << u""_s << u""_s << u"b"_s;
+    QTest::newRow("the next hidden") << u"b"_s << u""_s << u""_s << u"c"_s;
+    // As two neighbouring commands whose rights went together.
+    QTest::newRow("the next two hidden") << u"bc"_s << u""_s << u""_s << u"d"_s;
+    QTest::newRow("hidden, disabled, no Tab") << u"b"_s << u"c"_s << u"d"_s << u"e"_s;
+    // The control it starts from is gone too, as a command hidden under a dialog.
+    QTest::newRow("all but the last hidden, itself too") << u"abcd"_s << u""_s << u""_s << u"e"_s;
+    QTest::newRow("none left") << u"bcd"_s << u"e"_s << u""_s << u""_s;
+}
+
+// The control that takes the keyboard when the one that had it cannot: never
+// one the user cannot see or use, nor one outside the page.
+void KeysTest::nextTabStopIn()
+{
+    QFETCH(QString, hidden);
+    QFETCH(QString, disabled);
+    QFETCH(QString, noTab);
+    QFETCH(QString, found);
+
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* page = new QWidget(&window);
+    auto* inPage = new QVBoxLayout(page);
+    QHash<QChar, QWidget*> controls;
+    for (const QChar name : u"abcde"_s) {
+        QWidget* w = name == u'a' || name == u'd' ? static_cast<QWidget*>(new QPushButton(QString(name), page))
+                                                  : static_cast<QWidget*>(new QLineEdit(page));
+        w->setObjectName(QString(name));
+        inPage->addWidget(w);
+        controls.insert(name, w);
+    }
+    auto* outside = new QLineEdit(&window);
+    layout->addWidget(page);
+    layout->addWidget(outside);
+    const QList<QWidget*> order{controls[u'a'], controls[u'b'], outside,
+                                controls[u'c'], controls[u'd'], controls[u'e']};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (const QChar name : hidden)
+        controls[name]->hide();
+    for (const QChar name : disabled)
+        controls[name]->setEnabled(false);
+    for (const QChar name : noTab)
+        controls[name]->setFocusPolicy(Qt::ClickFocus);
+
+    QWidget* next = platform::nextTabStopIn(page, controls[u'a']);
+    QCOMPARE(next ? next->objectName() : QString(), found);
 }
 
 QTEST_MAIN(KeysTest)

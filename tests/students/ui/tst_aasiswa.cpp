@@ -512,8 +512,11 @@ void TestAaSiswa::tombolBagianDanKeyboard_data()
     QTest::newRow("TINGGAL's phone, AYAH") << u"B_NomorTelepon"_s << u"CmdE"_s << u"E_Nama"_s << u"ab "_s;
     QTest::newRow("STATUS's box, TINGGAL's address") << u"Status"_s << u"CmdB"_s << u"B_Alamat"_s << u"ab \n"_s;
     QTest::newRow("AYAH's phone, LANJUTAN") << u"E_NomorTelepon"_s << u"CmdJ"_s << u"J_MelanjutkanDi"_s << u"ab "_s;
-    // Its own frame shown again: the field keeps it.
+    // The button of the frame already shown: the keyboard stays where it is, in
+    // whichever of the frame's fields, and does not go to the frame's first field.
     QTest::newRow("TINGGAL's phone, TINGGAL") << u"B_NomorTelepon"_s << u"CmdB"_s << u"B_NomorTelepon"_s << u"12ab "_s;
+    QTest::newRow("TINGGAL's third field, TINGGAL") << u"B_TinggalDi"_s << u"CmdB"_s << u"B_TinggalDi"_s << u"12ab "_s;
+    QTest::newRow("AYAH's third field, AYAH") << u"E_Agama"_s << u"CmdE"_s << u"E_Agama"_s << u"12ab "_s;
     // The left half stays shown: its field keeps it.
     QTest::newRow("name, AYAH") << u"A_NamaLengkap"_s << u"CmdE"_s << u"A_NamaLengkap"_s << u"12ab "_s;
 }

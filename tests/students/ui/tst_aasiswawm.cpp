@@ -231,16 +231,22 @@ void TestAaSiswaWm::kunciAltTidakMengetik()
 
 void TestAaSiswaWm::keluarSetelahEditDitolak_data()
 {
-    QTest::addColumn<bool>("kunci"); // Keluar by Alt+K, not by the mouse
-    QTest::newRow("Keluar clicked") << false;
-    QTest::newRow("Alt+K") << true;
+    QTest::addColumn<bool>("kunci");      // Keluar by Alt+K, not by the mouse
+    QTest::addColumn<QStringList>("hak"); // the rights taken away meanwhile
+    QTest::newRow("Keluar clicked") << false << QStringList{u"SiswaB"_s};
+    QTest::newRow("Alt+K") << true << QStringList{u"SiswaB"_s};
+    // Edit, which had the keyboard, and Hapus, its neighbour in the tab order, both hidden.
+    QTest::newRow("Edit and Hapus taken, Keluar clicked") << false << QStringList{u"SiswaB"_s, u"SiswaC"_s};
+    QTest::newRow("Edit and Hapus taken, Alt+K") << true << QStringList{u"SiswaB"_s, u"SiswaC"_s};
 }
 
 // An edit refused because its right went while the dialog was open, answered
-// with Enter, then Keluar: only the dialog closes, and the list stays in front.
+// with Enter, then Keluar: only the dialog closes, the list stays in front, and
+// the keyboard is in a control of the list that is still shown.
 void TestAaSiswaWm::keluarSetelahEditDitolak()
 {
     QFETCH(bool, kunci);
+    QFETCH(QStringList, hak);
     testing::WindowManagerDisplay* display = testing::WindowManagerDisplay::instance();
     QVERIFY(m_s.db()
                 .execute(u"INSERT INTO MASTERUSER (Nama, Siswa, SiswaA, SiswaB, SiswaC, Pengaturan) "
@@ -260,13 +266,16 @@ void TestAaSiswaWm::keluarSetelahEditDitolak()
     QTRY_VERIFY(!page->findChild<QTimer*>(u"TimerIsiLV1Load"_s)->isActive());
     QTRY_COMPARE(lv->model()->rowCount(), 1);
     QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualRect(lv->model()->index(0, 1)).center());
-    QTest::mouseClick(page->findChild<QAbstractButton*>(u"CmdRubah"_s), Qt::LeftButton);
+    // The click leaves the keyboard on Edit, where it goes back when the dialog closes.
+    auto* rubah = page->findChild<QAbstractButton*>(u"CmdRubah"_s);
+    QTest::mouseClick(rubah, Qt::LeftButton);
     AaSiswaInput* d = testing::visibleDialog<AaSiswaInput>();
     QVERIFY(d);
     QTRY_COMPARE(display->inputFocus(), quintptr(d->winId()));
     QTRY_VERIFY(d->isAncestorOf(QApplication::focusWidget()));
 
-    QVERIFY(m_s.db().execute(u"UPDATE MASTERUSER SET SiswaB = 'False'"_s).ok());
+    for (const QString& kolom : hak)
+        QVERIFY(m_s.db().execute(u"UPDATE MASTERUSER SET %1 = 'False'"_s.arg(kolom)).ok());
     constexpr quint32 alt = 0xffe9;
     QVERIFY(display->pressTogether({alt, quint32('s')}));
     QTRY_COMPARE(shown.size(), 1);
@@ -283,6 +292,11 @@ void TestAaSiswaWm::keluarSetelahEditDitolak()
     QVERIFY(!jaga.isNull());
     QCOMPARE(testing::halamanAktif(), u"AaSiswa"_s);
     QCOMPARE(shown.size(), 1);
+    QVERIFY(rubah->isHidden());
+    QCOMPARE(page->findChild<QAbstractButton*>(u"CmdHapus"_s)->isHidden(), hak.contains(u"SiswaC"_s));
+    QWidget* fokus = QApplication::focusWidget();
+    QVERIFY(fokus);
+    QVERIFY2(page->isAncestorOf(fokus) && fokus->isVisible(), qPrintable(fokus->objectName()));
 }
 
 void TestAaSiswaWm::tombolBagianMembawaKeyboard()
