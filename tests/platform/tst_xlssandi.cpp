@@ -151,6 +151,8 @@ private slots:
     void rantaiBersama();
     void ukuranVersi3_data();
     void ukuranVersi3();
+    void dokumenMajemuk_data();
+    void dokumenMajemuk();
 
 private:
     QString writeFile(const QString& name, const QByteArray& bytes)
@@ -438,6 +440,52 @@ void TestXlsSandi::ukuranVersi3()
     const QString expected = selBuku(dataFile(file));
     QVERIFY(expected.contains(u'\t') && !expected.contains(u'!'));
     QCOMPARE(selBuku(writeFile(u"sampah.xls"_s, junk)).split(u'\n'), expected.split(u'\n'));
+}
+
+void TestXlsSandi::dokumenMajemuk_data()
+{
+    // What a compound document says of itself around a sound workbook stream.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("why"); // empty: read as register-xlwt.xls
+
+    const QByteArray xlwt = readFile(dataFile(u"register-xlwt.xls"_s));
+    QVERIFY(!xlwt.isEmpty());
+    // The list of the allocation table's sectors going on past what the file needs.
+    QTest::newRow("its DIFAT going on past its table") << difatPadded(xlwt, 3) << QString();
+    QTest::newRow("its table's sector named in every free place of the header") << difatPadded(xlwt, 0) << QString();
+}
+
+// A file sound in its workbook reads as that workbook; one whose compound
+// document claims what it cannot is refused for it, by the reader and by the
+// parser itself in a process of its own.
+void TestXlsSandi::dokumenMajemuk()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
+    const QString path = writeFile(u"majemuk.xls"_s, bytes);
+    if (why.isEmpty()) {
+        const QString expected = selBuku(dataFile(u"register-xlwt.xls"_s));
+        QVERIFY(expected.contains(u'\t') && !expected.contains(u'!'));
+        QCOMPARE(selBuku(path).split(u'\n'), expected.split(u'\n'));
+        return;
+    }
+    WorkbookReader reader;
+    QVERIFY(!reader.open(path));
+    QCOMPARE(reader.errorString(), why);
+    platform::workbook::IsolationLimits limits;
+    limits.memoryBytes = 64LL * 1024 * 1024;
+    limits.cpuSeconds = 2;
+    limits.wallMilliseconds = 3000;
+    QByteArray parsed;
+    QString error;
+    QVERIFY2(platform::workbook::runIsolated(
+                 [&bytes] {
+                     platform::workbook::XlsWorkbook book;
+                     return book.open(bytes) ? QByteArray("opened") : book.error().toUtf8();
+                 },
+                 limits, parsed, error),
+             qPrintable(error));
+    QCOMPARE(QString::fromUtf8(parsed), why);
 }
 
 QTEST_GUILESS_MAIN(TestXlsSandi)

@@ -287,6 +287,11 @@ void TestXlsxSandi::sandiBawaan_data()
     QVERIFY(spare > 0);
     QTest::newRow("agile, spread, the file ending where its package does")
         << compoundOf(agileSpread, 13).chopped(spare);
+    // The list of the allocation table's sectors going on past what the file needs.
+    QTest::newRow("standard, its DIFAT going on past its table")
+        << testing::xls::difatPadded(compoundOf(standard(plain, kDefault)), 2);
+    QTest::newRow("agile, its table's sector named in every free place of the header")
+        << testing::xls::difatPadded(compoundOf(agileSpread), 0);
     // In a file of 512-byte sectors the upper half of a stream's size may hold anything.
     QTest::newRow("standard, junk in the sizes' upper half")
         << testing::xls::junkInSizes(compoundOf(standard(plain, kDefault)));
@@ -532,9 +537,14 @@ void TestXlsxSandi::paketBesarHemat_data()
 {
     QTest::addColumn<bool>("isAgile");
     QTest::addColumn<quint32>("spread");
-    QTest::newRow("agile") << true << 0u;
-    QTest::newRow("standard") << false << 0u;
-    QTest::newRow("agile, its sectors spread over the file") << true << 5u;
+    QTest::addColumn<bool>("difatPadded");
+    QTest::newRow("agile") << true << 0u << false;
+    QTest::newRow("standard") << false << 0u << false;
+    QTest::newRow("agile, its sectors spread over the file") << true << 5u << false;
+    // The list of the allocation table's sectors going on past what the file
+    // needs, one sector named again and again about as often as the file has
+    // sectors: a table read through all of them is as large as the file.
+    QTest::newRow("agile, its DIFAT going on past its table") << true << 0u << true;
 }
 
 // A large encrypted package is decrypted in the memory the child read the file
@@ -545,6 +555,7 @@ void TestXlsxSandi::paketBesarHemat()
 {
     QFETCH(bool, isAgile);
     QFETCH(quint32, spread);
+    QFETCH(bool, difatPadded);
     // 200 rows, padded with a part nothing reads.
     const QString plainPath = m_dir.filePath(u"polos.xlsx"_s);
     QVERIFY(testing::writeSheetPackage(
@@ -560,8 +571,10 @@ void TestXlsxSandi::paketBesarHemat()
     QVERIFY(testing::padPackage(plainPath, int(kLarge)));
     const QByteArray plain = readFile(plainPath);
     const Encrypted e = isAgile ? agile(plain, kDefault, "SHA512", 256, 10) : standard(plain, kDefault);
-    const QByteArray bytes = compoundOf(e, spread);
+    QByteArray bytes = compoundOf(e, spread);
     QVERIFY(bytes.size() > kLarge && bytes.size() < kLarge + kLarge / 64);
+    if (difatPadded)
+        bytes = testing::xls::difatPadded(bytes, int(bytes.size() / 512 / 128));
     WorkbookReader reader;
     WorkbookReader::Table t;
     QVERIFY2(reader.open(write(u"besar.xlsx"_s, bytes)) && reader.readSheet(reader.sheetNames().value(0), t),

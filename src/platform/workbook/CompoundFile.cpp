@@ -44,28 +44,30 @@ bool CompoundFile::open(const QByteArray& file)
     m_sectors = (m_file.size + m_sectorSize - 1) / m_sectorSize - 1;
     m_cutoff = m_file.dword(0x38);
 
-    // The sectors of the allocation table: 109 in the header, the rest in a chain of their own.
+    // The sectors of the allocation table: 109 in the header, the rest in a chain
+    // of their own. No file needs more of them than its own sectors fill; those
+    // listed past that (one sector named again and again) would build a table
+    // far larger than the file, and are never followed.
+    const std::size_t perSector = m_sectorSize / 4;
+    const std::size_t needed = (m_sectors + perSector - 1) / perSector;
     std::vector<u32> fatSectors;
-    for (std::size_t i = 0; i < 109; ++i) {
+    for (std::size_t i = 0; i < 109 && fatSectors.size() < needed; ++i) {
         const u32 id = m_file.dword(0x4C + i * 4);
         if (id < m_sectors)
             fatSectors.push_back(id);
     }
     u32 difat = m_file.dword(0x44);
-    const std::size_t perSector = m_sectorSize / 4;
-    for (std::size_t steps = 0; difat < m_sectors; ++steps) {
+    for (std::size_t steps = 0; difat < m_sectors && fatSectors.size() < needed; ++steps) {
         if (steps > m_sectors)
             return fail("The compound document's allocation table loops");
         const Bytes s = sector(difat);
         if (s.size < m_sectorSize)
             return fail("The compound document's allocation table is cut short");
-        for (std::size_t i = 0; i + 1 < perSector; ++i) {
+        for (std::size_t i = 0; i + 1 < perSector && fatSectors.size() < needed; ++i) {
             const u32 id = s.dword(i * 4);
             if (id < m_sectors)
                 fatSectors.push_back(id);
         }
-        if (fatSectors.size() > m_sectors)
-            return fail("The compound document's allocation table is larger than the file");
         difat = s.dword((perSector - 1) * 4);
     }
     m_fat.reserve(fatSectors.size() * perSector);
