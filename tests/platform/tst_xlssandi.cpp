@@ -4,6 +4,7 @@
 #include "platform/workbook/XlsWorkbook.h"
 #include "support/BukuBermusuhan.h"
 #include "support/BukuDibaca.h"
+#include "support/BukuSandi.h"
 
 #include <QDir>
 #include <QFile>
@@ -453,6 +454,18 @@ void TestXlsSandi::dokumenMajemuk_data()
     // The list of the allocation table's sectors going on past what the file needs.
     QTest::newRow("its DIFAT going on past its table") << difatPadded(xlwt, 3) << QString();
     QTest::newRow("its table's sector named in every free place of the header") << difatPadded(xlwt, 0) << QString();
+
+    // Under a mini stream cutoff of another size than the format's, a workbook
+    // of any size could lie in the mini stream, gathered through 64-byte sectors.
+    const QString cutoff = u"The compound document has a mini stream cutoff it cannot have"_s;
+    const QByteArray stream = workbookStream(xlwt);
+    QVERIFY(stream.size() > 8192);
+    using testing::sandi::compoundOf;
+    QTest::newRow("in the mini stream under a cutoff of 4 GB")
+        << compoundOf({{u"Workbook"_s, stream}}, {.cutoff = 0xFFFFFFFF}) << cutoff;
+    QTest::newRow("in sectors of its own under a cutoff of 8,192")
+        << compoundOf({{u"Workbook"_s, stream}}, {.cutoff = 8192}) << cutoff;
+    QTest::newRow("a cutoff of 0") << compoundOf({{u"Workbook"_s, stream}}, {.cutoff = 0}) << cutoff;
 }
 
 // A file sound in its workbook reads as that workbook; one whose compound

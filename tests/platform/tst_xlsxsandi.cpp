@@ -281,12 +281,13 @@ void TestXlsxSandi::sandiBawaan_data()
         << compoundOf(reordered);
     // The package's sectors in an order of their own: gathered in the file's memory, each where it belongs.
     const Encrypted agileSpread = agile(plain, kDefault, "SHA512", 256, 10);
-    QTest::newRow("agile, its sectors spread over the file") << compoundOf(agileSpread, 7);
-    QTest::newRow("standard, its sectors spread over the file") << compoundOf(standard(plain, kDefault), 11);
+    QTest::newRow("agile, its sectors spread over the file") << compoundOf(agileSpread, {.spread = 7});
+    QTest::newRow("standard, its sectors spread over the file")
+        << compoundOf(standard(plain, kDefault), {.spread = 11});
     const qsizetype spare = (512 - agileSpread.package.size() % 512) % 512;
     QVERIFY(spare > 0);
     QTest::newRow("agile, spread, the file ending where its package does")
-        << compoundOf(agileSpread, 13).chopped(spare);
+        << compoundOf(agileSpread, {.spread = 13}).chopped(spare);
     // The list of the allocation table's sectors going on past what the file needs.
     QTest::newRow("standard, its DIFAT going on past its table")
         << testing::xls::difatPadded(compoundOf(standard(plain, kDefault)), 2);
@@ -451,6 +452,15 @@ void TestXlsxSandi::ditolak_data()
     QTest::newRow("decrypted, a package cut")
         << compoundOf(standard(plain.left(3000), kDefault)) << u"The file is not a readable workbook"_s;
 
+    // The format fixes the mini stream's cutoff: under another, a package of any
+    // size could lie in the mini stream, gathered through its 64-byte sectors.
+    const QString cutoff = u"The compound document has a mini stream cutoff it cannot have"_s;
+    QTest::newRow("agile, in the mini stream under a cutoff of 4 GB")
+        << compoundOf(agileOne, {.cutoff = 0xFFFFFFFF}) << cutoff;
+    QTest::newRow("standard, in the mini stream under a cutoff of 8,192")
+        << compoundOf(standardOne, {.cutoff = 8192}) << cutoff;
+    QTest::newRow("standard, a cutoff of 0") << compoundOf(standardOne, {.cutoff = 0}) << cutoff;
+
     // Without both streams, no encrypted package.
     QTest::newRow("description alone") << compoundOf({{u"EncryptionInfo"_s, standardOne.info}})
                                        << u"The compound document holds no workbook"_s;
@@ -571,7 +581,7 @@ void TestXlsxSandi::paketBesarHemat()
     QVERIFY(testing::padPackage(plainPath, int(kLarge)));
     const QByteArray plain = readFile(plainPath);
     const Encrypted e = isAgile ? agile(plain, kDefault, "SHA512", 256, 10) : standard(plain, kDefault);
-    QByteArray bytes = compoundOf(e, spread);
+    QByteArray bytes = compoundOf(e, {.spread = spread});
     QVERIFY(bytes.size() > kLarge && bytes.size() < kLarge + kLarge / 64);
     if (difatPadded)
         bytes = testing::xls::difatPadded(bytes, int(bytes.size() / 512 / 128));

@@ -25,6 +25,8 @@ char16_t asciiLower(char16_t c)
 constexpr u32 kEndOfChain = 0xFFFFFFFE;
 constexpr u32 kFreeSector = 0xFFFFFFFF;
 constexpr u32 kNoEntry = 0xFFFFFFFF;
+// A stream under this size lies in the mini stream.
+constexpr u32 kMiniCutoff = 4096;
 
 } // namespace
 
@@ -42,7 +44,11 @@ bool CompoundFile::open(const QByteArray& file)
     if (m_miniShift != 6)
         return fail("The compound document has a mini sector size it cannot have");
     m_sectors = (m_file.size + m_sectorSize - 1) / m_sectorSize - 1;
-    m_cutoff = m_file.dword(0x38);
+    // The format fixes the size under which a stream lies in the mini stream:
+    // under another, a stream of any size could lie there, gathered through its
+    // 64-byte sectors into a copy beside the file.
+    if (m_file.dword(0x38) != kMiniCutoff)
+        return fail("The compound document has a mini stream cutoff it cannot have");
 
     // The sectors of the allocation table: 109 in the header, the rest in a chain
     // of their own. No file needs more of them than its own sectors fill; those
@@ -135,7 +141,7 @@ bool CompoundFile::takeStream(const char16_t* name, QByteArray& file)
     const u64 size = claimedSize(found);
     if (size > u64(kMaxFileBytes))
         return fail("A stream of the compound document is larger than can be read");
-    if (size < m_cutoff) {
+    if (size < kMiniCutoff) {
         QByteArray small;
         if (!miniStream(found.dword(0x74), std::size_t(size), small))
             return false;
@@ -200,7 +206,7 @@ bool CompoundFile::read(const Bytes& entry, Bytes& out, QByteArray& storage)
     const u64 size = claimedSize(entry);
     if (size > u64(kMaxFileBytes))
         return fail("A stream of the compound document is larger than can be read");
-    if (size < m_cutoff) {
+    if (size < kMiniCutoff) {
         if (!miniStream(entry.dword(0x74), std::size_t(size), storage))
             return false;
         out = Bytes{reinterpret_cast<const u8*>(storage.constData()), std::size_t(storage.size())};
