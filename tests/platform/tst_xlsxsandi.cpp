@@ -288,6 +288,12 @@ void TestXlsxSandi::sandiBawaan_data()
     QVERIFY(spare > 0);
     QTest::newRow("agile, spread, the file ending where its package does")
         << compoundOf(agileSpread, {.spread = 13}).chopped(spare);
+    // Every sector in its order but the last, which lies past a free one: not read on from the others.
+    QTest::newRow("agile, its last sector apart") << compoundOf(agileSpread, {.lastApart = true});
+    QTest::newRow("agile, its last sector apart, the file ending where its package does")
+        << compoundOf(agileSpread, {.lastApart = true}).chopped(spare);
+    QTest::newRow("standard, spread, its last sector apart")
+        << compoundOf(standard(plain, kDefault), {.spread = 17, .lastApart = true});
     // The list of the allocation table's sectors going on past what the file needs.
     QTest::newRow("standard, its DIFAT going on past its table")
         << testing::xls::difatPadded(compoundOf(standard(plain, kDefault)), 2);

@@ -211,11 +211,13 @@ struct Stream
 
 // How the document lays its streams out where asked to differ. Given a seed, the
 // other streams' sectors are spread in an order of its own over the sectors they
-// take, the last of them kept last. The header may give another cutoff, under
-// which a stream lies in the mini stream.
+// take, the last of them kept last; apart, that last sector lies after a free
+// one instead, the others in their order. The header may give another cutoff,
+// under which a stream lies in the mini stream.
 struct Layout
 {
     quint32 spread = 0;
+    bool lastApart = false;
     quint32 cutoff = 4096;
 };
 
@@ -241,13 +243,14 @@ inline QByteArray compoundOf(const QList<Stream>& streams, const Layout& layout 
     mini = padded(mini, 512);
     const int miniSectors = int(mini.size() / 512);
     const int bigSectors = int(big.size() / 512);
+    const int bigSlots = bigSectors + (layout.lastApart && bigSectors > 0 ? 1 : 0);
     const int miniTableSectors = std::max(1, int((miniFat.size() * 4 + 511) / 512));
     // The table's sectors past the 109 the header names are named in sectors of their own, 127 to each.
     int fatSectors = 1;
     int difatSectors = 0;
     for (;;) {
         difatSectors = std::max(0, (fatSectors - 109 + 126) / 127);
-        if (fatSectors * 128 >= fatSectors + difatSectors + 1 + miniTableSectors + miniSectors + bigSectors)
+        if (fatSectors * 128 >= fatSectors + difatSectors + 1 + miniTableSectors + miniSectors + bigSlots)
             break;
         ++fatSectors;
     }
@@ -277,7 +280,9 @@ inline QByteArray compoundOf(const QList<Stream>& streams, const Layout& layout 
         spread = spread * 1103515245 + 12345;
         std::swap(place[i], place[int((spread >> 8) % quint32(i + 1))]);
     }
-    QByteArray laid(big.size(), '\0');
+    if (bigSlots > bigSectors)
+        place[bigSectors - 1] = bigSectors;
+    QByteArray laid(qsizetype(bigSlots) * 512, '\0');
     for (int i = 0; i < bigSectors; ++i)
         laid.replace(qsizetype(place[i]) * 512, 512, big.mid(qsizetype(i) * 512, 512));
     big = laid;
