@@ -26,6 +26,7 @@ const QString kOwnPassword = u"The workbook is protected by a password"_s;
 const QString kUnknown = u"The workbook is encrypted in a way that cannot be read"_s;
 const QString kNoWorkbook = u"The compound document holds no workbook"_s;
 const QString kDirectoryDamaged = u"The compound document's directory is damaged"_s;
+const QString kLeavesTable = u"A chain of the compound document leaves its table"_s;
 
 QString dataFile(const QString& name)
 {
@@ -418,7 +419,7 @@ void TestXlsSandi::rantaiBersama()
                  },
                  limits, parsed, error),
              qPrintable(error));
-    QCOMPARE(QString::fromUtf8(parsed), u"A chain of the compound document leaves its table"_s);
+    QCOMPARE(QString::fromUtf8(parsed), kLeavesTable);
 }
 
 void TestXlsSandi::ukuranVersi3_data()
@@ -466,11 +467,28 @@ void TestXlsSandi::dokumenMajemuk_data()
     QTest::newRow("in sectors of its own under a cutoff of 8,192")
         << compoundOf({{u"Workbook"_s, stream}}, {.cutoff = 8192}) << cutoff;
     QTest::newRow("a cutoff of 0") << compoundOf({{u"Workbook"_s, stream}}, {.cutoff = 0}) << cutoff;
+
+    // The mini stream's table a sector short of its mini stream, its chain ended
+    // after the first: a workbook's chain into the entries it lacks leaves it.
+    QByteArray cells;
+    for (int r = 0; r < 6; ++r)
+        cells += record(0x0204, cellHead(r, 0) + text8("NIS " + QByteArray::number(r)));
+    const QByteArray small = biff({}, cells);
+    QVERIFY(small.size() > 128 && small.size() < 4096); // in the mini stream, over two of its sectors
+    auto shortTable = [](qsizetype ahead, const QByteArray& workbook) {
+        QByteArray file = compoundOf(
+            {{u"Isi"_s, QByteArray(4095, 'a')}, {u"Isi2"_s, QByteArray(ahead, 'b')}, {u"Workbook"_s, workbook}});
+        file.replace(512 + qsizetype(dwordAt(file, 0x3C)) * 4, 4, le32(0xFFFFFFFE));
+        return file;
+    };
+    QTest::newRow("a workbook in the mini stream past its table's entries") << shortTable(4095, small) << kLeavesTable;
+    QTest::newRow("a workbook in the mini stream running past its table's entries")
+        << shortTable(4031, small) << kLeavesTable;
 }
 
 // A file sound in its workbook reads as that workbook; one whose compound
 // document claims what it cannot is refused for it, by the reader and by the
-// parser itself in a process of its own.
+// parser itself in a process of its own, which a read past a table would end.
 void TestXlsSandi::dokumenMajemuk()
 {
     QFETCH(QByteArray, bytes);
