@@ -240,9 +240,11 @@ QByteArray paketPolos(const QString& path, int rows, int padding)
 }
 
 // Encrypted with the default password, the key data's and the password's salts
-// of the sizes given, the password given so many rounds.
+// of the sizes given, the password given so many rounds; kept in a compound
+// document laid out as spreadsheet programs lay it, or as laid given.
 bool tulisSandi(const QString& path, int padding, qsizetype keySalt, qsizetype passwordSalt, int rounds,
-                const std::function<void(testing::sandi::Encrypted&)>& change = {})
+                const std::function<void(testing::sandi::Encrypted&)>& change = {},
+                const std::function<QByteArray(const testing::sandi::Encrypted&)>& laid = {})
 {
     using namespace testing::sandi;
     const QByteArray plain = paketPolos(path, kBarisSandi, padding);
@@ -252,7 +254,22 @@ bool tulisSandi(const QString& path, int padding, qsizetype keySalt, qsizetype p
                         {"SHA512", 256, QByteArray(passwordSalt, '\xa5')}, rounds);
     if (change)
         change(e);
-    return tulis(path, compoundOf(e));
+    return tulis(path, laid ? laid(e) : compoundOf(e));
+}
+
+// The list of the allocation table's sectors going on past what the file needs,
+// through sectors appended at its end (some 0.5 MB for 64 MB) that name one
+// sector again and again.
+QByteArray difatPanjang(const testing::sandi::Encrypted& e)
+{
+    const QByteArray file = testing::sandi::compoundOf(e);
+    return testing::xls::difatPadded(file, int(file.size() / 512 / 128));
+}
+
+// Every stream kept in the mini stream, the package too, under a cutoff of 4 GB.
+QByteArray semuaDiMini(const testing::sandi::Encrypted& e)
+{
+    return testing::sandi::compoundOf(e, {.cutoff = 0xFFFFFFFF});
 }
 
 // Key encryptors for certificates, as many as fit in so many bytes, ahead of the
@@ -819,6 +836,10 @@ int main(int argc, char** argv)
                kBarisSandi, true},
               {"encrypted .xlsx, 10 million rounds", path("sandi-putaran.xlsx"), kBarisSandi},
               {"encrypted .xlsx, package of 120 MB", path("sandi-120mb.xlsx"), kBarisSandi, true, 1.35},
+              {"encrypted .xlsx, 64 MB, its DIFAT going on past its table", path("sandi-difat-64mb.xlsx"),
+               kBarisSandi, true, 1.35},
+              {"encrypted .xlsx, 64 MB in the mini stream under a cutoff of 4 GB", path("sandi-mini-64mb.xlsx"), -1,
+               false, 1.35},
               {"compound file, one chain shared by all, 64 MB", path("rantai-64mb.xls"), -1, false, 1.35},
               {"compound file, one chain shared by all, 240 MB", path("rantai-240mb.xls"), -1, false, 1.35},
               {"honest register .xlsx, 50,000 x 81, exported", path("register.xlsx"), 50000},
@@ -845,7 +866,9 @@ int main(int argc, char** argv)
         !tulisSandi(path("sandi-garam-1mb.xlsx"), 700 << 10, 65536, 65536, 1000) ||
         !tulisSandi(path("sandi-garam-24mb.xlsx"), 24 << 20, 65536, 65536, 1000) ||
         !tulisSandi(path("sandi-putaran.xlsx"), 0, 16, 16, 10'000'000) ||
-        !tulisSandi(path("sandi-120mb.xlsx"), 120 << 20, 16, 16, 100'000)) {
+        !tulisSandi(path("sandi-120mb.xlsx"), 120 << 20, 16, 16, 100'000) ||
+        !tulisSandi(path("sandi-difat-64mb.xlsx"), 64 << 20, 16, 16, 100'000, {}, difatPanjang) ||
+        !tulisSandi(path("sandi-mini-64mb.xlsx"), 64 << 20, 16, 16, 100'000, {}, semuaDiMini)) {
         std::fprintf(stderr, "The encrypted files could not be written\n");
         return 1;
     }

@@ -343,21 +343,25 @@ void TestJalurBaca::duaSheetSatuBuku()
 void TestJalurBaca::teksBersamaTakAda_data()
 {
     QTest::addColumn<quint32>("item");
+    QTest::addColumn<int>("beyond"); // strings the record holds past its count
     QTest::addColumn<bool>("read");
-    QTest::newRow("the last") << quint32(301) << true;
-    QTest::newRow("one past the last") << quint32(302) << false;
-    QTest::newRow("the farthest but one") << quint32(0xFFFFFFFE) << false;
-    QTest::newRow("the farthest") << quint32(0xFFFFFFFF) << false;
+    QTest::newRow("the last") << quint32(301) << 0 << true;
+    QTest::newRow("one past the last") << quint32(302) << 0 << false;
+    QTest::newRow("one past the last, a string there in the record") << quint32(302) << 1 << false;
+    QTest::newRow("the farthest but one") << quint32(0xFFFFFFFE) << 0 << false;
+    QTest::newRow("the farthest") << quint32(0xFFFFFFFF) << 0 << false;
 }
 
 void TestJalurBaca::teksBersamaTakAda()
 {
     // A cell holding a shared string the workbook lacks is refused, however far
-    // past the last one its number lies.
+    // past the last one its number lies; the table holds as many as it counts,
+    // whatever its record holds after them.
     QFETCH(quint32, item);
+    QFETCH(int, beyond);
     QFETCH(bool, read);
     QByteArray strings = le32(302) + le32(302);
-    for (int i = 0; i < 302; ++i)
+    for (int i = 0; i < 302 + beyond; ++i)
         strings += text8("T" + QByteArray::number(i));
     const QByteArray sheet = shared(0, 0, 0) + shared(1, 0, item);
     using namespace platform::workbook;

@@ -4,6 +4,7 @@
 #include "platform/workbook/XlsWorkbook.h"
 #include "support/BukuBermusuhan.h"
 #include "support/BukuDibaca.h"
+#include "support/BukuSandi.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,7 @@ const QString kOwnPassword = u"The workbook is protected by a password"_s;
 const QString kUnknown = u"The workbook is encrypted in a way that cannot be read"_s;
 const QString kNoWorkbook = u"The compound document holds no workbook"_s;
 const QString kDirectoryDamaged = u"The compound document's directory is damaged"_s;
+const QString kLeavesTable = u"A chain of the compound document leaves its table"_s;
 
 QString dataFile(const QString& name)
 {
@@ -151,6 +153,8 @@ private slots:
     void rantaiBersama();
     void ukuranVersi3_data();
     void ukuranVersi3();
+    void dokumenMajemuk_data();
+    void dokumenMajemuk();
 
 private:
     QString writeFile(const QString& name, const QByteArray& bytes)
@@ -415,7 +419,7 @@ void TestXlsSandi::rantaiBersama()
                  },
                  limits, parsed, error),
              qPrintable(error));
-    QCOMPARE(QString::fromUtf8(parsed), u"A chain of the compound document leaves its table"_s);
+    QCOMPARE(QString::fromUtf8(parsed), kLeavesTable);
 }
 
 void TestXlsSandi::ukuranVersi3_data()
@@ -438,6 +442,81 @@ void TestXlsSandi::ukuranVersi3()
     const QString expected = selBuku(dataFile(file));
     QVERIFY(expected.contains(u'\t') && !expected.contains(u'!'));
     QCOMPARE(selBuku(writeFile(u"sampah.xls"_s, junk)).split(u'\n'), expected.split(u'\n'));
+}
+
+void TestXlsSandi::dokumenMajemuk_data()
+{
+    // What a compound document says of itself around a sound workbook stream.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("why"); // empty: read as register-xlwt.xls
+
+    const QByteArray xlwt = readFile(dataFile(u"register-xlwt.xls"_s));
+    QVERIFY(!xlwt.isEmpty());
+    // The list of the allocation table's sectors going on past what the file needs.
+    QTest::newRow("its DIFAT going on past its table") << difatPadded(xlwt, 3) << QString();
+    QTest::newRow("its table's sector named in every free place of the header") << difatPadded(xlwt, 0) << QString();
+
+    // Under a mini stream cutoff of another size than the format's, a workbook
+    // of any size could lie in the mini stream, gathered through 64-byte sectors.
+    const QString cutoff = u"The compound document has a mini stream cutoff it cannot have"_s;
+    const QByteArray stream = workbookStream(xlwt);
+    QVERIFY(stream.size() > 8192);
+    using testing::sandi::compoundOf;
+    QTest::newRow("in the mini stream under a cutoff of 4 GB")
+        << compoundOf({{u"Workbook"_s, stream}}, {.cutoff = 0xFFFFFFFF}) << cutoff;
+    QTest::newRow("in sectors of its own under a cutoff of 8,192")
+        << compoundOf({{u"Workbook"_s, stream}}, {.cutoff = 8192}) << cutoff;
+    QTest::newRow("a cutoff of 0") << compoundOf({{u"Workbook"_s, stream}}, {.cutoff = 0}) << cutoff;
+
+    // The mini stream's table a sector short of its mini stream, its chain ended
+    // after the first: a workbook's chain into the entries it lacks leaves it.
+    QByteArray cells;
+    for (int r = 0; r < 6; ++r)
+        cells += record(0x0204, cellHead(r, 0) + text8("NIS " + QByteArray::number(r)));
+    const QByteArray small = biff({}, cells);
+    QVERIFY(small.size() > 128 && small.size() < 4096); // in the mini stream, over two of its sectors
+    auto shortTable = [](qsizetype ahead, const QByteArray& workbook) {
+        QByteArray file = compoundOf(
+            {{u"Isi"_s, QByteArray(4095, 'a')}, {u"Isi2"_s, QByteArray(ahead, 'b')}, {u"Workbook"_s, workbook}});
+        file.replace(512 + qsizetype(dwordAt(file, 0x3C)) * 4, 4, le32(0xFFFFFFFE));
+        return file;
+    };
+    QTest::newRow("a workbook in the mini stream past its table's entries") << shortTable(4095, small) << kLeavesTable;
+    QTest::newRow("a workbook in the mini stream running past its table's entries")
+        << shortTable(4031, small) << kLeavesTable;
+}
+
+// A file sound in its workbook reads as that workbook; one whose compound
+// document claims what it cannot is refused for it, by the reader and by the
+// parser itself in a process of its own, which a read past a table would end.
+void TestXlsSandi::dokumenMajemuk()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
+    const QString path = writeFile(u"majemuk.xls"_s, bytes);
+    if (why.isEmpty()) {
+        const QString expected = selBuku(dataFile(u"register-xlwt.xls"_s));
+        QVERIFY(expected.contains(u'\t') && !expected.contains(u'!'));
+        QCOMPARE(selBuku(path).split(u'\n'), expected.split(u'\n'));
+        return;
+    }
+    WorkbookReader reader;
+    QVERIFY(!reader.open(path));
+    QCOMPARE(reader.errorString(), why);
+    platform::workbook::IsolationLimits limits;
+    limits.memoryBytes = 64LL * 1024 * 1024;
+    limits.cpuSeconds = 2;
+    limits.wallMilliseconds = 3000;
+    QByteArray parsed;
+    QString error;
+    QVERIFY2(platform::workbook::runIsolated(
+                 [&bytes] {
+                     platform::workbook::XlsWorkbook book;
+                     return book.open(bytes) ? QByteArray("opened") : book.error().toUtf8();
+                 },
+                 limits, parsed, error),
+             qPrintable(error));
+    QCOMPARE(QString::fromUtf8(parsed), why);
 }
 
 QTEST_GUILESS_MAIN(TestXlsSandi)

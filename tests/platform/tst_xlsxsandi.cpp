@@ -281,12 +281,24 @@ void TestXlsxSandi::sandiBawaan_data()
         << compoundOf(reordered);
     // The package's sectors in an order of their own: gathered in the file's memory, each where it belongs.
     const Encrypted agileSpread = agile(plain, kDefault, "SHA512", 256, 10);
-    QTest::newRow("agile, its sectors spread over the file") << compoundOf(agileSpread, 7);
-    QTest::newRow("standard, its sectors spread over the file") << compoundOf(standard(plain, kDefault), 11);
+    QTest::newRow("agile, its sectors spread over the file") << compoundOf(agileSpread, {.spread = 7});
+    QTest::newRow("standard, its sectors spread over the file")
+        << compoundOf(standard(plain, kDefault), {.spread = 11});
     const qsizetype spare = (512 - agileSpread.package.size() % 512) % 512;
     QVERIFY(spare > 0);
     QTest::newRow("agile, spread, the file ending where its package does")
-        << compoundOf(agileSpread, 13).chopped(spare);
+        << compoundOf(agileSpread, {.spread = 13}).chopped(spare);
+    // Every sector in its order but the last, which lies past a free one: not read on from the others.
+    QTest::newRow("agile, its last sector apart") << compoundOf(agileSpread, {.lastApart = true});
+    QTest::newRow("agile, its last sector apart, the file ending where its package does")
+        << compoundOf(agileSpread, {.lastApart = true}).chopped(spare);
+    QTest::newRow("standard, spread, its last sector apart")
+        << compoundOf(standard(plain, kDefault), {.spread = 17, .lastApart = true});
+    // The list of the allocation table's sectors going on past what the file needs.
+    QTest::newRow("standard, its DIFAT going on past its table")
+        << testing::xls::difatPadded(compoundOf(standard(plain, kDefault)), 2);
+    QTest::newRow("agile, its table's sector named in every free place of the header")
+        << testing::xls::difatPadded(compoundOf(agileSpread), 0);
     // In a file of 512-byte sectors the upper half of a stream's size may hold anything.
     QTest::newRow("standard, junk in the sizes' upper half")
         << testing::xls::junkInSizes(compoundOf(standard(plain, kDefault)));
@@ -446,6 +458,15 @@ void TestXlsxSandi::ditolak_data()
     QTest::newRow("decrypted, a package cut")
         << compoundOf(standard(plain.left(3000), kDefault)) << u"The file is not a readable workbook"_s;
 
+    // The format fixes the mini stream's cutoff: under another, a package of any
+    // size could lie in the mini stream, gathered through its 64-byte sectors.
+    const QString cutoff = u"The compound document has a mini stream cutoff it cannot have"_s;
+    QTest::newRow("agile, in the mini stream under a cutoff of 4 GB")
+        << compoundOf(agileOne, {.cutoff = 0xFFFFFFFF}) << cutoff;
+    QTest::newRow("standard, in the mini stream under a cutoff of 8,192")
+        << compoundOf(standardOne, {.cutoff = 8192}) << cutoff;
+    QTest::newRow("standard, a cutoff of 0") << compoundOf(standardOne, {.cutoff = 0}) << cutoff;
+
     // Without both streams, no encrypted package.
     QTest::newRow("description alone") << compoundOf({{u"EncryptionInfo"_s, standardOne.info}})
                                        << u"The compound document holds no workbook"_s;
@@ -532,9 +553,14 @@ void TestXlsxSandi::paketBesarHemat_data()
 {
     QTest::addColumn<bool>("isAgile");
     QTest::addColumn<quint32>("spread");
-    QTest::newRow("agile") << true << 0u;
-    QTest::newRow("standard") << false << 0u;
-    QTest::newRow("agile, its sectors spread over the file") << true << 5u;
+    QTest::addColumn<bool>("difatPadded");
+    QTest::newRow("agile") << true << 0u << false;
+    QTest::newRow("standard") << false << 0u << false;
+    QTest::newRow("agile, its sectors spread over the file") << true << 5u << false;
+    // The list of the allocation table's sectors going on past what the file
+    // needs, one sector named again and again about as often as the file has
+    // sectors: a table read through all of them is as large as the file.
+    QTest::newRow("agile, its DIFAT going on past its table") << true << 0u << true;
 }
 
 // A large encrypted package is decrypted in the memory the child read the file
@@ -545,6 +571,7 @@ void TestXlsxSandi::paketBesarHemat()
 {
     QFETCH(bool, isAgile);
     QFETCH(quint32, spread);
+    QFETCH(bool, difatPadded);
     // 200 rows, padded with a part nothing reads.
     const QString plainPath = m_dir.filePath(u"polos.xlsx"_s);
     QVERIFY(testing::writeSheetPackage(
@@ -560,8 +587,10 @@ void TestXlsxSandi::paketBesarHemat()
     QVERIFY(testing::padPackage(plainPath, int(kLarge)));
     const QByteArray plain = readFile(plainPath);
     const Encrypted e = isAgile ? agile(plain, kDefault, "SHA512", 256, 10) : standard(plain, kDefault);
-    const QByteArray bytes = compoundOf(e, spread);
+    QByteArray bytes = compoundOf(e, {.spread = spread});
     QVERIFY(bytes.size() > kLarge && bytes.size() < kLarge + kLarge / 64);
+    if (difatPadded)
+        bytes = testing::xls::difatPadded(bytes, int(bytes.size() / 512 / 128));
     WorkbookReader reader;
     WorkbookReader::Table t;
     QVERIFY2(reader.open(write(u"besar.xlsx"_s, bytes)) && reader.readSheet(reader.sheetNames().value(0), t),

@@ -272,6 +272,34 @@ inline QByteArray junkInSizes(QByteArray file, quint32 junk = 0xDEADBEEF)
     return file;
 }
 
+// The same compound file of 512-byte sectors with the list of its allocation
+// table's sectors going on past what the file needs: the header's free places,
+// those of its own DIFAT sectors and so many more DIFAT sectors appended at its
+// end each name the table's first sector again and again.
+inline QByteArray difatPadded(QByteArray file, int sectors)
+{
+    file.append(QByteArray((512 - file.size() % 512) % 512, '\0'));
+    const quint32 first = dwordAt(file, 0x4C);
+    const auto appended = quint32(file.size() / 512 - 1);
+    auto fill = [&](qsizetype from, int count) {
+        for (int i = 0; i < count; ++i)
+            if (dwordAt(file, from + i * 4) == 0xFFFFFFFF)
+                file.replace(from + i * 4, 4, le32(first));
+    };
+    fill(0x4C, 109);
+    // The link to the next DIFAT sector: the header's, then the last one's of each.
+    qsizetype link = 0x44;
+    for (quint32 d = dwordAt(file, link); d < appended; d = dwordAt(file, link)) {
+        fill((qsizetype(d) + 1) * 512, 127);
+        link = (qsizetype(d) + 1) * 512 + 127 * 4;
+    }
+    file.replace(link, 4, le32(sectors > 0 ? appended : 0xFFFFFFFE));
+    for (int d = 0; d < sectors; ++d)
+        file += le32(first).repeated(127) + le32(d + 1 < sectors ? appended + quint32(d) + 1 : 0xFFFFFFFE);
+    file.replace(0x48, 4, le32(dwordAt(file, 0x48) + quint32(sectors)));
+    return file;
+}
+
 // The workbook stream of a compound file as the fixtures are (the allocation
 // table's sectors all named in the header), the mini stream followed where a
 // small workbook lies. Empty when there is none.

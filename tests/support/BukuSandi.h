@@ -201,9 +201,7 @@ inline Encrypted agile(const QByteArray& plain, const QString& password, const c
 // one: a stream under 4,096 bytes in the mini stream, each other in sectors of
 // its own; the allocation table first, then the directory, the mini stream's
 // table, the mini stream and the other streams. A stream may claim fewer bytes
-// than it lays out (its size given apart), the rest left in its sectors. Given
-// a seed, the other streams' sectors are spread in an order of its own over the
-// sectors they take, the last of them kept last.
+// than it lays out (its size given apart), the rest left in its sectors.
 struct Stream
 {
     QString name;
@@ -211,7 +209,19 @@ struct Stream
     qint64 size = -1; // -1: the stream's own
 };
 
-inline QByteArray compoundOf(const QList<Stream>& streams, quint32 spread = 0)
+// How the document lays its streams out where asked to differ. Given a seed, the
+// other streams' sectors are spread in an order of its own over the sectors they
+// take, the last of them kept last; apart, that last sector lies after a free
+// one instead, the others in their order. The header may give another cutoff,
+// under which a stream lies in the mini stream.
+struct Layout
+{
+    quint32 spread = 0;
+    bool lastApart = false;
+    quint32 cutoff = 4096;
+};
+
+inline QByteArray compoundOf(const QList<Stream>& streams, const Layout& layout = {})
 {
     auto padded = [](QByteArray b, int unit) { return b.append(QByteArray((unit - b.size() % unit) % unit, '\0')); };
     auto claimed = [](const Stream& s) { return s.size >= 0 ? s.size : s.bytes.size(); };
@@ -220,7 +230,7 @@ inline QByteArray compoundOf(const QList<Stream>& streams, quint32 spread = 0)
     QByteArray big;
     QList<quint32> starts;
     for (const Stream& s : streams) {
-        const bool small = claimed(s) < 4096;
+        const bool small = claimed(s) < qint64(layout.cutoff);
         QByteArray& into = small ? mini : big;
         const int unit = small ? 64 : 512;
         const auto first = quint32(into.size() / unit);
@@ -233,13 +243,14 @@ inline QByteArray compoundOf(const QList<Stream>& streams, quint32 spread = 0)
     mini = padded(mini, 512);
     const int miniSectors = int(mini.size() / 512);
     const int bigSectors = int(big.size() / 512);
+    const int bigSlots = bigSectors + (layout.lastApart && bigSectors > 0 ? 1 : 0);
     const int miniTableSectors = std::max(1, int((miniFat.size() * 4 + 511) / 512));
     // The table's sectors past the 109 the header names are named in sectors of their own, 127 to each.
     int fatSectors = 1;
     int difatSectors = 0;
     for (;;) {
         difatSectors = std::max(0, (fatSectors - 109 + 126) / 127);
-        if (fatSectors * 128 >= fatSectors + difatSectors + 1 + miniTableSectors + miniSectors + bigSectors)
+        if (fatSectors * 128 >= fatSectors + difatSectors + 1 + miniTableSectors + miniSectors + bigSlots)
             break;
         ++fatSectors;
     }
@@ -264,11 +275,14 @@ inline QByteArray compoundOf(const QList<Stream>& streams, quint32 spread = 0)
     QList<int> place(bigSectors);
     for (int i = 0; i < bigSectors; ++i)
         place[i] = i;
+    quint32 spread = layout.spread;
     for (int i = bigSectors - 2; spread && i > 0; --i) {
         spread = spread * 1103515245 + 12345;
         std::swap(place[i], place[int((spread >> 8) % quint32(i + 1))]);
     }
-    QByteArray laid(big.size(), '\0');
+    if (bigSlots > bigSectors)
+        place[bigSectors - 1] = bigSectors;
+    QByteArray laid(qsizetype(bigSlots) * 512, '\0');
     for (int i = 0; i < bigSectors; ++i)
         laid.replace(qsizetype(place[i]) * 512, 512, big.mid(qsizetype(i) * 512, 512));
     big = laid;
@@ -284,7 +298,7 @@ inline QByteArray compoundOf(const QList<Stream>& streams, quint32 spread = 0)
 
     QByteArray header = QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(16, '\0') + le16(0x3E) + le16(3) +
                         le16(0xFFFE) + le16(9) + le16(6) + QByteArray(6, '\0') + le32(0) + le32(quint32(fatSectors)) +
-                        le32(quint32(directory)) + le32(0) + le32(4096) + le32(quint32(miniTable)) +
+                        le32(quint32(directory)) + le32(0) + le32(layout.cutoff) + le32(quint32(miniTable)) +
                         le32(quint32(miniTableSectors)) + le32(difatSectors ? quint32(difat) : 0xFFFFFFFE) +
                         le32(quint32(difatSectors));
     for (int i = 0; i < std::min(fatSectors, 109); ++i)
@@ -321,10 +335,10 @@ inline QByteArray compoundOf(const QList<Stream>& streams, quint32 spread = 0)
 }
 
 // The compound document an encrypted package is kept in.
-inline QByteArray compoundOf(const Encrypted& e, quint32 spread = 0)
+inline QByteArray compoundOf(const Encrypted& e, const Layout& layout = {})
 {
     return compoundOf({{QStringLiteral("EncryptionInfo"), e.info}, {QStringLiteral("EncryptedPackage"), e.package}},
-                      spread);
+                      layout);
 }
 
 } // namespace testing::sandi

@@ -25,6 +25,8 @@ char16_t asciiLower(char16_t c)
 constexpr u32 kEndOfChain = 0xFFFFFFFE;
 constexpr u32 kFreeSector = 0xFFFFFFFF;
 constexpr u32 kNoEntry = 0xFFFFFFFF;
+// A stream under this size lies in the mini stream.
+constexpr u32 kMiniCutoff = 4096;
 
 } // namespace
 
@@ -42,30 +44,36 @@ bool CompoundFile::open(const QByteArray& file)
     if (m_miniShift != 6)
         return fail("The compound document has a mini sector size it cannot have");
     m_sectors = (m_file.size + m_sectorSize - 1) / m_sectorSize - 1;
-    m_cutoff = m_file.dword(0x38);
+    // The format fixes the size under which a stream lies in the mini stream:
+    // under another, a stream of any size could lie there, gathered through its
+    // 64-byte sectors into a copy beside the file.
+    if (m_file.dword(0x38) != kMiniCutoff)
+        return fail("The compound document has a mini stream cutoff it cannot have");
 
-    // The sectors of the allocation table: 109 in the header, the rest in a chain of their own.
+    // The sectors of the allocation table: 109 in the header, the rest in a chain
+    // of their own. No file needs more of them than its own sectors fill; those
+    // listed past that (one sector named again and again) would build a table
+    // far larger than the file, and are never followed.
+    const std::size_t perSector = m_sectorSize / 4;
+    const std::size_t needed = (m_sectors + perSector - 1) / perSector;
     std::vector<u32> fatSectors;
-    for (std::size_t i = 0; i < 109; ++i) {
+    for (std::size_t i = 0; i < 109 && fatSectors.size() < needed; ++i) {
         const u32 id = m_file.dword(0x4C + i * 4);
         if (id < m_sectors)
             fatSectors.push_back(id);
     }
     u32 difat = m_file.dword(0x44);
-    const std::size_t perSector = m_sectorSize / 4;
-    for (std::size_t steps = 0; difat < m_sectors; ++steps) {
+    for (std::size_t steps = 0; difat < m_sectors && fatSectors.size() < needed; ++steps) {
         if (steps > m_sectors)
             return fail("The compound document's allocation table loops");
         const Bytes s = sector(difat);
         if (s.size < m_sectorSize)
             return fail("The compound document's allocation table is cut short");
-        for (std::size_t i = 0; i + 1 < perSector; ++i) {
+        for (std::size_t i = 0; i + 1 < perSector && fatSectors.size() < needed; ++i) {
             const u32 id = s.dword(i * 4);
             if (id < m_sectors)
                 fatSectors.push_back(id);
         }
-        if (fatSectors.size() > m_sectors)
-            return fail("The compound document's allocation table is larger than the file");
         difat = s.dword((perSector - 1) * 4);
     }
     m_fat.reserve(fatSectors.size() * perSector);
@@ -133,7 +141,7 @@ bool CompoundFile::takeStream(const char16_t* name, QByteArray& file)
     const u64 size = claimedSize(found);
     if (size > u64(kMaxFileBytes))
         return fail("A stream of the compound document is larger than can be read");
-    if (size < m_cutoff) {
+    if (size < kMiniCutoff) {
         QByteArray small;
         if (!miniStream(found.dword(0x74), std::size_t(size), small))
             return false;
@@ -198,7 +206,7 @@ bool CompoundFile::read(const Bytes& entry, Bytes& out, QByteArray& storage)
     const u64 size = claimedSize(entry);
     if (size > u64(kMaxFileBytes))
         return fail("A stream of the compound document is larger than can be read");
-    if (size < m_cutoff) {
+    if (size < kMiniCutoff) {
         if (!miniStream(entry.dword(0x74), std::size_t(size), storage))
             return false;
         out = Bytes{reinterpret_cast<const u8*>(storage.constData()), std::size_t(storage.size())};

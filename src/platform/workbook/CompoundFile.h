@@ -91,7 +91,6 @@ private:
     std::size_t m_sectorSize = 512;
     std::size_t m_sectors = 0;
     unsigned m_miniShift = 6;
-    u32 m_cutoff = 4096;
     std::vector<u32> m_fat;
     std::vector<u32> m_directory; // its sectors
     std::size_t m_directoryBytes = 0;
