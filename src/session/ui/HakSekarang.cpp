@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <optional>
+
 namespace session::ui {
 
 namespace {
@@ -63,13 +65,11 @@ HakSekarang::HakSekarang(const QStringList& kolom, Cara cara) : m_kolom(hakJende
             m_kolom << k;
     }
     const db::ConnectionPtr koneksi = core::KoneksiDatabase();
-    HakTerbaca hasil;
-    if (cara == Cara::Diam) {
-        const db::WithoutWaiting tanpaMenunggu(*koneksi);
-        hasil = bacaHak(*koneksi, NamaUser(), m_kolom);
-    } else {
-        hasil = bacaHak(*koneksi, NamaUser(), m_kolom);
-    }
+    std::optional<db::WithoutWaiting> tanpaMenunggu;
+    if (cara == Cara::Diam)
+        tanpaMenunggu.emplace(*koneksi);
+    HakTerbaca hasil = bacaHak(*koneksi, NamaUser(), m_kolom);
+    tanpaMenunggu.reset();
     m_diberikan = std::move(hasil.diberikan);
     m_galat = hasil.error;
     if (!terbaca())

@@ -38,8 +38,6 @@ public:
 
     bool terbaca() const { return m_galat.ok(); }
     const db::Error& galat() const { return m_galat; }
-    // The session's account was gone: the session ends.
-    bool sesiBerakhir() const { return m_sesiBerakhir; }
     // False for a right that was not read, and for every right when the read failed.
     bool punya(const QString& kolom) const;
     // punya(); otherwise the user is told why the action does not run: the right
