@@ -157,6 +157,30 @@ private slots:
     void dokumenMajemuk();
 
 private:
+    // The file is refused for why by the reader, and so is it by the parser
+    // itself, as the fuzz target runs it in its own process: not only a child's
+    // limits stop it. A process of its own holds it to a few seconds and
+    // megabytes all the same, and a read past a table ends it.
+    static void refusedEverywhere(const QString& path, const QByteArray& bytes, const QString& why)
+    {
+        WorkbookReader reader;
+        QVERIFY(!reader.open(path));
+        QCOMPARE(reader.errorString(), why);
+        platform::workbook::IsolationLimits limits;
+        limits.memoryBytes = 64LL * 1024 * 1024;
+        limits.cpuSeconds = 2;
+        limits.wallMilliseconds = 3000;
+        QByteArray parsed;
+        QString error;
+        QVERIFY2(platform::workbook::runIsolated(
+                     [&bytes] {
+                         platform::workbook::XlsWorkbook book;
+                         return book.open(bytes) ? QByteArray("opened") : book.error().toUtf8();
+                     },
+                     limits, parsed, error),
+                 qPrintable(error));
+        QCOMPARE(QString::fromUtf8(parsed), why);
+    }
     QString writeFile(const QString& name, const QByteArray& bytes)
     {
         const QString path = m_dir.filePath(name);
@@ -299,26 +323,7 @@ void TestXlsSandi::bukuSendiri()
     QFETCH(QString, why);
     const QString path = writeFile(u"buku.xls"_s, bytes);
     if (cells.isEmpty()) {
-        WorkbookReader reader;
-        QVERIFY(!reader.open(path));
-        QCOMPARE(reader.errorString(), why);
-        // The parser itself, as the fuzz target runs it in its own process,
-        // stops there too: not only a child's limits would. A process of its own
-        // holds it to a few seconds and megabytes all the same.
-        platform::workbook::IsolationLimits limits;
-        limits.memoryBytes = 64LL * 1024 * 1024;
-        limits.cpuSeconds = 2;
-        limits.wallMilliseconds = 3000;
-        QByteArray parsed;
-        QString error;
-        QVERIFY2(platform::workbook::runIsolated(
-                     [&bytes] {
-                         platform::workbook::XlsWorkbook book;
-                         return book.open(bytes) ? QByteArray("opened") : book.error().toUtf8();
-                     },
-                     limits, parsed, error),
-                 qPrintable(error));
-        QCOMPARE(QString::fromUtf8(parsed), why);
+        refusedEverywhere(path, bytes, why);
         return;
     }
     QCOMPARE(selBuku(path), cells);
@@ -500,23 +505,7 @@ void TestXlsSandi::dokumenMajemuk()
         QCOMPARE(selBuku(path).split(u'\n'), expected.split(u'\n'));
         return;
     }
-    WorkbookReader reader;
-    QVERIFY(!reader.open(path));
-    QCOMPARE(reader.errorString(), why);
-    platform::workbook::IsolationLimits limits;
-    limits.memoryBytes = 64LL * 1024 * 1024;
-    limits.cpuSeconds = 2;
-    limits.wallMilliseconds = 3000;
-    QByteArray parsed;
-    QString error;
-    QVERIFY2(platform::workbook::runIsolated(
-                 [&bytes] {
-                     platform::workbook::XlsWorkbook book;
-                     return book.open(bytes) ? QByteArray("opened") : book.error().toUtf8();
-                 },
-                 limits, parsed, error),
-             qPrintable(error));
-    QCOMPARE(QString::fromUtf8(parsed), why);
+    refusedEverywhere(path, bytes, why);
 }
 
 QTEST_GUILESS_MAIN(TestXlsSandi)
